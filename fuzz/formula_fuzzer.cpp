@@ -1,0 +1,65 @@
+// Runs arbitrary formula texts and variable values through both interpreter generations.
+// Input: the first line is the formula text; every further line is NAME=VALUE (registered in
+// order, so names may repeat, be empty or hold blanks and braces).
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "formula/interpreter.h"
+
+namespace {
+
+using namespace levyline::formula;
+
+// Answers parameter calls with a figure that depends on the argument, and nothing for some.
+class FuzzParameters final : public ParameterSource {
+public:
+    Text GetParameter(TextView code, TextView argument) const override {
+        if (argument.empty() || code == U"UEL") return Text();
+        return numberText(static_cast<double>(argument.size() * 97 + code.size()) / 7.0);
+    }
+};
+
+void runOnce(Generation generation, TextView formula, const std::vector<std::pair<Text, Text>>& variables) {
+    NullMessageSink messages;
+    FuzzParameters parameters;
+    const auto interpreter = makeInterpreter(generation, InterpreterServices{messages, &parameters, kTableMEdges2008});
+    interpreter->ClearVariables();
+    for (const auto& [name, value] : variables) interpreter->AddVariable(name);
+    for (const auto& name : {U"truncate_to_dec", U"round_dec_up", U"round_dec_down", U"p1Value", U"RefYear",
+                             U"tax_code_numeric", U"tax_code_letter", U"result"})
+        interpreter->AddVariable(name);
+    interpreter->setParameterCodes({U"", U"LEL", U"ET", U"UEL", U"EE_A", U"K1_0809", U"SK1_0809", U"C1_0809"});
+    for (const auto& [name, value] : variables) interpreter->SetValue(name, value);
+
+    Text expression;
+    interpreter->formulaStep(formula, expression);
+    interpreter->formulaStep(formula, expression);  // the second step sees the first one's state
+    (void)interpreter->ApplySubstitutions(formula);
+    for (const auto& [name, value] : variables) {
+        (void)C(value);
+        for (const TextView rule : {U"t", U"rU", U"rD", U"rN", U"r", U"p", U"p1", U"#", U"*", U"ABS", U"INT"})
+            (void)interpreter->ApplyRules(value, rule);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 4096) return 0;
+    const Text input = fromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::size_t lineEnd = input.find(U'\n');
+    const Text formula = input.substr(0, lineEnd);
+    std::vector<std::pair<Text, Text>> variables;
+    for (std::size_t start = lineEnd; start != npos && start < input.size();) {
+        const std::size_t end = input.find(U'\n', start + 1);
+        const TextView line = TextView(input).substr(start + 1, end == npos ? npos : end - start - 1);
+        const std::size_t equals = line.find(U'=');
+        if (equals != npos) variables.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        start = end;
+    }
+    runOnce(Generation::First, formula, variables);
+    runOnce(Generation::Second, formula, variables);
+    return 0;
+}

@@ -1,0 +1,172 @@
+// The interpreter of the 2005-06 to 2007-08 engines: targets in braces in their registered case,
+// values trimmed at every step, parameter codes found anywhere in the text, square brackets as
+// brackets, and one bracket group reduced per call.
+
+#include <array>
+
+#include "formula/interpreter.h"
+
+namespace levyline::formula {
+
+namespace {
+
+bool isOpening(char32_t c) { return c == U'(' || c == U'['; }
+bool isClosing(char32_t c) { return c == U')' || c == U']'; }
+
+// The end of "{name}" that starts at `open`: the next "}" with no "{" before it.
+std::size_t referenceEnd(TextView text, std::size_t open) {
+    const std::size_t end = text.find_first_of(U"{}", open + 1);
+    return (end != npos && text[end] == U'}') ? end : npos;
+}
+
+}  // namespace
+
+FirstGenerationInterpreter::FirstGenerationInterpreter(InterpreterServices services)
+    : Interpreter(Generation::First, services) {}
+
+std::optional<Date> FirstGenerationInterpreter::taxYearStartOf(Date date, TextView, TextView) const {
+    return taxYearStartFromTwoDigitYear(date);
+}
+
+Text FirstGenerationInterpreter::holderName(TextView holderText) const {
+    // The holder is the registered name written in braces, in its registered case; where several
+    // are written, the one registered last.
+    const auto& names = store().names();
+    std::size_t found = 0;
+    if (store().clean()) {
+        for (std::size_t open = holderText.find(U'{'); open != npos; open = holderText.find(U'{', open + 1)) {
+            const std::size_t end = referenceEnd(holderText, open);
+            if (end == npos) continue;
+            const TextView name = holderText.substr(open + 1, end - open - 1);
+            const auto index = store().findWholeName(name);
+            if (index && names[*index] == name && *index > found) found = *index;
+        }
+    } else {
+        for (std::size_t i = 1; i < names.size(); ++i)
+            if (contains(holderText, U"{" + names[i] + U"}")) found = i;
+    }
+    return found == 0 ? Text() : names[found];
+}
+
+void FirstGenerationInterpreter::substituteVariables(Text& text) {
+    // Every variable's value is trimmed of blanks around it, and every reference to it is
+    // replaced, in registration order; a reference to a name that is not registered stays.
+    const auto& names = store().names();
+    const auto& values = store().values();
+    if (!store().clean()) {
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            const Text value(trimBlanks(values[i]));
+            SetValue(names[i], value);
+            text = ReplaceText(text, U"{" + names[i] + U"}", value);
+        }
+        return;
+    }
+    for (std::size_t i = 1; i < names.size(); ++i)
+        if (!values[i].empty() && (values[i].front() == kBlank || values[i].back() == kBlank))
+            store().setValue(i, trimBlanks(values[i]));
+    // Only the names referenced in the text need replacing; take them in registration order, so
+    // that a value that brings in a reference is treated as the full pass would treat it.
+    std::size_t done = 0;
+    while (true) {
+        std::size_t next = 0;
+        for (std::size_t open = text.find(U'{'); open != npos; open = text.find(U'{', open + 1)) {
+            const std::size_t end = referenceEnd(text, open);
+            if (end == npos) continue;
+            const auto index = store().findWholeName(TextView(text).substr(open + 1, end - open - 1));
+            if (index && *index > done && (next == 0 || *index < next)) next = *index;
+        }
+        if (next == 0) return;
+        text = ReplaceText(text, U"{" + names[next] + U"}", values[next]);
+        done = next;
+    }
+}
+
+void FirstGenerationInterpreter::substituteParameterCalls(Text& text, Text& lastReplacement) {
+    // Codes in list order, each found anywhere in the text, also inside a longer word.
+    const auto& codes = ParameterCodes();
+    if (!contains(text, U'(')) return;
+    for (std::size_t i = 1; i < codes.size(); ++i) {
+        const Text& code = codes[i];
+        if (code.empty() || !contains(text, code)) continue;
+        while (const auto argument = findCallArgument(text, code)) {
+            const Text answer = parameterValue(code, *argument);
+            replaceCall(text, code, *argument, answer);
+            lastReplacement = answer;
+            if (contains(answer, code)) break;  // the call would come back for ever
+        }
+    }
+}
+
+Text FirstGenerationInterpreter::reduceExpression(TextView expression) {
+    // One group per call, as many calls as the checked text has opening brackets.
+    const std::int32_t passes = state_.BracketCount;
+    Text value(expression);
+    for (std::int32_t pass = 0; pass < passes; ++pass) {
+        ResetAll();
+        DecompialFormula(value);
+        if (state_.ErrorFlag) return U"N/A";
+    }
+    return value;
+}
+
+void FirstGenerationInterpreter::clearBracketLists() {
+    OpenPositions.clear();
+    GroupTexts.clear();
+}
+
+Text FirstGenerationInterpreter::DecompialFormula(Text& formula) {
+    OpenPositions.assign(1, 0);
+    GroupTexts.assign(1, U"0");
+    Text text = formula;
+    const std::size_t last = text.find_last_not_of(kBlank);
+    if (last == npos || text[last] != U')') text = U"(" + text + U")";
+
+    // Positions count from 1. The group is closed by the first closing bracket and opened by the
+    // last opening bracket before it.
+    std::size_t close = 0;
+    for (std::size_t i = 0; i < text.size() && close == 0; ++i) {
+        if (isOpening(text[i])) OpenPositions.push_back(static_cast<std::int32_t>(i + 1));
+        if (isClosing(text[i])) close = i + 1;
+    }
+    // A closing bracket with nothing open before it, or none at all: this call cannot reduce.
+    if (close == 0 || OpenPositions.size() == 1) {
+        formula = text;
+        return text;
+    }
+    const auto open = static_cast<std::size_t>(OpenPositions.back());
+    GroupTexts.push_back(text.substr(open - 1, close - open + 1));
+    Text value = EvaluateExpression(Strip_Rools(GroupTexts.back()));
+
+    // The rule next to the closing bracket: the longest name wins, and between names of one
+    // length the one before the bracket; a three-letter name counts only after it.
+    const TextView view(text);
+    auto after = [&](std::size_t length) { return view.substr(close, length); };
+    auto before = [&](std::size_t length) {
+        const std::size_t from = close - 1 > length ? close - 1 - length : 0;
+        return view.substr(from, close - 1 - from);
+    };
+    for (const TextView candidate : {after(3), before(2), after(2), before(1), after(1)}) {
+        if (CheckForRules(candidate)) {
+            value = ApplyRules(value, candidate);
+            break;
+        }
+    }
+    text = text.substr(0, open - 1) + value + text.substr(close);
+    formula = text;
+    return text;
+}
+
+std::int32_t FirstGenerationInterpreter::Valadate_Parameter_Name(TextView name, Text& message) {
+    static constexpr std::array<char32_t, 8> kReserved = {U' ', U'*', U'#', kTimes, U'-', U'+', U'=', U'\\'};
+    for (const char32_t reserved : kReserved) {
+        const std::size_t at = name.find(reserved);
+        if (at == npos) continue;
+        const auto position = static_cast<std::int32_t>(at + 1);
+        message = U"Invalid Character(" + (reserved == U' ' ? Text(U"Space") : Text(1, reserved)) +
+                  U") Found at position " + wholeNumberText(position);
+        return position;
+    }
+    return 0;
+}
+
+}  // namespace levyline::formula

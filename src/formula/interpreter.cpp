@@ -1,0 +1,389 @@
+#include "formula/interpreter.h"
+
+#include <array>
+#include <cmath>
+
+namespace levyline::formula {
+
+namespace {
+
+bool isNumberCharacter(char32_t c) { return (c >= U'0' && c <= U'9') || c == U'.'; }
+
+bool isOperatorCharacter(char32_t c) {
+    return c == U'+' || c == U'-' || c == U'/' || c == kTimes || c == U'%';
+}
+
+std::vector<TextView> splitAt(TextView text, char32_t separator) {
+    std::vector<TextView> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        pieces.push_back(text.substr(start, end == npos ? npos : end - start));
+        if (end == npos) return pieces;
+        start = end + 1;
+    }
+}
+
+// The value of a fixed-point text kept by an earlier step, as a double.
+double fixedTextValue(TextView text) {
+    const auto value = Fixed::fromOperandText(text);
+    return value ? value->toDouble() : 0.0;
+}
+
+}  // namespace
+
+Interpreter::Interpreter(Generation generation, InterpreterServices services)
+    : generation_(generation),
+      messages_(services.messages),
+      parameters_(services.parameters),
+      tableMEdges_(services.tableMEdges),
+      store_(generation) {}
+
+// ---------------------------------------------------------------------------------------------
+// The variable store
+
+Text Interpreter::GetValue(TextView name) const {
+    const auto index = store_.find(name);
+    return index ? store_.values()[*index] : Text();
+}
+
+bool Interpreter::SetValue(TextView name, TextView value) {
+    const auto index = store_.find(name);
+    if (!index) return false;
+    store_.setValue(*index, value);
+    return true;
+}
+
+Text Interpreter::ApplySubstitutions(TextView text) const {
+    // Each name is replaced until it no longer occurs. An empty name occurs everywhere and a value
+    // that holds its own name brings it back at once, so those are replaced in one pass; the
+    // step bound stops any other replacement that would feed itself.
+    constexpr std::size_t kStepLimit = 1 << 16;
+    constexpr std::size_t kSizeLimit = 1 << 20;
+    Text out(text);
+    const auto& names = store_.names();
+    const auto& values = store_.values();
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        if (names[i].empty()) continue;
+        if (contains(values[i], names[i])) {
+            out = replaceAllExact(out, names[i], values[i]);
+            continue;
+        }
+        std::size_t steps = 0;
+        for (std::size_t at = out.find(names[i]); at != npos && steps < kStepLimit && out.size() < kSizeLimit;
+             at = out.find(names[i]), ++steps)
+            out.replace(at, names[i].size(), values[i]);
+    }
+    return out;
+}
+
+void Interpreter::setParameterCodes(std::vector<Text> codes) {
+    if (codes.empty()) codes.emplace_back();
+    parameterCodes_ = std::move(codes);
+    parameterCodeIndex_.clear();
+    for (std::size_t i = 1; i < parameterCodes_.size(); ++i)
+        parameterCodeIndex_.emplace(upperCase(parameterCodes_[i]), i);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The formula step
+
+void Interpreter::formulaStep(TextView formula, Text& expression) {
+    const Text holder = RequestHolder(formula, expression);
+    expression = RequestValues(expression);
+    SolveFormula(expression, holder);
+}
+
+Text Interpreter::RequestHolder(TextView formula, Text& expression) {
+    const std::size_t equals = formula.find(U'=');
+    if (equals == npos) {
+        messages_.show(FormulaMessage::MissingEquals);
+        return U"error";
+    }
+    const std::size_t second = formula.find(U'=', equals + 1);
+    expression = Text(formula.substr(0, equals));
+    Text holderText(formula.substr(equals + 1, second == npos ? npos : second - equals - 1));
+    if (contains(holderText, U',')) {
+        // A composed holder: its first two pieces joined, a braced piece standing for the value
+        // of the variable it names ("{NI_Category},_1a" names A_1a).
+        const auto pieces = splitAt(holderText, U',');
+        auto resolve = [this](TextView piece) {
+            if (!contains(piece, U'{')) return Text(piece);
+            const Text withoutOpen = removeAll(piece, U'{');
+            const Text name = removeAll(trimBlanks(withoutOpen), U'}');
+            return GetValue(trimBlanks(name));
+        };
+        holderText = U"{" + resolve(pieces[0]) + resolve(pieces[1]) + U"}";
+    }
+    return holderName(holderText);
+}
+
+void Interpreter::SolveFormula(TextView expression, TextView holder) {
+    if (holder == U"error") return;
+    SetValue(holder, Calculate(expression));
+}
+
+Text Interpreter::Calculate(TextView expression) {
+    const std::size_t last = expression.find_last_not_of(kBlank);
+    const bool wrap = last == npos || expression[last] != U')';
+    const bool balanced = wrap ? CheckBrackets(U"(" + Text(expression) + U")") : CheckBrackets(expression);
+    if (!balanced) return Text(expression);
+    return reduceExpression(expression);
+}
+
+bool Interpreter::CheckBrackets(TextView text) {
+    const std::size_t opening = countOf(text, U'(') + countOf(text, U'[');
+    const std::size_t closing = countOf(text, U')') + countOf(text, U']');
+    if (opening != closing) {
+        messages_.show(FormulaMessage::UnbalancedBrackets);
+        return false;
+    }
+    state_.BracketCount = static_cast<std::int32_t>(opening);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Value substitution
+
+Text Interpreter::RequestValues(TextView expression) {
+    Text text(expression);
+    substituteVariables(text);
+    if (contains(text, U"XXXX")) text = replaceAllExact(text, U"XXXX", removeAll(GetValue(U"RefYear"), U'/'));
+    // One replacement text serves every call of the pass; a "SplitCode" of an unknown kind
+    // leaves what it last held.
+    Text lastReplacement;
+    substituteParameterCalls(text, lastReplacement);
+    substituteBuiltins(text, lastReplacement);
+    return text;
+}
+
+Text Interpreter::parameterValue(TextView code, TextView argument) const {
+    return parameters_ ? parameters_->GetParameter(code, argument) : Text();
+}
+
+std::optional<Text> Interpreter::findCallArgument(TextView text, TextView name) {
+    std::size_t at = text.find(name);
+    while (at != npos && (at + name.size() >= text.size() || text[at + name.size()] != U'('))
+        at = text.find(name, at + 1);
+    if (at == npos) return std::nullopt;
+    const std::size_t open = at + name.size();
+    const std::size_t close = text.find(U')', open + 1);
+    if (close == npos) return std::nullopt;
+    return Text(text.substr(open + 1, close - open - 1));
+}
+
+void Interpreter::replaceCall(Text& text, TextView name, TextView argument, TextView replacement) {
+    Text call(name);
+    call += U'(';
+    call += argument;
+    call += U')';
+    text = replaceAllExact(text, call, replacement);
+}
+
+void Interpreter::substituteBuiltins(Text& text, Text& lastReplacement) {
+    static constexpr std::array<TextView, 5> kBuiltins = {U"MTaxPeriod", U"WTaxPeriod", U"DateDiff",
+                                                          U"TableM", U"SplitCode"};
+    for (const TextView name : kBuiltins) {
+        while (const auto argument = findCallArgument(text, name)) {
+            std::optional<Text> value = builtinValue(name, *argument, lastReplacement);
+            if (!value) {
+                failStep();
+                value.emplace();
+            }
+            replaceCall(text, name, *argument, *value);
+            lastReplacement = *value;
+            if (contains(*value, name)) break;  // the call would come back for ever
+        }
+    }
+}
+
+std::optional<Text> Interpreter::builtinValue(TextView name, TextView argument, const Text& lastReplacement) {
+    const auto pieces = splitAt(argument, U',');
+    if (name == U"MTaxPeriod" || name == U"WTaxPeriod") {
+        std::optional<Date> date;
+        TextView month;
+        TextView day;
+        if (taxPeriodTakesStart() && pieces.size() > 1) {
+            if (pieces.size() < 3) return std::nullopt;
+            date = readDate(pieces[0]);
+            month = pieces[1];
+            day = pieces[2];
+        } else {
+            date = readDate(argument);
+        }
+        if (!date) return std::nullopt;
+        const auto period = name == U"MTaxPeriod" ? MTaxPeriod(*date, month, day) : WTaxPeriod(*date, month, day);
+        if (!period) return std::nullopt;
+        return wholeNumberText(*period);
+    }
+    if (pieces.size() < 2) return std::nullopt;
+    if (name == U"DateDiff") {
+        const auto first = readDate(pieces[0]);
+        const auto second = readDate(pieces[1]);
+        if (!first || !second) return std::nullopt;
+        return DateDif(*first, *second);
+    }
+    if (name == U"TableM") {
+        const auto amount = readNumber(pieces[0]);
+        const auto base = readNumber(pieces[1]);
+        if (!amount || !base) return std::nullopt;
+        return numberText(TableMonthly(*amount, *base));
+    }
+    // SplitCode
+    if (pieces[1] == U"n") return SplitCode(pieces[0], 1);
+    if (pieces[1] == U"l") return SplitCode(pieces[0], 2);
+    return lastReplacement;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The evaluator
+
+void Interpreter::failStep() {
+    state_.ErrorFlag = true;
+    messages_.show(FormulaMessage::ArithmeticFailure);
+}
+
+void Interpreter::AddAnser(TextView operand) { state_.OperandStack.emplace_back(operand); }
+
+void Interpreter::ResetAll() {
+    state_.OperandStack.clear();
+    state_.OperatorPending = false;
+    state_.CurrentOperator = 0;
+    state_.LastResult.clear();
+    state_.PercentBase.clear();
+    state_.BracketCount = 0;
+    clearBracketLists();
+}
+
+void Interpreter::Reset() {
+    ResetAll();
+    state_.ErrorFlag = false;
+}
+
+Text Interpreter::EvaluateExpression(TextView expression) {
+    state_.OperandStack.assign(1, U"0");
+    state_.OperatorPending = false;
+    state_.CurrentOperator = 0;
+    std::size_t numberStart = npos;
+    for (std::size_t i = 0; i < expression.size(); ++i) {
+        const char32_t c = expression[i];
+        if (isNumberCharacter(c)) {
+            if (numberStart == npos) numberStart = i;
+            if (i + 1 == expression.size() || !isNumberCharacter(expression[i + 1])) {
+                AddAnser(expression.substr(numberStart, i + 1 - numberStart));
+                numberStart = npos;
+                if (state_.OperatorPending) {
+                    DoSum();
+                    state_.OperatorPending = false;
+                }
+            }
+        } else if (isOperatorCharacter(c)) {
+            state_.OperatorPending = true;
+            state_.CurrentOperator = c;
+            if (c == U'%') state_.LastResult.clear();
+        }
+    }
+    if (!state_.LastResult.empty()) return state_.LastResult;
+    DoSum();
+    return state_.OperandStack.back();
+}
+
+void Interpreter::DoSum() {
+    auto& stack = state_.OperandStack;
+    if (stack.size() < 2) return failStep();
+    const auto right = Fixed::fromOperandText(stack.back());
+    if (!right) return failStep();
+    const auto left = Fixed::fromOperandText(stack[stack.size() - 2]);
+    if (!left) return failStep();
+
+    std::optional<Text> result;
+    switch (state_.CurrentOperator) {
+        case U'+':
+        case U'-':
+        case kTimes: {
+            const auto value = state_.CurrentOperator == U'+'   ? add(*left, *right)
+                               : state_.CurrentOperator == U'-' ? subtract(*left, *right)
+                                                                : multiply(*left, *right);
+            if (!value) return failStep();
+            result = value->text();
+            break;
+        }
+        case U'/': {
+            if (right->raw() == 0) return failStep();
+            result = numberText(left->toDouble() / right->toDouble());
+            break;
+        }
+        case U'%': {
+            // Pocket-calculator percentages: after "+" or "-" the previous step's operands, else
+            // the previous step's left operand (or this step's) as the base.
+            const double lastLeft = fixedTextValue(state_.LastLeft);
+            const double lastRight = fixedTextValue(state_.LastRight);
+            double value = 0;
+            if (state_.LastOperator == U'+') {
+                value = lastLeft + (lastLeft / 100) * lastRight;
+            } else if (state_.LastOperator == U'-') {
+                value = lastLeft - (lastLeft / 100) * lastRight;
+            } else if (!state_.PercentBase.empty()) {
+                value = left->toDouble() * (fixedTextValue(state_.PercentBase) / 100);
+            } else {
+                value = right->toDouble() * (left->toDouble() / 100);
+            }
+            if (!std::isfinite(value)) return failStep();
+            result = numberText(value);
+            break;
+        }
+        default: break;
+    }
+    if (result) AddAnser(*result);
+    state_.LastOperator = state_.CurrentOperator;
+    state_.LastLeft = left->text();
+    state_.LastRight = right->text();
+    state_.PercentBase = state_.LastLeft;
+    state_.LastResult = stack.back();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Built-in functions
+
+double Interpreter::TableMonthly(double Value, double Bace) const { return tableMonthly(Value, Bace, tableMEdges_); }
+
+Text Interpreter::SplitCode(TextView code, int kind) {
+    Text digits;
+    Text others;
+    for (const char32_t c : code) (c >= U'0' && c <= U'9' ? digits : others).push_back(c);
+    if (kind == 1) {
+        SetValue(U"tax_code_numeric", digits);
+    } else {
+        SetValue(U"tax_code_letter", others);
+    }
+    return U"0";
+}
+
+std::optional<std::int32_t> Interpreter::MTaxPeriod(Date dInputdate, TextView FirstTaxMonth,
+                                                    TextView FirstTaxDay) const {
+    const auto start = taxYearStartOf(dInputdate, FirstTaxMonth, FirstTaxDay);
+    if (!start) return std::nullopt;
+    int firstDay = 6;
+    if (taxPeriodTakesStart() && !FirstTaxMonth.empty()) {
+        const auto day = readNumber(FirstTaxDay);
+        if (!day) return std::nullopt;
+        firstDay = static_cast<int>(*day);
+    }
+    return taxMonth(*start, dInputdate, firstDay);
+}
+
+std::optional<std::int32_t> Interpreter::WTaxPeriod(Date dInputdate, TextView FirstTaxMonth,
+                                                    TextView FirstTaxDay) const {
+    const auto start = taxYearStartOf(dInputdate, FirstTaxMonth, FirstTaxDay);
+    if (!start) return std::nullopt;
+    return taxWeek(*start, dInputdate);
+}
+
+Text Interpreter::DateDif(Date Date1, Date date2) { return wholeNumberText(daysBetween(Date1, date2)); }
+
+std::unique_ptr<Interpreter> makeInterpreter(Generation generation, InterpreterServices services) {
+    if (generation == Generation::First) return std::make_unique<FirstGenerationInterpreter>(services);
+    return std::make_unique<SecondGenerationInterpreter>(services);
+}
+
+}  // namespace levyline::formula

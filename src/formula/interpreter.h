@@ -1,0 +1,220 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "formula/calendar.h"
+#include "formula/messages.h"
+#include "formula/number.h"
+#include "formula/text.h"
+#include "formula/variable_store.h"
+
+namespace levyline::formula {
+
+// What an engine's parameter table answers to a parameter call: the value of `code` for the
+// argument (a date, a category letter or a frequency letter), or the empty text.
+class ParameterSource {
+public:
+    virtual ~ParameterSource() = default;
+    virtual Text GetParameter(TextView code, TextView argument) const = 0;
+};
+
+// What the owning engine gives its interpreter.
+struct InterpreterServices {
+    MessageSink& messages;
+    const ParameterSource* parameters = nullptr;  // none: every parameter call answers ""
+    TableMEdges tableMEdges{};
+};
+
+// The evaluator's working state. It lives as long as the engine, which serves one calculation.
+struct EvaluatorState {
+    std::vector<Text> OperandStack;
+    bool OperatorPending = false;
+    char32_t CurrentOperator = 0;  // "+", "-", "/", "×", "%" or 0 for none
+    Text LastResult;
+    std::int32_t BracketCount = 0;
+    Text PercentBase;
+    bool ErrorFlag = false;
+    // The operator and operands of the latest arithmetic step, whatever formula it belonged to;
+    // "%" reads them. Nothing clears them.
+    char32_t LastOperator = 0;
+    Text LastLeft;
+    Text LastRight;
+};
+
+// The formula interpreter that every engine owns. One formula step turns a formula text such as
+// "({tax_code_numeric} / 500)INT = {tax_code_integer}" into a value stored in its target:
+// `RequestHolder` finds the target, `RequestValues` substitutes values and calls, and
+// `SolveFormula` reduces the bracket groups innermost first, each strictly from left to right,
+// applies the postfix rules and stores the result.
+//
+// Both generations share this core; the points where they differ are the virtual hooks below.
+class Interpreter {
+public:
+    virtual ~Interpreter() = default;
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    Generation generation() const { return generation_; }
+
+    // --- The variable store ---------------------------------------------------------------
+    void ClearVariables() { store_.clear(); }
+    void AddVariable(TextView name) { store_.add(name); }
+    // The value of a registered variable, or the empty text for any other name.
+    Text GetValue(TextView name) const;
+    // Stores the text as given; false (and nothing stored) for a name that is not registered.
+    bool SetValue(TextView name, TextView value);
+    const std::vector<Text>& VariableNames() const { return store_.names(); }
+    const std::vector<Text>& VariableValues() const { return store_.values(); }
+    // Every registered entry's name, wherever it occurs in its exact case, is replaced by the
+    // entry's value until it no longer occurs. Nothing in the engines calls it.
+    Text ApplySubstitutions(TextView text) const;
+
+    // The engine's parameter codes; element 0 is the empty text.
+    void setParameterCodes(std::vector<Text> codes);
+    const std::vector<Text>& ParameterCodes() const { return parameterCodes_; }
+
+    // --- One formula step -----------------------------------------------------------------
+    // RequestHolder, RequestValues and SolveFormula, in this order; `expression` is the one
+    // expression variable that the engine's Run keeps for all of its steps.
+    void formulaStep(TextView formula, Text& expression);
+    Text RequestHolder(TextView formula, Text& expression);
+    Text RequestValues(TextView expression);
+    void SolveFormula(TextView expression, TextView holder);
+    Text Calculate(TextView expression);
+    bool CheckBrackets(TextView text);
+    virtual Text DecompialFormula(Text& formula) = 0;
+
+    // --- The evaluator ----------------------------------------------------------------------
+    Text EvaluateExpression(TextView expression);
+    void DoSum();
+    void AddAnser(TextView operand);
+    void ResetAll();
+    void Reset();
+    const EvaluatorState& state() const { return state_; }
+    bool ErrorFlag() const { return state_.ErrorFlag; }
+    void SetErrorFlag(bool set) { state_.ErrorFlag = set; }
+
+    // --- Postfix rules ----------------------------------------------------------------------
+    static bool CheckForRules(TextView text);
+    static Text Strip_Rools(TextView text);
+    Text ApplyRules(TextView value, TextView rule);
+    Text Rules_Exempt(TextView InputValue);       // "*"
+    Text Rules_UnNeg(TextView InputValue);        // "#"
+    Text Rules_Round(TextView InputValue);        // "r"
+    Text Rules_RoundPound(TextView InputValue);   // "p"
+    Text Rules_RoundPoundIf(TextView InputValue); // "p1"
+    Text Truncate(TextView TruncateMe, TextView TruncateTo);  // "t"
+    Text f_ABS(TextView InputValue);
+    Text f_INT(TextView InputValue);
+    static double RoundOff(double x, std::int16_t n);
+
+    // --- Built-in functions -----------------------------------------------------------------
+    double TableMonthly(double Value, double Bace) const;
+    Text SplitCode(TextView code, int kind);
+    // Tax month and tax week of a date; nullopt when the tax year's start forms no date.
+    std::optional<std::int32_t> MTaxPeriod(Date dInputdate, TextView FirstTaxMonth = {},
+                                           TextView FirstTaxDay = {}) const;
+    std::optional<std::int32_t> WTaxPeriod(Date dInputdate, TextView FirstTaxMonth = {},
+                                           TextView FirstTaxDay = {}) const;
+    static Text DateDif(Date Date1, Date date2);
+
+protected:
+    Interpreter(Generation generation, InterpreterServices services);
+
+    // --- Where the generations differ -------------------------------------------------------
+    // Turns the holder text (composed parts already joined) into the name SolveFormula stores to.
+    virtual Text holderName(TextView holderText) const = 0;
+    virtual void substituteVariables(Text& text) = 0;
+    virtual void substituteParameterCalls(Text& text, Text& lastReplacement) = 0;
+    // Whether "MTaxPeriod" and "WTaxPeriod" take the tax year's start month and day after a ",".
+    virtual bool taxPeriodTakesStart() const = 0;
+    virtual std::optional<Date> taxYearStartOf(Date date, TextView firstTaxMonth,
+                                               TextView firstTaxDay) const = 0;
+    // Reduces a checked expression; gives "N/A" when ErrorFlag is set.
+    virtual Text reduceExpression(TextView expression) = 0;
+
+    // --- Shared by both generations ---------------------------------------------------------
+    VariableStore& store() { return store_; }
+    const VariableStore& store() const { return store_; }
+    // The parameter table's answer, or the empty text when the engine has no table.
+    Text parameterValue(TextView code, TextView argument) const;
+    // The first call `name(argument)` in the text: the name directly followed by "(", and the
+    // argument up to the next ")". nullopt when there is none with a ")" after it: such text
+    // stays as it is.
+    static std::optional<Text> findCallArgument(TextView text, TextView name);
+    // Replaces every occurrence of `name(argument)` by the replacement.
+    static void replaceCall(Text& text, TextView name, TextView argument, TextView replacement);
+    // A call or step that cannot be worked out: the failure state and its message.
+    void failStep();
+    virtual void clearBracketLists() {}
+    EvaluatorState state_;
+
+private:
+    void substituteBuiltins(Text& text, Text& lastReplacement);
+    std::optional<Text> builtinValue(TextView name, TextView argument, const Text& lastReplacement);
+    Text RoundNumber(TextView value, int decimals, int mode, bool decimalsGiven);
+    std::optional<int> decimalsSetting(TextView name) const;
+    void pushNumber(TextView number);
+
+    Generation generation_;
+    MessageSink& messages_;
+    const ParameterSource* parameters_;
+    TableMEdges tableMEdges_;
+    VariableStore store_;
+    std::vector<Text> parameterCodes_{Text()};
+
+protected:
+    // Upper-cased parameter codes, for the second generation's whole-word search.
+    std::unordered_map<Text, std::size_t> parameterCodeIndex_;
+};
+
+// The interpreter of the 2005-06 to 2007-08 engines.
+class FirstGenerationInterpreter final : public Interpreter {
+public:
+    explicit FirstGenerationInterpreter(InterpreterServices services);
+
+    // Reduces one bracket group: the innermost group that the first closing bracket closes.
+    Text DecompialFormula(Text& formula) override;
+    // Looks for a reserved character in a parameter name: its position, with `message` set, or
+    // 0 with `message` left as it was.
+    static std::int32_t Valadate_Parameter_Name(TextView name, Text& message);
+
+private:
+    Text holderName(TextView holderText) const override;
+    void substituteVariables(Text& text) override;
+    void substituteParameterCalls(Text& text, Text& lastReplacement) override;
+    bool taxPeriodTakesStart() const override { return false; }
+    std::optional<Date> taxYearStartOf(Date date, TextView, TextView) const override;
+    Text reduceExpression(TextView expression) override;
+    void clearBracketLists() override;
+
+    // The bracket lists of one reduction call.
+    std::vector<std::int32_t> OpenPositions;
+    std::vector<Text> GroupTexts;
+};
+
+// The interpreter of the 2008-09 engines.
+class SecondGenerationInterpreter final : public Interpreter {
+public:
+    explicit SecondGenerationInterpreter(InterpreterServices services);
+
+    // Reduces every bracket group, innermost first, one group per pass.
+    Text DecompialFormula(Text& formula) override;
+
+private:
+    Text holderName(TextView holderText) const override;
+    void substituteVariables(Text& text) override;
+    void substituteParameterCalls(Text& text, Text& lastReplacement) override;
+    bool taxPeriodTakesStart() const override { return true; }
+    std::optional<Date> taxYearStartOf(Date date, TextView firstTaxMonth,
+                                       TextView firstTaxDay) const override;
+    Text reduceExpression(TextView expression) override;
+};
+
+std::unique_ptr<Interpreter> makeInterpreter(Generation generation, InterpreterServices services);
+
+}  // namespace levyline::formula

@@ -1,0 +1,413 @@
+#include "formula/number.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace levyline::formula {
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+__extension__ typedef unsigned __int128 UWide;
+
+constexpr int kMaxPow10 = 38;
+
+UWide pow10(int n) {
+    UWide p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// Rounds a non-negative magnitude of `digits` (most significant first) that carries `dropped`
+// more digits after its last one: the caller gives the first dropped digit and whether any later
+// dropped digit is non-zero.
+bool roundsAway(Rounding mode, bool negative, int firstDropped, bool restNonZero, bool lastKeptOdd) {
+    const bool anyDropped = firstDropped != 0 || restNonZero;
+    switch (mode) {
+        case Rounding::Up: return !negative && anyDropped;
+        case Rounding::Down: return negative && anyDropped;
+        case Rounding::TowardZero: return false;
+        case Rounding::HalfAwayFromZero: return firstDropped >= 5;
+        case Rounding::HalfEven:
+            return firstDropped > 5 || (firstDropped == 5 && (restNonZero || lastKeptOdd));
+    }
+    return false;
+}
+
+Decimal normalized(Decimal d) {
+    if (d.mantissa == 0) return Decimal{};
+    while (d.mantissa % 10 == 0) {
+        d.mantissa /= 10;
+        ++d.exponent;
+    }
+    return d;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Fixed point
+
+std::optional<Fixed> Fixed::fromOperandText(TextView text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && text[i] == U'-') {
+        negative = true;
+        ++i;
+    }
+    std::string digits;  // significant digits, leading zeros dropped
+    int fractionDigits = 0;
+    bool seenPoint = false;
+    bool anyDigit = false;
+    for (; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (isDigit(c)) {
+            anyDigit = true;
+            if (!digits.empty() || c != U'0') digits.push_back(static_cast<char>(c));
+            if (seenPoint) ++fractionDigits;
+        } else if (c == U'.') {
+            if (seenPoint) return std::nullopt;
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) return std::nullopt;
+    long exponent = 0;
+    if (i < text.size()) {
+        if (text[i] != U'E' && text[i] != U'e') return std::nullopt;
+        ++i;
+        bool exponentNegative = false;
+        if (i < text.size() && (text[i] == U'+' || text[i] == U'-')) {
+            exponentNegative = text[i] == U'-';
+            ++i;
+        }
+        if (i == text.size()) return std::nullopt;
+        for (; i < text.size(); ++i) {
+            if (!isDigit(text[i])) return std::nullopt;
+            exponent = std::min(exponent * 10 + static_cast<long>(text[i] - U'0'), 100000L);
+        }
+        if (exponentNegative) exponent = -exponent;
+    }
+    if (digits.empty()) return Fixed(0);
+
+    // ten-thousandths = digits × 10^shift
+    const long shift = exponent - fractionDigits + 4;
+    const long length = static_cast<long>(digits.size());
+    UWide magnitude = 0;
+    if (shift >= 0) {
+        if (length + shift > 20) return std::nullopt;
+        for (const char d : digits) magnitude = magnitude * 10 + static_cast<unsigned>(d - '0');
+        magnitude *= pow10(static_cast<int>(shift));
+    } else {
+        const long kept = length + shift;  // digits before the rounding position
+        if (kept > 20) return std::nullopt;
+        for (long k = 0; k < kept; ++k) magnitude = magnitude * 10 + static_cast<unsigned>(digits[k] - '0');
+        const int firstDropped = kept >= 0 ? digits[kept] - '0' : 0;
+        bool restNonZero = false;
+        for (long k = std::max(kept + 1, 0L); k < length; ++k) restNonZero |= digits[k] != '0';
+        if (kept < 0) restNonZero = true;  // every digit lies beyond the first dropped place
+        if (roundsAway(Rounding::HalfEven, negative, firstDropped, restNonZero, magnitude % 2 == 1))
+            ++magnitude;
+    }
+    const UWide limit = negative ? UWide(1) << 63 : (UWide(1) << 63) - 1;
+    if (magnitude > limit) return std::nullopt;
+    const Wide value = negative ? -static_cast<Wide>(magnitude) : static_cast<Wide>(magnitude);
+    return Fixed(static_cast<std::int64_t>(value));
+}
+
+Text Fixed::text() const {
+    const bool negative = raw_ < 0;
+    const UWide magnitude = negative ? UWide(-static_cast<Wide>(raw_)) : UWide(raw_);
+    const auto whole = static_cast<std::uint64_t>(magnitude / kScale);
+    auto fraction = static_cast<unsigned>(magnitude % kScale);
+    std::string out = negative ? "-" : "";
+    out += std::to_string(whole);
+    if (fraction != 0) {
+        std::string decimals = std::to_string(fraction);
+        decimals.insert(0, 4 - decimals.size(), '0');
+        decimals.erase(decimals.find_last_not_of('0') + 1);
+        out += '.';
+        out += decimals;
+    }
+    return fromAscii(out);
+}
+
+std::optional<Fixed> add(Fixed a, Fixed b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a.raw_, b.raw_, &sum)) return std::nullopt;
+    return Fixed(sum);
+}
+
+std::optional<Fixed> subtract(Fixed a, Fixed b) {
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(a.raw_, b.raw_, &difference)) return std::nullopt;
+    return Fixed(difference);
+}
+
+std::optional<Fixed> multiply(Fixed a, Fixed b) {
+    const Wide product = static_cast<Wide>(a.raw_) * static_cast<Wide>(b.raw_);
+    const bool negative = product < 0;
+    const UWide magnitude = negative ? UWide(-product) : UWide(product);
+    UWide quotient = magnitude / Fixed::kScale;
+    const UWide remainder = magnitude % Fixed::kScale;
+    const UWide half = Fixed::kScale / 2;
+    if (remainder > half || (remainder == half && quotient % 2 == 1)) ++quotient;
+    const UWide limit = negative ? UWide(1) << 63 : (UWide(1) << 63) - 1;
+    if (quotient > limit) return std::nullopt;
+    return Fixed(static_cast<std::int64_t>(negative ? -static_cast<Wide>(quotient)
+                                                    : static_cast<Wide>(quotient)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Decimal
+
+Decimal decimalOf(double value) {
+    if (value == 0 || !std::isfinite(value)) return Decimal{};
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::scientific, 14);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    Decimal d;
+    std::size_t i = 0;
+    if (text[i] == '-') {
+        d.negative = true;
+        ++i;
+    }
+    for (; i < text.size() && text[i] != 'e'; ++i)
+        if (text[i] != '.') d.mantissa = d.mantissa * 10 + static_cast<unsigned>(text[i] - '0');
+    int exponent = 0;
+    std::from_chars(text.data() + i + 1 + (text[i + 1] == '+'), text.data() + text.size(), exponent);
+    d.exponent = exponent - 14;
+    return normalized(d);
+}
+
+double toDouble(const Decimal& value) {
+    const std::string text = (value.negative ? "-" : "") + std::to_string(value.mantissa) + "e" +
+                             std::to_string(value.exponent);
+    double result = 0;
+    std::from_chars(text.data(), text.data() + text.size(), result);
+    return result;
+}
+
+Decimal roundDecimal(const Decimal& value, int places, Rounding mode) {
+    if (value.exponent >= -places) return value;
+    const int drop = -places - value.exponent;
+    UWide kept = 0;
+    int firstDropped = 0;
+    bool restNonZero = false;
+    if (drop > kMaxPow10) {
+        restNonZero = value.mantissa != 0;
+    } else {
+        const UWide unit = pow10(drop - 1);
+        kept = UWide(value.mantissa) / (unit * 10);
+        const UWide below = UWide(value.mantissa) % (unit * 10);
+        firstDropped = static_cast<int>(below / unit);
+        restNonZero = below % unit != 0;
+    }
+    if (roundsAway(mode, value.negative, firstDropped, restNonZero, kept % 2 == 1)) ++kept;
+    Decimal out{value.negative, static_cast<std::uint64_t>(kept), -places};
+    return normalized(out);
+}
+
+int digitAt(const Decimal& value, int place) {
+    // digit of mantissa × 10^exponent at 10^-place
+    const int position = -place - value.exponent;  // index counted from the last mantissa digit
+    if (position < 0 || position > 19) return 0;
+    return static_cast<int>((UWide(value.mantissa) / pow10(position)) % 10);
+}
+
+std::optional<std::int64_t> wholeNumber(const Decimal& value) {
+    if (value.exponent < 0) return std::nullopt;
+    if (value.exponent > 19) return value.mantissa == 0 ? std::optional<std::int64_t>(0) : std::nullopt;
+    const UWide magnitude = UWide(value.mantissa) * pow10(value.exponent);
+    if (magnitude > static_cast<UWide>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    const auto whole = static_cast<std::int64_t>(magnitude);
+    return value.negative ? -whole : whole;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts
+
+Text numberText(const Decimal& value) {
+    if (value.mantissa == 0) return U"0";
+    const std::string digits = std::to_string(value.mantissa);
+    const int count = static_cast<int>(digits.size());
+    const int leading = count - 1 + value.exponent;  // power of ten of the first digit
+    std::string out = value.negative ? "-" : "";
+    if (leading >= 15 || leading < -4) {
+        out += digits[0];
+        if (count > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
+        out += leading < 0 ? "E-" : "E+";
+        const std::string power = std::to_string(leading < 0 ? -leading : leading);
+        if (power.size() < 2) out += '0';
+        out += power;
+    } else if (value.exponent >= 0) {
+        out += digits;
+        out.append(static_cast<std::size_t>(value.exponent), '0');
+    } else if (leading >= 0) {
+        out.append(digits, 0, static_cast<std::size_t>(leading + 1));
+        out += '.';
+        out.append(digits, static_cast<std::size_t>(leading + 1));
+    } else {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-leading - 1), '0');
+        out += digits;
+    }
+    return fromAscii(out);
+}
+
+Text numberText(double value) { return numberText(decimalOf(value)); }
+
+Text wholeNumberText(std::int64_t value) { return fromAscii(std::to_string(value)); }
+
+Text moneyPicture(const Decimal& value) {
+    const Decimal pence = roundDecimal(value, 2, Rounding::HalfAwayFromZero);
+    // digits of the magnitude in pence
+    std::string digits = std::to_string(pence.mantissa);
+    if (pence.mantissa != 0) digits.append(static_cast<std::size_t>(pence.exponent + 2), '0');
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    std::string whole = digits.substr(0, digits.size() - 2);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    std::string grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i != 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+        grouped += whole[i];
+    }
+    const bool negative = pence.negative && pence.mantissa != 0;
+    return fromAscii((negative ? "-" : "") + grouped + "." + digits.substr(digits.size() - 2));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Readers
+
+namespace {
+
+std::optional<double> convert(const std::string& cleaned, bool negativeExponent) {
+    double result = 0;
+    const auto [ptr, ec] = std::from_chars(cleaned.data(), cleaned.data() + cleaned.size(), result);
+    if (ec == std::errc::result_out_of_range) {
+        if (negativeExponent) return 0.0;
+        return std::nullopt;
+    }
+    if (ec != std::errc{} || ptr != cleaned.data() + cleaned.size() || !std::isfinite(result))
+        return std::nullopt;
+    return result == 0 ? 0.0 : result;
+}
+
+}  // namespace
+
+std::optional<double> readNumber(TextView text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == kBlank) ++i;
+    std::string cleaned;
+    if (i < n && (text[i] == U'+' || text[i] == U'-')) {
+        if (text[i] == U'-') cleaned += '-';
+        ++i;
+    }
+    bool anyDigit = false;
+    while (i < n) {
+        if (isDigit(text[i])) {
+            cleaned += static_cast<char>(text[i]);
+            anyDigit = true;
+            ++i;
+        } else if (text[i] == U',' && i > 0 && isDigit(text[i - 1]) && i + 1 < n && isDigit(text[i + 1]) &&
+                   anyDigit) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i < n && text[i] == U'.') {
+        cleaned += '.';
+        ++i;
+        while (i < n && isDigit(text[i])) {
+            cleaned += static_cast<char>(text[i]);
+            anyDigit = true;
+            ++i;
+        }
+    }
+    if (!anyDigit) return std::nullopt;
+    bool negativeExponent = false;
+    if (i < n && (text[i] == U'E' || text[i] == U'e')) {
+        cleaned += 'e';
+        ++i;
+        if (i < n && (text[i] == U'+' || text[i] == U'-')) {
+            negativeExponent = text[i] == U'-';
+            if (negativeExponent) cleaned += '-';
+            ++i;
+        }
+        if (i == n || !isDigit(text[i])) return std::nullopt;
+        while (i < n && isDigit(text[i])) cleaned += static_cast<char>(text[i++]);
+    }
+    while (i < n && text[i] == kBlank) ++i;
+    if (i != n) return std::nullopt;
+    return convert(cleaned, negativeExponent);
+}
+
+std::optional<double> leadingNumber(TextView text) {
+    std::string compact;
+    for (const char32_t c : text) {
+        if (c == U' ' || c == U'\t' || c == U'\n' || c == U'\r') continue;
+        compact.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    }
+    std::size_t i = 0;
+    const std::size_t n = compact.size();
+    std::string cleaned;
+    if (i < n && (compact[i] == '+' || compact[i] == '-')) {
+        if (compact[i] == '-') cleaned += '-';
+        ++i;
+    }
+    bool anyDigit = false;
+    while (i < n && std::isdigit(static_cast<unsigned char>(compact[i]))) {
+        cleaned += compact[i++];
+        anyDigit = true;
+    }
+    if (i < n && compact[i] == '.') {
+        cleaned += '.';
+        ++i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(compact[i]))) {
+            cleaned += compact[i++];
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit) return 0.0;
+    bool negativeExponent = false;
+    if (i < n && (compact[i] == 'E' || compact[i] == 'e' || compact[i] == 'D' || compact[i] == 'd')) {
+        std::size_t j = i + 1;
+        bool expNegative = false;
+        if (j < n && (compact[j] == '+' || compact[j] == '-')) expNegative = compact[j++] == '-';
+        if (j < n && std::isdigit(static_cast<unsigned char>(compact[j]))) {
+            cleaned += expNegative ? "e-" : "e";
+            negativeExponent = expNegative;
+            while (j < n && std::isdigit(static_cast<unsigned char>(compact[j]))) cleaned += compact[j++];
+        }
+    }
+    if (cleaned == "-" || cleaned == "." || cleaned == "-.") return 0.0;
+    return convert(cleaned, negativeExponent);
+}
+
+std::partial_ordering operator<=>(const CValue& a, const CValue& b) {
+    if (a.isNumber() && b.isNumber()) return a.number() <=> b.number();
+    if (a.isNumber()) return std::partial_ordering::less;
+    if (b.isNumber()) return std::partial_ordering::greater;
+    return a.text().compare(b.text()) <=> 0;
+}
+
+CValue C(TextView text) {
+    if (const auto number = readNumber(text)) return CValue(*number);
+    return CValue(Text(text));
+}
+
+}  // namespace levyline::formula

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+#include "formula/text.h"
+
+namespace levyline::formula {
+
+// Four-decimal fixed point: a signed 64-bit count of ten-thousandths. Addition, subtraction and
+// multiplication of the formula language work in it; a result outside the range is a failure,
+// never a wrapped value.
+class Fixed {
+public:
+    static constexpr std::int64_t kScale = 10000;
+
+    constexpr Fixed() = default;
+    static constexpr Fixed fromRaw(std::int64_t tenThousandths) { return Fixed(tenThousandths); }
+
+    // An operand text of the evaluator: an optional "-", digits with at most one ".", at least
+    // one digit, an optional exponent (results of "/" and "%" such as 1E-05). The value is
+    // rounded to the nearest ten-thousandth, an exact half to the even neighbour. Anything else,
+    // or a value outside the range, is no number.
+    static std::optional<Fixed> fromOperandText(TextView text);
+
+    constexpr std::int64_t raw() const { return raw_; }
+    double toDouble() const { return static_cast<double>(raw_) / static_cast<double>(kScale); }
+    // The whole part, then "." and the decimals without trailing zeros when there are any.
+    Text text() const;
+
+    friend std::optional<Fixed> add(Fixed a, Fixed b);
+    friend std::optional<Fixed> subtract(Fixed a, Fixed b);
+    // The exact product rounded to the nearest ten-thousandth, halves to the even neighbour.
+    friend std::optional<Fixed> multiply(Fixed a, Fixed b);
+
+private:
+    constexpr explicit Fixed(std::int64_t raw) : raw_(raw) {}
+    std::int64_t raw_ = 0;
+};
+
+// A decimal number: sign, mantissa and a power of ten. Rounding rules work on it so that a
+// figure is rounded as written, never through a binary fraction.
+struct Decimal {
+    bool negative = false;
+    std::uint64_t mantissa = 0;
+    int exponent = 0;  // value = mantissa × 10^exponent
+
+    bool isZero() const { return mantissa == 0; }
+    // Digits after the point (0 for a whole number).
+    int decimals() const { return exponent < 0 ? -exponent : 0; }
+};
+
+enum class Rounding { Up, Down, TowardZero, HalfEven, HalfAwayFromZero };
+
+// The double rounded to 15 significant digits, as the engines write every double.
+Decimal decimalOf(double value);
+double toDouble(const Decimal& value);
+Decimal roundDecimal(const Decimal& value, int places, Rounding mode);
+// The decimal digit at 10^-place of the magnitude (place 3 is the third decimal).
+int digitAt(const Decimal& value, int place);
+// Whole numbers only; nullopt beyond the 64-bit range.
+std::optional<std::int64_t> wholeNumber(const Decimal& value);
+
+// Number texts: "." as the decimal point, no thousands separator, no trailing zeros, "-" before a
+// negative value, zero as 0; a size of 10^15 or more or below 0.0001 in the form 1.5E+15.
+Text numberText(double value);
+Text numberText(const Decimal& value);
+Text wholeNumberText(std::int64_t value);
+
+// The money picture "###,###,###.00": thousands separated by ",", two decimals, nothing before the
+// point for 0 (".00"), "-" before a negative value. The value is rounded to pence first, halves
+// away from zero.
+Text moneyPicture(const Decimal& value);
+
+// A numeric text: blanks, an optional sign, digits in which a "," may stand between two digits of
+// the whole part, an optional "." and decimals, at least one digit, an optional exponent, blanks.
+// Anything else (and a value beyond the double range) is not a number.
+std::optional<double> readNumber(TextView text);
+
+// The leading number of a text: blanks, tabs and line ends are passed over anywhere, then an
+// optional sign, digits, "." and digits and an exponent (E or D) are read as far as they go; a
+// text that does not begin with a number reads as 0. nullopt only for a value beyond the double
+// range.
+std::optional<double> leadingNumber(TextView text);
+
+// What the engines compare: a numeric text as its double, any other text as itself. Numbers
+// compare by value, texts character by character, and every number is less than every text.
+class CValue {
+public:
+    explicit CValue(double number) : value_(number) {}
+    explicit CValue(Text text) : value_(std::move(text)) {}
+
+    bool isNumber() const { return std::holds_alternative<double>(value_); }
+    double number() const { return std::get<double>(value_); }
+    const Text& text() const { return std::get<Text>(value_); }
+
+    friend std::partial_ordering operator<=>(const CValue& a, const CValue& b);
+    friend bool operator==(const CValue& a, const CValue& b) { return (a <=> b) == 0; }
+
+private:
+    std::variant<double, Text> value_;
+};
+
+CValue C(TextView text);
+
+}  // namespace levyline::formula

@@ -1,0 +1,132 @@
+// The interpreter of the 2008-09 engines: targets with or without braces in any case, parameter
+// codes only as whole words, blanks removed before the reduction, square brackets as ordinary
+// characters, and every bracket group reduced in one call.
+
+#include <algorithm>
+#include <array>
+
+#include "formula/interpreter.h"
+
+namespace levyline::formula {
+
+namespace {
+
+bool isOperator(char32_t c) { return c == U'-' || c == U'+' || c == U'/' || c == kTimes || c == U'%'; }
+
+bool isWordSeparator(char32_t c) {
+    return c == U'(' || c == U')' || c == U'[' || c == U']' || c == kTimes || c == U'+' || c == U'-' ||
+           c == U'/' || c == U'%' || c == U',';
+}
+
+}  // namespace
+
+SecondGenerationInterpreter::SecondGenerationInterpreter(InterpreterServices services)
+    : Interpreter(Generation::Second, services) {}
+
+std::optional<Date> SecondGenerationInterpreter::taxYearStartOf(Date date, TextView firstTaxMonth,
+                                                                TextView firstTaxDay) const {
+    return taxYearStart(date, firstTaxMonth, firstTaxDay);
+}
+
+Text SecondGenerationInterpreter::holderName(TextView holderText) const {
+    // Whatever the holder text spells; SetValue ignores blanks around it and letter case.
+    return removeAll(removeAll(holderText, U'{'), U'}');
+}
+
+void SecondGenerationInterpreter::substituteVariables(Text& text) {
+    // As many rounds as the expression has "{": each takes the first reference left in the text
+    // and replaces every occurrence of it; a name that is not registered gives the empty text.
+    const std::size_t rounds = countOf(text, U'{');
+    for (std::size_t round = 0; round < rounds; ++round) {
+        const std::size_t open = text.find(U'{');
+        if (open == npos) return;
+        const std::size_t end = text.find_first_of(U"}{", open + 1);
+        const Text name = text.substr(open + 1, end == npos ? npos : end - open - 1);
+        const Text replaced = ReplaceText(text, U"{" + name + U"}", GetValue(name));
+        if (replaced == text) return;  // every later round would find the same reference
+        text = replaced;
+    }
+}
+
+void SecondGenerationInterpreter::substituteParameterCalls(Text& text, Text& lastReplacement) {
+    if (parameterCodeIndex_.empty() || !contains(text, U'(')) return;
+    // A copy of the text with the separators blanked finds the codes as whole words; it is not
+    // updated while calls are replaced, so each call is met once, in the order of the text.
+    Text scan(text);
+    for (char32_t& c : scan)
+        if (isWordSeparator(c)) c = kBlank;
+    scan = replaceAllExact(replaceAllExact(scan, U"  ", U" "), U"  ", U" ");
+    std::size_t start = 0;
+    while (start <= scan.size()) {
+        std::size_t end = scan.find(kBlank, start);
+        if (end == npos) end = scan.size();
+        const TextView word = TextView(scan).substr(start, end - start);
+        start = end + 1;
+        if (word.empty() || !parameterCodeIndex_.contains(upperCase(word))) continue;
+        const auto argument = findCallArgument(text, word);
+        if (!argument) continue;
+        const Text answer = parameterValue(word, *argument);
+        replaceCall(text, word, *argument, answer);
+        lastReplacement = answer;
+    }
+}
+
+Text SecondGenerationInterpreter::reduceExpression(TextView expression) {
+    ResetAll();
+    Text value(expression);
+    DecompialFormula(value);
+    return state_.ErrorFlag ? Text(U"N/A") : value;
+}
+
+Text SecondGenerationInterpreter::DecompialFormula(Text& formula) {
+    Text text = formula;
+    const std::size_t last = text.find_last_not_of(kBlank);
+    if (last == npos || text[last] != U')') text = U"(" + text + U")";
+    text = removeAll(text, kBlank);
+    const std::size_t passes = countOf(text, U'(');
+
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        // The group closed by the first ")" and opened by the last "(" before it.
+        const std::size_t close = text.find(U')');
+        const TextView head = TextView(text).substr(0, close);
+        const std::size_t open = head.rfind(U'(');
+        const Text group(open == npos ? head : head.substr(open + 1));
+        Text after;
+        if (close != npos) {
+            const std::size_t next = text.find(U')', close + 1);
+            after = text.substr(close + 1, next == npos ? npos : next - close - 1);
+        }
+
+        const Text stripped = Strip_Rools(group);
+        const bool hasOperation = std::any_of(group.begin(), group.end(), isOperator);
+        Text value = hasOperation ? EvaluateExpression(stripped) : stripped;
+
+        // One candidate rule of each length: first from the end of the group, then overridden by
+        // the text after the group in every length that text can hold; the longest one wins.
+        std::array<TextView, 4> candidate{};  // indexed by length
+        const TextView groupView(group);
+        for (std::size_t length = 1; length <= 3 && length <= group.size(); ++length) {
+            const TextView piece = groupView.substr(group.size() - length);
+            if (CheckForRules(piece)) candidate[length] = piece;
+        }
+        const TextView afterView(after);
+        for (std::size_t length = 1; length <= 3 && length <= after.size(); ++length) {
+            const TextView piece = afterView.substr(0, length);
+            candidate[length] = CheckForRules(piece) ? piece : TextView();
+        }
+        const TextView rule = !candidate[3].empty() ? candidate[3] : !candidate[2].empty() ? candidate[2] : candidate[1];
+        if (!rule.empty()) value = ApplyRules(Strip_Rools(value), rule);
+
+        if (open != npos && close != npos) {
+            text.replace(open, close - open + 1, value);
+        } else {
+            const Text whole = U"(" + group + U")";
+            const std::size_t at = text.find(whole);
+            if (at != npos) text.replace(at, whole.size(), value);
+        }
+    }
+    formula = text;
+    return text;
+}
+
+}  // namespace levyline::formula
