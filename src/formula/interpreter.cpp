@@ -187,8 +187,10 @@ void Interpreter::substituteBuiltins(Text& text, Text& lastReplacement) {
         while (const auto argument = findCallArgument(text, name)) {
             std::optional<Text> value = builtinValue(name, *argument, lastReplacement);
             if (!value) {
+                // Fails the step as a failed arithmetic step does; the "0" in its place keeps the
+                // rest of the expression from raising a second message of its own.
                 failStep();
-                value.emplace();
+                value = U"0";
             }
             replaceCall(text, name, *argument, *value);
             lastReplacement = *value;

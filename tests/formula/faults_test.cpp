@@ -1,1 +1,194 @@
+// One test for each fault that the interpreter mends on purpose: each names what went wrong.
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "formula_fixture.h"
+
+namespace levyline::formula {
+namespace {
+
+using testing::Harness;
+
+constexpr Generation kBoth[] = {Generation::First, Generation::Second};
+
+TEST(Faults, SubstitutionEndsWhenABuiltinNameHasNoCall) {
+    // Each of these once made the substitution pass loop for ever.
+    struct Case {
+        const char32_t* formula;
+        const char32_t* expected;
+    } cases[] = {
+        {U"TableM+1={x}", U"1"},
+        {U"MTaxPeriod×2+3={x}", U"3"},
+        {U"{name}+1={x}", U"1"},            // a value that holds a built-in name
+        {U"{call}+1={x}", U"0)+1"},         // calls inside calls: the inner ")" ends the outer call
+    };
+    for (const auto generation : kBoth) {
+        for (const auto& row : cases) {
+            SCOPED_TRACE(toUtf8(row.formula));
+            Harness h(generation);
+            h.with({{U"x", U"0"}, {U"name", U"DateDiff"}, {U"call", U"TableM(1,TableM(1,1))"}});
+            h.step(row.formula);
+            EXPECT_EQ(h.value(U"x"), row.expected);
+        }
+        // A "(" with no ")" after it: the call stays in the text, which fails the bracket check.
+        Harness h(generation);
+        h.with({{U"x", U"0"}});
+        h.step(U"2+SplitCode(={x}");
+        EXPECT_EQ(h.value(U"x"), U"2+SplitCode(");
+        EXPECT_EQ(h.messageCount(FormulaMessage::UnbalancedBrackets), 1u);
+    }
+}
+
+TEST(Faults, SubstitutionEndsWhenAParameterCodeHasNoCall) {
+    for (const auto generation : kBoth) {
+        Harness h(generation);
+        h.with({{U"x", U"0"}}).codes({U"LEL", U"ET"});
+        h.parameters.values[{U"ET", U"M"}] = U"453";
+        h.step(U"LEL+ET(M)×2={x}");
+        EXPECT_EQ(h.value(U"x"), U"906");
+        h.step(U"ET(M)+LEL(M={x}");  // unbalanced: stored as substituted, the open call left alone
+        EXPECT_EQ(h.value(U"x"), U"453+LEL(M");
+    }
+}
+
+TEST(Faults, ReductionNeverReadsOutsideTheText) {
+    // First generation: a closing bracket with nothing open before it, and a text that begins
+    // with an empty group, give the text back or reduce without reading before its start.
+    NullMessageSink silent;
+    FirstGenerationInterpreter first(InterpreterServices{silent});
+    Text text = U")(1)";
+    first.DecompialFormula(text);
+    EXPECT_EQ(text, U")(1)");
+    text = U"()+1";
+    first.DecompialFormula(text);  // wrapped to (()+1); its first group is empty
+    EXPECT_TRUE(first.ErrorFlag());
+
+    // Second generation: square brackets pass the bracket check but form no group.
+    for (const auto* expression : {U"[1+2)", U"(1+2]", U"(]1)[", U"]("}) {
+        SCOPED_TRACE(toUtf8(expression));
+        SecondGenerationInterpreter second(InterpreterServices{silent});
+        second.Calculate(expression);
+    }
+}
+
+TEST(Faults, ApplySubstitutionsEndsOnAnEmptyNameOrAValueHoldingItsName) {
+    NullMessageSink silent;
+    SecondGenerationInterpreter interpreter(InterpreterServices{silent});
+    interpreter.AddVariable(U"");
+    interpreter.AddVariable(U"pay");
+    interpreter.AddVariable(U"ab");
+    interpreter.SetValue(U"pay", U"pay+1");
+    EXPECT_EQ(interpreter.ApplySubstitutions(U"pay×2"), U"pay+1×2");
+    interpreter.SetValue(U"ab", U"a");
+    EXPECT_EQ(interpreter.ApplySubstitutions(U"abb"), U"a");  // each new occurrence is replaced too
+}
+
+TEST(Faults, OverflowTakesTheFailurePath) {
+    for (const auto generation : kBoth) {
+        Harness h(generation);
+        h.with({{U"x", U"0"}, {U"y", U"0"}});
+        h.step(U"922337203685477+1={x}");
+        EXPECT_EQ(h.value(U"x"), U"N/A");
+        // The failed step is tried once more by the closing step, as every failed first step is.
+        EXPECT_EQ(h.messageCount(FormulaMessage::ArithmeticFailure), 2u);
+        EXPECT_TRUE(h.interpreter->ErrorFlag());
+    }
+}
+
+TEST(Faults, NegativeZeroIsWrittenZero) {
+    Harness h(Generation::Second);
+    h.with({{U"truncate_to_dec", U"4"}, {U"round_dec_up", U"2"}, {U"round_dec_down", U"2"}});
+    EXPECT_EQ(h.interpreter->ApplyRules(U"-0.00005", U"t"), U"0.0000");
+    EXPECT_EQ(h.interpreter->ApplyRules(U"-0.001", U"rU"), U"0");
+    EXPECT_EQ(h.interpreter->ApplyRules(U"-0.001", U"r"), U"0");
+    EXPECT_EQ(h.interpreter->ApplyRules(U"-0.5", U"p"), U".00");
+    EXPECT_EQ(numberText(-0.0), U"0");
+}
+
+TEST(Faults, PoundRulesUseSixtyFourBitWholeParts) {
+    Harness h(Generation::First);
+    h.with({{U"p1Value", U"2"}});
+    EXPECT_EQ(h.interpreter->ApplyRules(U"3000000000.5", U"p"), U"3,000,000,001.00");
+    EXPECT_EQ(h.interpreter->ApplyRules(U"3000000000.5", U"p1"), U"3,000,000,001.00");
+    EXPECT_EQ(h.interpreter->ApplyRules(U"-3000000000.5", U"p"), U"-3,000,000,000.00");
+}
+
+TEST(Faults, RulesGiveBackWhatTheyCannotWorkWith) {
+    Harness h(Generation::Second);
+    h.with({{U"truncate_to_dec", U"N/A"}, {U"round_dec_up", U""}, {U"round_dec_down", U"2"}, {U"p1Value", U"x"}});
+    EXPECT_EQ(h.interpreter->ApplyRules(U"12.34567", U"t"), U"12.34567");    // setting is no number
+    EXPECT_EQ(h.interpreter->ApplyRules(U"12.34567", U"rU"), U"12.34567");   // empty setting
+    EXPECT_EQ(h.interpreter->ApplyRules(U"104.5", U"p1"), U"104.5");          // p1Value is no number
+    for (const auto* value : {U"N/A", U"", U"1.2.3", U"abc."}) {
+        SCOPED_TRACE(toUtf8(value));
+        for (const auto* rule : {U"rD", U"r", U"p", U"p1"}) EXPECT_EQ(h.interpreter->ApplyRules(value, rule), value);
+    }
+    EXPECT_EQ(h.interpreter->Truncate(U"12.345", U"-1"), U"12.345");  // no negative decimals to cut to
+}
+
+TEST(Faults, ABuiltinCallThatCannotBeWorkedOutFailsTheStep) {
+    struct Case {
+        Generation generation;
+        const char32_t* formula;
+    } cases[] = {
+        {Generation::Second, U"MTaxPeriod(31/02/2008)={x}"},
+        {Generation::First, U"WTaxPeriod(N/A)={x}"},
+        {Generation::Second, U"WTaxPeriod(15/07/2008,4)={x}"},     // two pieces
+        {Generation::Second, U"MTaxPeriod(15/07/2008,13,6)={x}"},  // no 13th month
+        {Generation::First, U"MTaxPeriod(15/07/2008,4,6)={x}"},    // one date only
+        {Generation::Second, U"DateDiff(06/04/2008)={x}"},
+        {Generation::First, U"TableM(N/A,390)={x}"},
+        {Generation::Second, U"TableM(1500)={x}"},
+        {Generation::Second, U"SplitCode(543L)={x}"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(toUtf8(row.formula));
+        Harness h(row.generation);
+        h.with({{U"x", U"0"}, {U"y", U"0"}});
+        h.step(row.formula);
+        EXPECT_EQ(h.value(U"x"), U"N/A");
+        EXPECT_EQ(h.messageCount(FormulaMessage::ArithmeticFailure), 1u);
+        h.step(U"1+1={y}");  // the failure lasts for the rest of the run
+        EXPECT_EQ(h.value(U"y"), U"N/A");
+    }
+}
+
+TEST(Faults, TableMIsBoundedWhateverTheAmount) {
+    EXPECT_EQ(tableMonthly(1e18, 390, kTableMEdges2008), 1e18 - 2);  // on the grid from 454
+    EXPECT_EQ(tableMonthly(1000000001, 390, kTableMEdges2008), 999999998);
+    EXPECT_EQ(tableMonthly(1000000001, 390, kTableMEdgesNone), 999999998);
+    EXPECT_EQ(tableMonthly(1000000000, 377, kTableMEdges2007), 999999997);
+    EXPECT_EQ(tableMonthly(std::numeric_limits<double>::infinity(), 390, kTableMEdges2008), 0);
+    EXPECT_EQ(tableMonthly(std::numeric_limits<double>::quiet_NaN(), 390, kTableMEdges2008), 0);
+    EXPECT_EQ(tableMonthly(400, std::numeric_limits<double>::infinity(), kTableMEdges2008), 0);
+}
+
+TEST(Faults, TruncationCutsNegativeValuesTowardZero) {
+    Harness h(Generation::First);
+    h.with({{U"truncate_to_dec", U"4"}});
+    EXPECT_EQ(h.interpreter->ApplyRules(U"-12.34567", U"t"), U"-12.3456");
+    EXPECT_EQ(h.interpreter->ApplyRules(U"-0.123456", U"t"), U"-0.1234");
+    EXPECT_EQ(h.interpreter->ApplyRules(U"-0.5", U"t"), U"-0.5");
+    EXPECT_EQ(h.interpreter->ApplyRules(U"12.34567", U"t"), U"12.3456");
+}
+
+TEST(Faults, PennyRoundingOfANegativeValueRoundsItsSize) {
+    Harness h(Generation::Second);
+    EXPECT_EQ(h.interpreter->ApplyRules(U"-12.346", U"r"), U"-12.35");
+    EXPECT_EQ(h.interpreter->ApplyRules(U"-12.345", U"r"), U"-12.34");
+    EXPECT_EQ(h.interpreter->ApplyRules(U"-0.346", U"r"), U"-0.35");
+    EXPECT_EQ(h.interpreter->ApplyRules(U"-0.006", U"r"), U"-0.01");
+}
+
+TEST(Faults, DateDiffIsWorkedOutDirectly) {
+    const auto first = *readDate(U"01/01/0001");
+    const auto last = *readDate(U"31/12/9999");
+    EXPECT_EQ(Interpreter::DateDif(first, last), U"3652058");
+    EXPECT_EQ(Interpreter::DateDif(last, first), U"3652058");
+}
+
+}  // namespace
+}  // namespace levyline::formula

@@ -1,1 +1,175 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "formula_fixture.h"
+
+namespace levyline::formula {
+namespace {
+
+std::optional<Text> operand(TextView text) {
+    const auto value = Fixed::fromOperandText(text);
+    if (!value) return std::nullopt;
+    return value->text();
+}
+
+TEST(FixedPoint, OperandTextsAreRoundedToTenThousandthsWithHalvesToEven) {
+    struct Case {
+        const char32_t* text;
+        std::optional<Text> expected;
+    } cases[] = {
+        {U"5.", U"5"},
+        {U".5", U"0.5"},
+        {U"007", U"7"},
+        {U"0.123456", U"0.1235"},
+        {U"0.00005", U"0"},          // a half ten-thousandth goes to the even neighbour
+        {U"0.00015", U"0.0002"},
+        {U"0.00025", U"0.0002"},
+        {U"0.000251", U"0.0003"},
+        {U"-0.00005", U"0"},         // never "-0"
+        {U"1E-05", U"0"},
+        {U"1.5E+02", U"150"},
+        {U"922337203685477.5807", U"922337203685477.5807"},
+        {U"-922337203685477.5808", U"-922337203685477.5808"},
+        {U"922337203685477.5808", std::nullopt},
+        {U"1.5E+15", std::nullopt},
+        {U"1.2.3", std::nullopt},
+        {U".", std::nullopt},
+        {U"", std::nullopt},
+        {U"1,000", std::nullopt},
+        {U"12abc", std::nullopt},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(toUtf8(row.text));
+        EXPECT_EQ(operand(row.text), row.expected);
+    }
+}
+
+TEST(FixedPoint, ArithmeticIsExactAndFailsOutsideTheRange) {
+    const auto fixed = [](const char32_t* text) { return *Fixed::fromOperandText(text); };
+    EXPECT_EQ(add(fixed(U"0.1"), fixed(U"0.2"))->text(), U"0.3");
+    EXPECT_EQ(subtract(fixed(U"1"), fixed(U"1.5"))->text(), U"-0.5");
+    EXPECT_EQ(multiply(fixed(U"2.50"), fixed(U"4"))->text(), U"10");
+    EXPECT_EQ(multiply(fixed(U"1.2345"), fixed(U"1.2345"))->text(), U"1.524");  // 1.52399025
+    EXPECT_EQ(multiply(fixed(U"0.0001"), fixed(U"0.5"))->text(), U"0");          // an exact half, to even
+    EXPECT_EQ(multiply(fixed(U"0.0003"), fixed(U"0.5"))->text(), U"0.0002");
+    EXPECT_FALSE(add(fixed(U"100000000000000"), fixed(U"900000000000000")));
+    EXPECT_FALSE(multiply(fixed(U"100000000"), fixed(U"100000000")));
+    EXPECT_FALSE(subtract(fixed(U"-922337203685477"), fixed(U"1")));
+}
+
+TEST(NumberText, FifteenSignificantDigitsAndTheExponentForm) {
+    struct Case {
+        double value;
+        const char32_t* expected;
+    } cases[] = {
+        {10.0 / 4, U"2.5"},
+        {10.0 / 3, U"3.33333333333333"},
+        {2.0 / 3, U"0.666666666666667"},
+        {1000.0 / 7, U"142.857142857143"},
+        {1046, U"1046"},
+        {104.6, U"104.6"},
+        {0.5, U"0.5"},
+        {0.0001, U"0.0001"},
+        {0.00001, U"1E-05"},
+        {-2.5e-7, U"-2.5E-07"},
+        {1.5e15, U"1.5E+15"},
+        {999999999999999.9, U"1E+15"},  // rounded to 15 digits first
+        {123456789012345.0, U"123456789012345"},
+        {0.0, U"0"},
+        {-0.0, U"0"},
+        {-12.5, U"-12.5"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.value);
+        EXPECT_EQ(numberText(row.value), row.expected);
+    }
+}
+
+TEST(NumberText, MoneyPictureGroupsThousandsAndLeavesNothingBeforeThePointForZero) {
+    struct Case {
+        double value;
+        const char32_t* expected;
+    } cases[] = {
+        {670, U"670.00"},
+        {34800, U"34,800.00"},
+        {1115, U"1,115.00"},
+        {0, U".00"},
+        {-12, U"-12.00"},
+        {1234567890123, U"1,234,567,890,123.00"},
+        {0.5, U".50"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.value);
+        EXPECT_EQ(moneyPicture(decimalOf(row.value)), row.expected);
+    }
+}
+
+TEST(NumberReading, NumericTextsFollowOneGrammar) {
+    struct Case {
+        const char32_t* text;
+        std::optional<double> expected;
+    } cases[] = {
+        {U"0", 0},
+        {U"-12.5", -12.5},
+        {U".5", 0.5},
+        {U"3.", 3},
+        {U"1.5E-05", 1.5e-5},
+        {U"  1,234.00 ", 1234},
+        {U"+7", 7},
+        {U"", std::nullopt},
+        {U" ", std::nullopt},
+        {U".", std::nullopt},
+        {U"N/A", std::nullopt},
+        {U"Y", std::nullopt},
+        {U"06/04/2008", std::nullopt},
+        {U"12a", std::nullopt},
+        {U"1 2", std::nullopt},
+        {U",1", std::nullopt},
+        {U"1,", std::nullopt},
+        {U"1.5E", std::nullopt},
+        {U"1E999", std::nullopt},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(toUtf8(row.text));
+        EXPECT_EQ(readNumber(row.text), row.expected);
+    }
+}
+
+TEST(NumberReading, LeadingNumberReadsAsFarAsANumberGoes) {
+    struct Case {
+        const char32_t* text;
+        std::optional<double> expected;
+    } cases[] = {
+        {U"1,234", 1},
+        {U"12abc", 12},
+        {U"", 0},
+        {U"N/A", 0},
+        {U"abc", 0},
+        {U" -3", -3},
+        {U".5", 0.5},
+        {U"1IN", 1},
+        {U"43ABS", 43},
+        {U"1 2\t3", 123},  // blanks, tabs and line ends are passed over anywhere
+        {U"1D2", 100},
+        {U"2E", 2},
+        {U"-", 0},
+        {U"1E400", std::nullopt},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(toUtf8(row.text));
+        EXPECT_EQ(leadingNumber(row.text), row.expected);
+    }
+}
+
+TEST(Text, Utf8RoundTripsEveryByte) {
+    const std::string mixed = "({a}×2)=£ \xff\xfe ok \xe2\x82";
+    const Text text = fromUtf8(mixed);
+    EXPECT_EQ(text.substr(0, 6), U"({a}×2");
+    EXPECT_EQ(toUtf8(text), mixed);
+}
+
+}  // namespace
+}  // namespace levyline::formula
