@@ -3,6 +3,7 @@
 // brackets, and one bracket group reduced per call.
 
 #include <array>
+#include <bitset>
 
 #include "formula/interpreter.h"
 
@@ -85,12 +86,20 @@ void FirstGenerationInterpreter::substituteParameterCalls(Text& text, Text& last
     // Codes in list order, each found anywhere in the text, also inside a longer word.
     const auto& codes = ParameterCodes();
     if (!contains(text, U'(')) return;
+    // Which characters the text holds, so that a code whose first character is not among them is
+    // passed over without a search; answers only ever add characters.
+    std::bitset<128> present;
+    auto note = [&present](TextView added) {
+        for (const char32_t c : added) present.set(c < 128 ? c : 127);
+    };
+    note(text);
     for (std::size_t i = 1; i < codes.size(); ++i) {
         const Text& code = codes[i];
-        if (code.empty() || !contains(text, code)) continue;
+        if (code.empty() || !present.test(code.front() < 128 ? code.front() : 127) || !contains(text, code)) continue;
         while (const auto argument = findCallArgument(text, code)) {
             const Text answer = parameterValue(code, *argument);
             replaceCall(text, code, *argument, answer);
+            note(answer);
             lastReplacement = answer;
             if (contains(answer, code)) break;  // the call would come back for ever
         }

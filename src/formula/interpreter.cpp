@@ -82,7 +82,7 @@ void Interpreter::setParameterCodes(std::vector<Text> codes) {
     parameterCodes_ = std::move(codes);
     parameterCodeIndex_.clear();
     for (std::size_t i = 1; i < parameterCodes_.size(); ++i)
-        parameterCodeIndex_.emplace(upperCase(parameterCodes_[i]), i);
+        parameterCodeIndex_.emplace(parameterCodes_[i], i);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -169,7 +169,7 @@ private:
 
 protected:
     // Upper-cased parameter codes, for the second generation's whole-word search.
-    std::unordered_map<Text, std::size_t> parameterCodeIndex_;
+    NoCaseMap<std::size_t> parameterCodeIndex_;
 };
 
 // The interpreter of the 2005-06 to 2007-08 engines.

@@ -47,6 +47,7 @@ bool Interpreter::CheckForRules(TextView text) {
 }
 
 Text Interpreter::Strip_Rools(TextView text) {
+    if (text.find_first_of(U"*#rRtTpP,") == npos) return Text(text);
     Text out(text);
     for (const TextView stripped : kStripped)
         if (findNoCase(out, stripped) != npos) out = ReplaceText(out, stripped, U"");

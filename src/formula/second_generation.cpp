@@ -62,7 +62,7 @@ void SecondGenerationInterpreter::substituteParameterCalls(Text& text, Text& las
         if (end == npos) end = scan.size();
         const TextView word = TextView(scan).substr(start, end - start);
         start = end + 1;
-        if (word.empty() || !parameterCodeIndex_.contains(upperCase(word))) continue;
+        if (word.empty() || !parameterCodeIndex_.contains(word)) continue;
         const auto argument = findCallArgument(text, word);
         if (!argument) continue;
         const Text answer = parameterValue(word, *argument);

@@ -91,6 +91,12 @@ bool equalsNoCase(TextView a, TextView b) {
                       [](char32_t x, char32_t y) { return upperCase(x) == upperCase(y); });
 }
 
+std::size_t NoCaseHash::operator()(TextView text) const {
+    std::size_t hash = 14695981039346656037ull;
+    for (const char32_t c : text) hash = (hash ^ upperCase(c)) * 1099511628211ull;
+    return hash;
+}
+
 std::size_t findNoCase(TextView text, TextView find, std::size_t from) {
     if (find.empty()) return from <= text.size() ? from : npos;
     if (find.size() > text.size()) return npos;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace levyline::formula {
 
@@ -29,6 +30,19 @@ char32_t upperCase(char32_t c);
 Text upperCase(TextView text);
 bool equalsNoCase(TextView a, TextView b);
 std::size_t findNoCase(TextView text, TextView find, std::size_t from = 0);
+
+// Hashing and equality without regard to case, so that a map keyed by names is looked up with
+// any text view as it stands.
+struct NoCaseHash {
+    using is_transparent = void;
+    std::size_t operator()(TextView text) const;
+};
+struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(TextView a, TextView b) const { return equalsNoCase(a, b); }
+};
+template <typename Value>
+using NoCaseMap = std::unordered_map<Text, Value, NoCaseHash, NoCaseEqual>;
 
 // Every occurrence of `find`, found from the start without regard to case, is replaced; the
 // search goes on behind the inserted text. An empty `find` leaves the text as it is.

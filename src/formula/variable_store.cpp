@@ -15,13 +15,13 @@ void VariableStore::add(TextView name) {
     const std::size_t index = names_.size();
     names_.emplace_back(name);
     values_.emplace_back(U"0");
-    const bool fresh = byUpperName_.emplace(upperCase(name), index).second;
+    const bool fresh = byUpperName_.emplace(name, index).second;
     clean_ = clean_ && fresh && !name.empty() && !contains(name, kBlank) && !contains(name, U'{') &&
              !contains(name, U'}');
 }
 
 std::optional<std::size_t> VariableStore::findWholeName(TextView name) const {
-    const auto found = byUpperName_.find(upperCase(name));
+    const auto found = byUpperName_.find(name);
     if (found == byUpperName_.end()) return std::nullopt;
     return found->second;
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "formula/text.h"
@@ -45,7 +44,7 @@ private:
     Generation generation_;
     std::vector<Text> names_;
     std::vector<Text> values_;
-    std::unordered_map<Text, std::size_t> byUpperName_;  // first registration of each name
+    NoCaseMap<std::size_t> byUpperName_;  // first registration of each name
     bool clean_ = true;
 };
 
