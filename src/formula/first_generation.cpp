@@ -49,7 +49,7 @@ Text FirstGenerationInterpreter::holderName(TextView holderText) const {
     return found == 0 ? Text() : names[found];
 }
 
-void FirstGenerationInterpreter::substituteVariables(Text& text) {
+bool FirstGenerationInterpreter::substituteVariables(Text& text) {
     // Every variable's value is trimmed of blanks around it, and every reference to it is
     // replaced, in registration order; a reference to a name that is not registered stays.
     const auto& names = store().names();
@@ -59,8 +59,9 @@ void FirstGenerationInterpreter::substituteVariables(Text& text) {
             const Text value(trimBlanks(values[i]));
             SetValue(names[i], value);
             text = ReplaceText(text, U"{" + names[i] + U"}", value);
+            if (text.size() > kWorkingTextLimit) return false;
         }
-        return;
+        return true;
     }
     for (std::size_t i = 1; i < names.size(); ++i)
         if (!values[i].empty() && (values[i].front() == kBlank || values[i].back() == kBlank))
@@ -76,8 +77,9 @@ void FirstGenerationInterpreter::substituteVariables(Text& text) {
             const auto index = store().findWholeName(TextView(text).substr(open + 1, end - open - 1));
             if (index && *index > done && (next == 0 || *index < next)) next = *index;
         }
-        if (next == 0) return;
+        if (next == 0) return true;
         text = ReplaceText(text, U"{" + names[next] + U"}", values[next]);
+        if (text.size() > kWorkingTextLimit) return false;
         done = next;
     }
 }

@@ -58,8 +58,8 @@ Text Interpreter::ApplySubstitutions(TextView text) const {
     // Each name is replaced until it no longer occurs. An empty name occurs everywhere and a value
     // that holds its own name brings it back at once, so those are replaced in one pass; the
     // step bound stops any other replacement that would feed itself.
-    constexpr std::size_t kStepLimit = 1 << 16;
-    constexpr std::size_t kSizeLimit = 1 << 20;
+    constexpr std::size_t kStepLimit = 1 << 12;
+    constexpr std::size_t kSizeLimit = kWorkingTextLimit;
     Text out(text);
     const auto& names = store_.names();
     const auto& values = store_.values();
@@ -147,7 +147,10 @@ bool Interpreter::CheckBrackets(TextView text) {
 
 Text Interpreter::RequestValues(TextView expression) {
     Text text(expression);
-    substituteVariables(text);
+    if (!substituteVariables(text)) {
+        failStep();
+        return U"0";
+    }
     if (contains(text, U"XXXX")) text = replaceAllExact(text, U"XXXX", removeAll(GetValue(U"RefYear"), U'/'));
     // One replacement text serves every call of the pass; a "SplitCode" of an unknown kind
     // leaves what it last held.

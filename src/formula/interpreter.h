@@ -128,8 +128,12 @@ protected:
     // --- Where the generations differ -------------------------------------------------------
     // Turns the holder text (composed parts already joined) into the name SolveFormula stores to.
     virtual Text holderName(TextView holderText) const = 0;
-    virtual void substituteVariables(Text& text) = 0;
+    // Replaces the variable references; false when the text outgrew kWorkingTextLimit.
+    virtual bool substituteVariables(Text& text) = 0;
     virtual void substituteParameterCalls(Text& text, Text& lastReplacement) = 0;
+    // A value that refers to itself ("{pay}" holding "1{pay}") would make every round of the
+    // substitution double the text; past this length the step fails instead.
+    static constexpr std::size_t kWorkingTextLimit = 1 << 14;
     // Whether "MTaxPeriod" and "WTaxPeriod" take the tax year's start month and day after a ",".
     virtual bool taxPeriodTakesStart() const = 0;
     virtual std::optional<Date> taxYearStartOf(Date date, TextView firstTaxMonth,
@@ -185,7 +189,7 @@ public:
 
 private:
     Text holderName(TextView holderText) const override;
-    void substituteVariables(Text& text) override;
+    bool substituteVariables(Text& text) override;
     void substituteParameterCalls(Text& text, Text& lastReplacement) override;
     bool taxPeriodTakesStart() const override { return false; }
     std::optional<Date> taxYearStartOf(Date date, TextView, TextView) const override;
@@ -207,7 +211,7 @@ public:
 
 private:
     Text holderName(TextView holderText) const override;
-    void substituteVariables(Text& text) override;
+    bool substituteVariables(Text& text) override;
     void substituteParameterCalls(Text& text, Text& lastReplacement) override;
     bool taxPeriodTakesStart() const override { return true; }
     std::optional<Date> taxYearStartOf(Date date, TextView firstTaxMonth,

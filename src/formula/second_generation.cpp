@@ -33,19 +33,21 @@ Text SecondGenerationInterpreter::holderName(TextView holderText) const {
     return removeAll(removeAll(holderText, U'{'), U'}');
 }
 
-void SecondGenerationInterpreter::substituteVariables(Text& text) {
+bool SecondGenerationInterpreter::substituteVariables(Text& text) {
     // As many rounds as the expression has "{": each takes the first reference left in the text
     // and replaces every occurrence of it; a name that is not registered gives the empty text.
     const std::size_t rounds = countOf(text, U'{');
     for (std::size_t round = 0; round < rounds; ++round) {
         const std::size_t open = text.find(U'{');
-        if (open == npos) return;
+        if (open == npos) return true;
         const std::size_t end = text.find_first_of(U"}{", open + 1);
         const Text name = text.substr(open + 1, end == npos ? npos : end - open - 1);
         const Text replaced = ReplaceText(text, U"{" + name + U"}", GetValue(name));
-        if (replaced == text) return;  // every later round would find the same reference
+        if (replaced == text) return true;  // every later round would find the same reference
+        if (replaced.size() > kWorkingTextLimit) return false;
         text = replaced;
     }
+    return true;
 }
 
 void SecondGenerationInterpreter::substituteParameterCalls(Text& text, Text& lastReplacement) {

@@ -54,6 +54,19 @@ TEST(Faults, SubstitutionEndsWhenAParameterCodeHasNoCall) {
     }
 }
 
+TEST(Faults, AValueThatRefersToItselfFailsTheStepInsteadOfGrowingWithoutEnd) {
+    // Each round of the second generation's substitution would double the text: the step fails
+    // with one message instead.
+    for (const auto generation : kBoth) {
+        Harness h(generation);
+        h.with({{U"pay", U"1{PAY}{pay}"}, {U"x", U"0"}});
+        h.step(U"{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}={x}");
+        // The first generation replaces each variable's references once, so it is not affected.
+        EXPECT_EQ(h.value(U"x"), generation == Generation::First ? U"15" : U"N/A");
+        EXPECT_EQ(h.messageCount(FormulaMessage::ArithmeticFailure), generation == Generation::First ? 0u : 1u);
+    }
+}
+
 TEST(Faults, ReductionNeverReadsOutsideTheText) {
     // First generation: a closing bracket with nothing open before it, and a text that begins
     // with an empty group, give the text back or reduce without reading before its start.
