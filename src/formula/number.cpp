@@ -198,7 +198,7 @@ double toDouble(const Decimal& value) {
 }
 
 Decimal roundDecimal(const Decimal& value, int places, Rounding mode) {
-    if (value.exponent >= -places) return value;
+    if (value.exponent >= -places) return normalized(value);
     const int drop = -places - value.exponent;
     UWide kept = 0;
     int firstDropped = 0;
