@@ -12,7 +12,7 @@ namespace {
 using namespace levyline::formula;
 
 class Rates final : public ParameterSource {
-public:
+  public:
     Text GetParameter(TextView code, TextView argument) const override {
         if (code == U"EE_B" && argument == U"A") return U"11";
         if (code.starts_with(U"C1_")) return U"34800";
@@ -26,11 +26,14 @@ struct Engine {
     std::unique_ptr<Interpreter> interpreter;
 
     Engine(Generation generation, std::size_t variableCount, std::vector<Text> codes) {
-        interpreter = makeInterpreter(generation, InterpreterServices{messages, &rates, kTableMEdges2008});
+        interpreter =
+            makeInterpreter(generation, InterpreterServices{messages, &rates, kTableMEdges2008});
         interpreter->ClearVariables();
-        for (std::size_t i = 0; i < variableCount; ++i) interpreter->AddVariable(fromAscii("Variable_" + std::to_string(i)));
-        for (const auto* name : {U"Stage_2_result", U"NI_Category", U"Stage_7_result", U"truncate_to_dec", U"payslip_date",
-                                 U"period_number", U"frequency_factor", U"threshold_1", U"RefYear"})
+        for (std::size_t i = 0; i < variableCount; ++i)
+            interpreter->AddVariable(fromAscii("Variable_" + std::to_string(i)));
+        for (const auto* name :
+             {U"Stage_2_result", U"NI_Category", U"Stage_7_result", U"truncate_to_dec",
+              U"payslip_date", U"period_number", U"frequency_factor", U"threshold_1", U"RefYear"})
             interpreter->AddVariable(name);
         interpreter->setParameterCodes(std::move(codes));
         interpreter->SetValue(U"Stage_2_result", U"1234.56");
@@ -44,20 +47,22 @@ struct Engine {
 };
 
 std::vector<Text> niCodes() {
-    return {U"", U"EE_D", U"EE_C", U"EE_B", U"EE_A", U"ER_D", U"ER_C", U"ER_B", U"ER_A", U"LEL", U"ET", U"UEL"};
+    return {U"",     U"EE_D", U"EE_C", U"EE_B", U"EE_A", U"ER_D",
+            U"ER_C", U"ER_B", U"ER_A", U"LEL",  U"ET",   U"UEL"};
 }
 
 std::vector<Text> taxCodes() {
     std::vector<Text> codes{U""};
-    for (const auto* stem : {U"B1", U"B2", U"C1", U"C2", U"K1", U"K2", U"R1", U"R2", U"R3", U"G", U"M", U"SK1", U"SK2",
-                             U"SR1", U"SR2", U"SR3", U"G1", U"M1"})
-        for (const auto* year : {U"_0001", U"_0102", U"_0203", U"_0405", U"_0506", U"_0607", U"_0708", U"_0809"})
+    for (const auto* stem : {U"B1", U"B2", U"C1", U"C2", U"K1", U"K2", U"R1", U"R2", U"R3", U"G",
+                             U"M", U"SK1", U"SK2", U"SR1", U"SR2", U"SR3", U"G1", U"M1"})
+        for (const auto* year :
+             {U"_0001", U"_0102", U"_0203", U"_0405", U"_0506", U"_0607", U"_0708", U"_0809"})
             codes.push_back(Text(stem) + year);
     return codes;
 }
 
-void runStep(benchmark::State& state, Generation generation, std::size_t variables, std::vector<Text> codes,
-             const char32_t* formula) {
+void runStep(benchmark::State& state, Generation generation, std::size_t variables,
+             std::vector<Text> codes, const char32_t* formula) {
     Engine engine(generation, variables, std::move(codes));
     Text expression;
     for (auto _ : state) {
@@ -67,13 +72,23 @@ void runStep(benchmark::State& state, Generation generation, std::size_t variabl
     }
 }
 
-constexpr const char32_t* kNiFormula = U"(({Stage_2_result}×EE_B({NI_Category})%)t)r={Stage_7_result}";
-constexpr const char32_t* kTaxFormula = U"(C1_XXXX({payslip_date})×{period_number}/{frequency_factor})t={threshold_1}";
+constexpr const char32_t* kNiFormula =
+    U"(({Stage_2_result}×EE_B({NI_Category})%)t)r={Stage_7_result}";
+constexpr const char32_t* kTaxFormula =
+    U"(C1_XXXX({payslip_date})×{period_number}/{frequency_factor})t={threshold_1}";
 
-void BM_NiFormulaFirstGeneration(benchmark::State& state) { runStep(state, Generation::First, 72, niCodes(), kNiFormula); }
-void BM_NiFormulaSecondGeneration(benchmark::State& state) { runStep(state, Generation::Second, 72, niCodes(), kNiFormula); }
-void BM_TaxFormulaFirstGeneration(benchmark::State& state) { runStep(state, Generation::First, 53, taxCodes(), kTaxFormula); }
-void BM_TaxFormulaSecondGeneration(benchmark::State& state) { runStep(state, Generation::Second, 53, taxCodes(), kTaxFormula); }
+void BM_NiFormulaFirstGeneration(benchmark::State& state) {
+    runStep(state, Generation::First, 72, niCodes(), kNiFormula);
+}
+void BM_NiFormulaSecondGeneration(benchmark::State& state) {
+    runStep(state, Generation::Second, 72, niCodes(), kNiFormula);
+}
+void BM_TaxFormulaFirstGeneration(benchmark::State& state) {
+    runStep(state, Generation::First, 53, taxCodes(), kTaxFormula);
+}
+void BM_TaxFormulaSecondGeneration(benchmark::State& state) {
+    runStep(state, Generation::Second, 53, taxCodes(), kTaxFormula);
+}
 
 BENCHMARK(BM_NiFormulaFirstGeneration);
 BENCHMARK(BM_NiFormulaSecondGeneration);

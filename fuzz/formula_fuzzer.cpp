@@ -14,23 +14,26 @@ using namespace levyline::formula;
 
 // Answers parameter calls with a figure that depends on the argument, and nothing for some.
 class FuzzParameters final : public ParameterSource {
-public:
+  public:
     Text GetParameter(TextView code, TextView argument) const override {
         if (argument.empty() || code == U"UEL") return Text();
         return numberText(static_cast<double>(argument.size() * 97 + code.size()) / 7.0);
     }
 };
 
-void runOnce(Generation generation, TextView formula, const std::vector<std::pair<Text, Text>>& variables) {
+void runOnce(Generation generation, TextView formula,
+             const std::vector<std::pair<Text, Text>>& variables) {
     NullMessageSink messages;
     FuzzParameters parameters;
-    const auto interpreter = makeInterpreter(generation, InterpreterServices{messages, &parameters, kTableMEdges2008});
+    const auto interpreter =
+        makeInterpreter(generation, InterpreterServices{messages, &parameters, kTableMEdges2008});
     interpreter->ClearVariables();
     for (const auto& [name, value] : variables) interpreter->AddVariable(name);
-    for (const auto& name : {U"truncate_to_dec", U"round_dec_up", U"round_dec_down", U"p1Value", U"RefYear",
-                             U"tax_code_numeric", U"tax_code_letter", U"result"})
+    for (const auto& name : {U"truncate_to_dec", U"round_dec_up", U"round_dec_down", U"p1Value",
+                             U"RefYear", U"tax_code_numeric", U"tax_code_letter", U"result"})
         interpreter->AddVariable(name);
-    interpreter->setParameterCodes({U"", U"LEL", U"ET", U"UEL", U"EE_A", U"K1_0809", U"SK1_0809", U"C1_0809"});
+    interpreter->setParameterCodes(
+        {U"", U"LEL", U"ET", U"UEL", U"EE_A", U"K1_0809", U"SK1_0809", U"C1_0809"});
     for (const auto& [name, value] : variables) interpreter->SetValue(name, value);
 
     Text expression;
@@ -39,7 +42,8 @@ void runOnce(Generation generation, TextView formula, const std::vector<std::pai
     (void)interpreter->ApplySubstitutions(formula);
     for (const auto& [name, value] : variables) {
         (void)C(value);
-        for (const TextView rule : {U"t", U"rU", U"rD", U"rN", U"r", U"p", U"p1", U"#", U"*", U"ABS", U"INT"})
+        for (const TextView rule :
+             {U"t", U"rU", U"rD", U"rN", U"r", U"p", U"p1", U"#", U"*", U"ABS", U"INT"})
             (void)interpreter->ApplyRules(value, rule);
     }
 }
@@ -54,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::pair<Text, Text>> variables;
     for (std::size_t start = lineEnd; start != npos && start < input.size();) {
         const std::size_t end = input.find(U'\n', start + 1);
-        const TextView line = TextView(input).substr(start + 1, end == npos ? npos : end - start - 1);
+        const TextView line =
+            TextView(input).substr(start + 1, end == npos ? npos : end - start - 1);
         const std::size_t equals = line.find(U'=');
         if (equals != npos) variables.emplace_back(line.substr(0, equals), line.substr(equals + 1));
         start = end;

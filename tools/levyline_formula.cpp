@@ -16,8 +16,9 @@ namespace {
 using namespace levyline::formula;
 
 int usage(std::string_view problem) {
-    std::cerr << "levyline-formula: " << problem << "\n"
-              << "usage: levyline-formula [--gen 1|2] [--tablem 2007|2008] NAME=VALUE... 'FORMULA'\n";
+    std::cerr
+        << "levyline-formula: " << problem << "\n"
+        << "usage: levyline-formula [--gen 1|2] [--tablem 2007|2008] NAME=VALUE... 'FORMULA'\n";
     return 2;
 }
 
@@ -39,11 +40,13 @@ int main(int argc, char** argv) {
             } else if (argument == "--tablem" && (value == "2007" || value == "2008")) {
                 edges = value == "2007" ? kTableMEdges2007 : kTableMEdges2008;
             } else {
-                return usage("unknown value " + std::string(value) + " for " + std::string(argument));
+                return usage("unknown value " + std::string(value) + " for " +
+                             std::string(argument));
             }
-        } else if (const auto equals = argument.find('='); equals != std::string_view::npos && !haveFormula &&
-                                                           i + 1 < argc) {
-            variables.emplace_back(fromUtf8(argument.substr(0, equals)), fromUtf8(argument.substr(equals + 1)));
+        } else if (const auto equals = argument.find('=');
+                   equals != std::string_view::npos && !haveFormula && i + 1 < argc) {
+            variables.emplace_back(fromUtf8(argument.substr(0, equals)),
+                                   fromUtf8(argument.substr(equals + 1)));
         } else if (!haveFormula) {
             formula = argument;
             haveFormula = true;
@@ -54,7 +57,8 @@ int main(int argc, char** argv) {
     if (!haveFormula) return usage("no formula given");
 
     RecordingMessageSink messages;
-    const auto interpreter = makeInterpreter(generation, InterpreterServices{messages, nullptr, edges});
+    const auto interpreter =
+        makeInterpreter(generation, InterpreterServices{messages, nullptr, edges});
     interpreter->ClearVariables();
     for (const auto& [name, value] : variables) interpreter->AddVariable(name);
 
@@ -77,6 +81,7 @@ int main(int argc, char** argv) {
     interpreter->formulaStep(formulaText, expression);
 
     std::cout << toUtf8(target) << "=" << toUtf8(interpreter->GetValue(target)) << "\n";
-    for (const FormulaMessage message : messages.messages) std::cout << "message: " << messageText(message) << "\n";
+    for (const FormulaMessage message : messages.messages)
+        std::cout << "message: " << messageText(message) << "\n";
     return 0;
 }

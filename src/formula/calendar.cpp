@@ -12,10 +12,13 @@ namespace {
 
 using namespace std::chrono;
 
-bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
 
 // Reads 1 to `maxDigits` digits at `i`.
-std::optional<int> readDigits(TextView text, std::size_t& i, std::size_t minDigits, std::size_t maxDigits) {
+std::optional<int> readDigits(TextView text, std::size_t& i, std::size_t minDigits,
+                              std::size_t maxDigits) {
     int value = 0;
     std::size_t count = 0;
     while (i < text.size() && isDigit(text[i]) && count < maxDigits) {
@@ -128,7 +131,8 @@ std::int32_t taxMonth(Date start, Date date, int firstDay) {
         // Every month has the day and the day after it.
         const int startDay = static_cast<int>(static_cast<unsigned>(start.day()));
         const int endDay = static_cast<int>(static_cast<unsigned>(date.day()));
-        return static_cast<std::int32_t>(months - (startDay > firstDay ? 1 : 0) - (endDay < firstDay ? 1 : 0));
+        return static_cast<std::int32_t>(months - (startDay > firstDay ? 1 : 0) -
+                                         (endDay < firstDay ? 1 : 0));
     }
     std::int32_t count = 0;
     for (year_month ym = first; ym <= last; ym += std::chrono::months{1}) {
@@ -139,7 +143,8 @@ std::int32_t taxMonth(Date start, Date date, int firstDay) {
         } else if (firstDay > 0 && static_cast<unsigned>(firstDay) < lastDay) {
             counted = ym / day{static_cast<unsigned>(firstDay)};
         }
-        if (counted && sys_days{*counted} >= sys_days{start} && sys_days{*counted} <= sys_days{date})
+        if (counted && sys_days{*counted} >= sys_days{start} &&
+            sys_days{*counted} <= sys_days{date})
             ++count;
     }
     return count;
@@ -160,7 +165,8 @@ std::string DateFormat(std::string_view shortDate) {
     std::string order;
     for (std::size_t i = 0; i < shortDate.size(); ++i) {
         const bool digit = shortDate[i] >= '0' && shortDate[i] <= '9';
-        const bool endsField = digit && (i + 1 == shortDate.size() || shortDate[i + 1] < '0' || shortDate[i + 1] > '9');
+        const bool endsField = digit && (i + 1 == shortDate.size() || shortDate[i + 1] < '0' ||
+                                         shortDate[i + 1] > '9');
         if (!endsField) continue;
         if (shortDate[i] == '1') order += " yyyy";
         if (shortDate[i] == '2') order += " MM";

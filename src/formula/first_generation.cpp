@@ -11,8 +11,12 @@ namespace levyline::formula {
 
 namespace {
 
-bool isOpening(char32_t c) { return c == U'(' || c == U'['; }
-bool isClosing(char32_t c) { return c == U')' || c == U']'; }
+bool isOpening(char32_t c) {
+    return c == U'(' || c == U'[';
+}
+bool isClosing(char32_t c) {
+    return c == U')' || c == U']';
+}
 
 // The end of "{name}" that starts at `open`: the next "}" with no "{" before it.
 std::size_t referenceEnd(TextView text, std::size_t open) {
@@ -25,7 +29,8 @@ std::size_t referenceEnd(TextView text, std::size_t open) {
 FirstGenerationInterpreter::FirstGenerationInterpreter(InterpreterServices services)
     : Interpreter(Generation::First, services) {}
 
-std::optional<Date> FirstGenerationInterpreter::taxYearStartOf(Date date, TextView, TextView) const {
+std::optional<Date> FirstGenerationInterpreter::taxYearStartOf(Date date, TextView,
+                                                               TextView) const {
     return taxYearStartFromTwoDigitYear(date);
 }
 
@@ -35,7 +40,8 @@ Text FirstGenerationInterpreter::holderName(TextView holderText) const {
     const auto& names = store().names();
     std::size_t found = 0;
     if (store().clean()) {
-        for (std::size_t open = holderText.find(U'{'); open != npos; open = holderText.find(U'{', open + 1)) {
+        for (std::size_t open = holderText.find(U'{'); open != npos;
+             open = holderText.find(U'{', open + 1)) {
             const std::size_t end = referenceEnd(holderText, open);
             if (end == npos) continue;
             const TextView name = holderText.substr(open + 1, end - open - 1);
@@ -74,7 +80,8 @@ bool FirstGenerationInterpreter::substituteVariables(Text& text) {
         for (std::size_t open = text.find(U'{'); open != npos; open = text.find(U'{', open + 1)) {
             const std::size_t end = referenceEnd(text, open);
             if (end == npos) continue;
-            const auto index = store().findWholeName(TextView(text).substr(open + 1, end - open - 1));
+            const auto index =
+                store().findWholeName(TextView(text).substr(open + 1, end - open - 1));
             if (index && *index > done && (next == 0 || *index < next)) next = *index;
         }
         if (next == 0) return true;
@@ -97,7 +104,9 @@ void FirstGenerationInterpreter::substituteParameterCalls(Text& text, Text& last
     note(text);
     for (std::size_t i = 1; i < codes.size(); ++i) {
         const Text& code = codes[i];
-        if (code.empty() || !present.test(code.front() < 128 ? code.front() : 127) || !contains(text, code)) continue;
+        if (code.empty() || !present.test(code.front() < 128 ? code.front() : 127) ||
+            !contains(text, code))
+            continue;
         while (const auto argument = findCallArgument(text, code)) {
             const Text answer = parameterValue(code, *argument);
             replaceCall(text, code, *argument, answer);
@@ -168,7 +177,8 @@ Text FirstGenerationInterpreter::DecompialFormula(Text& formula) {
 }
 
 std::int32_t FirstGenerationInterpreter::Valadate_Parameter_Name(TextView name, Text& message) {
-    static constexpr std::array<char32_t, 8> kReserved = {U' ', U'*', U'#', kTimes, U'-', U'+', U'=', U'\\'};
+    static constexpr std::array<char32_t, 8> kReserved = {U' ', U'*', U'#', kTimes,
+                                                          U'-', U'+', U'=', U'\\'};
     for (const char32_t reserved : kReserved) {
         const std::size_t at = name.find(reserved);
         if (at == npos) continue;

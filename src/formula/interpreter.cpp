@@ -7,7 +7,9 @@ namespace levyline::formula {
 
 namespace {
 
-bool isNumberCharacter(char32_t c) { return (c >= U'0' && c <= U'9') || c == U'.'; }
+bool isNumberCharacter(char32_t c) {
+    return (c >= U'0' && c <= U'9') || c == U'.';
+}
 
 bool isOperatorCharacter(char32_t c) {
     return c == U'+' || c == U'-' || c == U'/' || c == kTimes || c == U'%';
@@ -70,7 +72,8 @@ Text Interpreter::ApplySubstitutions(TextView text) const {
             continue;
         }
         std::size_t steps = 0;
-        for (std::size_t at = out.find(names[i]); at != npos && steps < kStepLimit && out.size() < kSizeLimit;
+        for (std::size_t at = out.find(names[i]);
+             at != npos && steps < kStepLimit && out.size() < kSizeLimit;
              at = out.find(names[i]), ++steps)
             out.replace(at, names[i].size(), values[i]);
     }
@@ -126,7 +129,8 @@ void Interpreter::SolveFormula(TextView expression, TextView holder) {
 Text Interpreter::Calculate(TextView expression) {
     const std::size_t last = expression.find_last_not_of(kBlank);
     const bool wrap = last == npos || expression[last] != U')';
-    const bool balanced = wrap ? CheckBrackets(U"(" + Text(expression) + U")") : CheckBrackets(expression);
+    const bool balanced =
+        wrap ? CheckBrackets(U"(" + Text(expression) + U")") : CheckBrackets(expression);
     if (!balanced) return Text(expression);
     return reduceExpression(expression);
 }
@@ -151,7 +155,8 @@ Text Interpreter::RequestValues(TextView expression) {
         failStep();
         return U"0";
     }
-    if (contains(text, U"XXXX")) text = replaceAllExact(text, U"XXXX", removeAll(GetValue(U"RefYear"), U'/'));
+    if (contains(text, U"XXXX"))
+        text = replaceAllExact(text, U"XXXX", removeAll(GetValue(U"RefYear"), U'/'));
     // One replacement text serves every call of the pass; a "SplitCode" of an unknown kind
     // leaves what it last held.
     Text lastReplacement;
@@ -202,7 +207,8 @@ void Interpreter::substituteBuiltins(Text& text, Text& lastReplacement) {
     }
 }
 
-std::optional<Text> Interpreter::builtinValue(TextView name, TextView argument, const Text& lastReplacement) {
+std::optional<Text> Interpreter::builtinValue(TextView name, TextView argument,
+                                              const Text& lastReplacement) {
     const auto pieces = splitAt(argument, U',');
     if (name == U"MTaxPeriod" || name == U"WTaxPeriod") {
         std::optional<Date> date;
@@ -217,7 +223,8 @@ std::optional<Text> Interpreter::builtinValue(TextView name, TextView argument, 
             date = readDate(argument);
         }
         if (!date) return std::nullopt;
-        const auto period = name == U"MTaxPeriod" ? MTaxPeriod(*date, month, day) : WTaxPeriod(*date, month, day);
+        const auto period =
+            name == U"MTaxPeriod" ? MTaxPeriod(*date, month, day) : WTaxPeriod(*date, month, day);
         if (!period) return std::nullopt;
         return wholeNumberText(*period);
     }
@@ -248,7 +255,9 @@ void Interpreter::failStep() {
     messages_.show(FormulaMessage::ArithmeticFailure);
 }
 
-void Interpreter::AddAnser(TextView operand) { state_.OperandStack.emplace_back(operand); }
+void Interpreter::AddAnser(TextView operand) {
+    state_.OperandStack.emplace_back(operand);
+}
 
 void Interpreter::ResetAll() {
     state_.OperandStack.clear();
@@ -337,7 +346,8 @@ void Interpreter::DoSum() {
             result = numberText(value);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (result) AddAnser(*result);
     state_.LastOperator = state_.CurrentOperator;
@@ -350,7 +360,9 @@ void Interpreter::DoSum() {
 // ---------------------------------------------------------------------------------------------
 // Built-in functions
 
-double Interpreter::TableMonthly(double Value, double Bace) const { return tableMonthly(Value, Bace, tableMEdges_); }
+double Interpreter::TableMonthly(double Value, double Bace) const {
+    return tableMonthly(Value, Bace, tableMEdges_);
+}
 
 Text Interpreter::SplitCode(TextView code, int kind) {
     Text digits;
@@ -384,10 +396,13 @@ std::optional<std::int32_t> Interpreter::WTaxPeriod(Date dInputdate, TextView Fi
     return taxWeek(*start, dInputdate);
 }
 
-Text Interpreter::DateDif(Date Date1, Date date2) { return wholeNumberText(daysBetween(Date1, date2)); }
+Text Interpreter::DateDif(Date Date1, Date date2) {
+    return wholeNumberText(daysBetween(Date1, date2));
+}
 
 std::unique_ptr<Interpreter> makeInterpreter(Generation generation, InterpreterServices services) {
-    if (generation == Generation::First) return std::make_unique<FirstGenerationInterpreter>(services);
+    if (generation == Generation::First)
+        return std::make_unique<FirstGenerationInterpreter>(services);
     return std::make_unique<SecondGenerationInterpreter>(services);
 }
 

@@ -17,7 +17,7 @@ namespace levyline::formula {
 // What an engine's parameter table answers to a parameter call: the value of `code` for the
 // argument (a date, a category letter or a frequency letter), or the empty text.
 class ParameterSource {
-public:
+  public:
     virtual ~ParameterSource() = default;
     virtual Text GetParameter(TextView code, TextView argument) const = 0;
 };
@@ -53,7 +53,7 @@ struct EvaluatorState {
 //
 // Both generations share this core; the points where they differ are the virtual hooks below.
 class Interpreter {
-public:
+  public:
     virtual ~Interpreter() = default;
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
@@ -102,11 +102,11 @@ public:
     static bool CheckForRules(TextView text);
     static Text Strip_Rools(TextView text);
     Text ApplyRules(TextView value, TextView rule);
-    Text Rules_Exempt(TextView InputValue);       // "*"
-    Text Rules_UnNeg(TextView InputValue);        // "#"
-    Text Rules_Round(TextView InputValue);        // "r"
-    Text Rules_RoundPound(TextView InputValue);   // "p"
-    Text Rules_RoundPoundIf(TextView InputValue); // "p1"
+    Text Rules_Exempt(TextView InputValue);                   // "*"
+    Text Rules_UnNeg(TextView InputValue);                    // "#"
+    Text Rules_Round(TextView InputValue);                    // "r"
+    Text Rules_RoundPound(TextView InputValue);               // "p"
+    Text Rules_RoundPoundIf(TextView InputValue);             // "p1"
     Text Truncate(TextView TruncateMe, TextView TruncateTo);  // "t"
     Text f_ABS(TextView InputValue);
     Text f_INT(TextView InputValue);
@@ -122,7 +122,7 @@ public:
                                            TextView FirstTaxDay = {}) const;
     static Text DateDif(Date Date1, Date date2);
 
-protected:
+  protected:
     Interpreter(Generation generation, InterpreterServices services);
 
     // --- Where the generations differ -------------------------------------------------------
@@ -157,7 +157,7 @@ protected:
     virtual void clearBracketLists() {}
     EvaluatorState state_;
 
-private:
+  private:
     void substituteBuiltins(Text& text, Text& lastReplacement);
     std::optional<Text> builtinValue(TextView name, TextView argument, const Text& lastReplacement);
     Text RoundNumber(TextView value, int decimals, int mode, bool decimalsGiven);
@@ -171,14 +171,14 @@ private:
     VariableStore store_;
     std::vector<Text> parameterCodes_{Text()};
 
-protected:
+  protected:
     // Upper-cased parameter codes, for the second generation's whole-word search.
     NoCaseMap<std::size_t> parameterCodeIndex_;
 };
 
 // The interpreter of the 2005-06 to 2007-08 engines.
 class FirstGenerationInterpreter final : public Interpreter {
-public:
+  public:
     explicit FirstGenerationInterpreter(InterpreterServices services);
 
     // Reduces one bracket group: the innermost group that the first closing bracket closes.
@@ -187,7 +187,7 @@ public:
     // 0 with `message` left as it was.
     static std::int32_t Valadate_Parameter_Name(TextView name, Text& message);
 
-private:
+  private:
     Text holderName(TextView holderText) const override;
     bool substituteVariables(Text& text) override;
     void substituteParameterCalls(Text& text, Text& lastReplacement) override;
@@ -203,13 +203,13 @@ private:
 
 // The interpreter of the 2008-09 engines.
 class SecondGenerationInterpreter final : public Interpreter {
-public:
+  public:
     explicit SecondGenerationInterpreter(InterpreterServices services);
 
     // Reduces every bracket group, innermost first, one group per pass.
     Text DecompialFormula(Text& formula) override;
 
-private:
+  private:
     Text holderName(TextView holderText) const override;
     bool substituteVariables(Text& text) override;
     void substituteParameterCalls(Text& text, Text& lastReplacement) override;

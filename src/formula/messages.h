@@ -14,9 +14,12 @@ enum class FormulaMessage {
 
 constexpr std::string_view messageText(FormulaMessage message) {
     switch (message) {
-        case FormulaMessage::MissingEquals: return "Formula dosnt have an = value";
-        case FormulaMessage::UnbalancedBrackets: return "Invaled Formula";
-        case FormulaMessage::ArithmeticFailure: return "I think you have forgoten to ernter a value";
+        case FormulaMessage::MissingEquals:
+            return "Formula dosnt have an = value";
+        case FormulaMessage::UnbalancedBrackets:
+            return "Invaled Formula";
+        case FormulaMessage::ArithmeticFailure:
+            return "I think you have forgoten to ernter a value";
     }
     return {};
 }
@@ -24,19 +27,19 @@ constexpr std::string_view messageText(FormulaMessage message) {
 // Where the interpreter's messages go: a message box in the program, a list in the tests. The
 // interpreter carries on once `show` returns.
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     virtual void show(FormulaMessage message) = 0;
 };
 
 class RecordingMessageSink final : public MessageSink {
-public:
+  public:
     void show(FormulaMessage message) override { messages.push_back(message); }
     std::vector<FormulaMessage> messages;
 };
 
 class NullMessageSink final : public MessageSink {
-public:
+  public:
     void show(FormulaMessage) override {}
 };
 

@@ -23,18 +23,25 @@ UWide pow10(int n) {
     return p;
 }
 
-bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
 
 // Rounds a non-negative magnitude of `digits` (most significant first) that carries `dropped`
 // more digits after its last one: the caller gives the first dropped digit and whether any later
 // dropped digit is non-zero.
-bool roundsAway(Rounding mode, bool negative, int firstDropped, bool restNonZero, bool lastKeptOdd) {
+bool roundsAway(Rounding mode, bool negative, int firstDropped, bool restNonZero,
+                bool lastKeptOdd) {
     const bool anyDropped = firstDropped != 0 || restNonZero;
     switch (mode) {
-        case Rounding::Up: return !negative && anyDropped;
-        case Rounding::Down: return negative && anyDropped;
-        case Rounding::TowardZero: return false;
-        case Rounding::HalfAwayFromZero: return firstDropped >= 5;
+        case Rounding::Up:
+            return !negative && anyDropped;
+        case Rounding::Down:
+            return negative && anyDropped;
+        case Rounding::TowardZero:
+            return false;
+        case Rounding::HalfAwayFromZero:
+            return firstDropped >= 5;
         case Rounding::HalfEven:
             return firstDropped > 5 || (firstDropped == 5 && (restNonZero || lastKeptOdd));
     }
@@ -109,7 +116,8 @@ std::optional<Fixed> Fixed::fromOperandText(TextView text) {
     } else {
         const long kept = length + shift;  // digits before the rounding position
         if (kept > 20) return std::nullopt;
-        for (long k = 0; k < kept; ++k) magnitude = magnitude * 10 + static_cast<unsigned>(digits[k] - '0');
+        for (long k = 0; k < kept; ++k)
+            magnitude = magnitude * 10 + static_cast<unsigned>(digits[k] - '0');
         const int firstDropped = kept >= 0 ? digits[kept] - '0' : 0;
         bool restNonZero = false;
         for (long k = std::max(kept + 1, 0L); k < length; ++k) restNonZero |= digits[k] != '0';
@@ -172,8 +180,8 @@ std::optional<Fixed> multiply(Fixed a, Fixed b) {
 Decimal decimalOf(double value) {
     if (value == 0 || !std::isfinite(value)) return Decimal{};
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::scientific, 14);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     Decimal d;
     std::size_t i = 0;
@@ -184,7 +192,8 @@ Decimal decimalOf(double value) {
     for (; i < text.size() && text[i] != 'e'; ++i)
         if (text[i] != '.') d.mantissa = d.mantissa * 10 + static_cast<unsigned>(text[i] - '0');
     int exponent = 0;
-    std::from_chars(text.data() + i + 1 + (text[i + 1] == '+'), text.data() + text.size(), exponent);
+    std::from_chars(text.data() + i + 1 + (text[i + 1] == '+'), text.data() + text.size(),
+                    exponent);
     d.exponent = exponent - 14;
     return normalized(d);
 }
@@ -226,9 +235,11 @@ int digitAt(const Decimal& value, int place) {
 
 std::optional<std::int64_t> wholeNumber(const Decimal& value) {
     if (value.exponent < 0) return std::nullopt;
-    if (value.exponent > 19) return value.mantissa == 0 ? std::optional<std::int64_t>(0) : std::nullopt;
+    if (value.exponent > 19)
+        return value.mantissa == 0 ? std::optional<std::int64_t>(0) : std::nullopt;
     const UWide magnitude = UWide(value.mantissa) * pow10(value.exponent);
-    if (magnitude > static_cast<UWide>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    if (magnitude > static_cast<UWide>(std::numeric_limits<std::int64_t>::max()))
+        return std::nullopt;
     const auto whole = static_cast<std::int64_t>(magnitude);
     return value.negative ? -whole : whole;
 }
@@ -267,9 +278,13 @@ Text numberText(const Decimal& value) {
     return fromAscii(out);
 }
 
-Text numberText(double value) { return numberText(decimalOf(value)); }
+Text numberText(double value) {
+    return numberText(decimalOf(value));
+}
 
-Text wholeNumberText(std::int64_t value) { return fromAscii(std::to_string(value)); }
+Text wholeNumberText(std::int64_t value) {
+    return fromAscii(std::to_string(value));
+}
 
 Text moneyPicture(const Decimal& value) {
     const Decimal pence = roundDecimal(value, 2, Rounding::HalfAwayFromZero);
@@ -322,8 +337,8 @@ std::optional<double> readNumber(TextView text) {
             cleaned += static_cast<char>(text[i]);
             anyDigit = true;
             ++i;
-        } else if (text[i] == U',' && i > 0 && isDigit(text[i - 1]) && i + 1 < n && isDigit(text[i + 1]) &&
-                   anyDigit) {
+        } else if (text[i] == U',' && i > 0 && isDigit(text[i - 1]) && i + 1 < n &&
+                   isDigit(text[i + 1]) && anyDigit) {
             ++i;
         } else {
             break;
@@ -384,14 +399,16 @@ std::optional<double> leadingNumber(TextView text) {
     }
     if (!anyDigit) return 0.0;
     bool negativeExponent = false;
-    if (i < n && (compact[i] == 'E' || compact[i] == 'e' || compact[i] == 'D' || compact[i] == 'd')) {
+    if (i < n &&
+        (compact[i] == 'E' || compact[i] == 'e' || compact[i] == 'D' || compact[i] == 'd')) {
         std::size_t j = i + 1;
         bool expNegative = false;
         if (j < n && (compact[j] == '+' || compact[j] == '-')) expNegative = compact[j++] == '-';
         if (j < n && std::isdigit(static_cast<unsigned char>(compact[j]))) {
             cleaned += expNegative ? "e-" : "e";
             negativeExponent = expNegative;
-            while (j < n && std::isdigit(static_cast<unsigned char>(compact[j]))) cleaned += compact[j++];
+            while (j < n && std::isdigit(static_cast<unsigned char>(compact[j])))
+                cleaned += compact[j++];
         }
     }
     if (cleaned == "-" || cleaned == "." || cleaned == "-.") return 0.0;

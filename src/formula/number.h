@@ -13,7 +13,7 @@ namespace levyline::formula {
 // multiplication of the formula language work in it; a result outside the range is a failure,
 // never a wrapped value.
 class Fixed {
-public:
+  public:
     static constexpr std::int64_t kScale = 10000;
 
     constexpr Fixed() = default;
@@ -35,7 +35,7 @@ public:
     // The exact product rounded to the nearest ten-thousandth, halves to the even neighbour.
     friend std::optional<Fixed> multiply(Fixed a, Fixed b);
 
-private:
+  private:
     constexpr explicit Fixed(std::int64_t raw) : raw_(raw) {}
     std::int64_t raw_ = 0;
 };
@@ -88,7 +88,7 @@ std::optional<double> leadingNumber(TextView text);
 // What the engines compare: a numeric text as its double, any other text as itself. Numbers
 // compare by value, texts character by character, and every number is less than every text.
 class CValue {
-public:
+  public:
     explicit CValue(double number) : value_(number) {}
     explicit CValue(Text text) : value_(std::move(text)) {}
 
@@ -99,7 +99,7 @@ public:
     friend std::partial_ordering operator<=>(const CValue& a, const CValue& b);
     friend bool operator==(const CValue& a, const CValue& b) { return (a <=> b) == 0; }
 
-private:
+  private:
     std::variant<double, Text> value_;
 };
 

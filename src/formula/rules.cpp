@@ -11,10 +11,12 @@ namespace levyline::formula {
 
 namespace {
 
-constexpr std::array<TextView, 11> kRuleNames = {U"*", U"#", U"r", U"p", U"p1", U"rD", U"rU", U"rN", U"t", U"ABS", U"INT"};
+constexpr std::array<TextView, 11> kRuleNames = {U"*",  U"#",  U"r", U"p",   U"p1", U"rD",
+                                                 U"rU", U"rN", U"t", U"ABS", U"INT"};
 
 // Removed from a group's text before its arithmetic, in this order, letters in either case.
-constexpr std::array<TextView, 9> kStripped = {U"*", U"#", U"rD", U"rU", U"t", U"r", U"p1", U"p", U","};
+constexpr std::array<TextView, 9> kStripped = {U"*", U"#",  U"rD", U"rU", U"t",
+                                               U"r", U"p1", U"p",  U","};
 
 // The most decimals a setting may ask for; a figure of 15 significant digits never has more.
 constexpr int kDecimalsLimit = 30;
@@ -69,11 +71,14 @@ Text Interpreter::ApplyRules(TextView value, TextView rule) {
     return Text();
 }
 
-std::optional<int> Interpreter::decimalsSetting(TextView name) const { return wholeDecimals(GetValue(name)); }
+std::optional<int> Interpreter::decimalsSetting(TextView name) const {
+    return wholeDecimals(GetValue(name));
+}
 
 Text Interpreter::Truncate(TextView TruncateMe, TextView TruncateTo) {
     if (!contains(TruncateMe, U'.')) return Text(TruncateMe);
-    const auto decimals = TruncateTo.empty() ? decimalsSetting(U"truncate_to_dec") : wholeDecimals(TruncateTo);
+    const auto decimals =
+        TruncateTo.empty() ? decimalsSetting(U"truncate_to_dec") : wholeDecimals(TruncateTo);
     const auto number = readNumber(TruncateMe);
     if (!decimals || *decimals < 0 || !number) return Text(TruncateMe);
 
@@ -88,7 +93,8 @@ Text Interpreter::Truncate(TextView TruncateMe, TextView TruncateTo) {
     // cut toward zero like the decimals, so a negative value keeps its size.
     const std::size_t point = text.find(U'.');
     const std::size_t secondPoint = text.find(U'.', point + 1);
-    const TextView fraction = text.substr(point + 1, secondPoint == npos ? npos : secondPoint - point - 1);
+    const TextView fraction =
+        text.substr(point + 1, secondPoint == npos ? npos : secondPoint - point - 1);
     if (static_cast<std::size_t>(*decimals) >= fraction.size()) return Text(TruncateMe);
     Text whole;
     for (const char32_t c : text.substr(0, point))
@@ -120,7 +126,9 @@ Text Interpreter::RoundNumber(TextView value, int decimals, int mode, bool decim
     const Decimal exact = decimalOf(*number);
     // Only a number with more decimals than asked for changes: 2.3400 stays as written.
     if (exact.decimals() <= decimals) return Text(value);
-    const Rounding rounding = mode == 1 ? Rounding::Up : mode == 2 ? Rounding::Down : Rounding::HalfEven;
+    const Rounding rounding = mode == 1   ? Rounding::Up
+                              : mode == 2 ? Rounding::Down
+                                          : Rounding::HalfEven;
     return numberText(roundDecimal(exact, decimals, rounding));
 }
 

@@ -11,11 +11,13 @@ namespace levyline::formula {
 
 namespace {
 
-bool isOperator(char32_t c) { return c == U'-' || c == U'+' || c == U'/' || c == kTimes || c == U'%'; }
+bool isOperator(char32_t c) {
+    return c == U'-' || c == U'+' || c == U'/' || c == kTimes || c == U'%';
+}
 
 bool isWordSeparator(char32_t c) {
-    return c == U'(' || c == U')' || c == U'[' || c == U']' || c == kTimes || c == U'+' || c == U'-' ||
-           c == U'/' || c == U'%' || c == U',';
+    return c == U'(' || c == U')' || c == U'[' || c == U']' || c == kTimes || c == U'+' ||
+           c == U'-' || c == U'/' || c == U'%' || c == U',';
 }
 
 }  // namespace
@@ -116,7 +118,9 @@ Text SecondGenerationInterpreter::DecompialFormula(Text& formula) {
             const TextView piece = afterView.substr(0, length);
             candidate[length] = CheckForRules(piece) ? piece : TextView();
         }
-        const TextView rule = !candidate[3].empty() ? candidate[3] : !candidate[2].empty() ? candidate[2] : candidate[1];
+        const TextView rule = !candidate[3].empty()   ? candidate[3]
+                              : !candidate[2].empty() ? candidate[2]
+                                                      : candidate[1];
         if (!rule.empty()) value = ApplyRules(Strip_Rools(value), rule);
 
         if (open != npos && close != npos) {

@@ -8,7 +8,9 @@ namespace {
 
 constexpr char32_t kEscapeBase = 0xDC00;
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -75,9 +77,13 @@ std::string toUtf8(TextView text) {
     return out;
 }
 
-Text fromAscii(std::string_view ascii) { return Text(ascii.begin(), ascii.end()); }
+Text fromAscii(std::string_view ascii) {
+    return Text(ascii.begin(), ascii.end());
+}
 
-char32_t upperCase(char32_t c) { return (c >= U'a' && c <= U'z') ? c - 32 : c; }
+char32_t upperCase(char32_t c) {
+    return (c >= U'a' && c <= U'z') ? c - 32 : c;
+}
 
 Text upperCase(TextView text) {
     Text out(text);
@@ -131,8 +137,9 @@ Text replaceEach(TextView text, TextView find, TextView replacement, Find findFr
 }  // namespace
 
 Text ReplaceText(TextView text, TextView find, TextView replacement) {
-    return replaceEach(text, find, replacement,
-                       [](TextView t, TextView f, std::size_t from) { return findNoCase(t, f, from); });
+    return replaceEach(text, find, replacement, [](TextView t, TextView f, std::size_t from) {
+        return findNoCase(t, f, from);
+    });
 }
 
 Text replaceAllExact(TextView text, TextView find, TextView replacement) {
@@ -159,7 +166,11 @@ std::size_t countOf(TextView text, char32_t c) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
 }
 
-bool contains(TextView text, TextView find) { return text.find(find) != npos; }
-bool contains(TextView text, char32_t c) { return text.find(c) != npos; }
+bool contains(TextView text, TextView find) {
+    return text.find(find) != npos;
+}
+bool contains(TextView text, char32_t c) {
+    return text.find(c) != npos;
+}
 
 }  // namespace levyline::formula

@@ -2,7 +2,9 @@
 
 namespace levyline::formula {
 
-VariableStore::VariableStore(Generation generation) : generation_(generation) { clear(); }
+VariableStore::VariableStore(Generation generation) : generation_(generation) {
+    clear();
+}
 
 void VariableStore::clear() {
     names_.assign(1, U"0");

@@ -15,7 +15,7 @@ enum class Generation { First, Second };
 // An engine's named variables, whose values are texts. Entry 0 of both lists is a placeholder
 // "0" that no lookup reaches; entries 1..n are the registered names in registration order.
 class VariableStore {
-public:
+  public:
     explicit VariableStore(Generation generation);
 
     void clear();
@@ -38,7 +38,7 @@ public:
     // short cuts only then and otherwise follows the long way, with the same answers.
     bool clean() const { return clean_; }
 
-private:
+  private:
     std::optional<std::size_t> findInJoinedNames(TextView name) const;
 
     Generation generation_;

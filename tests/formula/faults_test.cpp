@@ -22,8 +22,8 @@ TEST(Faults, SubstitutionEndsWhenABuiltinNameHasNoCall) {
     } cases[] = {
         {U"TableM+1={x}", U"1"},
         {U"MTaxPeriod×2+3={x}", U"3"},
-        {U"{name}+1={x}", U"1"},            // a value that holds a built-in name
-        {U"{call}+1={x}", U"0)+1"},         // calls inside calls: the inner ")" ends the outer call
+        {U"{name}+1={x}", U"1"},     // a value that holds a built-in name
+        {U"{call}+1={x}", U"0)+1"},  // calls inside calls: the inner ")" ends the outer call
     };
     for (const auto generation : kBoth) {
         for (const auto& row : cases) {
@@ -60,10 +60,13 @@ TEST(Faults, AValueThatRefersToItselfFailsTheStepInsteadOfGrowingWithoutEnd) {
     for (const auto generation : kBoth) {
         Harness h(generation);
         h.with({{U"pay", U"1{PAY}{pay}"}, {U"x", U"0"}});
-        h.step(U"{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}={x}");
+        h.step(
+            U"{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{pay}+{"
+            U"pay}={x}");
         // The first generation replaces each variable's references once, so it is not affected.
         EXPECT_EQ(h.value(U"x"), generation == Generation::First ? U"15" : U"N/A");
-        EXPECT_EQ(h.messageCount(FormulaMessage::ArithmeticFailure), generation == Generation::First ? 0u : 1u);
+        EXPECT_EQ(h.messageCount(FormulaMessage::ArithmeticFailure),
+                  generation == Generation::First ? 0u : 1u);
     }
 }
 
@@ -131,15 +134,20 @@ TEST(Faults, PoundRulesUseSixtyFourBitWholeParts) {
 
 TEST(Faults, RulesGiveBackWhatTheyCannotWorkWith) {
     Harness h(Generation::Second);
-    h.with({{U"truncate_to_dec", U"N/A"}, {U"round_dec_up", U""}, {U"round_dec_down", U"2"}, {U"p1Value", U"x"}});
-    EXPECT_EQ(h.interpreter->ApplyRules(U"12.34567", U"t"), U"12.34567");    // setting is no number
-    EXPECT_EQ(h.interpreter->ApplyRules(U"12.34567", U"rU"), U"12.34567");   // empty setting
-    EXPECT_EQ(h.interpreter->ApplyRules(U"104.5", U"p1"), U"104.5");          // p1Value is no number
+    h.with({{U"truncate_to_dec", U"N/A"},
+            {U"round_dec_up", U""},
+            {U"round_dec_down", U"2"},
+            {U"p1Value", U"x"}});
+    EXPECT_EQ(h.interpreter->ApplyRules(U"12.34567", U"t"), U"12.34567");   // setting is no number
+    EXPECT_EQ(h.interpreter->ApplyRules(U"12.34567", U"rU"), U"12.34567");  // empty setting
+    EXPECT_EQ(h.interpreter->ApplyRules(U"104.5", U"p1"), U"104.5");        // p1Value is no number
     for (const auto* value : {U"N/A", U"", U"1.2.3", U"abc."}) {
         SCOPED_TRACE(toUtf8(value));
-        for (const auto* rule : {U"rD", U"r", U"p", U"p1"}) EXPECT_EQ(h.interpreter->ApplyRules(value, rule), value);
+        for (const auto* rule : {U"rD", U"r", U"p", U"p1"})
+            EXPECT_EQ(h.interpreter->ApplyRules(value, rule), value);
     }
-    EXPECT_EQ(h.interpreter->Truncate(U"12.345", U"-1"), U"12.345");  // no negative decimals to cut to
+    EXPECT_EQ(h.interpreter->Truncate(U"12.345", U"-1"),
+              U"12.345");  // no negative decimals to cut to
 }
 
 TEST(Faults, ABuiltinCallThatCannotBeWorkedOutFailsTheStep) {

@@ -14,7 +14,7 @@ namespace levyline::formula::testing {
 
 // A parameter table keyed by code and argument, both compared exactly.
 class TableParameters final : public ParameterSource {
-public:
+  public:
     Text GetParameter(TextView code, TextView argument) const override {
         ++calls;
         const auto found = values.find({Text(code), Text(argument)});
@@ -27,7 +27,8 @@ public:
 // An interpreter of one generation with a recording message sink and a parameter table.
 struct Harness {
     explicit Harness(Generation generation, TableMEdges edges = kTableMEdgesNone)
-        : interpreter(makeInterpreter(generation, InterpreterServices{messages, &parameters, edges})) {
+        : interpreter(
+              makeInterpreter(generation, InterpreterServices{messages, &parameters, edges})) {
         interpreter->ClearVariables();
     }
 
@@ -59,11 +60,15 @@ struct Harness {
     std::unique_ptr<Interpreter> interpreter;
 };
 
-inline std::string show(TextView text) { return toUtf8(text); }
+inline std::string show(TextView text) {
+    return toUtf8(text);
+}
 
 }  // namespace levyline::formula::testing
 
 namespace levyline::formula {
 // Readable texts in test failure messages.
-inline void PrintTo(const Text& text, std::ostream* out) { *out << '"' << toUtf8(text) << '"'; }
+inline void PrintTo(const Text& text, std::ostream* out) {
+    *out << '"' << toUtf8(text) << '"';
+}
 }  // namespace levyline::formula

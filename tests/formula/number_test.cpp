@@ -24,11 +24,11 @@ TEST(FixedPoint, OperandTextsAreRoundedToTenThousandthsWithHalvesToEven) {
         {U".5", U"0.5"},
         {U"007", U"7"},
         {U"0.123456", U"0.1235"},
-        {U"0.00005", U"0"},          // a half ten-thousandth goes to the even neighbour
+        {U"0.00005", U"0"},  // a half ten-thousandth goes to the even neighbour
         {U"0.00015", U"0.0002"},
         {U"0.00025", U"0.0002"},
         {U"0.000251", U"0.0003"},
-        {U"-0.00005", U"0"},         // never "-0"
+        {U"-0.00005", U"0"},  // never "-0"
         {U"1E-05", U"0"},
         {U"1.5E+02", U"150"},
         {U"922337203685477.5807", U"922337203685477.5807"},
@@ -53,7 +53,7 @@ TEST(FixedPoint, ArithmeticIsExactAndFailsOutsideTheRange) {
     EXPECT_EQ(subtract(fixed(U"1"), fixed(U"1.5"))->text(), U"-0.5");
     EXPECT_EQ(multiply(fixed(U"2.50"), fixed(U"4"))->text(), U"10");
     EXPECT_EQ(multiply(fixed(U"1.2345"), fixed(U"1.2345"))->text(), U"1.524");  // 1.52399025
-    EXPECT_EQ(multiply(fixed(U"0.0001"), fixed(U"0.5"))->text(), U"0");          // an exact half, to even
+    EXPECT_EQ(multiply(fixed(U"0.0001"), fixed(U"0.5"))->text(), U"0");  // an exact half, to even
     EXPECT_EQ(multiply(fixed(U"0.0003"), fixed(U"0.5"))->text(), U"0.0002");
     EXPECT_FALSE(add(fixed(U"100000000000000"), fixed(U"900000000000000")));
     EXPECT_FALSE(multiply(fixed(U"100000000"), fixed(U"100000000")));
@@ -93,12 +93,8 @@ TEST(NumberText, MoneyPictureGroupsThousandsAndLeavesNothingBeforeThePointForZer
         double value;
         const char32_t* expected;
     } cases[] = {
-        {670, U"670.00"},
-        {34800, U"34,800.00"},
-        {1115, U"1,115.00"},
-        {0, U".00"},
-        {-12, U"-12.00"},
-        {1234567890123, U"1,234,567,890,123.00"},
+        {670, U"670.00"}, {34800, U"34,800.00"}, {1115, U"1,115.00"},
+        {0, U".00"},      {-12, U"-12.00"},      {1234567890123, U"1,234,567,890,123.00"},
         {0.5, U".50"},
     };
     for (const auto& row : cases) {
@@ -143,20 +139,10 @@ TEST(NumberReading, LeadingNumberReadsAsFarAsANumberGoes) {
         const char32_t* text;
         std::optional<double> expected;
     } cases[] = {
-        {U"1,234", 1},
-        {U"12abc", 12},
-        {U"", 0},
-        {U"N/A", 0},
-        {U"abc", 0},
-        {U" -3", -3},
-        {U".5", 0.5},
-        {U"1IN", 1},
-        {U"43ABS", 43},
-        {U"1 2\t3", 123},  // blanks, tabs and line ends are passed over anywhere
-        {U"1D2", 100},
-        {U"2E", 2},
-        {U"-", 0},
-        {U"1E400", std::nullopt},
+        {U"1,234", 1},  {U"12abc", 12},   {U"", 0},     {U"N/A", 0},
+        {U"abc", 0},    {U" -3", -3},     {U".5", 0.5}, {U"1IN", 1},
+        {U"43ABS", 43}, {U"1 2\t3", 123},  // blanks, tabs and line ends are passed over anywhere
+        {U"1D2", 100},  {U"2E", 2},       {U"-", 0},    {U"1E400", std::nullopt},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(toUtf8(row.text));
