@@ -28,7 +28,9 @@ Date dmy(int d, int m, int y) {
     return Date{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
 }
 
-std::string showDate(Date date) { return toUtf8(dateText(date)); }
+std::string showDate(Date date) {
+    return toUtf8(dateText(date));
+}
 
 // --- TableM -------------------------------------------------------------------------------------
 
@@ -38,10 +40,12 @@ struct TableCase {
     double expected;
 };
 
-void expectTable(const TableMEdges& edges, Generation generation, const std::vector<TableCase>& cases) {
+void expectTable(const TableMEdges& edges, Generation generation,
+                 const std::vector<TableCase>& cases) {
     Harness harness(generation, edges);
     for (const auto& row : cases) {
-        SCOPED_TRACE("TableM(" + std::to_string(row.amount) + ", " + std::to_string(row.base) + ")");
+        SCOPED_TRACE("TableM(" + std::to_string(row.amount) + ", " + std::to_string(row.base) +
+                     ")");
         EXPECT_EQ(harness.interpreter->TableMonthly(row.amount, row.base), row.expected);
     }
 }
@@ -196,9 +200,10 @@ TEST(SplitCode, StoresTheDigitsOrTheOtherCharactersInTheirOwnVariable) {
         const char32_t* others;
     };
     const Case cases[] = {
-        {U"543L", U"543", U"L"}, {U"K453", U"453", U"K"},    {U"BR", U"", U"BR"},     {U"D0", U"0", U"D"},
-        {U"NT", U"", U"NT"},     {U"0T", U"0", U"T"},        {U"1L2", U"12", U"L"},   {U"12.5L", U"125", U".L"},
-        {U"", U"", U""},         {U"1 2-3", U"123", U" -"},  {U"647L", U"647", U"L"},
+        {U"543L", U"543", U"L"},   {U"K453", U"453", U"K"},   {U"BR", U"", U"BR"},
+        {U"D0", U"0", U"D"},       {U"NT", U"", U"NT"},       {U"0T", U"0", U"T"},
+        {U"1L2", U"12", U"L"},     {U"12.5L", U"125", U".L"}, {U"", U"", U""},
+        {U"1 2-3", U"123", U" -"}, {U"647L", U"647", U"L"},
     };
     for (const Generation generation : kGenerations) {
         for (const auto& row : cases) {
@@ -296,20 +301,33 @@ struct PeriodCase {
 
 TEST(TaxPeriods, DatesAroundTheEdgesOfTheTaxYear) {
     const PeriodCase cases[] = {
-        {dmy(6, 4, 2008), 1, 1},    {dmy(12, 4, 2008), 1, 1},   {dmy(13, 4, 2008), 1, 2},
-        {dmy(5, 5, 2008), 1, 5},    {dmy(6, 5, 2008), 2, 5},    {dmy(31, 12, 2008), 9, 39},
-        {dmy(5, 1, 2009), 9, 40},   {dmy(6, 1, 2009), 10, 40},  {dmy(4, 4, 2009), 12, 52},
-        {dmy(5, 4, 2009), 12, 53},  {dmy(6, 4, 2009), 1, 1},
+        {dmy(6, 4, 2008), 1, 1},
+        {dmy(12, 4, 2008), 1, 1},
+        {dmy(13, 4, 2008), 1, 2},
+        {dmy(5, 5, 2008), 1, 5},
+        {dmy(6, 5, 2008), 2, 5},
+        {dmy(31, 12, 2008), 9, 39},
+        {dmy(5, 1, 2009), 9, 40},
+        {dmy(6, 1, 2009), 10, 40},
+        {dmy(4, 4, 2009), 12, 52},
+        {dmy(5, 4, 2009), 12, 53},
+        {dmy(6, 4, 2009), 1, 1},
         // 2007-08 holds 29 February 2008, so its week 53 has two days.
-        {dmy(29, 2, 2008), 11, 48}, {dmy(3, 4, 2008), 12, 52},  {dmy(4, 4, 2008), 12, 53},
-        {dmy(5, 4, 2008), 12, 53},  {dmy(5, 4, 2006), 12, 53},  {dmy(6, 4, 2005), 1, 1},
+        {dmy(29, 2, 2008), 11, 48},
+        {dmy(3, 4, 2008), 12, 52},
+        {dmy(4, 4, 2008), 12, 53},
+        {dmy(5, 4, 2008), 12, 53},
+        {dmy(5, 4, 2006), 12, 53},
+        {dmy(6, 4, 2005), 1, 1},
     };
     for (const Generation generation : kGenerations) {
         Harness harness(generation);
         for (const auto& row : cases) {
             SCOPED_TRACE(generationName(generation) + " " + showDate(row.date));
-            EXPECT_EQ(harness.interpreter->MTaxPeriod(row.date), std::optional<std::int32_t>(row.month));
-            EXPECT_EQ(harness.interpreter->WTaxPeriod(row.date), std::optional<std::int32_t>(row.week));
+            EXPECT_EQ(harness.interpreter->MTaxPeriod(row.date),
+                      std::optional<std::int32_t>(row.month));
+            EXPECT_EQ(harness.interpreter->WTaxPeriod(row.date),
+                      std::optional<std::int32_t>(row.week));
         }
     }
 }
@@ -372,7 +390,7 @@ TEST(TaxPeriods, EveryDayFromAnotherNamedStartMatchesADayByDayCount) {
         Date first;
     };
     const Start starts[] = {
-        {U"1", U"1", dmy(1, 1, 2008)},    // a leap year
+        {U"1", U"1", dmy(1, 1, 2008)},  // a leap year
         {U"1", U"1", dmy(1, 1, 2007)},
         {U"7", U"15", dmy(15, 7, 2007)},  // a year across 29 February 2008
         {U"10", U"27", dmy(27, 10, 2008)},
@@ -380,7 +398,8 @@ TEST(TaxPeriods, EveryDayFromAnotherNamedStartMatchesADayByDayCount) {
     for (const auto& start : starts) {
         const auto days = walkYear(start.first, static_cast<unsigned>(start.first.day()));
         for (const auto& clerk : days) {
-            SCOPED_TRACE("start " + show(start.day) + "/" + show(start.month) + ", " + showDate(clerk.date));
+            SCOPED_TRACE("start " + show(start.day) + "/" + show(start.month) + ", " +
+                         showDate(clerk.date));
             EXPECT_EQ(second.interpreter->MTaxPeriod(clerk.date, start.month, start.day),
                       std::optional<std::int32_t>(clerk.month));
             EXPECT_EQ(second.interpreter->WTaxPeriod(clerk.date, start.month, start.day),
@@ -393,8 +412,10 @@ TEST(TaxPeriods, NamedStartOf29FebruaryFallsBackTo28FebruaryInTheYearBefore) {
     Harness second(Generation::Second);
     // 29/02/2008 lies after the date, so the year began on 28/02/2007; the months turn on the
     // 29th of the months that have a 30th.
-    EXPECT_EQ(second.interpreter->WTaxPeriod(dmy(15, 1, 2008), U"2", U"29"), std::optional<std::int32_t>(46));
-    EXPECT_EQ(second.interpreter->MTaxPeriod(dmy(15, 1, 2008), U"2", U"29"), std::optional<std::int32_t>(10));
+    EXPECT_EQ(second.interpreter->WTaxPeriod(dmy(15, 1, 2008), U"2", U"29"),
+              std::optional<std::int32_t>(46));
+    EXPECT_EQ(second.interpreter->MTaxPeriod(dmy(15, 1, 2008), U"2", U"29"),
+              std::optional<std::int32_t>(10));
 }
 
 TEST(TaxPeriods, NamedStartThatFormsNoDateGivesNoPeriod) {
@@ -407,8 +428,10 @@ TEST(TaxPeriods, NamedStartThatFormsNoDateGivesNoPeriod) {
                             Case{U"2", U"29"}}) {
         SCOPED_TRACE(show(row.day) + "/" + show(row.month));
         // 2009 has no 29 February.
-        EXPECT_EQ(second.interpreter->MTaxPeriod(dmy(15, 7, 2009), row.month, row.day), std::nullopt);
-        EXPECT_EQ(second.interpreter->WTaxPeriod(dmy(15, 7, 2009), row.month, row.day), std::nullopt);
+        EXPECT_EQ(second.interpreter->MTaxPeriod(dmy(15, 7, 2009), row.month, row.day),
+                  std::nullopt);
+        EXPECT_EQ(second.interpreter->WTaxPeriod(dmy(15, 7, 2009), row.month, row.day),
+                  std::nullopt);
     }
 }
 
@@ -421,14 +444,10 @@ TEST(DateDif, CountsWholeDaysInEitherOrder) {
         const char32_t* expected;
     };
     const Case cases[] = {
-        {dmy(6, 4, 2008), dmy(5, 4, 2009), U"364"},
-        {dmy(5, 4, 2009), dmy(6, 4, 2008), U"364"},
-        {dmy(28, 2, 2008), dmy(1, 3, 2008), U"2"},
-        {dmy(28, 2, 2007), dmy(1, 3, 2007), U"1"},
-        {dmy(6, 4, 2008), dmy(6, 4, 2008), U"0"},
-        {dmy(31, 12, 2008), dmy(1, 1, 2009), U"1"},
-        {dmy(1, 1, 1900), dmy(1, 1, 2000), U"36524"},
-        {dmy(6, 4, 2005), dmy(6, 4, 2009), U"1461"},
+        {dmy(6, 4, 2008), dmy(5, 4, 2009), U"364"},   {dmy(5, 4, 2009), dmy(6, 4, 2008), U"364"},
+        {dmy(28, 2, 2008), dmy(1, 3, 2008), U"2"},    {dmy(28, 2, 2007), dmy(1, 3, 2007), U"1"},
+        {dmy(6, 4, 2008), dmy(6, 4, 2008), U"0"},     {dmy(31, 12, 2008), dmy(1, 1, 2009), U"1"},
+        {dmy(1, 1, 1900), dmy(1, 1, 2000), U"36524"}, {dmy(6, 4, 2005), dmy(6, 4, 2009), U"1461"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(showDate(row.a) + " to " + showDate(row.b));
@@ -472,8 +491,9 @@ TEST(ReadDate, ReadsDayMonthYearAndTheLongForm) {
         Date expected;
     };
     const Case cases[] = {
-        {U"06/04/2008", dmy(6, 4, 2008)},    {U"6/4/2008", dmy(6, 4, 2008)},  {U" 6/04/2008 ", dmy(6, 4, 2008)},
-        {U"18/05/2008", dmy(18, 5, 2008)},   {U"29/02/2008", dmy(29, 2, 2008)}, {U"31/12/2099", dmy(31, 12, 2099)},
+        {U"06/04/2008", dmy(6, 4, 2008)},    {U"6/4/2008", dmy(6, 4, 2008)},
+        {U" 6/04/2008 ", dmy(6, 4, 2008)},   {U"18/05/2008", dmy(18, 5, 2008)},
+        {U"29/02/2008", dmy(29, 2, 2008)},   {U"31/12/2099", dmy(31, 12, 2099)},
         {U"06 April 2008", dmy(6, 4, 2008)}, {U"6 April 2007", dmy(6, 4, 2007)},
     };
     for (const auto& row : cases) {
@@ -483,10 +503,11 @@ TEST(ReadDate, ReadsDayMonthYearAndTheLongForm) {
 }
 
 TEST(ReadDate, AnythingElseIsNoDate) {
-    for (const TextView text : {U"", U"N/A", U"29/02/2007", U"31/04/2008", U"00/04/2008", U"06/13/2008",
-                                U"06/00/2008", U"06/04/08", U"006/04/2008", U"06/04/20080", U"2008-04-06",
-                                U"06-04-2008", U"06//2008", U"06/04/2008 10:00", U"06 Apr 2008", U"06 April",
-                                U"April 2008", U"6/4/2008x", U"06/04/ 2008"}) {
+    for (const TextView text :
+         {U"", U"N/A", U"29/02/2007", U"31/04/2008", U"00/04/2008", U"06/13/2008", U"06/00/2008",
+          U"06/04/08", U"006/04/2008", U"06/04/20080", U"2008-04-06", U"06-04-2008", U"06//2008",
+          U"06/04/2008 10:00", U"06 Apr 2008", U"06 April", U"April 2008", U"6/4/2008x",
+          U"06/04/ 2008"}) {
         SCOPED_TRACE(show(text));
         EXPECT_EQ(readDate(text), std::nullopt);
     }
@@ -504,10 +525,12 @@ TEST(BuiltinCallsInFormulaSteps, TheCallIsReplacedByItsResultAndStored) {
     const Case cases[] = {
         {"tax month", U"06/05/2008", U"MTaxPeriod({payslip_date}) = {period_number}", U"2"},
         {"tax week", U"05/04/2009", U"WTaxPeriod({payslip_date}) = {period_number}", U"53"},
-        {"tax month, one-digit day and month", U"6/4/2008", U"MTaxPeriod({payslip_date}) = {period_number}", U"1"},
-        {"tax week in a year with 29 February", U"04/04/2008", U"WTaxPeriod({payslip_date}) = {period_number}",
-         U"53"},
-        {"day count", U"06/04/2008", U"DateDiff({payslip_date},05/04/2009) = {period_number}", U"364"},
+        {"tax month, one-digit day and month", U"6/4/2008",
+         U"MTaxPeriod({payslip_date}) = {period_number}", U"1"},
+        {"tax week in a year with 29 February", U"04/04/2008",
+         U"WTaxPeriod({payslip_date}) = {period_number}", U"53"},
+        {"day count", U"06/04/2008", U"DateDiff({payslip_date},05/04/2009) = {period_number}",
+         U"364"},
         {"band start", U"1500", U"(TableM({payslip_date}, 390))={period_number}", U"1498"},
     };
     for (const Generation generation : kGenerations) {
@@ -528,8 +551,11 @@ TEST(BuiltinCallsInFormulaSteps, IdenticalCallsAreReplacedByOneResult) {
         SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         harness.with({{U"x", U"0"}});
-        EXPECT_EQ(harness.interpreter->RequestValues(U"MTaxPeriod(06/04/2008)+MTaxPeriod(06/04/2008)"), Text(U"1+1"));
-        EXPECT_EQ(harness.interpreter->RequestValues(U"WTaxPeriod(13/04/2008)×WTaxPeriod(13/04/2008)+WTaxPeriod(06/04/2008)"),
+        EXPECT_EQ(
+            harness.interpreter->RequestValues(U"MTaxPeriod(06/04/2008)+MTaxPeriod(06/04/2008)"),
+            Text(U"1+1"));
+        EXPECT_EQ(harness.interpreter->RequestValues(
+                      U"WTaxPeriod(13/04/2008)×WTaxPeriod(13/04/2008)+WTaxPeriod(06/04/2008)"),
                   Text(U"2×2+1"));
         harness.step(U"MTaxPeriod(06/04/2008)+MTaxPeriod(06/04/2008) = {x}");
         EXPECT_EQ(harness.value(U"x"), Text(U"2"));
@@ -555,11 +581,16 @@ TEST(BuiltinCallsInFormulaSteps, CallThatCannotBeWorkedOutStoresNotApplicableWit
     };
     // "+1" keeps the rest of the expression sound, so the only message is the call's own.
     const Case cases[] = {
-        {"month of no date", Generation::First, U"N/A", U"MTaxPeriod({payslip_date})+1 = {period_number}"},
-        {"month of no date", Generation::Second, U"N/A", U"MTaxPeriod({payslip_date})+1 = {period_number}"},
-        {"week of an empty date", Generation::First, U"", U"WTaxPeriod({payslip_date})+1 = {period_number}"},
-        {"week of an empty date", Generation::Second, U"", U"WTaxPeriod({payslip_date})+1 = {period_number}"},
-        {"week of 30 February", Generation::Second, U"30/02/2008", U"WTaxPeriod({payslip_date})+1 = {period_number}"},
+        {"month of no date", Generation::First, U"N/A",
+         U"MTaxPeriod({payslip_date})+1 = {period_number}"},
+        {"month of no date", Generation::Second, U"N/A",
+         U"MTaxPeriod({payslip_date})+1 = {period_number}"},
+        {"week of an empty date", Generation::First, U"",
+         U"WTaxPeriod({payslip_date})+1 = {period_number}"},
+        {"week of an empty date", Generation::Second, U"",
+         U"WTaxPeriod({payslip_date})+1 = {period_number}"},
+        {"week of 30 February", Generation::Second, U"30/02/2008",
+         U"WTaxPeriod({payslip_date})+1 = {period_number}"},
         {"two identical failing calls", Generation::First, U"31/04/2008",
          U"MTaxPeriod({payslip_date})+MTaxPeriod({payslip_date})+1 = {period_number}"},
         {"two identical failing calls", Generation::Second, U"31/04/2008",
@@ -572,12 +603,18 @@ TEST(BuiltinCallsInFormulaSteps, CallThatCannotBeWorkedOutStoresNotApplicableWit
          U"MTaxPeriod({payslip_date},4)+1 = {period_number}"},
         {"named start that forms no date", Generation::Second, U"15/07/2008",
          U"WTaxPeriod({payslip_date},2,30)+1 = {period_number}"},
-        {"day count with one date", Generation::First, U"06/04/2008", U"DateDiff({payslip_date})+1 = {period_number}"},
-        {"day count with one date", Generation::Second, U"06/04/2008", U"DateDiff({payslip_date})+1 = {period_number}"},
-        {"day count with no date", Generation::Second, U"N/A", U"DateDiff({payslip_date},06/04/2008)+1 = {period_number}"},
-        {"band start of no number", Generation::First, U"N/A", U"TableM({payslip_date}, 390)+1 = {period_number}"},
-        {"band start of no number", Generation::Second, U"N/A", U"TableM({payslip_date}, 390)+1 = {period_number}"},
-        {"band start with one piece", Generation::Second, U"1500", U"TableM({payslip_date})+1 = {period_number}"},
+        {"day count with one date", Generation::First, U"06/04/2008",
+         U"DateDiff({payslip_date})+1 = {period_number}"},
+        {"day count with one date", Generation::Second, U"06/04/2008",
+         U"DateDiff({payslip_date})+1 = {period_number}"},
+        {"day count with no date", Generation::Second, U"N/A",
+         U"DateDiff({payslip_date},06/04/2008)+1 = {period_number}"},
+        {"band start of no number", Generation::First, U"N/A",
+         U"TableM({payslip_date}, 390)+1 = {period_number}"},
+        {"band start of no number", Generation::Second, U"N/A",
+         U"TableM({payslip_date}, 390)+1 = {period_number}"},
+        {"band start with one piece", Generation::Second, U"1500",
+         U"TableM({payslip_date})+1 = {period_number}"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(generationName(row.generation) + " " + row.name);
@@ -608,8 +645,8 @@ TEST(BuiltinCallsInFormulaSteps, EachFailingCallShowsOneMessage) {
 
 TEST(BuiltinCallsInFormulaSteps, ScriptFormulaWithAFailingDateStoresNotApplicableWithOneMessage) {
     for (const Generation generation : kGenerations) {
-        for (const TextView formula :
-             {U"MTaxPeriod({payslip_date}) = {period_number}", U"WTaxPeriod({payslip_date}) = {period_number}"}) {
+        for (const TextView formula : {U"MTaxPeriod({payslip_date}) = {period_number}",
+                                       U"WTaxPeriod({payslip_date}) = {period_number}"}) {
             SCOPED_TRACE(generationName(generation) + " " + show(formula));
             Harness harness(generation);
             harness.with({{U"payslip_date", U"N/A"}, {U"period_number", U"7"}});
@@ -617,7 +654,8 @@ TEST(BuiltinCallsInFormulaSteps, ScriptFormulaWithAFailingDateStoresNotApplicabl
             harness.step(formula);
             EXPECT_EQ(harness.value(U"period_number"), Text(U"N/A"));
             EXPECT_TRUE(harness.interpreter->ErrorFlag());
-            EXPECT_EQ(harness.messages.messages, std::vector<FormulaMessage>{FormulaMessage::ArithmeticFailure});
+            EXPECT_EQ(harness.messages.messages,
+                      std::vector<FormulaMessage>{FormulaMessage::ArithmeticFailure});
         }
     }
 }
@@ -626,7 +664,8 @@ TEST(BuiltinCallsInFormulaSteps, NameWithoutItsBracketsStaysInTheText) {
     for (const Generation generation : kGenerations) {
         SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
-        for (const TextView text : {U"MTaxPeriod 06/04/2008", U"WTaxPeriod(06/04/2008", U"TableM", U"SplitCode(543L,n"}) {
+        for (const TextView text :
+             {U"MTaxPeriod 06/04/2008", U"WTaxPeriod(06/04/2008", U"TableM", U"SplitCode(543L,n"}) {
             SCOPED_TRACE(show(text));
             EXPECT_EQ(harness.interpreter->RequestValues(text), Text(text));
         }

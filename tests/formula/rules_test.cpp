@@ -48,7 +48,9 @@ struct RuleHarness {
                       {U"round_dec_nearest", settings.roundDecNearest},
                       {U"p1Value", settings.p1Value}});
     }
-    Text apply(TextView value, TextView rule) { return harness.interpreter->ApplyRules(value, rule); }
+    Text apply(TextView value, TextView rule) {
+        return harness.interpreter->ApplyRules(value, rule);
+    }
     Interpreter& interpreter() { return *harness.interpreter; }
 
     Harness harness;
@@ -57,15 +59,16 @@ struct RuleHarness {
 // --- Recognising, stripping and dispatching rule names -----------------------------------------
 
 TEST(CheckForRules, AcceptsExactlyTheElevenRuleNames) {
-    for (const TextView rule : {U"*", U"#", U"r", U"p", U"p1", U"rD", U"rU", U"rN", U"t", U"ABS", U"INT"}) {
+    for (const TextView rule :
+         {U"*", U"#", U"r", U"p", U"p1", U"rD", U"rU", U"rN", U"t", U"ABS", U"INT"}) {
         SCOPED_TRACE(show(rule));
         EXPECT_TRUE(Interpreter::CheckForRules(rule));
     }
 }
 
 TEST(CheckForRules, RejectsOtherCaseBlanksAndLongerTexts) {
-    for (const TextView text : {U"", U"P1", U"int", U"rUx", U"rd", U"RD", U"T", U"R", U"abs", U"Abs", U"p1 ",
-                                U" t", U"**", U"rn", U"N/A", U"5"}) {
+    for (const TextView text : {U"", U"P1", U"int", U"rUx", U"rd", U"RD", U"T", U"R", U"abs",
+                                U"Abs", U"p1 ", U" t", U"**", U"rn", U"N/A", U"5"}) {
         SCOPED_TRACE(show(text));
         EXPECT_FALSE(Interpreter::CheckForRules(text));
     }
@@ -125,10 +128,12 @@ TEST(ApplyRules, EachNameReachesItsOwnRuleAndItsOwnSetting) {
         const char32_t* negative;  // for -12.34567
     };
     const Case cases[] = {
-        {U"*", U"12.34567", U"N/A"},   {U"#", U"12.34567", U"0"},        {U"r", U"12.34", U"-12.34"},
-        {U"p", U"13.00", U"-12.00"},   {U"p1", U"12.00", U"-12.00"},     {U"rD", U"12.345", U"-12.346"},
-        {U"rU", U"12.4", U"-12.3"},    {U"rN", U"12.35", U"-12.35"},     {U"t", U"12.3456", U"-12.3456"},
-        {U"ABS", U"12.34567", U"12.34567"}, {U"INT", U"12", U"-13"},
+        {U"*", U"12.34567", U"N/A"},     {U"#", U"12.34567", U"0"},
+        {U"r", U"12.34", U"-12.34"},     {U"p", U"13.00", U"-12.00"},
+        {U"p1", U"12.00", U"-12.00"},    {U"rD", U"12.345", U"-12.346"},
+        {U"rU", U"12.4", U"-12.3"},      {U"rN", U"12.35", U"-12.35"},
+        {U"t", U"12.3456", U"-12.3456"}, {U"ABS", U"12.34567", U"12.34567"},
+        {U"INT", U"12", U"-13"},
     };
     for (const Generation generation : kGenerations) {
         for (const auto& row : cases) {
@@ -141,7 +146,8 @@ TEST(ApplyRules, EachNameReachesItsOwnRuleAndItsOwnSetting) {
 }
 
 TEST(ApplyRules, AnyOtherRuleTextGivesTheEmptyTextAndCallsNothing) {
-    for (const TextView rule : {U"", U"x", U"R", U"rd", U"RD", U"T", U"abs", U"P1", U"p1 ", U"* ", U"int", U"rUx"}) {
+    for (const TextView rule :
+         {U"", U"x", U"R", U"rd", U"RD", U"T", U"abs", U"P1", U"p1 ", U"* ", U"int", U"rUx"}) {
         for (const TextView value : {U"5", U"0", U"-3", U"N/A"}) {
             SCOPED_TRACE("rule " + show(rule) + " value " + show(value));
             RuleHarness rules(Generation::Second, Settings{});
@@ -165,8 +171,8 @@ struct DecimalsCase {
 void expectDecimalsCases(std::initializer_list<DecimalsCase> cases) {
     for (const Generation generation : kGenerations) {
         for (const auto& row : cases) {
-            SCOPED_TRACE(generationName(generation) + " " + show(row.value) + " " + show(row.rule) + " with " +
-                         show(row.decimals) + " decimals");
+            SCOPED_TRACE(generationName(generation) + " " + show(row.value) + " " + show(row.rule) +
+                         " with " + show(row.decimals) + " decimals");
             RuleHarness rules(generation, allDecimals(row.decimals));
             EXPECT_EQ(rules.apply(row.value, row.rule), Text(row.expected));
         }
@@ -265,24 +271,15 @@ TEST(RoundDownRule, GoesToTheNextMultipleTowardMinusInfinity) {
 
 TEST(RoundNearestRule, GoesToTheNearestMultipleAndHalvesToTheEvenDigit) {
     expectDecimalsCases({
-        {U"rN", U"2", U"-1.005", U"-1"},
-        {U"rN", U"2", U"0.125", U"0.12"},
-        {U"rN", U"2", U"0.375", U"0.38"},
-        {U"rN", U"2", U"2.349", U"2.35"},
-        {U"rN", U"0", U"2.5", U"2"},
-        {U"rN", U"0", U"3.5", U"4"},
-        {U"rN", U"0", U"1.5", U"2"},
-        {U"rN", U"0", U"0.5", U"0"},
-        {U"rN", U"0", U"-0.5", U"0"},
-        {U"rN", U"0", U"-2.5", U"-2"},
-        {U"rN", U"0", U"-3.5", U"-4"},
-        {U"rN", U"0", U"2.51", U"3"},
-        {U"rN", U"3", U"1.2345", U"1.234"},
-        {U"rN", U"3", U"1.2355", U"1.236"},
-        {U"rN", U"3", U"-1.2345", U"-1.234"},
-        {U"rN", U"4", U"0.00015", U"0.0002"},
-        {U"rN", U"4", U"-0.00005", U"0"},
-        {U"rN", U"-2", U"1250", U"1200"},
+        {U"rN", U"2", U"-1.005", U"-1"},      {U"rN", U"2", U"0.125", U"0.12"},
+        {U"rN", U"2", U"0.375", U"0.38"},     {U"rN", U"2", U"2.349", U"2.35"},
+        {U"rN", U"0", U"2.5", U"2"},          {U"rN", U"0", U"3.5", U"4"},
+        {U"rN", U"0", U"1.5", U"2"},          {U"rN", U"0", U"0.5", U"0"},
+        {U"rN", U"0", U"-0.5", U"0"},         {U"rN", U"0", U"-2.5", U"-2"},
+        {U"rN", U"0", U"-3.5", U"-4"},        {U"rN", U"0", U"2.51", U"3"},
+        {U"rN", U"3", U"1.2345", U"1.234"},   {U"rN", U"3", U"1.2355", U"1.236"},
+        {U"rN", U"3", U"-1.2345", U"-1.234"}, {U"rN", U"4", U"0.00015", U"0.0002"},
+        {U"rN", U"4", U"-0.00005", U"0"},     {U"rN", U"-2", U"1250", U"1200"},
         {U"rN", U"-2", U"1350", U"1400"},
     });
 }
@@ -321,7 +318,8 @@ struct ValueCase {
     const char32_t* expected;
 };
 
-void expectRuleCases(const char32_t* rule, const Settings& settings, std::initializer_list<ValueCase> cases) {
+void expectRuleCases(const char32_t* rule, const Settings& settings,
+                     std::initializer_list<ValueCase> cases) {
     for (const Generation generation : kGenerations) {
         for (const auto& row : cases) {
             SCOPED_TRACE(generationName(generation) + " " + show(row.value) + " " + show(rule));
@@ -421,7 +419,8 @@ TEST(PoundIfRule, RoundsUpWhenP1ValueIsAboveOne) {
     };
     for (const Generation generation : kGenerations) {
         for (const auto& row : cases) {
-            SCOPED_TRACE(generationName(generation) + " " + show(row.value) + " with p1Value " + show(row.p1Value));
+            SCOPED_TRACE(generationName(generation) + " " + show(row.value) + " with p1Value " +
+                         show(row.p1Value));
             Settings settings;
             settings.p1Value = row.p1Value;
             RuleHarness rules(generation, settings);
@@ -467,8 +466,8 @@ TEST(UnNegRule, NegativeLeadingNumberBecomesZeroAndAnythingElsePassesAsWritten) 
 
 TEST(ExemptRule, PassesAValueAboveZeroAndClearsTheErrorFlag) {
     const ValueCase cases[] = {
-        {U"250.75", U"250.75"}, {U"0.001", U"0.001"}, {U"12abc", U"12abc"}, {U"007.50", U"007.50"},
-        {U" 3", U" 3"},
+        {U"250.75", U"250.75"}, {U"0.001", U"0.001"}, {U"12abc", U"12abc"},
+        {U"007.50", U"007.50"}, {U" 3", U" 3"},
     };
     for (const Generation generation : kGenerations) {
         for (const auto& row : cases) {
@@ -534,8 +533,9 @@ TEST(RoundOff, RoundsHalvesTowardPlusInfinity) {
         double expected;
     };
     const Case cases[] = {
-        {0.125, 2, 0.13}, {-1.25, 1, -1.2}, {1234, -2, 1200}, {1250, -2, 1300}, {2.5, 0, 3},
-        {-2.5, 0, -2},    {-2.6, 0, -3},    {2.4, 0, 2},      {104.596153846154, 4, 104.5962},
+        {0.125, 2, 0.13}, {-1.25, 1, -1.2}, {1234, -2, 1200},
+        {1250, -2, 1300}, {2.5, 0, 3},      {-2.5, 0, -2},
+        {-2.6, 0, -3},    {2.4, 0, 2},      {104.596153846154, 4, 104.5962},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(std::to_string(row.x) + " to " + std::to_string(row.decimals));
@@ -549,29 +549,49 @@ TEST(RoundOff, RoundsHalvesTowardPlusInfinity) {
 // meet its own result once more (without thousands separators) when the enclosing group is
 // reduced. That second application must change nothing.
 TEST(RuleOnItsOwnResult, GivesThatResultAgain) {
-    const TextView values[] = {U"12.34567", U"-12.34567", U"2.345", U"-2.345", U"2.355", U"-2.355", U"0.5",
-                               U"-0.5", U"1.5", U"-2.5", U"104.596153846154", U"1234.5", U"-1234.5",
-                               U"1358.75", U"0.001", U"-0.00005", U"0", U"7", U"1115", U"N/A", U""};
+    const TextView values[] = {U"12.34567",
+                               U"-12.34567",
+                               U"2.345",
+                               U"-2.345",
+                               U"2.355",
+                               U"-2.355",
+                               U"0.5",
+                               U"-0.5",
+                               U"1.5",
+                               U"-2.5",
+                               U"104.596153846154",
+                               U"1234.5",
+                               U"-1234.5",
+                               U"1358.75",
+                               U"0.001",
+                               U"-0.00005",
+                               U"0",
+                               U"7",
+                               U"1115",
+                               U"N/A",
+                               U""};
     struct Setup {
         const char32_t* rule;
         Settings settings;
     };
     std::vector<Setup> setups;
     for (const char32_t* decimals : {U"0", U"2", U"3", U"4"})
-        for (const char32_t* rule : {U"t", U"rU", U"rD", U"rN"}) setups.push_back({rule, allDecimals(decimals)});
+        for (const char32_t* rule : {U"t", U"rU", U"rD", U"rN"})
+            setups.push_back({rule, allDecimals(decimals)});
     for (const char32_t* p1Value : {U"1", U"2", U"3", U"4"}) {
         Settings settings;
         settings.p1Value = p1Value;
         setups.push_back({U"p1", settings});
     }
-    for (const char32_t* rule : {U"r", U"p", U"#", U"*", U"ABS", U"INT"}) setups.push_back({rule, Settings{}});
+    for (const char32_t* rule : {U"r", U"p", U"#", U"*", U"ABS", U"INT"})
+        setups.push_back({rule, Settings{}});
 
     for (const Generation generation : kGenerations) {
         for (const auto& setup : setups) {
             for (const TextView value : values) {
-                SCOPED_TRACE(generationName(generation) + " " + show(value) + " " + show(setup.rule) +
-                             " (decimals " + show(setup.settings.truncateToDec) + ", p1Value " +
-                             show(setup.settings.p1Value) + ")");
+                SCOPED_TRACE(generationName(generation) + " " + show(value) + " " +
+                             show(setup.rule) + " (decimals " + show(setup.settings.truncateToDec) +
+                             ", p1Value " + show(setup.settings.p1Value) + ")");
                 RuleHarness rules(generation, setup.settings);
                 const Text once = rules.apply(value, setup.rule);
                 const Text twice = rules.apply(Interpreter::Strip_Rools(once), setup.rule);
@@ -581,7 +601,8 @@ TEST(RuleOnItsOwnResult, GivesThatResultAgain) {
     }
 }
 
-// --- Settings and values a rule cannot work with ---------------------------------------------------
+// --- Settings and values a rule cannot work with
+// ---------------------------------------------------
 
 TEST(RuleWithUnusableInput, GivesTheValueBackUnchanged) {
     struct Case {
@@ -643,22 +664,23 @@ TEST(RulesInFormulaSteps, StoreWhatTheEnginesRelyOn) {
     };
     const Case cases[] = {
         {"weekly free pay is cut to 4 decimals, then rounded up to pence",
-         U"((({tax_code_numeric} × 10) + 9 / {frequency_factor})t)rU = {free_pay_for_period}", U"543", U"52", U"0",
-         U"free_pay_for_period", U"104.6"},
+         U"((({tax_code_numeric} × 10) + 9 / {frequency_factor})t)rU = {free_pay_for_period}",
+         U"543", U"52", U"0", U"free_pay_for_period", U"104.6"},
         {"monthly free pay needs no rounding",
-         U"((({tax_code_numeric} × 10) + 9 / {frequency_factor})t)rU = {free_pay_for_period}", U"543", U"12", U"0",
-         U"free_pay_for_period", U"453.25"},
-        {"monthly free pay of code 647", U"((({tax_code_numeric} × 10) + 9 / {frequency_factor})t)rU = {free_pay_for_period}",
+         U"((({tax_code_numeric} × 10) + 9 / {frequency_factor})t)rU = {free_pay_for_period}",
+         U"543", U"12", U"0", U"free_pay_for_period", U"453.25"},
+        {"monthly free pay of code 647",
+         U"((({tax_code_numeric} × 10) + 9 / {frequency_factor})t)rU = {free_pay_for_period}",
          U"647", U"12", U"0", U"free_pay_for_period", U"539.92"},
-        {"whole part of the code", U"({tax_code_numeric} / 500)INT = {tax_code_integer}", U"543", U"1", U"0",
-         U"tax_code_integer", U"1"},
+        {"whole part of the code", U"({tax_code_numeric} / 500)INT = {tax_code_integer}", U"543",
+         U"1", U"0", U"tax_code_integer", U"1"},
         {"remainder of the code",
-         U"(({tax_code_numeric} / 500)INT × 500 - {tax_code_numeric})ABS = {tax_code_remainder}", U"647", U"1", U"0",
-         U"tax_code_remainder", U"147"},
-        {"band limit keeps its thousands separator", U"({threshold_1})p={Cvalue1}", U"0", U"1", U"1115", U"Cvalue1",
-         U"1,115.00"},
-        {"band limit with a fraction", U"({threshold_1})p={Cvalue1}", U"0", U"1", U"669.2307", U"Cvalue1",
-         U"670.00"},
+         U"(({tax_code_numeric} / 500)INT × 500 - {tax_code_numeric})ABS = {tax_code_remainder}",
+         U"647", U"1", U"0", U"tax_code_remainder", U"147"},
+        {"band limit keeps its thousands separator", U"({threshold_1})p={Cvalue1}", U"0", U"1",
+         U"1115", U"Cvalue1", U"1,115.00"},
+        {"band limit with a fraction", U"({threshold_1})p={Cvalue1}", U"0", U"1", U"669.2307",
+         U"Cvalue1", U"670.00"},
         {"band limit of zero", U"({threshold_1})p={Cvalue1}", U"0", U"1", U"0", U"Cvalue1", U".00"},
     };
     for (const Generation generation : kGenerations) {
