@@ -15,14 +15,10 @@ namespace levyline::formula {
 namespace {
 
 using namespace std::chrono;
+using testing::generationName;
 using testing::Harness;
+using testing::kBothGenerations;
 using testing::show;
-
-constexpr std::array<Generation, 2> kGenerations = {Generation::First, Generation::Second};
-
-std::string generationName(Generation generation) {
-    return generation == Generation::First ? "2005-08 interpreter" : "2008-09 interpreter";
-}
 
 Date dmy(int d, int m, int y) {
     return Date{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
@@ -205,7 +201,7 @@ TEST(SplitCode, StoresTheDigitsOrTheOtherCharactersInTheirOwnVariable) {
         {U"1L2", U"12", U"L"},     {U"12.5L", U"125", U".L"}, {U"", U"", U""},
         {U"1 2-3", U"123", U" -"}, {U"647L", U"647", U"L"},
     };
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         for (const auto& row : cases) {
             SCOPED_TRACE(generationName(generation) + " code " + show(row.code));
             Harness harness(generation);
@@ -232,7 +228,7 @@ TEST(SplitCode, AnyKindButOneStoresTheOtherCharacters) {
 
 TEST(SplitCode, EngineWithoutTheCodeVariablesStoresNothing) {
     // The NI engines register neither variable.
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         harness.with({{U"tax_code", U"543L"}, {U"placebo", U"9"}});
@@ -250,7 +246,7 @@ TEST(SplitCode, EngineWithoutTheCodeVariablesStoresNothing) {
 }
 
 TEST(SplitCode, FormulaStepsStoreBothPartsAndZeroInTheTarget) {
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         harness.with({{U"tax_code", U"K453"},
@@ -269,7 +265,7 @@ TEST(SplitCode, FormulaStepsStoreBothPartsAndZeroInTheTarget) {
 }
 
 TEST(SplitCode, UnknownKindSplitsNothingAndTakesTheLastReplacementOfThePass) {
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         harness.with({{U"tax_code", U"543L"},
@@ -320,7 +316,7 @@ TEST(TaxPeriods, DatesAroundTheEdgesOfTheTaxYear) {
         {dmy(5, 4, 2006), 12, 53},
         {dmy(6, 4, 2005), 1, 1},
     };
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         Harness harness(generation);
         for (const auto& row : cases) {
             SCOPED_TRACE(generationName(generation) + " " + showDate(row.date));
@@ -533,7 +529,7 @@ TEST(BuiltinCallsInFormulaSteps, TheCallIsReplacedByItsResultAndStored) {
          U"364"},
         {"band start", U"1500", U"(TableM({payslip_date}, 390))={period_number}", U"1498"},
     };
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         for (const auto& row : cases) {
             SCOPED_TRACE(generationName(generation) + " " + row.name);
             Harness harness(generation);
@@ -547,7 +543,7 @@ TEST(BuiltinCallsInFormulaSteps, TheCallIsReplacedByItsResultAndStored) {
 }
 
 TEST(BuiltinCallsInFormulaSteps, IdenticalCallsAreReplacedByOneResult) {
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         harness.with({{U"x", U"0"}});
@@ -630,7 +626,7 @@ TEST(BuiltinCallsInFormulaSteps, CallThatCannotBeWorkedOutStoresNotApplicableWit
 }
 
 TEST(BuiltinCallsInFormulaSteps, EachFailingCallShowsOneMessage) {
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         harness.with({{U"payslip_date", U"N/A"}});
@@ -644,7 +640,7 @@ TEST(BuiltinCallsInFormulaSteps, EachFailingCallShowsOneMessage) {
 }
 
 TEST(BuiltinCallsInFormulaSteps, ScriptFormulaWithAFailingDateStoresNotApplicableWithOneMessage) {
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         for (const TextView formula : {U"MTaxPeriod({payslip_date}) = {period_number}",
                                        U"WTaxPeriod({payslip_date}) = {period_number}"}) {
             SCOPED_TRACE(generationName(generation) + " " + show(formula));
@@ -661,7 +657,7 @@ TEST(BuiltinCallsInFormulaSteps, ScriptFormulaWithAFailingDateStoresNotApplicabl
 }
 
 TEST(BuiltinCallsInFormulaSteps, NameWithoutItsBracketsStaysInTheText) {
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         for (const TextView text :

@@ -8,14 +8,10 @@
 namespace levyline::formula {
 namespace {
 
+using testing::generationName;
 using testing::Harness;
+using testing::kBothGenerations;
 using testing::show;
-
-constexpr std::array kGenerations = {Generation::First, Generation::Second};
-
-const char* nameOf(Generation generation) {
-    return generation == Generation::First ? "first generation" : "second generation";
-}
 
 std::size_t failures(const Harness& harness) {
     return harness.messageCount(FormulaMessage::ArithmeticFailure);
@@ -30,9 +26,9 @@ struct EvaluationCase {
 };
 
 void expectEvaluations(const std::vector<EvaluationCase>& cases) {
-    for (const auto generation : kGenerations) {
+    for (const auto generation : kBothGenerations) {
         for (const auto& row : cases) {
-            SCOPED_TRACE(std::string(nameOf(generation)) + ": " + show(row.expression));
+            SCOPED_TRACE(std::string(generationName(generation)) + ": " + show(row.expression));
             Harness harness(generation);
             harness.interpreter->ResetAll();
             EXPECT_EQ(harness.interpreter->EvaluateExpression(row.expression), Text(row.answer));
@@ -183,8 +179,8 @@ TEST(DoSum, PercentFollowsPocketCalculatorRules) {
 }
 
 TEST(DoSum, PercentReadsTheStepOfTheFormulaBefore) {
-    for (const auto generation : kGenerations) {
-        SCOPED_TRACE(nameOf(generation));
+    for (const auto generation : kBothGenerations) {
+        SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         auto& interpreter = *harness.interpreter;
         interpreter.ResetAll();
@@ -202,8 +198,8 @@ TEST(DoSum, PercentReadsTheStepOfTheFormulaBefore) {
 }
 
 TEST(DoSum, PercentReadsTheLastStepOfThePreviousFormula) {
-    for (const auto generation : kGenerations) {
-        SCOPED_TRACE(nameOf(generation));
+    for (const auto generation : kBothGenerations) {
+        SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         harness.with({{U"a", U""}, {U"b", U""}});
         harness.step(U"200+10={a}");
@@ -214,8 +210,8 @@ TEST(DoSum, PercentReadsTheLastStepOfThePreviousFormula) {
 }
 
 TEST(DoSum, StepWithoutOperatorRecordsItsOperandsAndForgetsTheOperator) {
-    for (const auto generation : kGenerations) {
-        SCOPED_TRACE(nameOf(generation));
+    for (const auto generation : kBothGenerations) {
+        SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         auto& interpreter = *harness.interpreter;
         interpreter.ResetAll();
@@ -237,8 +233,8 @@ TEST(DoSum, StepWithoutOperatorRecordsItsOperandsAndForgetsTheOperator) {
 }
 
 TEST(EvaluateExpression, StackKeepsEveryNumberAndResultInOrder) {
-    for (const auto generation : kGenerations) {
-        SCOPED_TRACE(nameOf(generation));
+    for (const auto generation : kBothGenerations) {
+        SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         auto& interpreter = *harness.interpreter;
         interpreter.ResetAll();
@@ -261,8 +257,8 @@ TEST(EvaluateExpression, StackKeepsEveryNumberAndResultInOrder) {
 
 TEST(EvaluateExpression, LastResultCarriesOverUntilResetAll) {
     // The 2008-09 interpreter resets once per formula, so its later groups see this.
-    for (const auto generation : kGenerations) {
-        SCOPED_TRACE(nameOf(generation));
+    for (const auto generation : kBothGenerations) {
+        SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         auto& interpreter = *harness.interpreter;
         interpreter.ResetAll();
@@ -282,8 +278,8 @@ TEST(EvaluateExpression, LastResultCarriesOverUntilResetAll) {
 }
 
 TEST(ResetAll, EmptiesTheEvaluatorButKeepsTheFailureAndTheLastStep) {
-    for (const auto generation : kGenerations) {
-        SCOPED_TRACE(nameOf(generation));
+    for (const auto generation : kBothGenerations) {
+        SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         auto& interpreter = *harness.interpreter;
         interpreter.ResetAll();
@@ -307,8 +303,8 @@ TEST(ResetAll, EmptiesTheEvaluatorButKeepsTheFailureAndTheLastStep) {
 }
 
 TEST(Reset, ClearsTheFailureAndStartsAfresh) {
-    for (const auto generation : kGenerations) {
-        SCOPED_TRACE(nameOf(generation));
+    for (const auto generation : kBothGenerations) {
+        SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         auto& interpreter = *harness.interpreter;
         interpreter.ResetAll();
@@ -339,9 +335,9 @@ TEST(DoSum, FailedStepStoresNotAvailableWithItsMessages) {
         {U"1+5/0={a}", 1},
         {U"100000000000000+900000000000000={a}", 2},
     };
-    for (const auto generation : kGenerations) {
+    for (const auto generation : kBothGenerations) {
         for (const auto& row : cases) {
-            SCOPED_TRACE(std::string(nameOf(generation)) + ": " + show(row.formula));
+            SCOPED_TRACE(std::string(generationName(generation)) + ": " + show(row.formula));
             Harness harness(generation);
             harness.with({{U"a", U"old"}});
             harness.step(row.formula);

@@ -10,9 +10,9 @@
 namespace levyline::formula {
 namespace {
 
+using testing::generationName;
 using testing::Harness;
-
-constexpr Generation kBoth[] = {Generation::First, Generation::Second};
+using testing::kBothGenerations;
 
 TEST(Faults, SubstitutionEndsWhenABuiltinNameHasNoCall) {
     // Each of these once made the substitution pass loop for ever.
@@ -25,7 +25,7 @@ TEST(Faults, SubstitutionEndsWhenABuiltinNameHasNoCall) {
         {U"{name}+1={x}", U"1"},     // a value that holds a built-in name
         {U"{call}+1={x}", U"0)+1"},  // calls inside calls: the inner ")" ends the outer call
     };
-    for (const auto generation : kBoth) {
+    for (const auto generation : kBothGenerations) {
         for (const auto& row : cases) {
             SCOPED_TRACE(toUtf8(row.formula));
             Harness h(generation);
@@ -43,7 +43,7 @@ TEST(Faults, SubstitutionEndsWhenABuiltinNameHasNoCall) {
 }
 
 TEST(Faults, SubstitutionEndsWhenAParameterCodeHasNoCall) {
-    for (const auto generation : kBoth) {
+    for (const auto generation : kBothGenerations) {
         Harness h(generation);
         h.with({{U"x", U"0"}}).codes({U"LEL", U"ET"});
         h.parameters.values[{U"ET", U"M"}] = U"453";
@@ -57,7 +57,7 @@ TEST(Faults, SubstitutionEndsWhenAParameterCodeHasNoCall) {
 TEST(Faults, AValueThatRefersToItselfFailsTheStepInsteadOfGrowingWithoutEnd) {
     // Each round of the second generation's substitution would double the text: the step fails
     // with one message instead.
-    for (const auto generation : kBoth) {
+    for (const auto generation : kBothGenerations) {
         Harness h(generation);
         h.with({{U"pay", U"1{PAY}{pay}"}, {U"x", U"0"}});
         h.step(
@@ -103,7 +103,7 @@ TEST(Faults, ApplySubstitutionsEndsOnAnEmptyNameOrAValueHoldingItsName) {
 }
 
 TEST(Faults, OverflowTakesTheFailurePath) {
-    for (const auto generation : kBoth) {
+    for (const auto generation : kBothGenerations) {
         Harness h(generation);
         h.with({{U"x", U"0"}, {U"y", U"0"}});
         h.step(U"922337203685477+1={x}");

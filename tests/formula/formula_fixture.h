@@ -12,6 +12,12 @@
 
 namespace levyline::formula::testing {
 
+inline constexpr Generation kBothGenerations[] = {Generation::First, Generation::Second};
+
+inline std::string generationName(Generation generation) {
+    return generation == Generation::First ? "first generation" : "second generation";
+}
+
 // A parameter table keyed by code and argument, both compared exactly.
 class TableParameters final : public ParameterSource {
   public:

@@ -103,37 +103,6 @@ TEST(NumberText, MoneyPictureGroupsThousandsAndLeavesNothingBeforeThePointForZer
     }
 }
 
-TEST(NumberReading, NumericTextsFollowOneGrammar) {
-    struct Case {
-        const char32_t* text;
-        std::optional<double> expected;
-    } cases[] = {
-        {U"0", 0},
-        {U"-12.5", -12.5},
-        {U".5", 0.5},
-        {U"3.", 3},
-        {U"1.5E-05", 1.5e-5},
-        {U"  1,234.00 ", 1234},
-        {U"+7", 7},
-        {U"", std::nullopt},
-        {U" ", std::nullopt},
-        {U".", std::nullopt},
-        {U"N/A", std::nullopt},
-        {U"Y", std::nullopt},
-        {U"06/04/2008", std::nullopt},
-        {U"12a", std::nullopt},
-        {U"1 2", std::nullopt},
-        {U",1", std::nullopt},
-        {U"1,", std::nullopt},
-        {U"1.5E", std::nullopt},
-        {U"1E999", std::nullopt},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(toUtf8(row.text));
-        EXPECT_EQ(readNumber(row.text), row.expected);
-    }
-}
-
 TEST(NumberReading, LeadingNumberReadsAsFarAsANumberGoes) {
     struct Case {
         const char32_t* text;

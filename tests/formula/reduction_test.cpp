@@ -8,14 +8,10 @@
 namespace levyline::formula {
 namespace {
 
+using testing::generationName;
 using testing::Harness;
+using testing::kBothGenerations;
 using testing::show;
-
-constexpr std::array kGenerations = {Generation::First, Generation::Second};
-
-const char* nameOf(Generation generation) {
-    return generation == Generation::First ? "first generation" : "second generation";
-}
 
 // The decimal settings the rules read. The income tax engines cut to four decimals, the NI
 // engines to three; both round up and down to pence, and weekly NI rounds "p1" to the nearest
@@ -280,9 +276,9 @@ TEST(Reduction, BothGenerationsAgreeOnTheScripts) {
         {"director stage 3 on 30000", U"3", U"((30000-5435)-(30000-(40040)#)#)", U"24565"},
         {"director stage 3 on 3000", U"3", U"((3000-5435)-(3000-(40040)#)#)", U"0"},
     };
-    for (const auto generation : kGenerations) {
+    for (const auto generation : kBothGenerations) {
         for (const auto& row : cases) {
-            SCOPED_TRACE(std::string(nameOf(generation)) + ": " + row.name);
+            SCOPED_TRACE(std::string(generationName(generation)) + ": " + row.name);
             Harness harness(generation);
             registerSettings(harness, row.truncateTo);
             EXPECT_EQ(harness.interpreter->Calculate(row.expression), Text(row.value));
@@ -318,8 +314,8 @@ TEST(Reduction, GenerationsDifferOnTheseTexts) {
         {"failure in two groups", U"4", U"((1/0)+(1/0))", U"N/A", U"N/A", 2, 4},
     };
     for (const auto& row : cases) {
-        for (const auto generation : kGenerations) {
-            SCOPED_TRACE(std::string(nameOf(generation)) + ": " + row.name);
+        for (const auto generation : kBothGenerations) {
+            SCOPED_TRACE(std::string(generationName(generation)) + ": " + row.name);
             Harness harness(generation);
             registerSettings(harness, row.truncateTo);
             const bool first = generation == Generation::First;
@@ -331,8 +327,8 @@ TEST(Reduction, GenerationsDifferOnTheseTexts) {
 }
 
 TEST(Reduction, ExemptRuleOnZeroGivesNotAvailable) {
-    for (const auto generation : kGenerations) {
-        SCOPED_TRACE(nameOf(generation));
+    for (const auto generation : kBothGenerations) {
+        SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         EXPECT_EQ(harness.interpreter->Calculate(U"(0)*"), U"N/A");
         EXPECT_TRUE(harness.interpreter->ErrorFlag());
@@ -357,9 +353,9 @@ TEST(Reduction, ScriptFormulasStoreTheirValues) {
          U"((({tax_code_numeric} × 10) + 9 / {frequency_factor})t)rU = {free_pay_for_period}",
          U"543", U"free_pay_for_period", U"453.25"},
     };
-    for (const auto generation : kGenerations) {
+    for (const auto generation : kBothGenerations) {
         for (const auto& row : cases) {
-            SCOPED_TRACE(std::string(nameOf(generation)) + ": " + row.name);
+            SCOPED_TRACE(std::string(generationName(generation)) + ": " + row.name);
             Harness harness(generation);
             registerSettings(harness, U"4");
             harness.with({{U"tax_code_numeric", row.numeric},

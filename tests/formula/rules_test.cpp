@@ -12,14 +12,10 @@
 namespace levyline::formula {
 namespace {
 
+using testing::generationName;
 using testing::Harness;
+using testing::kBothGenerations;
 using testing::show;
-
-constexpr std::array<Generation, 2> kGenerations = {Generation::First, Generation::Second};
-
-std::string generationName(Generation generation) {
-    return generation == Generation::First ? "2005-08 interpreter" : "2008-09 interpreter";
-}
 
 // The engine settings that the rules read. Each engine's Run writes them before its formulas run.
 struct Settings {
@@ -135,7 +131,7 @@ TEST(ApplyRules, EachNameReachesItsOwnRuleAndItsOwnSetting) {
         {U"t", U"12.3456", U"-12.3456"}, {U"ABS", U"12.34567", U"12.34567"},
         {U"INT", U"12", U"-13"},
     };
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         for (const auto& row : cases) {
             SCOPED_TRACE(generationName(generation) + " rule " + show(row.rule));
             RuleHarness rules(generation, settings);
@@ -169,7 +165,7 @@ struct DecimalsCase {
 };
 
 void expectDecimalsCases(std::initializer_list<DecimalsCase> cases) {
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         for (const auto& row : cases) {
             SCOPED_TRACE(generationName(generation) + " " + show(row.value) + " " + show(row.rule) +
                          " with " + show(row.decimals) + " decimals");
@@ -320,7 +316,7 @@ struct ValueCase {
 
 void expectRuleCases(const char32_t* rule, const Settings& settings,
                      std::initializer_list<ValueCase> cases) {
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         for (const auto& row : cases) {
             SCOPED_TRACE(generationName(generation) + " " + show(row.value) + " " + show(rule));
             RuleHarness rules(generation, settings);
@@ -417,7 +413,7 @@ TEST(PoundIfRule, RoundsUpWhenP1ValueIsAboveOne) {
         {U"4", U"418.5", U"419.00"},
         {U"1.5", U"104.2", U"105.00"},
     };
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         for (const auto& row : cases) {
             SCOPED_TRACE(generationName(generation) + " " + show(row.value) + " with p1Value " +
                          show(row.p1Value));
@@ -469,7 +465,7 @@ TEST(ExemptRule, PassesAValueAboveZeroAndClearsTheErrorFlag) {
         {U"250.75", U"250.75"}, {U"0.001", U"0.001"}, {U"12abc", U"12abc"},
         {U"007.50", U"007.50"}, {U" 3", U" 3"},
     };
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         for (const auto& row : cases) {
             SCOPED_TRACE(generationName(generation) + " " + show(row.value));
             RuleHarness rules(generation, Settings{});
@@ -481,7 +477,7 @@ TEST(ExemptRule, PassesAValueAboveZeroAndClearsTheErrorFlag) {
 }
 
 TEST(ExemptRule, GivesNotApplicableAndSetsTheErrorFlagForAValueNotAboveZero) {
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         for (const TextView value : {U"0", U"0.00", U"-3", U"-0.001", U"", U"N/A", U"abc", U"-0"}) {
             SCOPED_TRACE(generationName(generation) + " " + show(value));
             RuleHarness rules(generation, Settings{});
@@ -586,7 +582,7 @@ TEST(RuleOnItsOwnResult, GivesThatResultAgain) {
     for (const char32_t* rule : {U"r", U"p", U"#", U"*", U"ABS", U"INT"})
         setups.push_back({rule, Settings{}});
 
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         for (const auto& setup : setups) {
             for (const TextView value : values) {
                 SCOPED_TRACE(generationName(generation) + " " + show(value) + " " +
@@ -630,7 +626,7 @@ TEST(RuleWithUnusableInput, GivesTheValueBackUnchanged) {
         {"pound if, p1Value empty", U"p1", U"", U"104.5"},
         {"pound if, value not a number", U"p1", U"1", U"N/A"},
     };
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         for (const auto& row : cases) {
             SCOPED_TRACE(generationName(generation) + " " + row.name);
             Settings settings = allDecimals(row.setting);
@@ -683,7 +679,7 @@ TEST(RulesInFormulaSteps, StoreWhatTheEnginesRelyOn) {
          U"Cvalue1", U"670.00"},
         {"band limit of zero", U"({threshold_1})p={Cvalue1}", U"0", U"1", U"0", U"Cvalue1", U".00"},
     };
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         for (const auto& row : cases) {
             SCOPED_TRACE(generationName(generation) + " " + row.name);
             Harness harness(generation);
@@ -707,7 +703,7 @@ TEST(RulesInFormulaSteps, StoreWhatTheEnginesRelyOn) {
 }
 
 TEST(RulesInFormulaSteps, ExemptRuleFailsOrRescuesTheStep) {
-    for (const Generation generation : kGenerations) {
+    for (const Generation generation : kBothGenerations) {
         SCOPED_TRACE(generationName(generation));
         Harness harness(generation);
         harness.with({{U"x", U"0"}, {U"y", U"250.75"}, {U"result", U"0"}});

@@ -11,12 +11,6 @@ namespace {
 
 using Variables = std::vector<std::pair<const char32_t*, const char32_t*>>;
 
-const Generation kBothGenerations[] = {Generation::First, Generation::Second};
-
-std::string generationName(Generation generation) {
-    return generation == Generation::First ? "first generation" : "second generation";
-}
-
 void registerAll(Harness& h, const Variables& variables) {
     for (const auto& [name, value] : variables) h.interpreter->AddVariable(name);
     for (const auto& [name, value] : variables) h.interpreter->SetValue(name, value);

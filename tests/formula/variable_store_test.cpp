@@ -11,12 +11,6 @@
 namespace levyline::formula::testing {
 namespace {
 
-const Generation kBothGenerations[] = {Generation::First, Generation::Second};
-
-std::string generationName(Generation generation) {
-    return generation == Generation::First ? "first generation" : "second generation";
-}
-
 // ---------------------------------------------------------------------------------------------
 // Registration
 
@@ -330,6 +324,10 @@ TEST(VariableStore, CReadsNumericTextsAsNumbers) {
         {U"1 2", std::nullopt},
         {U"E5", std::nullopt},
         {U"1E", std::nullopt},
+        {U",1", std::nullopt},
+        {U"1,", std::nullopt},
+        {U"1.5E", std::nullopt},
+        {U"1E999", std::nullopt},  // beyond the double range
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(show(row.text));
