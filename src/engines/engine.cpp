@@ -1,0 +1,87 @@
+#include "engines/engine.h"
+
+#include <exception>
+
+namespace levyline::engines {
+
+using formula::C;
+using formula::fromUtf8;
+using formula::toUtf8;
+
+Engine::Engine(std::string className, bool hasBoge, formula::MessageSink& messages)
+    : className_(std::move(className)), hasBoge_(hasBoge), messages_(messages) {}
+
+void Engine::initialise(formula::Generation generation, const formula::ParameterSource* parameters,
+                        const formula::TableMEdges& edges, const std::vector<TextView>& variables,
+                        std::vector<Text> parameterCodes) {
+    interpreter_ = formula::makeInterpreter(
+        generation, formula::InterpreterServices{messages_, parameters, edges});
+    interpreter_->ClearVariables();
+    for (const TextView name : variables) {
+        interpreter_->AddVariable(name);
+        propertyNames_.emplace(name, Text(name));
+    }
+    interpreter_->setParameterCodes(std::move(parameterCodes));
+}
+
+bool Engine::hasProperty(std::string_view name) const {
+    return propertyNames_.contains(fromUtf8(name));
+}
+
+bool Engine::set(std::string_view property, std::string_view value) {
+    const auto found = propertyNames_.find(fromUtf8(property));
+    if (found == propertyNames_.end()) return false;
+    interpreter_->SetValue(found->second, fromUtf8(value));
+    return true;
+}
+
+std::optional<std::string> Engine::get(std::string_view property) const {
+    const auto found = propertyNames_.find(fromUtf8(property));
+    if (found == propertyNames_.end()) return std::nullopt;
+    return toUtf8(interpreter_->GetValue(found->second));
+}
+
+std::vector<std::pair<std::string, std::string>> Engine::properties() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    const auto& names = interpreter_->VariableNames();
+    const auto& values = interpreter_->VariableValues();
+    for (std::size_t i = 1; i < names.size(); ++i)
+        out.emplace_back(toUtf8(names[i]), toUtf8(values[i]));
+    return out;
+}
+
+bool Engine::setBoge(bool value) {
+    if (!hasBoge_) return false;
+    boge_ = value;
+    return true;
+}
+
+void Engine::Run() {
+    interpreter_->SetErrorFlag(false);
+    expression_.clear();
+    try {
+        runScript();
+    } catch (const std::exception&) {
+        // Nothing in the script throws but the allocator; the run then ends as a failed one.
+        fail();
+    }
+}
+
+void Engine::step(int n) {
+    interpreter_->formulaStep(Formula(n), expression_);
+}
+
+std::partial_ordering Engine::compare(TextView name, TextView literal) const {
+    return C(interpreter_->GetValue(name)) <=> C(literal);
+}
+
+std::partial_ordering Engine::compareVariables(TextView left, TextView right) const {
+    return C(interpreter_->GetValue(left)) <=> C(interpreter_->GetValue(right));
+}
+
+void Engine::fail() {
+    interpreter_->SetErrorFlag(true);
+    messages_.show(formula::FormulaMessage::ArithmeticFailure);
+}
+
+}  // namespace levyline::engines

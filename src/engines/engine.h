@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "formula/interpreter.h"
+
+namespace levyline::engines {
+
+using formula::Text;
+using formula::TextView;
+
+// A calculation engine: a variable store reached by member name, a numbered formula script and
+// `Run`. The payslip calculation creates one engine of each family for every calculation, writes
+// its inputs by property name, calls Run once, reads the results by name and drops it.
+class Engine {
+  public:
+    virtual ~Engine() = default;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const std::string& className() const { return className_; }
+
+    // Properties by name, without regard to letter case ("Frequency" is the variable
+    // "frequency"). Values are texts, stored exactly as they arrive. A name that is not a
+    // property of the class is refused: set answers false, get nullopt.
+    bool hasProperty(std::string_view name) const;
+    bool set(std::string_view property, std::string_view value);
+    std::optional<std::string> get(std::string_view property) const;
+    // Every property with its value, in registration order.
+    std::vector<std::pair<std::string, std::string>> properties() const;
+
+    // Parameters taken as at the first day of the tax year; only some classes have it.
+    bool hasBoge() const { return hasBoge_; }
+    bool Boge() const { return boge_; }
+    // False (and nothing changed) on a class without Boge.
+    bool setBoge(bool value);
+
+    // Evaluates the engine's script over its variables. Failures take the interpreter's path:
+    // a message and "N/A" in the failing step's target and every later one.
+    void Run();
+
+    const formula::Interpreter& interpreter() const { return *interpreter_; }
+
+  protected:
+    Engine(std::string className, bool hasBoge, formula::MessageSink& messages);
+
+    // Creates the interpreter, registers the variables in order and fills the parameter codes
+    // (element 0 empty). Called once from the derived class's constructor.
+    void initialise(formula::Generation generation, const formula::ParameterSource* parameters,
+                    const formula::TableMEdges& edges, const std::vector<TextView>& variables,
+                    std::vector<Text> parameterCodes);
+
+    virtual void runScript() = 0;
+    // The text of formula n of the script, or the empty text outside it.
+    virtual TextView Formula(int n) const = 0;
+
+    // --- What Run is made of ------------------------------------------------------------------
+    // One formula step of formula n.
+    void step(int n);
+    Text value(TextView name) const { return interpreter_->GetValue(name); }
+    void write(TextView name, TextView text) { interpreter_->SetValue(name, text); }
+    // A test of Run: the variable's value against a literal, both through C.
+    std::partial_ordering compare(TextView name, TextView literal) const;
+    // The same against another variable's value.
+    std::partial_ordering compareVariables(TextView left, TextView right) const;
+    bool is(TextView name, TextView literal) const { return compare(name, literal) == 0; }
+    // Marks the whole Run as failed, as a failed arithmetic step does.
+    void fail();
+
+    formula::Interpreter& interpreter() { return *interpreter_; }
+
+  private:
+    std::string className_;
+    bool hasBoge_;
+    bool boge_ = false;
+    formula::MessageSink& messages_;
+    std::unique_ptr<formula::Interpreter> interpreter_;
+    formula::NoCaseMap<Text> propertyNames_;  // any case -> registered name
+    Text expression_;                         // Run's one expression variable
+};
+
+// The engine of a class by its name ("TaxClass2008", ...), or nullptr for an unknown name.
+std::unique_ptr<Engine> createEngine(std::string_view className, formula::MessageSink& messages);
+// Every class name createEngine knows.
+std::vector<std::string> engineClassNames();
+
+}  // namespace levyline::engines
