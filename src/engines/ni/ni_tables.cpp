@@ -1,0 +1,1 @@
+#include "engines/ni/ni_tables.h"
