@@ -156,13 +156,14 @@ class Interpreter {
     void failStep();
     virtual void clearBracketLists() {}
     EvaluatorState state_;
+    // The parameter codes without regard to case, for the second generation's whole-word search.
+    NoCaseMap<std::size_t> parameterCodeIndex_;
 
   private:
     void substituteBuiltins(Text& text, Text& lastReplacement);
     std::optional<Text> builtinValue(TextView name, TextView argument, const Text& lastReplacement);
     Text RoundNumber(TextView value, int decimals, int mode, bool decimalsGiven);
     std::optional<int> decimalsSetting(TextView name) const;
-    void pushNumber(TextView number);
 
     Generation generation_;
     MessageSink& messages_;
@@ -170,10 +171,6 @@ class Interpreter {
     TableMEdges tableMEdges_;
     VariableStore store_;
     std::vector<Text> parameterCodes_{Text()};
-
-  protected:
-    // Upper-cased parameter codes, for the second generation's whole-word search.
-    NoCaseMap<std::size_t> parameterCodeIndex_;
 };
 
 // The interpreter of the 2005-06 to 2007-08 engines.
