@@ -11,34 +11,50 @@ using formula::toUtf8;
 Engine::Engine(std::string className, bool hasBoge, formula::MessageSink& messages)
     : className_(std::move(className)), hasBoge_(hasBoge), messages_(messages) {}
 
+EngineSchema makeSchema(const std::vector<TextView>& variables, std::vector<Text> parameterCodes) {
+    return {formula::VariableStore::prepare(variables),
+            formula::Interpreter::prepareParameterCodes(std::move(parameterCodes))};
+}
+
+void Engine::initialise(formula::Generation generation, const formula::ParameterSource* parameters,
+                        const formula::TableMEdges& edges, const EngineSchema& schema) {
+    interpreter_ = formula::makeInterpreter(
+        generation, formula::InterpreterServices{messages_, parameters, edges});
+    interpreter_->registerVariables(schema.variables);
+    interpreter_->setParameterCodes(schema.parameterCodes);
+}
+
 void Engine::initialise(formula::Generation generation, const formula::ParameterSource* parameters,
                         const formula::TableMEdges& edges, const std::vector<TextView>& variables,
                         std::vector<Text> parameterCodes) {
-    interpreter_ = formula::makeInterpreter(
-        generation, formula::InterpreterServices{messages_, parameters, edges});
-    interpreter_->ClearVariables();
-    for (const TextView name : variables) {
-        interpreter_->AddVariable(name);
-        propertyNames_.emplace(name, Text(name));
-    }
-    interpreter_->setParameterCodes(std::move(parameterCodes));
+    initialise(generation, parameters, edges, makeSchema(variables, std::move(parameterCodes)));
 }
 
+namespace {
+
+// The registered name of a property, found without regard to case.
+const Text* registeredName(const formula::Interpreter& interpreter, std::string_view property) {
+    const auto index = interpreter.variableStore().findWholeName(fromUtf8(property));
+    return index ? &interpreter.VariableNames()[*index] : nullptr;
+}
+
+}  // namespace
+
 bool Engine::hasProperty(std::string_view name) const {
-    return propertyNames_.contains(fromUtf8(name));
+    return registeredName(*interpreter_, name) != nullptr;
 }
 
 bool Engine::set(std::string_view property, std::string_view value) {
-    const auto found = propertyNames_.find(fromUtf8(property));
-    if (found == propertyNames_.end()) return false;
-    interpreter_->SetValue(found->second, fromUtf8(value));
+    const Text* name = registeredName(*interpreter_, property);
+    if (!name) return false;
+    interpreter_->SetValue(*name, fromUtf8(value));
     return true;
 }
 
 std::optional<std::string> Engine::get(std::string_view property) const {
-    const auto found = propertyNames_.find(fromUtf8(property));
-    if (found == propertyNames_.end()) return std::nullopt;
-    return toUtf8(interpreter_->GetValue(found->second));
+    const Text* name = registeredName(*interpreter_, property);
+    if (!name) return std::nullopt;
+    return toUtf8(interpreter_->GetValue(*name));
 }
 
 std::vector<std::pair<std::string, std::string>> Engine::properties() const {

@@ -14,6 +14,14 @@ namespace levyline::engines {
 using formula::Text;
 using formula::TextView;
 
+// What every engine of a class registers: its variables in order and its parameter codes,
+// prepared once and shared by the class's engines.
+struct EngineSchema {
+    std::shared_ptr<const formula::VariableStore::Names> variables;
+    std::shared_ptr<const formula::Interpreter::ParameterCodeList> parameterCodes;
+};
+EngineSchema makeSchema(const std::vector<TextView>& variables, std::vector<Text> parameterCodes);
+
 // A calculation engine: a variable store reached by member name, a numbered formula script and
 // `Run`. The payslip calculation creates one engine of each family for every calculation, writes
 // its inputs by property name, calls Run once, reads the results by name and drops it.
@@ -52,6 +60,9 @@ class Engine {
     // Creates the interpreter, registers the variables in order and fills the parameter codes
     // (element 0 empty). Called once from the derived class's constructor.
     void initialise(formula::Generation generation, const formula::ParameterSource* parameters,
+                    const formula::TableMEdges& edges, const EngineSchema& schema);
+    // The same with a schema made on the spot.
+    void initialise(formula::Generation generation, const formula::ParameterSource* parameters,
                     const formula::TableMEdges& edges, const std::vector<TextView>& variables,
                     std::vector<Text> parameterCodes);
 
@@ -80,8 +91,7 @@ class Engine {
     bool boge_ = false;
     formula::MessageSink& messages_;
     std::unique_ptr<formula::Interpreter> interpreter_;
-    formula::NoCaseMap<Text> propertyNames_;  // any case -> registered name
-    Text expression_;                         // Run's one expression variable
+    Text expression_;  // Run's one expression variable
 };
 
 // The engine of a class by its name ("TaxClass2008", ...), or nullptr for an unknown name.

@@ -7,7 +7,8 @@ namespace levyline::engines {
 
 namespace {
 
-const IncomeTaxYear* const kIncomeTaxYears[] = {&kTaxClass2005, &kTaxClass2006, &kTaxClass2007, &kTaxClass2008};
+const IncomeTaxYear* const kIncomeTaxYears[] = {&kTaxClass2005, &kTaxClass2006, &kTaxClass2007,
+                                                &kTaxClass2008};
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 // values trimmed at every step, parameter codes found anywhere in the text, square brackets as
 // brackets, and one bracket group reduced per call.
 
+#include <algorithm>
 #include <array>
-#include <bitset>
 
 #include "formula/interpreter.h"
 
@@ -22,6 +22,20 @@ bool isClosing(char32_t c) {
 std::size_t referenceEnd(TextView text, std::size_t open) {
     const std::size_t end = text.find_first_of(U"{}", open + 1);
     return (end != npos && text[end] == U'}') ? end : npos;
+}
+
+// Whether an open brace is followed by another before it is closed.
+bool hasUnclosedBrace(TextView text) {
+    bool open = false;
+    for (const char32_t c : text) {
+        if (c == U'{') {
+            if (open) return true;
+            open = true;
+        } else if (c == U'}') {
+            open = false;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -72,48 +86,65 @@ bool FirstGenerationInterpreter::substituteVariables(Text& text) {
     for (std::size_t i = 1; i < names.size(); ++i)
         if (!values[i].empty() && (values[i].front() == kBlank || values[i].back() == kBlank))
             store().setValue(i, trimBlanks(values[i]));
-    // Only the names referenced in the text need replacing; take them in registration order, so
-    // that a value that brings in a reference is treated as the full pass would treat it.
-    std::size_t done = 0;
-    while (true) {
-        std::size_t next = 0;
+    // Only the names referenced in the text need replacing, in registration order. A reference
+    // can only appear anew where a value holds a brace, or where an open brace stands unclosed
+    // before a reference ("{x{a}y}" becomes "{xvy}"); only then is the text read again after
+    // each replacement.
+    auto referenced = [&](std::size_t after) {
+        std::vector<std::size_t> found;
         for (std::size_t open = text.find(U'{'); open != npos; open = text.find(U'{', open + 1)) {
             const std::size_t end = referenceEnd(text, open);
             if (end == npos) continue;
             const auto index =
                 store().findWholeName(TextView(text).substr(open + 1, end - open - 1));
-            if (index && *index > done && (next == 0 || *index < next)) next = *index;
+            if (index && *index > after) found.push_back(*index);
         }
-        if (next == 0) return true;
-        text = ReplaceText(text, U"{" + names[next] + U"}", values[next]);
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    };
+    bool readAgain = hasUnclosedBrace(text);
+    for (auto pending = referenced(0); !pending.empty();) {
+        const std::size_t next = pending.front();
+        text = replaceReference(text, names[next], values[next]);
         if (text.size() > kWorkingTextLimit) return false;
-        done = next;
+        readAgain = readAgain || values[next].find_first_of(U"{}") != npos;
+        if (readAgain) {
+            pending = referenced(next);
+        } else {
+            pending.erase(pending.begin());
+        }
     }
+    return true;
 }
 
 void FirstGenerationInterpreter::substituteParameterCalls(Text& text, Text& lastReplacement) {
-    // Codes in list order, each found anywhere in the text, also inside a longer word.
-    const auto& codes = ParameterCodes();
-    if (!contains(text, U'(')) return;
-    // Which characters the text holds, so that a code whose first character is not among them is
-    // passed over without a search; answers only ever add characters.
-    std::bitset<128> present;
-    auto note = [&present](TextView added) {
-        for (const char32_t c : added) present.set(c < 128 ? c : 127);
-    };
-    note(text);
-    for (std::size_t i = 1; i < codes.size(); ++i) {
-        const Text& code = codes[i];
-        if (code.empty() || !present.test(code.front() < 128 ? code.front() : 127) ||
-            !contains(text, code))
-            continue;
+    // Codes in list order, each found anywhere in the text, also inside a longer word. Only a
+    // code that stands right before a "(" can be called, so the codes worth taking are read off
+    // the text before each "(", and the next one in list order is taken until none is left.
+    const auto& list = parameterCodeList();
+    std::size_t done = 0;
+    while (true) {
+        std::size_t next = 0;
+        for (std::size_t open = text.find(U'('); open != npos; open = text.find(U'(', open + 1)) {
+            for (const std::size_t length : list.codeLengths) {
+                if (length > open) continue;
+                const auto found =
+                    list.byExactCode.find(TextView(text).substr(open - length, length));
+                if (found != list.byExactCode.end() && found->second > done &&
+                    (next == 0 || found->second < next))
+                    next = found->second;
+            }
+        }
+        if (next == 0) return;
+        const Text& code = list.codes[next];
         while (const auto argument = findCallArgument(text, code)) {
             const Text answer = parameterValue(code, *argument);
             replaceCall(text, code, *argument, answer);
-            note(answer);
             lastReplacement = answer;
             if (contains(answer, code)) break;  // the call would come back for ever
         }
+        done = next;
     }
 }
 
@@ -136,10 +167,14 @@ void FirstGenerationInterpreter::clearBracketLists() {
 
 Text FirstGenerationInterpreter::DecompialFormula(Text& formula) {
     OpenPositions.assign(1, 0);
-    GroupTexts.assign(1, U"0");
-    Text text = formula;
+    GroupTexts.resize(1);
+    GroupTexts.front() = U"0";
+    Text& text = formula;
     const std::size_t last = text.find_last_not_of(kBlank);
-    if (last == npos || text[last] != U')') text = U"(" + text + U")";
+    if (last == npos || text[last] != U')') {
+        text.insert(text.begin(), U'(');
+        text.push_back(U')');
+    }
 
     // Positions count from 1. The group is closed by the first closing bracket and opened by the
     // last opening bracket before it.
@@ -149,12 +184,9 @@ Text FirstGenerationInterpreter::DecompialFormula(Text& formula) {
         if (isClosing(text[i])) close = i + 1;
     }
     // A closing bracket with nothing open before it, or none at all: this call cannot reduce.
-    if (close == 0 || OpenPositions.size() == 1) {
-        formula = text;
-        return text;
-    }
+    if (close == 0 || OpenPositions.size() == 1) return text;
     const auto open = static_cast<std::size_t>(OpenPositions.back());
-    GroupTexts.push_back(text.substr(open - 1, close - open + 1));
+    GroupTexts.emplace_back(TextView(text).substr(open - 1, close - open + 1));
     Text value = EvaluateExpression(Strip_Rools(GroupTexts.back()));
 
     // The rule next to the closing bracket: the longest name wins, and between names of one
@@ -171,8 +203,7 @@ Text FirstGenerationInterpreter::DecompialFormula(Text& formula) {
             break;
         }
     }
-    text = text.substr(0, open - 1) + value + text.substr(close);
-    formula = text;
+    text.replace(open - 1, close - open + 1, value);
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "formula/interpreter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -80,12 +81,21 @@ Text Interpreter::ApplySubstitutions(TextView text) const {
     return out;
 }
 
-void Interpreter::setParameterCodes(std::vector<Text> codes) {
+std::shared_ptr<const Interpreter::ParameterCodeList> Interpreter::prepareParameterCodes(
+    std::vector<Text> codes) {
+    auto list = std::make_shared<ParameterCodeList>();
     if (codes.empty()) codes.emplace_back();
-    parameterCodes_ = std::move(codes);
-    parameterCodeIndex_.clear();
-    for (std::size_t i = 1; i < parameterCodes_.size(); ++i)
-        parameterCodeIndex_.emplace(parameterCodes_[i], i);
+    list->codes = std::move(codes);
+    for (std::size_t i = 1; i < list->codes.size(); ++i) {
+        const Text& code = list->codes[i];
+        if (code.empty()) continue;
+        list->byCode.emplace(code, i);
+        list->byExactCode.emplace(code, i);
+        if (std::find(list->codeLengths.begin(), list->codeLengths.end(), code.size()) ==
+            list->codeLengths.end())
+            list->codeLengths.push_back(code.size());
+    }
+    return list;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -136,8 +146,12 @@ Text Interpreter::Calculate(TextView expression) {
 }
 
 bool Interpreter::CheckBrackets(TextView text) {
-    const std::size_t opening = countOf(text, U'(') + countOf(text, U'[');
-    const std::size_t closing = countOf(text, U')') + countOf(text, U']');
+    std::size_t opening = 0;
+    std::size_t closing = 0;
+    for (const char32_t c : text) {
+        opening += c == U'(' || c == U'[';
+        closing += c == U')' || c == U']';
+    }
     if (opening != closing) {
         messages_.show(FormulaMessage::UnbalancedBrackets);
         return false;
@@ -349,10 +363,10 @@ void Interpreter::DoSum() {
         default:
             break;
     }
-    if (result) AddAnser(*result);
+    if (result) stack.push_back(std::move(*result));
     state_.LastOperator = state_.CurrentOperator;
-    state_.LastLeft = left->text();
-    state_.LastRight = right->text();
+    left->writeText(state_.LastLeft);
+    right->writeText(state_.LastRight);
     state_.PercentBase = state_.LastLeft;
     state_.LastResult = stack.back();
 }

@@ -68,14 +68,34 @@ class Interpreter {
     // Stores the text as given; false (and nothing stored) for a name that is not registered.
     bool SetValue(TextView name, TextView value);
     const std::vector<Text>& VariableNames() const { return store_.names(); }
+    const VariableStore& variableStore() const { return store_; }
     const std::vector<Text>& VariableValues() const { return store_.values(); }
     // Every registered entry's name, wherever it occurs in its exact case, is replaced by the
     // entry's value until it no longer occurs. Nothing in the engines calls it.
     Text ApplySubstitutions(TextView text) const;
 
-    // The engine's parameter codes; element 0 is the empty text.
-    void setParameterCodes(std::vector<Text> codes);
-    const std::vector<Text>& ParameterCodes() const { return parameterCodes_; }
+    // Registers prepared names in one go (an engine class's names, shared by its engines).
+    void registerVariables(std::shared_ptr<const VariableStore::Names> names) {
+        store_.adopt(std::move(names));
+    }
+
+    // The engine's parameter codes; element 0 is the empty text. Prepared once per class and
+    // shared by its engines.
+    struct ParameterCodeList {
+        std::vector<Text> codes;
+        NoCaseMap<std::size_t> byCode;         // without regard to case
+        ExactMap<std::size_t> byExactCode;     // first index of each code as written
+        std::vector<std::size_t> codeLengths;  // the lengths the codes come in
+    };
+    static std::shared_ptr<const ParameterCodeList> prepareParameterCodes(std::vector<Text> codes);
+    void setParameterCodes(std::vector<Text> codes) {
+        setParameterCodes(prepareParameterCodes(std::move(codes)));
+    }
+    void setParameterCodes(std::shared_ptr<const ParameterCodeList> codes) {
+        parameterCodes_ = std::move(codes);
+    }
+    const std::vector<Text>& ParameterCodes() const { return parameterCodes_->codes; }
+    const ParameterCodeList& parameterCodeList() const { return *parameterCodes_; }
 
     // --- One formula step -----------------------------------------------------------------
     // RequestHolder, RequestValues and SolveFormula, in this order; `expression` is the one
@@ -157,7 +177,7 @@ class Interpreter {
     virtual void clearBracketLists() {}
     EvaluatorState state_;
     // The parameter codes without regard to case, for the second generation's whole-word search.
-    NoCaseMap<std::size_t> parameterCodeIndex_;
+    const NoCaseMap<std::size_t>& parameterCodeIndex() const { return parameterCodes_->byCode; }
 
   private:
     void substituteBuiltins(Text& text, Text& lastReplacement);
@@ -170,7 +190,7 @@ class Interpreter {
     const ParameterSource* parameters_;
     TableMEdges tableMEdges_;
     VariableStore store_;
-    std::vector<Text> parameterCodes_{Text()};
+    std::shared_ptr<const ParameterCodeList> parameterCodes_ = prepareParameterCodes({});
 };
 
 // The interpreter of the 2005-06 to 2007-08 engines.

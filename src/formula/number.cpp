@@ -132,20 +132,35 @@ std::optional<Fixed> Fixed::fromOperandText(TextView text) {
 }
 
 Text Fixed::text() const {
+    Text out;
+    writeText(out);
+    return out;
+}
+
+void Fixed::writeText(Text& out) const {
     const bool negative = raw_ < 0;
     const UWide magnitude = negative ? UWide(-static_cast<Wide>(raw_)) : UWide(raw_);
-    const auto whole = static_cast<std::uint64_t>(magnitude / kScale);
+    auto whole = static_cast<std::uint64_t>(magnitude / kScale);
     auto fraction = static_cast<unsigned>(magnitude % kScale);
-    std::string out = negative ? "-" : "";
-    out += std::to_string(whole);
+    // Written backwards into a buffer: decimals without trailing zeros, the point, the whole part.
+    char32_t buffer[32];
+    char32_t* end = buffer + 32;
+    char32_t* at = end;
     if (fraction != 0) {
-        std::string decimals = std::to_string(fraction);
-        decimals.insert(0, 4 - decimals.size(), '0');
-        decimals.erase(decimals.find_last_not_of('0') + 1);
-        out += '.';
-        out += decimals;
+        int places = 4;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --places;
+        }
+        for (; places > 0; --places, fraction /= 10) *--at = U'0' + fraction % 10;
+        *--at = U'.';
     }
-    return fromAscii(out);
+    do {
+        *--at = U'0' + static_cast<char32_t>(whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative) *--at = U'-';
+    out.assign(at, end);
 }
 
 std::optional<Fixed> add(Fixed a, Fixed b) {

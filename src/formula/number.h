@@ -29,6 +29,8 @@ class Fixed {
     double toDouble() const { return static_cast<double>(raw_) / static_cast<double>(kScale); }
     // The whole part, then "." and the decimals without trailing zeros when there are any.
     Text text() const;
+    // The same text written into `out`, reusing its storage.
+    void writeText(Text& out) const;
 
     friend std::optional<Fixed> add(Fixed a, Fixed b);
     friend std::optional<Fixed> subtract(Fixed a, Fixed b);

@@ -49,10 +49,38 @@ bool Interpreter::CheckForRules(TextView text) {
 }
 
 Text Interpreter::Strip_Rools(TextView text) {
-    if (text.find_first_of(U"*#rRtTpP,") == npos) return Text(text);
+    // Removing text only ever takes characters away, so a removal whose first character the text
+    // does not hold to begin with can be passed over.
+    bool star = false, hash = false, r = false, t = false, p = false, comma = false;
+    for (const char32_t c : text) {
+        switch (upperCase(c)) {
+            case U'*':
+                star = true;
+                break;
+            case U'#':
+                hash = true;
+                break;
+            case U'R':
+                r = true;
+                break;
+            case U'T':
+                t = true;
+                break;
+            case U'P':
+                p = true;
+                break;
+            case U',':
+                comma = true;
+                break;
+            default:
+                break;
+        }
+    }
+    const bool present[kStripped.size()] = {star, hash, r, r, t, r, p, p, comma};
     Text out(text);
-    for (const TextView stripped : kStripped)
-        if (findNoCase(out, stripped) != npos) out = ReplaceText(out, stripped, U"");
+    for (std::size_t i = 0; i < kStripped.size(); ++i)
+        if (present[i] && findNoCase(out, kStripped[i]) != npos)
+            out = ReplaceText(out, kStripped[i], U"");
     return out;
 }
 

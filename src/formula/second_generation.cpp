@@ -32,7 +32,11 @@ std::optional<Date> SecondGenerationInterpreter::taxYearStartOf(Date date, TextV
 
 Text SecondGenerationInterpreter::holderName(TextView holderText) const {
     // Whatever the holder text spells; SetValue ignores blanks around it and letter case.
-    return removeAll(removeAll(holderText, U'{'), U'}');
+    Text name;
+    name.reserve(holderText.size());
+    for (const char32_t c : holderText)
+        if (c != U'{' && c != U'}') name.push_back(c);
+    return name;
 }
 
 bool SecondGenerationInterpreter::substituteVariables(Text& text) {
@@ -44,7 +48,7 @@ bool SecondGenerationInterpreter::substituteVariables(Text& text) {
         if (open == npos) return true;
         const std::size_t end = text.find_first_of(U"}{", open + 1);
         const Text name = text.substr(open + 1, end == npos ? npos : end - open - 1);
-        const Text replaced = ReplaceText(text, U"{" + name + U"}", GetValue(name));
+        const Text replaced = replaceReference(text, name, GetValue(name), open);
         if (replaced == text) return true;  // every later round would find the same reference
         if (replaced.size() > kWorkingTextLimit) return false;
         text = replaced;
@@ -53,20 +57,23 @@ bool SecondGenerationInterpreter::substituteVariables(Text& text) {
 }
 
 void SecondGenerationInterpreter::substituteParameterCalls(Text& text, Text& lastReplacement) {
-    if (parameterCodeIndex_.empty() || !contains(text, U'(')) return;
-    // A copy of the text with the separators blanked finds the codes as whole words; it is not
-    // updated while calls are replaced, so each call is met once, in the order of the text.
-    Text scan(text);
-    for (char32_t& c : scan)
-        if (isWordSeparator(c)) c = kBlank;
-    scan = replaceAllExact(replaceAllExact(scan, U"  ", U" "), U"  ", U" ");
-    std::size_t start = 0;
-    while (start <= scan.size()) {
-        std::size_t end = scan.find(kBlank, start);
-        if (end == npos) end = scan.size();
-        const TextView word = TextView(scan).substr(start, end - start);
-        start = end + 1;
-        if (word.empty() || !parameterCodeIndex_.contains(word)) continue;
+    if (parameterCodeIndex().empty() || !contains(text, U'(')) return;
+    // The codes count only as whole words between blanks and separators. The words are read off
+    // the text as it stands before any call is replaced, so each call is met once, in the order
+    // of the text.
+    std::vector<Text> words;
+    for (std::size_t start = 0; start < text.size();) {
+        if (text[start] == kBlank || isWordSeparator(text[start])) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        while (end < text.size() && text[end] != kBlank && !isWordSeparator(text[end])) ++end;
+        const TextView word = TextView(text).substr(start, end - start);
+        if (parameterCodeIndex().contains(word)) words.emplace_back(word);
+        start = end;
+    }
+    for (const Text& word : words) {
         const auto argument = findCallArgument(text, word);
         if (!argument) continue;
         const Text answer = parameterValue(word, *argument);

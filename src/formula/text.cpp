@@ -81,26 +81,10 @@ Text fromAscii(std::string_view ascii) {
     return Text(ascii.begin(), ascii.end());
 }
 
-char32_t upperCase(char32_t c) {
-    return (c >= U'a' && c <= U'z') ? c - 32 : c;
-}
-
 Text upperCase(TextView text) {
     Text out(text);
     for (char32_t& c : out) c = upperCase(c);
     return out;
-}
-
-bool equalsNoCase(TextView a, TextView b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char32_t x, char32_t y) { return upperCase(x) == upperCase(y); });
-}
-
-std::size_t NoCaseHash::operator()(TextView text) const {
-    std::size_t hash = 14695981039346656037ull;
-    for (const char32_t c : text) hash = (hash ^ upperCase(c)) * 1099511628211ull;
-    return hash;
 }
 
 std::size_t findNoCase(TextView text, TextView find, std::size_t from) {
@@ -145,6 +129,25 @@ Text ReplaceText(TextView text, TextView find, TextView replacement) {
 Text replaceAllExact(TextView text, TextView find, TextView replacement) {
     return replaceEach(text, find, replacement,
                        [](TextView t, TextView f, std::size_t from) { return t.find(f, from); });
+}
+
+Text replaceReference(TextView text, TextView name, TextView value, std::size_t from) {
+    Text out;
+    std::size_t done = 0;
+    for (std::size_t open = text.find(U'{', from); open != npos; open = text.find(U'{', open + 1)) {
+        const std::size_t close = open + 1 + name.size();
+        if (close >= text.size() || text[close] != U'}' ||
+            !equalsNoCase(text.substr(open + 1, name.size()), name))
+            continue;
+        if (out.empty()) out.reserve(text.size() + value.size());
+        out.append(text.substr(done, open - done));
+        out.append(value);
+        done = close + 1;
+        open = close;
+    }
+    if (done == 0) return Text(text);
+    out.append(text.substr(done));
+    return out;
 }
 
 TextView trimBlanks(TextView text) {

@@ -26,16 +26,27 @@ Text fromAscii(std::string_view ascii);
 
 // Names, rule letters and function names are compared either exactly or without regard to the
 // case of the letters A to Z.
-char32_t upperCase(char32_t c);
+inline char32_t upperCase(char32_t c) {
+    return (c >= U'a' && c <= U'z') ? c - 32 : c;
+}
 Text upperCase(TextView text);
-bool equalsNoCase(TextView a, TextView b);
+inline bool equalsNoCase(TextView a, TextView b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && upperCase(a[i]) != upperCase(b[i])) return false;
+    return true;
+}
 std::size_t findNoCase(TextView text, TextView find, std::size_t from = 0);
 
 // Hashing and equality without regard to case, so that a map keyed by names is looked up with
 // any text view as it stands.
 struct NoCaseHash {
     using is_transparent = void;
-    std::size_t operator()(TextView text) const;
+    std::size_t operator()(TextView text) const {
+        std::size_t hash = 14695981039346656037ull;
+        for (const char32_t c : text) hash = (hash ^ upperCase(c)) * 1099511628211ull;
+        return hash;
+    }
 };
 struct NoCaseEqual {
     using is_transparent = void;
@@ -44,11 +55,23 @@ struct NoCaseEqual {
 template <typename Value>
 using NoCaseMap = std::unordered_map<Text, Value, NoCaseHash, NoCaseEqual>;
 
+// The same with the case of letters counting.
+struct ExactHash {
+    using is_transparent = void;
+    std::size_t operator()(TextView text) const { return std::hash<TextView>{}(text); }
+};
+template <typename Value>
+using ExactMap = std::unordered_map<Text, Value, ExactHash, std::equal_to<>>;
+
 // Every occurrence of `find`, found from the start without regard to case, is replaced; the
 // search goes on behind the inserted text. An empty `find` leaves the text as it is.
 Text ReplaceText(TextView text, TextView find, TextView replacement);
 // The same with the case of letters counting.
 Text replaceAllExact(TextView text, TextView find, TextView replacement);
+
+// Every "{name}" from `from` on, found without regard to case, replaced by `value`; the search
+// goes on behind the inserted text. The name holds no brace.
+Text replaceReference(TextView text, TextView name, TextView value, std::size_t from = 0);
 
 // Leading and trailing blanks (the space character) removed.
 TextView trimBlanks(TextView text);

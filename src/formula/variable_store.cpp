@@ -2,44 +2,75 @@
 
 namespace levyline::formula {
 
+namespace {
+
+void append(VariableStore::Names& names, TextView name) {
+    const std::size_t index = names.names.size();
+    names.names.emplace_back(name);
+    const bool fresh = names.byName.emplace(name, index).second;
+    names.clean = names.clean && fresh && !name.empty() && !contains(name, kBlank) &&
+                  !contains(name, U'{') && !contains(name, U'}');
+}
+
+std::shared_ptr<VariableStore::Names> emptyNames() {
+    auto names = std::make_shared<VariableStore::Names>();
+    names->names.assign(1, U"0");
+    return names;
+}
+
+}  // namespace
+
+std::shared_ptr<const VariableStore::Names> VariableStore::prepare(
+    const std::vector<TextView>& list) {
+    auto names = emptyNames();
+    for (const TextView name : list) append(*names, name);
+    return names;
+}
+
 VariableStore::VariableStore(Generation generation) : generation_(generation) {
     clear();
 }
 
 void VariableStore::clear() {
-    names_.assign(1, U"0");
+    names_ = emptyNames();
     values_.assign(1, U"0");
-    byUpperName_.clear();
-    clean_ = true;
+}
+
+VariableStore::Names& VariableStore::ownNames() {
+    if (names_.use_count() != 1) names_ = std::make_shared<Names>(*names_);
+    // Only this store holds the list now, and it was made as a mutable object.
+    return const_cast<Names&>(*names_);
 }
 
 void VariableStore::add(TextView name) {
-    const std::size_t index = names_.size();
-    names_.emplace_back(name);
+    append(ownNames(), name);
     values_.emplace_back(U"0");
-    const bool fresh = byUpperName_.emplace(name, index).second;
-    clean_ = clean_ && fresh && !name.empty() && !contains(name, kBlank) && !contains(name, U'{') &&
-             !contains(name, U'}');
+}
+
+void VariableStore::adopt(std::shared_ptr<const Names> names) {
+    names_ = std::move(names);
+    values_.assign(names_->names.size(), U"0");
 }
 
 std::optional<std::size_t> VariableStore::findWholeName(TextView name) const {
-    const auto found = byUpperName_.find(name);
-    if (found == byUpperName_.end()) return std::nullopt;
+    const auto found = names_->byName.find(name);
+    if (found == names_->byName.end()) return std::nullopt;
     return found->second;
 }
 
 std::optional<std::size_t> VariableStore::find(TextView name) const {
     if (generation_ == Generation::First) return findWholeName(name);
     const TextView trimmed = trimBlanks(name);
-    if (clean_ && !trimmed.empty() && !contains(trimmed, kBlank)) return findWholeName(trimmed);
+    if (clean() && !trimmed.empty() && !contains(trimmed, kBlank)) return findWholeName(trimmed);
     return findInJoinedNames(trimmed);
 }
 
 std::optional<std::size_t> VariableStore::findInJoinedNames(TextView trimmed) const {
-    Text joined = names_.front();
-    for (std::size_t i = 1; i < names_.size(); ++i) {
+    const auto& names = names_->names;
+    Text joined = names.front();
+    for (std::size_t i = 1; i < names.size(); ++i) {
         joined += kBlank;
-        joined += names_[i];
+        joined += names[i];
     }
     joined += kBlank;
     Text key(1, kBlank);
@@ -49,7 +80,7 @@ std::optional<std::size_t> VariableStore::findInJoinedNames(TextView trimmed) co
     if (position == npos) return std::nullopt;
     const std::size_t index = countOf(TextView(joined).substr(0, position + 1), kBlank);
     // A registered name holding blanks shifts the count; an index past the last entry is no entry.
-    if (index == 0 || index >= names_.size()) return std::nullopt;
+    if (index == 0 || index >= names.size()) return std::nullopt;
     return index;
 }
 

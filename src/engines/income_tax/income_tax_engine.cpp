@@ -126,11 +126,19 @@ const std::array<TextView, 44> kScript = {
     U"({tax_liability})={tax_due}",
 };
 
-std::vector<Text> parameterCodes(std::size_t rows) {
-    std::vector<Text> codes{Text()};
-    const auto& table = payeTable();
-    for (std::size_t i = 0; i < rows && i < table.size(); ++i) codes.push_back(table[i].code);
-    return codes;
+// The variables and the codes of a class's table, prepared once for all its engines.
+const EngineSchema& schemaOf(std::size_t tableRows) {
+    static const auto make = [](std::size_t rows) {
+        std::vector<Text> codes{Text()};
+        const auto& table = payeTable();
+        for (std::size_t i = 0; i < rows && i < table.size(); ++i) codes.push_back(table[i].code);
+        return makeSchema(kVariables, std::move(codes));
+    };
+    static const EngineSchema schemas[] = {make(90), make(108), make(126), make(144)};
+    for (const EngineSchema& schema : schemas)
+        if (schema.parameterCodes->codes.size() == tableRows + 1) return schema;
+    static const EngineSchema other = make(tableRows);
+    return other;
 }
 
 }  // namespace
@@ -142,8 +150,7 @@ const IncomeTaxYear kTaxClass2008{"TaxClass2008", 2008, Generation::Second, 144,
 
 IncomeTaxEngine::IncomeTaxEngine(const IncomeTaxYear& year, formula::MessageSink& messages)
     : Engine(std::string(year.className), true, messages), year_(year), parameters_(*this, year) {
-    initialise(year.generation, &parameters_, formula::kTableMEdgesNone, kVariables,
-               parameterCodes(year.tableRows));
+    initialise(year.generation, &parameters_, formula::kTableMEdgesNone, schemaOf(year.tableRows));
 }
 
 TextView IncomeTaxEngine::scriptFormula(int n) {
