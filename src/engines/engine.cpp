@@ -88,11 +88,11 @@ void Engine::step(int n) {
 }
 
 std::partial_ordering Engine::compare(TextView name, TextView literal) const {
-    return C(interpreter_->GetValue(name)) <=> C(literal);
+    return C(interpreter_->valueOf(name)) <=> C(literal);
 }
 
 std::partial_ordering Engine::compareVariables(TextView left, TextView right) const {
-    return C(interpreter_->GetValue(left)) <=> C(interpreter_->GetValue(right));
+    return C(interpreter_->valueOf(left)) <=> C(interpreter_->valueOf(right));
 }
 
 void Engine::fail() {

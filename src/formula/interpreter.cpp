@@ -50,6 +50,11 @@ Text Interpreter::GetValue(TextView name) const {
     return index ? store_.values()[*index] : Text();
 }
 
+TextView Interpreter::valueOf(TextView name) const {
+    const auto index = store_.find(name);
+    return index ? TextView(store_.values()[*index]) : TextView();
+}
+
 bool Interpreter::SetValue(TextView name, TextView value) {
     const auto index = store_.find(name);
     if (!index) return false;
@@ -114,7 +119,7 @@ Text Interpreter::RequestHolder(TextView formula, Text& expression) {
         return U"error";
     }
     const std::size_t second = formula.find(U'=', equals + 1);
-    expression = Text(formula.substr(0, equals));
+    expression.assign(formula.substr(0, equals));
     Text holderText(formula.substr(equals + 1, second == npos ? npos : second - equals - 1));
     if (contains(holderText, U',')) {
         // A composed holder: its first two pieces joined, a braced piece standing for the value

@@ -65,6 +65,8 @@ class Interpreter {
     void AddVariable(TextView name) { store_.add(name); }
     // The value of a registered variable, or the empty text for any other name.
     Text GetValue(TextView name) const;
+    // The same without a copy: the empty text for a name that is not registered.
+    TextView valueOf(TextView name) const;
     // Stores the text as given; false (and nothing stored) for a name that is not registered.
     bool SetValue(TextView name, TextView value);
     const std::vector<Text>& VariableNames() const { return store_.names(); }

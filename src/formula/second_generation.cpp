@@ -48,7 +48,7 @@ bool SecondGenerationInterpreter::substituteVariables(Text& text) {
         if (open == npos) return true;
         const std::size_t end = text.find_first_of(U"}{", open + 1);
         const Text name = text.substr(open + 1, end == npos ? npos : end - open - 1);
-        const Text replaced = replaceReference(text, name, GetValue(name), open);
+        const Text replaced = replaceReference(text, name, valueOf(name), open);
         if (replaced == text) return true;  // every later round would find the same reference
         if (replaced.size() > kWorkingTextLimit) return false;
         text = replaced;

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "engines/ni/ni_inputs.h"
+#include "formula/number.h"
+
 namespace levyline::engines {
 
 namespace {
@@ -295,6 +298,39 @@ void DirectorNiEngine::nextCategory(int pass) {
     for (const TextView stage : kStagesOfACategory) write(stage, U"0");
 }
 
+// The inputs the run will use: the pay and the letter of every category charged, and the weeks
+// of a pro-rata period, which lies inside one tax year.
+bool DirectorNiEngine::inputsUsable(int count) const {
+    constexpr std::array<std::pair<TextView, TextView>, 3> kCategories = {{
+        {U"Gross_Pay_for_NI_purposes_1", U"NI_Category_1"},
+        {U"Gross_Pay_for_NI_purposes_2", U"NI_Category_2"},
+        {U"Gross_Pay_for_NI_purposes_3", U"NI_Category_3"},
+    }};
+    for (int i = 0; i < count; ++i) {
+        const auto& [pay, letter] = kCategories[static_cast<std::size_t>(i)];
+        if (!isPlainAmount(value(pay)) || !isCategoryText(value(letter))) return false;
+    }
+    if (is(U"weeks_as_director", U"0")) return true;
+    const Text weeks = value(U"weeks_as_director");
+    if (!isPlainAmount(weeks)) return false;
+    const double number = formula::readNumber(weeks).value_or(0);
+    return number > 0 && number <= 53;
+}
+
+// Inputs the run cannot use: it fails with one message and every figure it would have given
+// reads "N/A".
+void DirectorNiEngine::refuse() {
+    fail();
+    for (const TextView stage :
+         {U"Stage_1_result", U"Stage_2_result", U"Stage_3_result", U"Stage_4_result", U"Stage_5_result",
+          U"Stage_6_result", U"Stage_7_result", U"Stage_8_result", U"Stage_9_result", U"Stage_10_result",
+          U"Stage_11_result"})
+        write(stage, U"N/A");
+    const Text letter = value(U"NI_Category_1");
+    if (!hasResultCells(letter)) return;
+    for (const TextView column : {U"_1a", U"_1b", U"_1c", U"_1d", U"_1e"}) write(letter + Text(column), U"N/A");
+}
+
 void DirectorNiEngine::runScript() {
     write(U"Stage_9_Temp", U"0");
     write(U"cat_index", U"1");
@@ -302,6 +338,12 @@ void DirectorNiEngine::runScript() {
     write(U"truncate_to_dec", U"3");
     write(U"round_dec_nearest", U"2");
     write(U"Placebo", U"0");
+
+    const int count = categoryCount();
+    if (!inputsUsable(count)) {
+        refuse();
+        return;
+    }
 
     // Weeks as director "0" (or "0.0") is the whole tax year; any other text a pro-rata period.
     if (is(U"weeks_as_director", U"0")) {
@@ -318,7 +360,6 @@ void DirectorNiEngine::runScript() {
     if (is(U"Stage_2_result", U"0")) return;
     step(13);
 
-    const int count = categoryCount();
     for (int pass = 1;; ++pass) {
         chargeCategory(pass);
         if (pass >= count) return;

@@ -50,6 +50,8 @@ class DirectorNiEngine final : public Engine {
     void proRataPeriod();
     void wholeYearPeriod();
     int categoryCount() const;
+    bool inputsUsable(int count) const;
+    void refuse();
     void chargeCategory(int pass);
     void nextCategory(int pass);
 

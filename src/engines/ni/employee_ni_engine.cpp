@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "engines/ni/ni_inputs.h"
+
 namespace levyline::engines {
 
 namespace {
@@ -226,6 +228,20 @@ void EmployeeNiEngine::monthlyTableBand() {
     if (table && compare(gross, lel) >= 0) step(22);
 }
 
+// A gross pay that is no plain amount, or a category text that would garble the rate calls: the
+// run fails with one message and every figure it would have given reads "N/A".
+void EmployeeNiEngine::refuse() {
+    fail();
+    for (const TextView stage :
+         {U"Stage_1_result", U"Stage_2_result", U"Stage_3_result", U"Stage_4_result", U"Stage_5_result",
+          U"Stage_6_result", U"Stage_7_result", U"Stage_8_result", U"Stage_9_result", U"Stage_10_result",
+          U"Stage_11_result"})
+        write(stage, U"N/A");
+    const Text letter = value(U"NI_Category");
+    if (!hasResultCells(letter)) return;
+    for (const TextView column : {U"_1a", U"_1b", U"_1c", U"_1d", U"_1e"}) write(letter + Text(column), U"N/A");
+}
+
 void EmployeeNiEngine::runScript() {
     const NiYearTable& table = year_.table;
     const TextView gross = U"Gross_Pay_for_NI_purposes";
@@ -250,6 +266,11 @@ void EmployeeNiEngine::runScript() {
     write(U"p1Value", row->p1Value);
     write(U"weeks_months_in_tax_year", row->periodsInYear);
     write(U"Earnings_Frequency", row->limitKey);
+
+    if (!isPlainAmount(value(gross)) || !isCategoryText(value(U"NI_Category"))) {
+        refuse();
+        return;
+    }
 
     // The table method: whole pounds on weekly-based pay, the monthly table's bands on monthly.
     if (row->limitKey == U"M") {
