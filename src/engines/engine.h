@@ -52,6 +52,8 @@ class Engine {
     // a message and "N/A" in the failing step's target and every later one.
     void Run();
 
+    // The engine's interpreter: its public operations are members of every engine class.
+    formula::Interpreter& interpreter() { return *interpreter_; }
     const formula::Interpreter& interpreter() const { return *interpreter_; }
 
   protected:
@@ -83,7 +85,6 @@ class Engine {
     // Marks the whole Run as failed, as a failed arithmetic step does.
     void fail();
 
-    formula::Interpreter& interpreter() { return *interpreter_; }
 
   private:
     std::string className_;
