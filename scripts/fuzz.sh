@@ -10,5 +10,6 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYP
     -DLEVYLINE_BUILD_BENCHMARKS=OFF
 cmake --build build/fuzz --target formula_fuzzer -j "$(jobs)"
 mkdir -p build/fuzz/corpus
-build/fuzz/fuzz/formula_fuzzer -max_total_time="$seconds" -timeout=5 -max_len=1024 -artifact_prefix=build/fuzz/ \
-    -jobs="${FUZZ_JOBS:-$(jobs)}" -workers="${FUZZ_JOBS:-$(jobs)}" build/fuzz/corpus fuzz/corpus
+cd build/fuzz  # libFuzzer writes its logs and findings into the current folder
+fuzz/formula_fuzzer -max_total_time="$seconds" -timeout=5 -max_len=1024 \
+    -jobs="${FUZZ_JOBS:-$(jobs)}" -workers="${FUZZ_JOBS:-$(jobs)}" corpus "$levyline_root/fuzz/corpus"
