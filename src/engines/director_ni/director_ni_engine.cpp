@@ -106,14 +106,17 @@ const std::vector<TextView> kVariables = {
 // year: limits and rates come from the parameter calls.
 const std::array<TextView, 35> kScript = {
     U"({Gross_Pay_for_NI_purposes_1}-{Annual_Lower_Earnings_Limit})={Stage_1_result}",
-    U"(({Gross_Pay_for_NI_purposes_1}-{Annual_Lower_Earnings_Limit})-({Gross_Pay_for_NI_purposes_1}-"
+    U"(({Gross_Pay_for_NI_purposes_1}-{Annual_Lower_Earnings_Limit})-({Gross_Pay_for_NI_purposes_1}"
+    U"-"
     U"{Annual_Earnings_Threshold})#)#={Stage_2_result}",
     U"(({Gross_Pay_for_NI_purposes_1}-{Annual_Earnings_Threshold})-({Gross_Pay_for_NI_purposes_1}-"
     U"({Annual_Upper_Earnings_Limit})#)#)={Stage_3_result}",
     U"({Gross_Pay_for_NI_purposes_1}-{Annual_Upper_Earnings_Limit})#={Stage_4_result}",
-    U"(((({Stage_3_result}×EE_C({NI_Category_1})%)t)r)+((({Stage_4_result}×EE_D({NI_Category_1})%)t)r))"
+    U"(((({Stage_3_result}×EE_C({NI_Category_1})%)t)r)+((({Stage_4_result}×EE_D({NI_Category_1})%)"
+    U"t)r))"
     U"={Stage_5_result}",
-    U"(((({Stage_3_result}×ER_C({NI_Category_1})%)t)r)+((({Stage_4_result}×ER_D({NI_Category_1})%)t)r))"
+    U"(((({Stage_3_result}×ER_C({NI_Category_1})%)t)r)+((({Stage_4_result}×ER_D({NI_Category_1})%)"
+    U"t)r))"
     U"={Stage_6_result}",
     U"(({Stage_2_result}×EE_B({NI_Category_1})%)t)r={Stage_7_result}",
     U"(({Stage_2_result}×ER_B({NI_Category_1})%)t)r={Stage_8_result}",
@@ -142,8 +145,10 @@ const std::array<TextView, 35> kScript = {
     U"({Gross_Pay_for_NI_purposes_2})rN={Gross_Pay_for_NI_purposes_2}",
     U"({Gross_Pay_for_NI_purposes_3})rN={Gross_Pay_for_NI_purposes_3}",
     U"(({Gross_Pay_for_NI_purposes_1})rD)={Gross_Pay_for_NI_purposes_1}",
-    U"(TableM({Gross_Pay_for_NI_purposes_1}, {Annual_Lower_Earnings_Limit}))={Gross_Pay_for_NI_purposes_1}",
-    U"(TableM({Gross_Pay_for_NI_purposes_1}, {Annual_Earnings_Threshold}))={Gross_Pay_for_NI_purposes_1}",
+    U"(TableM({Gross_Pay_for_NI_purposes_1}, "
+    U"{Annual_Lower_Earnings_Limit}))={Gross_Pay_for_NI_purposes_1}",
+    U"(TableM({Gross_Pay_for_NI_purposes_1}, "
+    U"{Annual_Earnings_Threshold}))={Gross_Pay_for_NI_purposes_1}",
     U"({Gross_Pay_for_NI_purposes_1})rD={Gross_Pay_for_NI_purposes_1}",
     U"(({Gross_Pay_for_NI_purposes_1})+0.5)={Gross_Pay_for_NI_purposes_1}",
     U"(({Gross_Pay_for_NI_purposes_1})+2)={Gross_Pay_for_NI_purposes_1}",
@@ -163,7 +168,7 @@ constexpr TextView kUpper = U"Annual_Upper_Earnings_Limit";
 // employee figure of an earlier category has been settled in that category's employer figure,
 // and carried on it would skip the employer's contributions of every later one.
 constexpr TextView kStagesOfACategory[] = {
-    U"Stage_3_result", U"Stage_4_result", U"Stage_5_result", U"Stage_6_result",  U"Stage_7_result",
+    U"Stage_3_result", U"Stage_4_result", U"Stage_5_result",  U"Stage_6_result",  U"Stage_7_result",
     U"Stage_8_result", U"Stage_9_result", U"Stage_10_result", U"Stage_11_result", U"Stage_9_Temp",
 };
 
@@ -175,7 +180,9 @@ const DirectorNiYear kNIDClass2007{"NIDClass2007", Generation::First, false, kNi
 const DirectorNiYear kNIDClass2008{"NIDClass2008", Generation::Second, true, kNiTable2008};
 
 DirectorNiEngine::DirectorNiEngine(const DirectorNiYear& year, formula::MessageSink& messages)
-    : Engine(std::string(year.className), year.hasBoge, messages), parameters_(year.table) {
+    : Engine(std::string(year.className), year.hasBoge, messages),
+      year_(year),
+      parameters_(year.table) {
     initialise(year.generation, &parameters_, year.table.tableMEdges, schema());
 }
 
@@ -239,6 +246,15 @@ int DirectorNiEngine::categoryCount() const {
     return 1;
 }
 
+// A contribution or rebate (formulas 5 to 8), nil for a category without rates in the year.
+void DirectorNiEngine::contributionStep(bool rates, int n) {
+    if (rates) {
+        step(n);
+    } else {
+        write(U"Stage_" + Text(1, static_cast<char32_t>(U'0' + n)) + U"_result", U"0");
+    }
+}
+
 // One category's pass: columns 1c to 1e of the category's letter and the contributions, the
 // rebates on the first category only.
 void DirectorNiEngine::chargeCategory(int pass) {
@@ -249,10 +265,10 @@ void DirectorNiEngine::chargeCategory(int pass) {
     // The table method charges the middle of the 4-pound band. On a month's share of the limits
     // that is only below the UEL and off the limits; on the annual and pro-rata limits always.
     if (is(U"IsTable", U"Y")) {
-        const bool monthlyShare = is(U"weeks_months_in_tax_year", U"12") &&
-                                  compareVariables(kGross, kThreshold) != 0 &&
-                                  compareVariables(kGross, kLower) != 0 &&
-                                  compareVariables(kGross, kUpper) != 0 && is(U"Stage_4_result", U"0");
+        const bool monthlyShare =
+            is(U"weeks_months_in_tax_year", U"12") && compareVariables(kGross, kThreshold) != 0 &&
+            compareVariables(kGross, kLower) != 0 && compareVariables(kGross, kUpper) != 0 &&
+            is(U"Stage_4_result", U"0");
         if (monthlyShare || is(U"weeks_months_in_tax_year", U"1")) step(35);
     }
 
@@ -260,12 +276,13 @@ void DirectorNiEngine::chargeCategory(int pass) {
     step(2);
     step(3);
     step(4);
-    step(5);
-    if (pass == 1) step(7);
+    const bool rates = hasRates(year_.table, year_.generation, value(U"NI_Category_1"));
+    contributionStep(rates, 5);
+    if (pass == 1) contributionStep(rates, 7);
     step(9);
     step(18);
-    step(6);
-    if (pass == 1) step(8);
+    contributionStep(rates, 6);
+    if (pass == 1) contributionStep(rates, 8);
 
     // A contracted-out rebate larger than the employee's contributions: the employee pays
     // nothing and the excess comes off the employer's contributions.
@@ -322,13 +339,14 @@ bool DirectorNiEngine::inputsUsable(int count) const {
 void DirectorNiEngine::refuse() {
     fail();
     for (const TextView stage :
-         {U"Stage_1_result", U"Stage_2_result", U"Stage_3_result", U"Stage_4_result", U"Stage_5_result",
-          U"Stage_6_result", U"Stage_7_result", U"Stage_8_result", U"Stage_9_result", U"Stage_10_result",
-          U"Stage_11_result"})
+         {U"Stage_1_result", U"Stage_2_result", U"Stage_3_result", U"Stage_4_result",
+          U"Stage_5_result", U"Stage_6_result", U"Stage_7_result", U"Stage_8_result",
+          U"Stage_9_result", U"Stage_10_result", U"Stage_11_result"})
         write(stage, U"N/A");
     const Text letter = value(U"NI_Category_1");
     if (!hasResultCells(letter)) return;
-    for (const TextView column : {U"_1a", U"_1b", U"_1c", U"_1d", U"_1e"}) write(letter + Text(column), U"N/A");
+    for (const TextView column : {U"_1a", U"_1b", U"_1c", U"_1d", U"_1e"})
+        write(letter + Text(column), U"N/A");
 }
 
 void DirectorNiEngine::runScript() {
@@ -369,13 +387,16 @@ void DirectorNiEngine::runScript() {
 
 namespace {
 
-const DirectorNiYear* const kYears[] = {&kNIDClass2005, &kNIDClass2006, &kNIDClass2007, &kNIDClass2008};
+const DirectorNiYear* const kYears[] = {&kNIDClass2005, &kNIDClass2006, &kNIDClass2007,
+                                        &kNIDClass2008};
 
 }  // namespace
 
-std::unique_ptr<Engine> createDirectorNiEngine(std::string_view className, formula::MessageSink& messages) {
+std::unique_ptr<Engine> createDirectorNiEngine(std::string_view className,
+                                               formula::MessageSink& messages) {
     for (const DirectorNiYear* year : kYears)
-        if (year->className == className) return std::make_unique<DirectorNiEngine>(*year, messages);
+        if (year->className == className)
+            return std::make_unique<DirectorNiEngine>(*year, messages);
     return nullptr;
 }
 

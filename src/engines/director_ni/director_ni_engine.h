@@ -54,12 +54,15 @@ class DirectorNiEngine final : public Engine {
     void refuse();
     void chargeCategory(int pass);
     void nextCategory(int pass);
+    void contributionStep(bool rates, int n);
 
+    const DirectorNiYear& year_;
     Parameters parameters_;
 };
 
 // The director NI engine of a class name ("NIDClass2005" .. "NIDClass2008"), or nullptr.
-std::unique_ptr<Engine> createDirectorNiEngine(std::string_view className, formula::MessageSink& messages);
+std::unique_ptr<Engine> createDirectorNiEngine(std::string_view className,
+                                               formula::MessageSink& messages);
 std::vector<std::string> directorNiClassNames();
 
 }  // namespace levyline::engines

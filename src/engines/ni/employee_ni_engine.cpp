@@ -196,7 +196,9 @@ const EmployeeNiYear kNIClass2007{"NIClass2007", Generation::First, false, kNiTa
 const EmployeeNiYear kNIClass2008{"NIClass2008", Generation::Second, true, kNiTable2008};
 
 EmployeeNiEngine::EmployeeNiEngine(const EmployeeNiYear& year, formula::MessageSink& messages)
-    : Engine(std::string(year.className), year.hasBoge, messages), year_(year), parameters_(year.table) {
+    : Engine(std::string(year.className), year.hasBoge, messages),
+      year_(year),
+      parameters_(year.table) {
     initialise(year.generation, &parameters_, year.table.tableMEdges, schema());
 }
 
@@ -233,13 +235,14 @@ void EmployeeNiEngine::monthlyTableBand() {
 void EmployeeNiEngine::refuse() {
     fail();
     for (const TextView stage :
-         {U"Stage_1_result", U"Stage_2_result", U"Stage_3_result", U"Stage_4_result", U"Stage_5_result",
-          U"Stage_6_result", U"Stage_7_result", U"Stage_8_result", U"Stage_9_result", U"Stage_10_result",
-          U"Stage_11_result"})
+         {U"Stage_1_result", U"Stage_2_result", U"Stage_3_result", U"Stage_4_result",
+          U"Stage_5_result", U"Stage_6_result", U"Stage_7_result", U"Stage_8_result",
+          U"Stage_9_result", U"Stage_10_result", U"Stage_11_result"})
         write(stage, U"N/A");
     const Text letter = value(U"NI_Category");
     if (!hasResultCells(letter)) return;
-    for (const TextView column : {U"_1a", U"_1b", U"_1c", U"_1d", U"_1e"}) write(letter + Text(column), U"N/A");
+    for (const TextView column : {U"_1a", U"_1b", U"_1c", U"_1d", U"_1e"})
+        write(letter + Text(column), U"N/A");
 }
 
 void EmployeeNiEngine::runScript() {
@@ -309,10 +312,16 @@ void EmployeeNiEngine::runScript() {
     step(2);
     step(3);
     step(4);
-    step(5);
-    step(6);
-    step(7);
-    step(8);
+    if (hasRates(year_.table, year_.generation, value(U"NI_Category"))) {
+        step(5);
+        step(6);
+        step(7);
+        step(8);
+    } else {
+        for (const TextView stage :
+             {U"Stage_5_result", U"Stage_6_result", U"Stage_7_result", U"Stage_8_result"})
+            write(stage, U"0");
+    }
     step(9);
     step(18);
 
@@ -335,9 +344,11 @@ const EmployeeNiYear* const kYears[] = {&kNIClass2005, &kNIClass2006, &kNIClass2
 
 }  // namespace
 
-std::unique_ptr<Engine> createEmployeeNiEngine(std::string_view className, formula::MessageSink& messages) {
+std::unique_ptr<Engine> createEmployeeNiEngine(std::string_view className,
+                                               formula::MessageSink& messages) {
     for (const EmployeeNiYear* year : kYears)
-        if (year->className == className) return std::make_unique<EmployeeNiEngine>(*year, messages);
+        if (year->className == className)
+            return std::make_unique<EmployeeNiEngine>(*year, messages);
     return nullptr;
 }
 

@@ -57,7 +57,8 @@ class EmployeeNiEngine final : public Engine {
 };
 
 // The employee NI engine of a class name ("NIClass2005" .. "NIClass2008"), or nullptr.
-std::unique_ptr<Engine> createEmployeeNiEngine(std::string_view className, formula::MessageSink& messages);
+std::unique_ptr<Engine> createEmployeeNiEngine(std::string_view className,
+                                               formula::MessageSink& messages);
 std::vector<std::string> employeeNiClassNames();
 
 }  // namespace levyline::engines

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engines/ni/ni_tables.h"
 #include "formula/number.h"
 
 namespace levyline::engines {
@@ -11,7 +10,9 @@ namespace {
 
 constexpr double kLargestAmount = 1e12;
 
-bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
 
 }  // namespace
 
@@ -37,8 +38,16 @@ bool isPlainAmount(formula::TextView text) {
 
 bool isCategoryText(formula::TextView text) {
     for (const char32_t c : text)
-        if (c == U'(' || c == U')' || c == U'[' || c == U']' || c == U'{' || c == U'}') return false;
+        if (c == U'(' || c == U')' || c == U'[' || c == U']' || c == U'{' || c == U'}')
+            return false;
     return true;
+}
+
+bool hasRates(const NiYearTable& table, formula::Generation generation,
+              formula::TextView category) {
+    const formula::TextView key =
+        generation == formula::Generation::First ? formula::trimBlanks(category) : category;
+    return !niParameter(table, U"EE_C", key).empty();
 }
 
 bool hasResultCells(formula::TextView letter) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engines/ni/ni_tables.h"
 #include "formula/text.h"
+#include "formula/variable_store.h"
 
 namespace levyline::engines {
 
@@ -18,6 +20,12 @@ bool isPlainAmount(formula::TextView text);
 // formula language in it. A text without rows or cells (X before 2008-09, a lower-case letter)
 // is acceptable: its rates are empty and its cells do not exist.
 bool isCategoryText(formula::TextView text);
+
+// Whether the year's table holds rates for the category as the rate calls will key them: the
+// first generation of the interpreter takes every value without the blanks around it. Without
+// rates the contributions are nil; the formulas are not asked, since a percentage of an empty
+// rate takes the operands of an earlier step in the second generation.
+bool hasRates(const NiYearTable& table, formula::Generation generation, formula::TextView category);
 
 // Whether the text is exactly one of the letters with P11 result cells (A .. S, without X).
 bool hasResultCells(formula::TextView letter);

@@ -28,8 +28,8 @@ struct NiLimitRow {
 // The NI rates and limits of one tax year, as the employee and the director engines of that year
 // hold them, and the monthly table's band edges of that year.
 struct NiYearTable {
-    std::string_view taxYear;  // "05/06" .. "08/09"
-    int firstCalendarYear;     // 2008 for 2008-09
+    std::string_view taxYear;                    // "05/06" .. "08/09"
+    int firstCalendarYear;                       // 2008 for 2008-09
     std::span<const formula::TextView> letters;  // the rate keys: A .. S, and X from 2008-09
     std::span<const NiRateRow> rates;
     std::span<const NiLimitRow> limits;
@@ -46,14 +46,15 @@ const std::array<const NiYearTable*, 4>& niTables();
 
 // The value text of `code` for `key` ("EE_C" and "A", "LEL" and "M"), compared exactly, case
 // and blanks included; the empty text when the code or the key is not in the year's table.
-formula::TextView niParameter(const NiYearTable& table, formula::TextView code, formula::TextView key);
+formula::TextView niParameter(const NiYearTable& table, formula::TextView code,
+                              formula::TextView key);
 
 // The codes a formula may call, element 0 empty: "", "EE_D", "EE_C", "EE_B", "EE_A", "ER_D",
 // "ER_C", "ER_B", "ER_A", "LEL", "ET", "UEL". One list for every NI engine of every year.
 const std::vector<formula::Text>& niParameterCodes();
 
 // The category letters that have P11 result cells (A_1a .. S_1e); X has none in any year.
-inline constexpr std::array<formula::TextView, 10> kNiCellLetters = {
-    U"A", U"B", U"C", U"D", U"E", U"F", U"G", U"J", U"L", U"S"};
+inline constexpr std::array<formula::TextView, 10> kNiCellLetters = {U"A", U"B", U"C", U"D", U"E",
+                                                                     U"F", U"G", U"J", U"L", U"S"};
 
 }  // namespace levyline::engines
