@@ -104,6 +104,7 @@ bool FirstGenerationInterpreter::substituteVariables(Text& text) {
         return found;
     };
     bool readAgain = hasUnclosedBrace(text);
+    if (!readAgain && replaceAllReferences(text)) return text.size() <= kWorkingTextLimit;
     for (auto pending = referenced(0); !pending.empty();) {
         const std::size_t next = pending.front();
         text = replaceReference(text, names[next], values[next]);
@@ -115,6 +116,30 @@ bool FirstGenerationInterpreter::substituteVariables(Text& text) {
             pending.erase(pending.begin());
         }
     }
+    return true;
+}
+
+bool FirstGenerationInterpreter::replaceAllReferences(Text& text) const {
+    // With no brace left open and no value holding one, replacing the variables one after the
+    // other is the same as replacing every reference where it stands, in one pass.
+    const auto& values = store().values();
+    Text out;
+    out.reserve(text.size() + 32);
+    std::size_t done = 0;
+    for (std::size_t open = text.find(U'{'); open != npos; open = text.find(U'{', open + 1)) {
+        const std::size_t end = referenceEnd(text, open);
+        if (end == npos) continue;
+        const auto index = store().findWholeName(TextView(text).substr(open + 1, end - open - 1));
+        if (!index) continue;  // a name that is not registered stays as written
+        const Text& value = values[*index];
+        if (value.find_first_of(U"{}") != npos) return false;
+        out.append(TextView(text).substr(done, open - done));
+        out.append(value);
+        done = end + 1;
+        open = end;
+    }
+    out.append(TextView(text).substr(done));
+    text = std::move(out);
     return true;
 }
 

@@ -214,6 +214,9 @@ class FirstGenerationInterpreter final : public Interpreter {
     std::optional<Date> taxYearStartOf(Date date, TextView, TextView) const override;
     Text reduceExpression(TextView expression) override;
     void clearBracketLists() override;
+    // Every reference replaced in one pass; false (and the text untouched) when a value holds a
+    // brace and the variables must be taken one after the other.
+    bool replaceAllReferences(Text& text) const;
 
     // The bracket lists of one reduction call.
     std::vector<std::int32_t> OpenPositions;
@@ -231,6 +234,9 @@ class SecondGenerationInterpreter final : public Interpreter {
   private:
     Text holderName(TextView holderText) const override;
     bool substituteVariables(Text& text) override;
+    // The substitution in one pass; false (and the text untouched) where only the rounds give
+    // the right text.
+    bool substituteInOnePass(Text& text) const;
     void substituteParameterCalls(Text& text, Text& lastReplacement) override;
     bool taxPeriodTakesStart() const override { return true; }
     std::optional<Date> taxYearStartOf(Date date, TextView firstTaxMonth,

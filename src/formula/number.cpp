@@ -194,6 +194,16 @@ std::optional<Fixed> multiply(Fixed a, Fixed b) {
 
 Decimal decimalOf(double value) {
     if (value == 0 || !std::isfinite(value)) return Decimal{};
+    // Most figures have few decimals: a value that a decimal of at most six decimals rounds to is
+    // that decimal at 15 significant digits too, since 15-digit decimals lie more than four
+    // units in the last place apart.
+    const double magnitude = std::fabs(value);
+    double scale = 1;
+    for (int places = 0; places <= 6 && magnitude * scale < 1e15; ++places, scale *= 10) {
+        const double scaled = std::nearbyint(magnitude * scale);
+        if (scaled / scale == magnitude)
+            return normalized(Decimal{value < 0, static_cast<std::uint64_t>(scaled), -places});
+    }
     char buffer[40];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);

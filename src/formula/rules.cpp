@@ -11,9 +11,6 @@ namespace levyline::formula {
 
 namespace {
 
-constexpr std::array<TextView, 11> kRuleNames = {U"*",  U"#",  U"r", U"p",   U"p1", U"rD",
-                                                 U"rU", U"rN", U"t", U"ABS", U"INT"};
-
 // Removed from a group's text before its arithmetic, in this order, letters in either case.
 constexpr std::array<TextView, 9> kStripped = {U"*", U"#",  U"rD", U"rU", U"t",
                                                U"r", U"p1", U"p",  U","};
@@ -43,9 +40,17 @@ Decimal addPenny(Decimal value) {
 }  // namespace
 
 bool Interpreter::CheckForRules(TextView text) {
-    for (const TextView rule : kRuleNames)
-        if (text == rule) return true;
-    return false;
+    switch (text.size()) {
+        case 1:
+            return text[0] == U'*' || text[0] == U'#' || text[0] == U'r' || text[0] == U'p' ||
+                   text[0] == U't';
+        case 2:
+            return text == U"p1" || text == U"rD" || text == U"rU" || text == U"rN";
+        case 3:
+            return text == U"ABS" || text == U"INT";
+        default:
+            return false;
+    }
 }
 
 Text Interpreter::Strip_Rools(TextView text) {

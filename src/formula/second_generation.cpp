@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "formula/interpreter.h"
 
@@ -42,6 +43,10 @@ Text SecondGenerationInterpreter::holderName(TextView holderText) const {
 bool SecondGenerationInterpreter::substituteVariables(Text& text) {
     // As many rounds as the expression has "{": each takes the first reference left in the text
     // and replaces every occurrence of it; a name that is not registered gives the empty text.
+    // While no value brings in a brace, that is one pass from left to right that ends at the
+    // first "{" left unclosed; the rounds themselves are kept for the other texts.
+    if (!contains(text, U'{')) return true;
+    if (substituteInOnePass(text)) return text.size() <= kWorkingTextLimit;
     const std::size_t rounds = countOf(text, U'{');
     for (std::size_t round = 0; round < rounds; ++round) {
         const std::size_t open = text.find(U'{');
@@ -53,6 +58,28 @@ bool SecondGenerationInterpreter::substituteVariables(Text& text) {
         if (replaced.size() > kWorkingTextLimit) return false;
         text = replaced;
     }
+    return true;
+}
+
+bool SecondGenerationInterpreter::substituteInOnePass(Text& text) const {
+    // Taken round by round, an unclosed "{" stops the rounds while later references to names
+    // already replaced are still replaced, and a replacement can close a "{" left open before
+    // it; such texts are left to the rounds.
+    Text out;
+    out.reserve(text.size() + 32);
+    std::size_t done = 0;
+    for (std::size_t open = text.find(U'{'); open != npos; open = text.find(U'{', done)) {
+        const std::size_t end = text.find_first_of(U"}{", open + 1);
+        if (end == npos || text[end] != U'}') return false;
+        const TextView value = valueOf(TextView(text).substr(open + 1, end - open - 1));
+        if (value.find_first_of(U"{}") != npos) return false;
+        out.append(TextView(text).substr(done, open - done));
+        out.append(value);
+        done = end + 1;
+        if (out.size() > kWorkingTextLimit) break;
+    }
+    out.append(TextView(text).substr(done));
+    text = std::move(out);
     return true;
 }
 

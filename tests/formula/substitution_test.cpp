@@ -342,5 +342,63 @@ TEST(Substitution, ASplitOfAnUnknownKindStoresNothingAndRepeatsTheLastReplacemen
     }
 }
 
+// The variable references replaced the long way, as the two generations define it: the first
+// generation variable by variable in registration order, the second in as many rounds as the
+// text has "{", each round taking the first reference left.
+Text referencesTheLongWay(Generation generation,
+                          const std::vector<std::pair<Text, Text>>& variables, Text text) {
+    auto valueOf = [&](TextView name, bool trimmed) {
+        const TextView sought = trimmed ? trimBlanks(name) : name;
+        for (const auto& [registered, value] : variables)
+            if (equalsNoCase(registered, sought)) return value;
+        return Text();
+    };
+    if (generation == Generation::First) {
+        for (const auto& [name, value] : variables)
+            text = ReplaceText(text, U"{" + name + U"}", value);
+        return text;
+    }
+    const std::size_t rounds = countOf(text, U'{');
+    for (std::size_t round = 0; round < rounds; ++round) {
+        const std::size_t open = text.find(U'{');
+        if (open == npos) break;
+        const std::size_t end = text.find_first_of(U"}{", open + 1);
+        const Text name = text.substr(open + 1, end == npos ? npos : end - open - 1);
+        text = ReplaceText(text, U"{" + name + U"}", valueOf(name, true));
+    }
+    return text;
+}
+
+TEST(Substitution, ReferencesGiveWhatTheLongWayGives) {
+    // Texts built from references in either case, unregistered and unclosed references, stray
+    // braces and values that hold braces themselves.
+    const TextView pieces[] = {U"{a}", U"{A}", U"{bb}", U"{ a }", U"{x}", U"{",
+                               U"}",   U"{a",  U"1+",   U"×2",    U"{c}"};
+    const std::vector<std::vector<std::pair<Text, Text>>> stores = {
+        {{U"a", U"5"}, {U"bb", U"7.25"}, {U"c", U"N/A"}},
+        {{U"a", U"{bb}"}, {U"bb", U"3"}, {U"c", U"}"}},
+        {{U"bb", U"{a"}, {U"a", U"2"}, {U"c", U"{c}"}},
+    };
+    unsigned seed = 7;
+    auto pick = [&seed](std::size_t count) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % count;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        Text expression;
+        const std::size_t length = 1 + pick(6);
+        for (std::size_t i = 0; i < length; ++i) expression += pieces[pick(std::size(pieces))];
+        const auto& variables = stores[pick(stores.size())];
+        for (const Generation generation : kBothGenerations) {
+            SCOPED_TRACE(generationName(generation) + ": " + show(expression));
+            Harness h(generation);
+            for (const auto& [name, value] : variables) h.interpreter->AddVariable(name);
+            for (const auto& [name, value] : variables) h.interpreter->SetValue(name, value);
+            ASSERT_EQ(h.interpreter->RequestValues(expression),
+                      referencesTheLongWay(generation, variables, expression));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace levyline::formula::testing
