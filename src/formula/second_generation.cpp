@@ -117,10 +117,13 @@ Text SecondGenerationInterpreter::reduceExpression(TextView expression) {
 }
 
 Text SecondGenerationInterpreter::DecompialFormula(Text& formula) {
-    Text text = formula;
+    Text& text = formula;
     const std::size_t last = text.find_last_not_of(kBlank);
-    if (last == npos || text[last] != U')') text = U"(" + text + U")";
-    text = removeAll(text, kBlank);
+    if (last == npos || text[last] != U')') {
+        text.insert(text.begin(), U'(');
+        text.push_back(U')');
+    }
+    std::erase(text, kBlank);
     const std::size_t passes = countOf(text, U'(');
 
     for (std::size_t pass = 0; pass < passes; ++pass) {
@@ -128,28 +131,27 @@ Text SecondGenerationInterpreter::DecompialFormula(Text& formula) {
         const std::size_t close = text.find(U')');
         const TextView head = TextView(text).substr(0, close);
         const std::size_t open = head.rfind(U'(');
-        const Text group(open == npos ? head : head.substr(open + 1));
-        Text after;
+        // Views into the text, which changes only at the end of the pass.
+        const TextView group = open == npos ? head : head.substr(open + 1);
+        TextView after;
         if (close != npos) {
             const std::size_t next = text.find(U')', close + 1);
-            after = text.substr(close + 1, next == npos ? npos : next - close - 1);
+            after = TextView(text).substr(close + 1, next == npos ? npos : next - close - 1);
         }
 
-        const Text stripped = Strip_Rools(group);
+        Text stripped = Strip_Rools(group);
         const bool hasOperation = std::any_of(group.begin(), group.end(), isOperator);
-        Text value = hasOperation ? EvaluateExpression(stripped) : stripped;
+        Text value = hasOperation ? EvaluateExpression(stripped) : std::move(stripped);
 
         // One candidate rule of each length: first from the end of the group, then overridden by
         // the text after the group in every length that text can hold; the longest one wins.
         std::array<TextView, 4> candidate{};  // indexed by length
-        const TextView groupView(group);
         for (std::size_t length = 1; length <= 3 && length <= group.size(); ++length) {
-            const TextView piece = groupView.substr(group.size() - length);
+            const TextView piece = group.substr(group.size() - length);
             if (CheckForRules(piece)) candidate[length] = piece;
         }
-        const TextView afterView(after);
         for (std::size_t length = 1; length <= 3 && length <= after.size(); ++length) {
-            const TextView piece = afterView.substr(0, length);
+            const TextView piece = after.substr(0, length);
             candidate[length] = CheckForRules(piece) ? piece : TextView();
         }
         const TextView rule = !candidate[3].empty()   ? candidate[3]
@@ -160,12 +162,11 @@ Text SecondGenerationInterpreter::DecompialFormula(Text& formula) {
         if (open != npos && close != npos) {
             text.replace(open, close - open + 1, value);
         } else {
-            const Text whole = U"(" + group + U")";
+            const Text whole = U"(" + Text(group) + U")";
             const std::size_t at = text.find(whole);
             if (at != npos) text.replace(at, whole.size(), value);
         }
     }
-    formula = text;
     return text;
 }
 
