@@ -24,12 +24,6 @@ void Engine::initialise(formula::Generation generation, const formula::Parameter
     interpreter_->setParameterCodes(schema.parameterCodes);
 }
 
-void Engine::initialise(formula::Generation generation, const formula::ParameterSource* parameters,
-                        const formula::TableMEdges& edges, const std::vector<TextView>& variables,
-                        std::vector<Text> parameterCodes) {
-    initialise(generation, parameters, edges, makeSchema(variables, std::move(parameterCodes)));
-}
-
 namespace {
 
 // The registered name of a property, found without regard to case.

@@ -63,10 +63,6 @@ class Engine {
     // (element 0 empty). Called once from the derived class's constructor.
     void initialise(formula::Generation generation, const formula::ParameterSource* parameters,
                     const formula::TableMEdges& edges, const EngineSchema& schema);
-    // The same with a schema made on the spot.
-    void initialise(formula::Generation generation, const formula::ParameterSource* parameters,
-                    const formula::TableMEdges& edges, const std::vector<TextView>& variables,
-                    std::vector<Text> parameterCodes);
 
     virtual void runScript() = 0;
     // The text of formula n of the script, or the empty text outside it.
@@ -84,7 +80,6 @@ class Engine {
     bool is(TextView name, TextView literal) const { return compare(name, literal) == 0; }
     // Marks the whole Run as failed, as a failed arithmetic step does.
     void fail();
-
 
   private:
     std::string className_;

@@ -1,8 +1,5 @@
 #include "engines/ni/employee_ni_engine.h"
 
-#include <map>
-#include <mutex>
-
 #include "engines/ni/ni_inputs.h"
 
 namespace levyline::engines {
@@ -151,19 +148,14 @@ Script makeScript(const NiYearTable& table) {
     return script;
 }
 
-// Each year's script, made once.
+// Each year's script, made once. Every class's table is one of the four years' tables.
 const Script& scriptOf(const NiYearTable& table) {
     static const std::array<Script, 4> known = {makeScript(kNiTable2005), makeScript(kNiTable2006),
                                                 makeScript(kNiTable2007), makeScript(kNiTable2008)};
     const auto& tables = niTables();
-    for (std::size_t i = 0; i < tables.size(); ++i)
+    for (std::size_t i = 0; i + 1 < tables.size(); ++i)
         if (tables[i] == &table) return known[i];
-    static std::mutex mutex;
-    static std::map<const NiYearTable*, Script> others;
-    const std::lock_guard lock(mutex);
-    auto found = others.find(&table);
-    if (found == others.end()) found = others.emplace(&table, makeScript(table)).first;
-    return found->second;
+    return known.back();
 }
 
 const EngineSchema& schema() {
