@@ -3,7 +3,7 @@
 set -euo pipefail
 
 levyline_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-levyline_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
+levyline_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libqt6sql6-sqlite)
 
 install_packages() {
     local missing=()

@@ -1,0 +1,63 @@
+#include "payslip/code_checks.h"
+
+#include <cmath>
+
+#include "formula/number.h"
+
+namespace levyline::payslip {
+
+namespace {
+
+double leadingNumberOf(const QString& text) {
+    return formula::leadingNumber(text.toStdU32String()).value_or(0.0);
+}
+
+}  // namespace
+
+bool isPlainNumber(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == u' ') ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    while (i < n && text[i] == u' ') ++i;
+    return digits && i == n;
+}
+
+bool IsValidTaxCode(const QString& taxCode) {
+    QString code = taxCode;
+    code.remove(QChar(u'S'), Qt::CaseInsensitive);
+    const QString upper = code.toUpper();
+    if (code.isEmpty() || upper == u"K0") return false;
+    const QChar first = upper.front();
+    if (first == u'K') return isPlainNumber(QStringView(code).mid(1));
+    if (first == u'D') return QStringView(code).mid(1) == u"0";
+    if (first == u'B') return upper == u"BR";
+    if (first == u'N') return upper == u"NT";
+    static const QString kSuffixes = QStringLiteral("TVPLHJAY");
+    return kSuffixes.contains(upper.back()) && isPlainNumber(QStringView(code).chopped(1));
+}
+
+bool IsValidPeriod(const QString& period, const QString& frequency) {
+    if (!isPlainNumber(period)) return false;
+    const double v = leadingNumberOf(period);
+    auto whole = [](double quotient) { return quotient == std::floor(quotient); };
+    if (frequency == u"Weekly") return v > 0 && v <= 53;
+    if (frequency == u"Fortnightly") return v > 0 && v <= 55 && whole(v / 2);
+    if (frequency == u"Lunar") return v > 0 && v <= 57 && whole(v / 4);
+    if (frequency == u"Monthly") return v > 0 && v <= 12;
+    return false;
+}
+
+}  // namespace levyline::payslip

@@ -1,0 +1,94 @@
+#include "payslip/tax_calendar.h"
+
+#include "formula/number.h"
+
+namespace levyline::payslip {
+
+namespace {
+
+int leadingWholeNumber(const QString& text) {
+    const double value = formula::leadingNumber(text.toStdU32String()).value_or(0.0);
+    return value > -1e6 && value < 1e6 ? static_cast<int>(value) : 0;
+}
+
+// 6 April of 2000 plus the date's last two year digits, or of the year before when that lies
+// after the date.
+QDate taxYearStartOf(QDate date) {
+    QDate start(2000 + date.year() % 100, 4, 6);
+    if (start > date) start = start.addYears(-1);
+    return start;
+}
+
+}  // namespace
+
+TaxCalendar::TaxCalendar(QLocale locale) : locale_(std::move(locale)) {}
+
+QString TaxCalendar::dateText(QDate date) const {
+    return locale_.toString(date, QLocale::ShortFormat);
+}
+
+QDate TaxCalendar::dateOf(const QString& text) const {
+    return locale_.toDate(text.trimmed(), QLocale::ShortFormat);
+}
+
+int TaxCalendar::WeekNumberOfDate(const QString& text) {
+    const QDate date = dateOf(text);
+    if (!date.isValid()) return 0;
+    const QDate start = taxYearStartOf(date);
+    const qint64 days = start.daysTo(date);
+    const int week = days < 0 ? 0 : static_cast<int>(days / 7) + 1;
+    const QDate first = start.addDays(7 * (week - 1));
+    weekStart_ = dateText(first);
+    weekEnd_ = dateText(first.addDays(6));
+    return week;
+}
+
+int TaxCalendar::MonthNumberOfDate(QDate date) {
+    if (!date.isValid()) return 0;
+    const QDate start = taxYearStartOf(date);
+    if (start > date) return 0;
+    // The 6th of every month from the start to the date, both included, begins a tax month.
+    const int months = (date.year() - start.year()) * 12 + date.month() - start.month() +
+                       (date.day() >= 6 ? 1 : 0);
+    const QDate first = date.day() >= 6 ? QDate(date.year(), date.month(), 6)
+                                        : QDate(date.year(), date.month(), 6).addMonths(-1);
+    monthStart_ = dateText(first);
+    monthEnd_ = dateText(first.addMonths(1).addDays(-1));
+    return months;
+}
+
+QString TaxCalendar::WeekStartDate(int n, const QString& year) const {
+    // A period below 1 cannot be counted up to: there is no such week.
+    if (n < 1) return QString();
+    return dateText(QDate(leadingWholeNumber(year), 4, 6).addDays(7LL * (n - 1)));
+}
+
+QString TaxCalendar::MonthStartDate(int n, const QString& year) const {
+    if (n < 1) return QString();
+    return dateText(QDate(leadingWholeNumber(year), 4, 6).addMonths(n - 1));
+}
+
+QDate TaxCalendar::MayCutoffDate(const QString& yy) {
+    return QDate(2000 + leadingWholeNumber(yy), 5, 18);
+}
+
+QDate TaxCalendar::TaxYearStartDate(const QString& yy) {
+    return QDate(2000 + leadingWholeNumber(yy), 4, 6);
+}
+
+bool TaxCalendar::IsDateInTaxYear(const QString& taxYear, QDate date) {
+    QString yy;
+    if (taxYear == u"05/06")
+        yy = QStringLiteral("5");
+    else if (taxYear == u"06/07")
+        yy = QStringLiteral("6");
+    else if (taxYear == u"07/08")
+        yy = QStringLiteral("7");
+    else if (taxYear == u"08/09")
+        yy = QStringLiteral("8");
+    const QDate start = TaxYearStartDate(yy);
+    const QDate end = start.addDays(-1).addYears(1);
+    return date >= start && date <= end;
+}
+
+}  // namespace levyline::payslip

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+namespace levyline::payslip {
+
+// The payslip's tax calendar. A tax year runs from 6 April to 5 April; tax week n starts
+// 7 × (n − 1) days after 6 April (week 53 runs on into the next tax year, and so do weeks 54 and
+// 56, the last fortnightly and four-weekly periods); tax month n runs from the 6th of the month
+// n − 1 months after April to the 5th of the next. A year given as two digits is 2000 plus them.
+// Dates kept as text are written and read in the locale's short-date form.
+class TaxCalendar {
+  public:
+    explicit TaxCalendar(QLocale locale = QLocale());
+
+    // The tax week of a date text, and the first and last day of that week in WeekStart() and
+    // WeekEnd(). A text that is no date gives 0 and changes nothing.
+    int WeekNumberOfDate(const QString& date);
+    // The tax month of a date, and its first and last day in MonthStart() and MonthEnd() when
+    // the month is 1 or more.
+    int MonthNumberOfDate(QDate date);
+
+    // The first day of tax week n (tax month n) of the tax year starting on 6 April of `year`
+    // (four digits, as "2008"); the empty text for n below 1.
+    QString WeekStartDate(int n, const QString& year) const;
+    QString MonthStartDate(int n, const QString& year) const;
+
+    // 18 May and 6 April of the year 2000 + yy, the leading number of the text.
+    static QDate MayCutoffDate(const QString& yy);
+    static QDate TaxYearStartDate(const QString& yy);
+    // Whether the date lies in the tax year "05/06", "06/07", "07/08" or "08/09"; any other text
+    // names the tax year 2000-01.
+    static bool IsDateInTaxYear(const QString& taxYear, QDate date);
+
+    const QString& WeekStart() const { return weekStart_; }
+    const QString& WeekEnd() const { return weekEnd_; }
+    const QString& MonthStart() const { return monthStart_; }
+    const QString& MonthEnd() const { return monthEnd_; }
+
+    QString dateText(QDate date) const;
+    QDate dateOf(const QString& text) const;
+
+  private:
+    QLocale locale_;
+    QString weekStart_;
+    QString weekEnd_;
+    QString monthStart_;
+    QString monthEnd_;
+};
+
+}  // namespace levyline::payslip

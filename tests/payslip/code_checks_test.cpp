@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "payslip/code_checks.h"
+
+namespace levyline::payslip {
+namespace {
+
+TEST(TaxCodeCheck, AcceptsTheCodesOfTheTaxTables) {
+    for (const char* code :
+         {"543L", "543l", "S543L", "543SL", "BR",    "br", "NT", "D0", "d0", "K453",
+          "k453", "K00",  "-453L", "0T",    "1000Y", "1V", "2P", "3H", "4J", "5A"}) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(IsValidTaxCode(QString::fromUtf8(code)));
+    }
+}
+
+TEST(TaxCodeCheck, RefusesEverythingElse) {
+    // "K0" would mean a K code with no amount; S is no part of a code and disappears first.
+    for (const char* code :
+         {"",    "S",   "K0",   "k0", "SK0", "D1",    "D00",    "D",      "B",     "BRX", "N",
+          "NT1", "543", "543M", "L",  "K",   "543LL", "K4.5.3", "1,000L", "£543L", "1e3L"}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(IsValidTaxCode(QString::fromUtf8(code)));
+    }
+}
+
+TEST(PeriodCheck, EachFrequencyHasItsOwnPeriods) {
+    struct Case {
+        const char* period;
+        const char* frequency;
+        bool valid;
+    } cases[] = {
+        {"53", "Weekly", true},
+        {"54", "Weekly", false},
+        {"2.5", "Weekly", true},
+        {"54", "Fortnightly", true},
+        {"52", "Fortnightly", true},
+        {"53", "Fortnightly", false},
+        {"55", "Fortnightly", false},
+        {"2.5", "Fortnightly", false},
+        {"56", "Lunar", true},
+        {"8", "Lunar", true},
+        {"57", "Lunar", false},
+        {"58", "Lunar", false},
+        {"6", "Lunar", false},
+        {"12", "Monthly", true},
+        {"13", "Monthly", false},
+        {"2.5", "Monthly", true},
+        {"0", "Weekly", false},
+        {"-4", "Lunar", false},
+        {"0", "Monthly", false},
+        {"2 ", "Fortnightly", true},
+        {" 7", "Weekly", true},
+        {"5", "weekly", false},
+        {"5", "", false},
+        {"", "Weekly", false},
+        {"1,0", "Weekly", false},
+        {"1e1", "Weekly", false},
+        {"5a", "Weekly", false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.period) + " " + row.frequency);
+        EXPECT_EQ(IsValidPeriod(QString::fromUtf8(row.period), QString::fromUtf8(row.frequency)),
+                  row.valid);
+    }
+}
+
+TEST(PlainNumber, BlanksSignDigitsAndOnePointOnly) {
+    for (const char* text : {"5", " 5 ", "-5", "+5", "5.", ".5", "0.25"})
+        EXPECT_TRUE(isPlainNumber(QString::fromUtf8(text))) << text;
+    for (const char* text : {"", " ", ".", "-", "5..", "1.2.3", "1,000", "£5", "5e2", "- 5"})
+        EXPECT_FALSE(isPlainNumber(QString::fromUtf8(text))) << text;
+}
+
+}  // namespace
+}  // namespace levyline::payslip

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "payslip/tax_calendar.h"
+
+namespace levyline::payslip {
+namespace {
+
+const QLocale kUnitedKingdom(QLocale::English, QLocale::UnitedKingdom);
+
+QDate day(const char* text) {
+    return QDate::fromString(QString::fromUtf8(text), u"dd/MM/yyyy");
+}
+
+TEST(TaxCalendar, WeeksAndMonthsOfADate) {
+    struct Case {
+        const char* date;
+        int week;
+        const char* weekStart;
+        const char* weekEnd;
+        int month;
+        const char* monthStart;
+        const char* monthEnd;
+    } cases[] = {
+        {"06/04/2008", 1, "06/04/2008", "12/04/2008", 1, "06/04/2008", "05/05/2008"},
+        {"13/04/2008", 2, "13/04/2008", "19/04/2008", 1, "06/04/2008", "05/05/2008"},
+        {"05/05/2008", 5, "04/05/2008", "10/05/2008", 1, "06/04/2008", "05/05/2008"},
+        {"06/05/2008", 5, "04/05/2008", "10/05/2008", 2, "06/05/2008", "05/06/2008"},
+        {"05/01/2009", 40, "04/01/2009", "10/01/2009", 9, "06/12/2008", "05/01/2009"},
+        {"04/04/2009", 52, "29/03/2009", "04/04/2009", 12, "06/03/2009", "05/04/2009"},
+        // Week 53 runs on into the next tax year; in a tax year with 29 February it starts on
+        // 4 April.
+        {"05/04/2009", 53, "05/04/2009", "11/04/2009", 12, "06/03/2009", "05/04/2009"},
+        {"04/04/2008", 53, "04/04/2008", "10/04/2008", 12, "06/03/2008", "05/04/2008"},
+        {"05/04/2008", 53, "04/04/2008", "10/04/2008", 12, "06/03/2008", "05/04/2008"},
+        {"06/04/2009", 1, "06/04/2009", "12/04/2009", 1, "06/04/2009", "05/05/2009"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.date);
+        TaxCalendar calendar(kUnitedKingdom);
+        EXPECT_EQ(calendar.WeekNumberOfDate(QString::fromUtf8(row.date)), row.week);
+        EXPECT_EQ(calendar.WeekStart(), QString::fromUtf8(row.weekStart));
+        EXPECT_EQ(calendar.WeekEnd(), QString::fromUtf8(row.weekEnd));
+        EXPECT_EQ(calendar.MonthNumberOfDate(day(row.date)), row.month);
+        EXPECT_EQ(calendar.MonthStart(), QString::fromUtf8(row.monthStart));
+        EXPECT_EQ(calendar.MonthEnd(), QString::fromUtf8(row.monthEnd));
+    }
+}
+
+TEST(TaxCalendar, ADateOutsideThisCenturyIsPlacedByItsTwoDigitYear) {
+    TaxCalendar calendar(kUnitedKingdom);
+    calendar.MonthNumberOfDate(day("10/10/2008"));
+    // 1999 reads as 2099, whose tax year starts after the date, as does the one before.
+    EXPECT_EQ(calendar.WeekNumberOfDate(QStringLiteral("10/10/1999")), 0);
+    EXPECT_EQ(calendar.WeekStart(), QStringLiteral("30/03/2098"));
+    EXPECT_EQ(calendar.WeekEnd(), QStringLiteral("05/04/2098"));
+    EXPECT_EQ(calendar.MonthNumberOfDate(day("10/10/1999")), 0);
+    EXPECT_EQ(calendar.MonthStart(), QStringLiteral("06/10/2008"));  // left as it was
+}
+
+TEST(TaxCalendar, ATextThatIsNoDateGivesWeekZeroAndChangesNothing) {
+    TaxCalendar calendar(kUnitedKingdom);
+    calendar.WeekNumberOfDate(QStringLiteral("06/04/2008"));
+    EXPECT_EQ(calendar.WeekNumberOfDate(QStringLiteral("Payslip Date:")), 0);
+    EXPECT_EQ(calendar.WeekStart(), QStringLiteral("06/04/2008"));
+}
+
+TEST(TaxCalendar, FirstDaysOfWeeksAndMonths) {
+    const TaxCalendar calendar(kUnitedKingdom);
+    struct Case {
+        int n;
+        const char* year;
+        const char* weekStart;
+        const char* monthStart;
+    } cases[] = {
+        {1, "2008", "06/04/2008", "06/04/2008"},  {2, "2008", "13/04/2008", "06/05/2008"},
+        {10, "2008", "08/06/2008", "06/01/2009"}, {12, "2008", "22/06/2008", "06/03/2009"},
+        {13, "2008", "29/06/2008", "06/04/2009"}, {52, "2008", "29/03/2009", nullptr},
+        {53, "2008", "05/04/2009", nullptr},      {54, "2008", "12/04/2009", nullptr},
+        {56, "2008", "26/04/2009", nullptr},      {53, "2007", "04/04/2008", nullptr},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::to_string(row.n) + " " + row.year);
+        EXPECT_EQ(calendar.WeekStartDate(row.n, QString::fromUtf8(row.year)),
+                  QString::fromUtf8(row.weekStart));
+        if (row.monthStart) {
+            EXPECT_EQ(calendar.MonthStartDate(row.n, QString::fromUtf8(row.year)),
+                      QString::fromUtf8(row.monthStart));
+        }
+    }
+}
+
+TEST(TaxCalendar, APeriodBelowOneHasNoFirstDay) {
+    // Once this counted up for ever; a period of 0.5 passes the period check and rounds to 0.
+    const TaxCalendar calendar(kUnitedKingdom);
+    for (const int n : {0, -1, -56}) {
+        EXPECT_EQ(calendar.WeekStartDate(n, QStringLiteral("2008")), QString());
+        EXPECT_EQ(calendar.MonthStartDate(n, QStringLiteral("2008")), QString());
+    }
+}
+
+TEST(TaxCalendar, CutOffAndStartOfTheTaxYear) {
+    EXPECT_EQ(TaxCalendar::MayCutoffDate(QStringLiteral("08")), QDate(2008, 5, 18));
+    EXPECT_EQ(TaxCalendar::TaxYearStartDate(QStringLiteral("8")), QDate(2008, 4, 6));
+    EXPECT_EQ(TaxCalendar::TaxYearStartDate(QStringLiteral(" 07/08")), QDate(2007, 4, 6));
+    EXPECT_EQ(TaxCalendar::TaxYearStartDate(QString()), QDate(2000, 4, 6));
+    EXPECT_EQ(TaxCalendar::MayCutoffDate(QStringLiteral("x")), QDate(2000, 5, 18));
+}
+
+TEST(TaxCalendar, WhetherADateLiesInATaxYear) {
+    struct Case {
+        const char* taxYear;
+        const char* date;
+        bool inside;
+    } cases[] = {
+        {"08/09", "06/04/2008", true},  {"08/09", "05/04/2009", true},
+        {"08/09", "05/04/2008", false}, {"08/09", "06/04/2009", false},
+        {"05/06", "29/02/2006", false}, {"07/08", "29/02/2008", true},
+        {"09/10", "06/04/2000", true},  {"09/10", "06/04/2009", false},
+        {"8/9", "05/04/2001", true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.taxYear) + " " + row.date);
+        EXPECT_EQ(TaxCalendar::IsDateInTaxYear(QString::fromUtf8(row.taxYear), day(row.date)),
+                  row.inside);
+    }
+}
+
+}  // namespace
+}  // namespace levyline::payslip
