@@ -41,7 +41,11 @@ bool IsValidTaxCode(const QString& taxCode) {
     const QString upper = code.toUpper();
     if (code.isEmpty() || upper == u"K0") return false;
     const QChar first = upper.front();
-    if (first == u'K') return isPlainNumber(QStringView(code).mid(1));
+    if (first == u'K') {
+        // A K code adds its amount to the pay; a K code of no amount is no code at all.
+        const QString amount = code.mid(1);
+        return isPlainNumber(amount) && leadingNumberOf(amount) != 0;
+    }
     if (first == u'D') return QStringView(code).mid(1) == u"0";
     if (first == u'B') return upper == u"BR";
     if (first == u'N') return upper == u"NT";

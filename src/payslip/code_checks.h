@@ -9,9 +9,9 @@ namespace levyline::payslip {
 // sign, digits and at most one "." (no thousands separators, no currency sign, no exponent).
 bool isPlainNumber(QStringView text);
 
-// Whether a tax code is acceptable: "BR", "NT", "D0", a K code with a number ("K0" alone is
-// refused), or a number followed by one of the suffix letters T, V, P, L, H, J, A, Y. Letters S
-// are ignored wherever they stand, and letter case does not count.
+// Whether a tax code is acceptable: "BR", "NT", "D0", a K code with a number other than 0, or a
+// number followed by one of the suffix letters T, V, P, L, H, J, A, Y. Letters S are ignored
+// wherever they stand, and letter case does not count.
 bool IsValidTaxCode(const QString& taxCode);
 
 // Whether a period is acceptable for a pay frequency ("Weekly", "Fortnightly", "Lunar",
