@@ -8,17 +8,19 @@ namespace {
 TEST(TaxCodeCheck, AcceptsTheCodesOfTheTaxTables) {
     for (const char* code :
          {"543L", "543l", "S543L", "543SL", "BR",    "br", "NT", "D0", "d0", "K453",
-          "k453", "K00",  "-453L", "0T",    "1000Y", "1V", "2P", "3H", "4J", "5A"}) {
+          "k453", "K01",  "-453L", "0T",    "1000Y", "1V", "2P", "3H", "4J", "5A"}) {
         SCOPED_TRACE(code);
         EXPECT_TRUE(IsValidTaxCode(QString::fromUtf8(code)));
     }
 }
 
 TEST(TaxCodeCheck, RefusesEverythingElse) {
-    // "K0" would mean a K code with no amount; S is no part of a code and disappears first.
+    // A K code of no amount ("K0", "K00") is refused; S is no part of a code and disappears
+    // first.
     for (const char* code :
-         {"",    "S",   "K0",   "k0", "SK0", "D1",    "D00",    "D",      "B",     "BRX", "N",
-          "NT1", "543", "543M", "L",  "K",   "543LL", "K4.5.3", "1,000L", "£543L", "1e3L"}) {
+         {"K00",  "K0.0", "SK00", "",      "S",      "K0",     "k0",    "SK0",
+          "D1",   "D00",  "D",    "B",     "BRX",    "N",      "NT1",   "543",
+          "543M", "L",    "K",    "543LL", "K4.5.3", "1,000L", "£543L", "1e3L"}) {
         SCOPED_TRACE(code);
         EXPECT_FALSE(IsValidTaxCode(QString::fromUtf8(code)));
     }
