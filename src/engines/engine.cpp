@@ -89,6 +89,11 @@ std::partial_ordering Engine::compareVariables(TextView left, TextView right) co
     return C(interpreter_->valueOf(left)) <=> C(interpreter_->valueOf(right));
 }
 
+void Engine::refuse(const std::vector<Text>& figures) {
+    fail();
+    for (const Text& figure : figures) write(figure, U"N/A");
+}
+
 void Engine::fail() {
     interpreter_->SetErrorFlag(true);
     messages_.show(formula::FormulaMessage::ArithmeticFailure);

@@ -80,6 +80,9 @@ class Engine {
     bool is(TextView name, TextView literal) const { return compare(name, literal) == 0; }
     // Marks the whole Run as failed, as a failed arithmetic step does.
     void fail();
+    // Inputs the run cannot use: it fails with one message and every figure it would have given
+    // reads "N/A".
+    void refuse(const std::vector<Text>& figures);
 
   private:
     std::string className_;

@@ -46,8 +46,7 @@ Interpreter::Interpreter(Generation generation, InterpreterServices services)
 // The variable store
 
 Text Interpreter::GetValue(TextView name) const {
-    const auto index = store_.find(name);
-    return index ? store_.values()[*index] : Text();
+    return Text(valueOf(name));
 }
 
 TextView Interpreter::valueOf(TextView name) const {

@@ -223,14 +223,6 @@ Decimal decimalOf(double value) {
     return normalized(d);
 }
 
-double toDouble(const Decimal& value) {
-    const std::string text = (value.negative ? "-" : "") + std::to_string(value.mantissa) + "e" +
-                             std::to_string(value.exponent);
-    double result = 0;
-    std::from_chars(text.data(), text.data() + text.size(), result);
-    return result;
-}
-
 Decimal roundDecimal(const Decimal& value, int places, Rounding mode) {
     if (value.exponent >= -places) return normalized(value);
     const int drop = -places - value.exponent;
@@ -394,6 +386,24 @@ std::optional<double> readNumber(TextView text) {
     while (i < n && text[i] == kBlank) ++i;
     if (i != n) return std::nullopt;
     return convert(cleaned, negativeExponent);
+}
+
+bool isPlainDecimal(TextView text) {
+    const TextView trimmed = trimBlanks(text);
+    std::size_t i = 0;
+    if (i < trimmed.size() && (trimmed[i] == U'+' || trimmed[i] == U'-')) ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < trimmed.size(); ++i) {
+        if (isDigit(trimmed[i])) {
+            digits = true;
+        } else if (trimmed[i] == U'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
 }
 
 std::optional<double> leadingNumber(TextView text) {

@@ -58,7 +58,6 @@ enum class Rounding { Up, Down, TowardZero, HalfEven, HalfAwayFromZero };
 
 // The double rounded to 15 significant digits, as the engines write every double.
 Decimal decimalOf(double value);
-double toDouble(const Decimal& value);
 Decimal roundDecimal(const Decimal& value, int places, Rounding mode);
 // The decimal digit at 10^-place of the magnitude (place 3 is the third decimal).
 int digitAt(const Decimal& value, int place);
@@ -80,6 +79,11 @@ Text moneyPicture(const Decimal& value);
 // the whole part, an optional "." and decimals, at least one digit, an optional exponent, blanks.
 // Anything else (and a value beyond the double range) is not a number.
 std::optional<double> readNumber(TextView text);
+
+// A plain decimal: blanks around it, an optional sign, digits with at most one "." and at least
+// one digit; no thousands separator, currency sign or exponent. What callers hand to the engines
+// as an amount, and the form of a tax code's number and of a period.
+bool isPlainDecimal(TextView text);
 
 // The leading number of a text: blanks, tabs and line ends are passed over anywhere, then an
 // optional sign, digits, "." and digits and an exponent (E or D) are read as far as they go; a

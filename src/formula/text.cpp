@@ -81,12 +81,6 @@ Text fromAscii(std::string_view ascii) {
     return Text(ascii.begin(), ascii.end());
 }
 
-Text upperCase(TextView text) {
-    Text out(text);
-    for (char32_t& c : out) c = upperCase(c);
-    return out;
-}
-
 std::size_t findNoCase(TextView text, TextView find, std::size_t from) {
     if (find.empty()) return from <= text.size() ? from : npos;
     if (find.size() > text.size()) return npos;

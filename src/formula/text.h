@@ -29,7 +29,6 @@ Text fromAscii(std::string_view ascii);
 inline char32_t upperCase(char32_t c) {
     return (c >= U'a' && c <= U'z') ? c - 32 : c;
 }
-Text upperCase(TextView text);
 inline bool equalsNoCase(TextView a, TextView b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

@@ -15,24 +15,7 @@ double leadingNumberOf(const QString& text) {
 }  // namespace
 
 bool isPlainNumber(QStringView text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text[i] == u' ') ++i;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
-    bool digits = false;
-    bool point = false;
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c >= u'0' && c <= u'9') {
-            digits = true;
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    while (i < n && text[i] == u' ') ++i;
-    return digits && i == n;
+    return formula::isPlainDecimal(text.toString().toStdU32String());
 }
 
 bool IsValidTaxCode(const QString& taxCode) {

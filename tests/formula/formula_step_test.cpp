@@ -540,5 +540,29 @@ TEST(FormulaStep, DirectorNIBandThree) {
     }
 }
 
+TEST(ParameterNameCheck, ReservedCharactersAreLookedForKindByKind) {
+    // The kinds are tried in a fixed order, so the position reported is that of the first kind
+    // found, not of the leftmost reserved character.
+    struct Case {
+        const char32_t* name;
+        std::int32_t position;
+        const char32_t* message;
+    } cases[] = {
+        {U"Gross Pay", 6, U"Invalid Character(Space) Found at position 6"},
+        {U"a-b#c", 4, U"Invalid Character(#) Found at position 4"},
+        {U"pay×rate", 4, U"Invalid Character(×) Found at position 4"},
+        {U"x=y\\z", 2, U"Invalid Character(=) Found at position 2"},
+        {U"EE_A", 0, U"unchanged"},
+        {U"a/b%(c){d}", 0, U"unchanged"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(show(row.name));
+        Text message = U"unchanged";
+        EXPECT_EQ(FirstGenerationInterpreter::Valadate_Parameter_Name(row.name, message),
+                  row.position);
+        EXPECT_EQ(message, row.message);
+    }
+}
+
 }  // namespace
 }  // namespace levyline::formula::testing

@@ -334,21 +334,6 @@ bool DirectorNiEngine::inputsUsable(int count) const {
     return number > 0 && number <= 53;
 }
 
-// Inputs the run cannot use: it fails with one message and every figure it would have given
-// reads "N/A".
-void DirectorNiEngine::refuse() {
-    fail();
-    for (const TextView stage :
-         {U"Stage_1_result", U"Stage_2_result", U"Stage_3_result", U"Stage_4_result",
-          U"Stage_5_result", U"Stage_6_result", U"Stage_7_result", U"Stage_8_result",
-          U"Stage_9_result", U"Stage_10_result", U"Stage_11_result"})
-        write(stage, U"N/A");
-    const Text letter = value(U"NI_Category_1");
-    if (!hasResultCells(letter)) return;
-    for (const TextView column : {U"_1a", U"_1b", U"_1c", U"_1d", U"_1e"})
-        write(letter + Text(column), U"N/A");
-}
-
 void DirectorNiEngine::runScript() {
     write(U"Stage_9_Temp", U"0");
     write(U"cat_index", U"1");
@@ -359,7 +344,7 @@ void DirectorNiEngine::runScript() {
 
     const int count = categoryCount();
     if (!inputsUsable(count)) {
-        refuse();
+        refuse(niFigures(value(U"NI_Category_1")));
         return;
     }
 

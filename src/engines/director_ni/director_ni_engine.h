@@ -51,7 +51,6 @@ class DirectorNiEngine final : public Engine {
     void wholeYearPeriod();
     int categoryCount() const;
     bool inputsUsable(int count) const;
-    void refuse();
     void chargeCategory(int pass);
     void nextCategory(int pass);
     void contributionStep(bool rates, int n);

@@ -188,13 +188,10 @@ void IncomeTaxEngine::runScript() {
     // period of another year or no parameters at all: the run fails with one message, the code
     // is still split, and every figure it would have given reads "N/A".
     if (!payslipDateInTaxYear()) {
-        fail();
+        refuse({U"period_number", U"free_pay_for_period", U"additional_pay_for_period",
+                U"taxable_pay_pre_rounding", U"max_tax_deductible", U"tax_liability", U"tax_due"});
         step(19);
         step(20);
-        for (const TextView result :
-             {U"period_number", U"free_pay_for_period", U"additional_pay_for_period",
-              U"taxable_pay_pre_rounding", U"max_tax_deductible", U"tax_liability", U"tax_due"})
-            write(result, U"N/A");
         return;
     }
 

@@ -222,21 +222,6 @@ void EmployeeNiEngine::monthlyTableBand() {
     if (table && compare(gross, lel) >= 0) step(22);
 }
 
-// A gross pay that is no plain amount, or a category text that would garble the rate calls: the
-// run fails with one message and every figure it would have given reads "N/A".
-void EmployeeNiEngine::refuse() {
-    fail();
-    for (const TextView stage :
-         {U"Stage_1_result", U"Stage_2_result", U"Stage_3_result", U"Stage_4_result",
-          U"Stage_5_result", U"Stage_6_result", U"Stage_7_result", U"Stage_8_result",
-          U"Stage_9_result", U"Stage_10_result", U"Stage_11_result"})
-        write(stage, U"N/A");
-    const Text letter = value(U"NI_Category");
-    if (!hasResultCells(letter)) return;
-    for (const TextView column : {U"_1a", U"_1b", U"_1c", U"_1d", U"_1e"})
-        write(letter + Text(column), U"N/A");
-}
-
 void EmployeeNiEngine::runScript() {
     const NiYearTable& table = year_.table;
     const TextView gross = U"Gross_Pay_for_NI_purposes";
@@ -263,7 +248,7 @@ void EmployeeNiEngine::runScript() {
     write(U"Earnings_Frequency", row->limitKey);
 
     if (!isPlainAmount(value(gross)) || !isCategoryText(value(U"NI_Category"))) {
-        refuse();
+        refuse(niFigures(value(U"NI_Category")));
         return;
     }
 

@@ -50,7 +50,6 @@ class EmployeeNiEngine final : public Engine {
     void runScript() override;
     TextView Formula(int n) const override { return scriptFormula(year_, n); }
     void monthlyTableBand();
-    void refuse();
 
     const EmployeeNiYear& year_;
     Parameters parameters_;

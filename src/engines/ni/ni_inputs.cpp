@@ -10,29 +10,11 @@ namespace {
 
 constexpr double kLargestAmount = 1e12;
 
-bool isDigit(char32_t c) {
-    return c >= U'0' && c <= U'9';
-}
-
 }  // namespace
 
 bool isPlainAmount(formula::TextView text) {
-    const formula::TextView trimmed = formula::trimBlanks(text);
-    std::size_t i = 0;
-    if (i < trimmed.size() && (trimmed[i] == U'+' || trimmed[i] == U'-')) ++i;
-    bool digits = false;
-    bool point = false;
-    for (; i < trimmed.size(); ++i) {
-        if (isDigit(trimmed[i])) {
-            digits = true;
-        } else if (trimmed[i] == U'.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (!digits) return false;
-    const auto value = formula::readNumber(trimmed);
+    if (!formula::isPlainDecimal(text)) return false;
+    const auto value = formula::readNumber(text);
     return value && std::fabs(*value) < kLargestAmount;
 }
 
@@ -54,6 +36,16 @@ bool hasResultCells(formula::TextView letter) {
     for (const formula::TextView cellLetter : kNiCellLetters)
         if (cellLetter == letter) return true;
     return false;
+}
+
+std::vector<formula::Text> niFigures(formula::TextView letter) {
+    std::vector<formula::Text> figures;
+    for (int stage = 1; stage <= 11; ++stage)
+        figures.push_back(U"Stage_" + formula::wholeNumberText(stage) + U"_result");
+    if (hasResultCells(letter))
+        for (const formula::TextView column : {U"_1a", U"_1b", U"_1c", U"_1d", U"_1e"})
+            figures.push_back(formula::Text(letter) + formula::Text(column));
+    return figures;
 }
 
 }  // namespace levyline::engines

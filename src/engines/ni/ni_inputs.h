@@ -1,6 +1,8 @@
 #pragma once
 
+#include <vector>
 #include "engines/ni/ni_tables.h"
+
 #include "formula/text.h"
 #include "formula/variable_store.h"
 
@@ -29,5 +31,8 @@ bool hasRates(const NiYearTable& table, formula::Generation generation, formula:
 
 // Whether the text is exactly one of the letters with P11 result cells (A .. S, without X).
 bool hasResultCells(formula::TextView letter);
+
+// The figures an NI run gives for a category letter: the stages and the letter's result cells.
+std::vector<formula::Text> niFigures(formula::TextView letter);
 
 }  // namespace levyline::engines
