@@ -1,0 +1,125 @@
+#include "payslip/amounts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace levyline::payslip {
+
+namespace {
+
+QString fromText(const formula::Text& text) {
+    return QString::fromStdU32String(text);
+}
+
+// "#,###,##0.00": the figure rounded to pence, halves away from zero, thousands grouped.
+QString groupedPence(double value, bool pound) {
+    const formula::Decimal pence =
+        formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::HalfAwayFromZero);
+    // moneyPicture writes ".00" for nothing before the point; the payslip writes "0.00".
+    QString text = fromText(formula::moneyPicture(pence));
+    const bool negative = text.startsWith(u'-');
+    if (negative) text.remove(0, 1);
+    if (text.startsWith(u'.')) text.prepend(u'0');
+    if (pound) text.prepend(u'£');
+    if (negative && text != u"0.00" && text != u"£0.00") text.prepend(u'-');
+    return text;
+}
+
+}  // namespace
+
+double leadingNumber(const QString& text) {
+    return formula::leadingNumber(text.toStdU32String()).value_or(0.0);
+}
+
+std::optional<double> strictNumber(const QString& text, const QLocale& locale) {
+    QString number = text.trimmed();
+    // One pound sign may stand before the digits, after a sign if there is one.
+    const qsizetype sign = number.startsWith(u'-') || number.startsWith(u'+') ? 1 : 0;
+    if (number.mid(sign).startsWith(u'£')) number.remove(sign, 1);
+    if (number.isEmpty() || number.back().isSpace()) return std::nullopt;
+    bool ok = false;
+    const double value = locale.toDouble(number, &ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+int wholeNumber(const QString& text, const QLocale& locale) {
+    const double value = strictNumber(text, locale).value_or(leadingNumber(text));
+    const double rounded = std::nearbyint(value);  // the default rounding: halves to even
+    if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max()))
+        return 0;
+    return static_cast<int>(rounded);
+}
+
+QString decimalText(double value) {
+    return fromText(formula::numberText(value));
+}
+
+QString decimalText(const formula::Decimal& value) {
+    return fromText(formula::numberText(value));
+}
+
+formula::Decimal penceHalfEven(double value) {
+    return formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::HalfEven);
+}
+
+QString money(double value) {
+    return groupedPence(value, false);
+}
+
+QString poundMoney(double value) {
+    return groupedPence(value, true);
+}
+
+std::optional<double> moneyValue(const QString& text) {
+    QString plain = text;
+    plain.remove(u'£');
+    plain.remove(u',');
+    const formula::Text digits = plain.toStdU32String();
+    if (!formula::isPlainDecimal(digits)) return std::nullopt;
+    return formula::leadingNumber(digits);
+}
+
+std::optional<double> engineNumber(const QString& text) {
+    return formula::readNumber(text.toStdU32String());
+}
+
+QString decimalDifference(const formula::Decimal& a, double b) {
+    __extension__ typedef __int128 Wide;
+    const formula::Decimal d = formula::decimalOf(b);
+    const int exponent = std::min(a.exponent, d.exponent);
+    auto scaled = [exponent](const formula::Decimal& x) -> std::optional<Wide> {
+        const int shift = x.exponent - exponent;
+        if (shift > 20) return std::nullopt;
+        Wide value = static_cast<Wide>(x.mantissa);
+        for (int i = 0; i < shift; ++i) value *= 10;
+        return x.negative ? -value : value;
+    };
+    const auto left = scaled(a);
+    const auto right = scaled(d);
+    if (left && right) {
+        const Wide difference = *left - *right;
+        const Wide size = difference < 0 ? -difference : difference;
+        if (size <= static_cast<Wide>(std::numeric_limits<std::uint64_t>::max())) {
+            formula::Decimal result;
+            result.negative = difference < 0;
+            result.mantissa = static_cast<std::uint64_t>(size);
+            result.exponent = exponent;
+            while (result.mantissa != 0 && result.mantissa % 10 == 0) {
+                result.mantissa /= 10;
+                ++result.exponent;
+            }
+            return decimalText(result);
+        }
+    }
+    const auto whole = formula::leadingNumber(formula::numberText(a)).value_or(0.0);
+    return decimalText(whole - b);
+}
+
+std::optional<formula::Fixed> fixedOf(double value) {
+    return formula::Fixed::fromOperandText(formula::numberText(value));
+}
+
+}  // namespace levyline::payslip

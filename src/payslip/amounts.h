@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+
+#include <QLocale>
+#include <QString>
+
+#include "formula/number.h"
+
+namespace levyline::payslip {
+
+// The conversions between the payslip's texts and its figures. Each rule lives here once.
+
+// The number at the start of a text: blanks, tabs and line ends are skipped wherever they
+// stand, then a sign, digits and one "." are read as far as they go, whatever the locale; a text
+// with nothing readable gives 0 ("12.5 " gives 12.5, "1,234.00" gives 1, "" gives 0).
+double leadingNumber(const QString& text);
+
+// A money text as the user may type it in the locale's number format: blanks around it, an
+// optional sign, an optional "£", digits with the locale's thousands separators and one decimal
+// separator, an optional exponent. nullopt for anything else, the empty text included.
+std::optional<double> strictNumber(const QString& text, const QLocale& locale);
+inline bool isNumeric(const QString& text, const QLocale& locale) {
+    return strictNumber(text, locale).has_value();
+}
+
+// A text's number (strict, else leading) rounded to the nearest whole number, a half to the even
+// neighbour (0.5 gives 0, 2.5 gives 2); 0 outside the 32-bit range.
+int wholeNumber(const QString& text, const QLocale& locale);
+
+// The shortest text of at most 15 significant digits, "." as the point, no separators
+// (1234.5, -0.3, 0). Figures written into payslip texts and handed to engines take this form.
+QString decimalText(double value);
+QString decimalText(const formula::Decimal& value);
+
+// The double reduced to 15 significant digits, then rounded to pence with halves to the even
+// digit (2.345 gives 2.34, 2.355 gives 2.36).
+formula::Decimal penceHalfEven(double value);
+
+// Money pictures, thousands always grouped with "," and "." as the point, rounded to pence with
+// halves away from zero: "#,###,##0.00" (1,234.50; 0.00; -20.00) and, with the pound sign,
+// "£#,###,##0.00" (£1,234.50; -£20.00).
+QString money(double value);
+QString poundMoney(double value);
+
+// The number of a money text shown by the payslip ("£1,200.00"): every "£" and "," removed, the
+// rest read as a plain number; nullopt when that is no number.
+std::optional<double> moneyValue(const QString& text);
+
+// A figure that an engine gave, read whatever the locale: "." as the point, an optional exponent
+// ("123.45", "-5", "1E-05"); nullopt for anything else, such as "N/A".
+std::optional<double> engineNumber(const QString& text);
+
+// a − b worked in exact decimal arithmetic on their 15-digit decimal forms, as decimal text.
+QString decimalDifference(const formula::Decimal& a, double b);
+
+// Four-decimal fixed point for sums that must be exact; nullopt beyond its range.
+std::optional<formula::Fixed> fixedOf(double value);
+
+}  // namespace levyline::payslip

@@ -1,0 +1,26 @@
+#include "payslip/codes.h"
+
+#include <algorithm>
+
+namespace levyline::payslip {
+
+std::vector<CodeDefinition> MemoryCodeLists::codes(CodeType type) const {
+    std::vector<CodeDefinition> list;
+    for (const CodeDefinition& code : codes_) {
+        if (code.type == type) list.push_back(code);
+    }
+    std::stable_sort(
+        list.begin(), list.end(),
+        [](const CodeDefinition& a, const CodeDefinition& b) { return a.title < b.title; });
+    return list;
+}
+
+std::optional<CodeDefinition> findCode(const std::vector<CodeDefinition>& list,
+                                       const QString& title, Qt::CaseSensitivity cs) {
+    for (const CodeDefinition& code : list) {
+        if (code.title.compare(title, cs) == 0) return code;
+    }
+    return std::nullopt;
+}
+
+}  // namespace levyline::payslip

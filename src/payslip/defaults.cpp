@@ -1,0 +1,69 @@
+#include "payslip/defaults.h"
+
+#include <QStringList>
+
+#include "payslip/code_checks.h"
+
+namespace levyline::payslip {
+
+namespace {
+
+struct Key {
+    const char16_t* name;
+    const char16_t* fallback;
+    // The values the key may take; empty for a free text.
+    QStringList allowed;
+    bool taxCode = false;
+};
+
+const QStringList kFrequencies = {u"Weekly"_qs, u"Fortnightly"_qs, u"Lunar"_qs, u"Monthly"_qs};
+const QStringList kTaxYears = {u"08/09"_qs, u"07/08"_qs, u"06/07"_qs, u"05/06"_qs};
+const QStringList kBooleans = {u"True"_qs, u"False"_qs};
+
+const Key* find(const QString& name) {
+    static const Key keys[] = {
+        {u"P45", u"False", kBooleans},
+        {u"PayslipScreen", u"True", kBooleans},
+        {u"P45Frequency", u"Weekly", kFrequencies},
+        {u"P45TaxYear", u"08/09", kTaxYears},
+        {u"P45TaxCode", u"543L", {}, true},
+        {u"Frequency", u"Monthly", kFrequencies},
+        {u"TaxYear", u"08/09", kTaxYears},
+        {u"TaxCode", u"543L", {}, true},
+        {u"TaxBasis", u"", {u""_qs, u"W1"_qs, u"W2"_qs, u"W4"_qs, u"M1"_qs}},
+        {u"NICode",
+         u"A ",
+         {u"A "_qs, u"B "_qs, u"C "_qs, u"D "_qs, u"E "_qs, u"F "_qs, u"G "_qs, u"S "_qs, u"J "_qs,
+          u"L "_qs, u"X "_qs}},
+        {u"NIMethod", u"Exact", {u"Exact"_qs, u"Table"_qs}},
+        {u"WorkingDays", u"260", {}},
+        {u"WorkingHours", u"40.00", {}},
+        {u"PayGroup", u"Your Pay Group", {}},
+        {u"CoName", u"Your Company Name", {}},
+        {u"LogoPath", u"", {}},
+        {u"Payslip", u"2", {u"0"_qs, u"1"_qs, u"2"_qs}},
+    };
+    for (const Key& key : keys) {
+        if (name == QStringView(key.name)) return &key;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QString defaultSetting(const QString& key) {
+    const Key* found = find(key);
+    return found ? QString::fromUtf16(found->fallback) : QString();
+}
+
+QString readSetting(const Settings& settings, const QString& key) {
+    const Key* found = find(key);
+    if (!found) return settings.value(key, QString());
+    const QString fallback = QString::fromUtf16(found->fallback);
+    const QString value = settings.value(key, fallback);
+    if (!found->allowed.isEmpty() && !found->allowed.contains(value)) return fallback;
+    if (found->taxCode && !IsValidTaxCode(value)) return fallback;
+    return value;
+}
+
+}  // namespace levyline::payslip

@@ -1,0 +1,142 @@
+// Net to Gross: a gross payment worked back from a wanted net pay by calculating the payslip
+// again and again, each pass correcting the payment by what the net pay missed.
+
+#include "payslip/amounts.h"
+#include "payslip/payslip.h"
+
+namespace levyline::payslip {
+
+namespace {
+
+constexpr int kPassLimit = 100;
+
+// A figure as the "Fixed" format shows it: two decimals, halves away from zero.
+QString fixedTwo(double value) {
+    return decimalText(
+        formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::HalfAwayFromZero));
+}
+
+formula::Decimal toPence(double value) {
+    return formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::HalfAwayFromZero);
+}
+
+}  // namespace
+
+bool Payslip::openNetToGross() {
+    if (netToGrossRunning_) return false;
+    if (ValidatePayslipInput()) return true;
+    services_.messages.show(
+        u"Please enter valid payslip information before using Net to Gross!"_qs);
+    return false;
+}
+
+bool Payslip::RunNetToGross(const NetToGrossRequest& request) {
+    if (netToGrossRunning_) return false;
+    const auto wanted = strictNumber(request.netPay, locale());
+    if (!wanted) {
+        services_.messages.show(
+            u"The net pay \""_qs + request.netPay +
+                u"\" is not an amount. Enter the net pay wanted, such as 1500.00."_qs,
+            MessageIcon::Exclamation);
+        return false;
+    }
+
+    double otherPay = 0;
+    int workingRow = data_.NetToGrossRow;
+    bool emptyFound = false;
+    for (int r = 0; r < kPaymentRows; ++r) {
+        const GridRow& payment = data_.payments[r];
+        if (payment.amount.isEmpty()) {
+            if (!emptyFound) workingRow = r;
+            emptyFound = true;
+        } else if (!payment.name.startsWith(u'*')) {
+            otherPay += strictNumber(payment.amount, locale()).value_or(0.0);
+        }
+    }
+    if (request.taxBack && workingRow >= kPaymentRows - 1) {
+        // The tax-back payment goes into the row after the working row, and there is none.
+        services_.messages.show(
+            u"There is no payment row after the last one for the \"Tax Subs\" payment. Empty a payment row above it and run Net to Gross again."_qs,
+            MessageIcon::Exclamation);
+        return false;
+    }
+
+    data_.NetToGrossRow = workingRow;
+    data_.NetToGrossOtherPay = otherPay;
+    data_.NetToGrossNIable = request.niable ? u"-1"_qs : u"0"_qs;
+    data_.NetToGrossTaxable = request.taxable ? u"-1"_qs : u"0"_qs;
+    data_.NetToGrossPenable = request.pensionable ? u"Y"_qs : u"N"_qs;
+    data_.NetToGrossTaxBack = request.taxBack;
+    data_.NetToGrossTitle = request.title;
+    setField(Field::NetPay, request.netPay);
+
+    netToGrossRunning_ = true;
+    data_.progressShown = true;
+    data_.netToGrossPasses = 0;
+    observer_->netToGrossProgress();
+    Net2Gross(*wanted);
+    data_.progressShown = false;
+    netToGrossRunning_ = false;
+    observer_->netToGrossProgress();
+    observer_->gridChanged(Grid::Payments);
+    services_.events.processEvents();
+    return true;
+}
+
+void Payslip::Net2Gross(double wanted) {
+    data_.StopNetToGross = false;
+    UpdateTotalPayments();
+    UpdateTotalDeductions();
+    double x = wanted;
+    double taxBack = 0;
+    const int r = data_.NetToGrossRow;
+    for (int n = 1;; ++n) {
+        const formula::Decimal shown = toPence(taxBack + x);
+        setField(Field::TotalPayments, poundMoney(taxBack + x) + u' ');
+        GridRow& working = data_.payments[r];
+        working.name = data_.NetToGrossTitle;
+        working.amount = decimalDifference(shown, data_.NetToGrossOtherPay);
+        working.flag1 = data_.NetToGrossTaxable == u"-1";
+        working.flag2 = data_.NetToGrossNIable == u"-1";
+        data_.paymentInputs[r].penable = data_.NetToGrossPenable;
+
+        UpdateTotalPayments();
+        UpdateTotalDeductions();
+        // A calculation that cannot be made has told the user why; the run ends with it.
+        if (!Calculate()) return;
+
+        double tax = 0;
+        if (data_.NetToGrossTaxBack) {
+            GridRow& subsidy = data_.payments[r + 1];
+            subsidy.name = u"Tax Subs"_qs;
+            if (!text(Field::PayeTax).isEmpty()) {
+                tax = moneyValue(text(Field::PayeTax)).value_or(0);
+                subsidy.amount = decimalText(tax);
+                taxBack = tax;
+            }
+            subsidy.flag1 = true;
+            subsidy.flag2 = true;
+            observer_->gridChanged(Grid::Payments);
+        }
+        const double deductions = moneyValue(text(Field::TotalDeductions)).value_or(0);
+        data_.netToGrossPasses = n;
+        observer_->netToGrossProgress();
+
+        const double paid = data_.NetToGrossTaxBack ? tax + (taxBack + x) : taxBack + x;
+        const double net =
+            engineNumber(decimalDifference(formula::decimalOf(paid), deductions)).value_or(0);
+        if (n == kPassLimit && wanted != net) {
+            services_.messages.show(
+                u"This is the closest after 11 repetitions; you can try to continue manually."_qs);
+            return;
+        }
+        // From the second pass on, a net pay equal to the wanted one in pence is a match.
+        if (n > 1 && fixedTwo(wanted) == fixedTwo(net)) wanted = net;
+        if (wanted == net) return;
+        x += wanted - net;
+        services_.events.processEvents();
+        if (data_.StopNetToGross) return;
+    }
+}
+
+}  // namespace levyline::payslip

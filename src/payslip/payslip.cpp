@@ -1,0 +1,661 @@
+#include "payslip/payslip.h"
+
+#include "payslip/amounts.h"
+#include "payslip/code_checks.h"
+#include "payslip/defaults.h"
+
+namespace levyline::payslip {
+
+namespace {
+
+const char16_t* const kToDateNames[kToDateCount][2] = {
+    {u"Gross_Pay", u"aGrossPay"},  {u"Tax_Gross", u"aTaxGross"},
+    {u"Tax_Payed", u"aTaxPaid"},   {u"Earn_For_NI", u"aEarnForNI"},
+    {u"Nat_Ins_ER", u"aNatInsER"}, {u"Nat_Ins_EE", u"aNatInsEE"},
+    {u"Earn_NI_Co", u"aEarnNICo"}, {u"EE_NI_Co", u"aEENICo"},
+    {u"NI_Rebate", u"aNIRebate"},  {u"NI_Rebate_EE", u"aNI_Rebate_EE"},
+    {u"K_Not_Coll", u"aKNotColl"}, {u"Pension_EE", u"aEEPention"},
+};
+
+const char16_t* const kP11Names[kP11Count] = {
+    u"P111a", u"P111b", u"P111c", u"P111d", u"P111e", u"P111f", u"P111g",
+    u"P111h", u"P111i", u"P111j", u"P112",  u"P113",  u"P114a", u"P114b",
+    u"P115",  u"P116",  u"P116a", u"P116b", u"P117",  u"P118",  u"P119",
+};
+
+const char16_t* const kCumulativeLabels[kCumulativeRows] = {
+    u"Gross Pay",
+    u"Tax.Gross",
+    u"Tax Paid",
+    u"Earn For NI",
+    u"Nat Ins ER",
+    u"Nat Ins EE",
+    u"",
+    u"",
+    u"",
+    u"",
+    u"",
+    u"",
+    u"K Not Coll.",
+    u"Pension EE",
+};
+
+// The standard tax code of a tax year, chosen with the year.
+QString standardCode(const QString& taxYear) {
+    if (taxYear == u"05/06") return QStringLiteral("489L");
+    if (taxYear == u"06/07") return QStringLiteral("503L");
+    if (taxYear == u"07/08") return QStringLiteral("522L");
+    if (taxYear == u"08/09") return QStringLiteral("543L");
+    return {};
+}
+
+int index(Field field) {
+    return static_cast<int>(field);
+}
+
+}  // namespace
+
+QString toDateName(ToDate pair) {
+    return QString::fromUtf16(kToDateNames[static_cast<int>(pair)][0]);
+}
+
+QString toDateBroughtForwardName(ToDate pair) {
+    return QString::fromUtf16(kToDateNames[static_cast<int>(pair)][1]);
+}
+
+QString p11Name(P11 value) {
+    return QString::fromUtf16(kP11Names[static_cast<int>(value)]);
+}
+
+const QStringList& Payslip::frequencies() {
+    static const QStringList list = {u"Weekly"_qs, u"Fortnightly"_qs, u"Lunar"_qs, u"Monthly"_qs};
+    return list;
+}
+
+const QStringList& Payslip::taxYears() {
+    static const QStringList list = {u"08/09"_qs, u"07/08"_qs, u"06/07"_qs, u"05/06"_qs};
+    return list;
+}
+
+const QStringList& Payslip::advanceWeeks() {
+    static const QStringList list = [] {
+        QStringList weeks;
+        for (int n = 0; n <= 9; ++n) weeks << QString::number(n) + u' ';
+        return weeks;
+    }();
+    return list;
+}
+
+const QStringList& Payslip::niCodes() {
+    static const QStringList list = {u"A "_qs, u"B "_qs, u"C "_qs, u"D "_qs, u"E "_qs, u"F "_qs,
+                                     u"G "_qs, u"S "_qs, u"J "_qs, u"L "_qs, u"X "_qs};
+    return list;
+}
+
+Payslip::Payslip(PayslipServices services) : services_(services), calendar_(services.locale) {
+    data_.fields[index(Field::Dir)] = QStringLiteral("N");
+    data_.fields[index(Field::Method)] = QStringLiteral("Exact");
+    for (int row = 0; row < kCumulativeRows; ++row) {
+        data_.cumulativeLabels[row] = QString::fromUtf16(kCumulativeLabels[row]);
+    }
+}
+
+void Payslip::start() {
+    LoadDefaults();
+    Reset(1);
+    ValidatePayslipInput();
+    if (p45Validate_) p45Validate_();
+}
+
+int Payslip::frequencyIndex() const {
+    return static_cast<int>(frequencies().indexOf(text(Field::Frequency)));
+}
+
+QString Payslip::setting(const QString& key) const {
+    return readSetting(services_.settings, key);
+}
+
+// --- Fields and their handlers ------------------------------------------------------------------
+
+void Payslip::setText(Field field, const QString& value) {
+    setField(field, value);
+}
+
+void Payslip::setField(Field field, const QString& value, bool handle) {
+    QString& current = data_.fields[index(field)];
+    if (current == value) return;
+    current = value;
+    observer_->fieldChanged(field);
+    if (handle) changed(field);
+}
+
+QString Payslip::basisForFrequency() const {
+    static const QString bases[] = {u"W1"_qs, u"W2"_qs, u"W4"_qs, u"M1"_qs};
+    const int frequency = frequencyIndex();
+    return frequency < 0 ? text(Field::Basis) : bases[frequency];
+}
+
+void Payslip::changed(Field field) {
+    switch (field) {
+        case Field::Frequency:
+            if (!text(Field::Basis).isEmpty()) setField(Field::Basis, basisForFrequency());
+            payslipDateStep(Field::Frequency);
+            Reset(2);
+            ValidatePayslipInput();
+            break;
+        case Field::TaxYear: {
+            ValidatePayslipInput();
+            const QString code = standardCode(text(Field::TaxYear));
+            if (!code.isEmpty()) setField(Field::Code, code);
+            payslipDateStep(Field::TaxYear);
+            ValidatePayslipInput();
+            Reset(2);
+            break;
+        }
+        case Field::Period:
+            ValidatePayslipInput();
+            payslipDateStep(Field::Period);
+            Reset(2);
+            ValidatePayslipInput();
+            break;
+        case Field::PayDate:
+            Reset(2);
+            ValidatePayslipInput();
+            break;
+        case Field::Code:
+        case Field::Basis:
+        case Field::Adv:
+        case Field::NICode:
+        case Field::Wks:
+            ValidatePayslipInput();
+            Reset(2);
+            break;
+        case Field::NetPay:
+            observer_->netToGrossProgress();
+            ValidatePayslipInput();
+            break;
+        case Field::TotalPayments:
+        case Field::TotalDeductions:
+            observer_->netToGrossProgress();
+            break;
+        default:
+            break;
+    }
+}
+
+// The status bar's payslip date follows the period: the first day of its tax week or tax month.
+void Payslip::payslipDateStep(Field cause) {
+    const QString& period = text(Field::Period);
+    if (period.isEmpty() || !isPlainNumber(period)) {
+        setField(Field::PayslipDate,
+                 cause == Field::Frequency ? QString() : QStringLiteral("Payslip Date:"));
+        if (cause == Field::Period && data_.payDateVisible) {
+            data_.payDateVisible = false;
+            controlsChanged();
+        }
+        return;
+    }
+    const bool monthly = frequencyIndex() == 3;
+    if (cause != Field::Frequency) {
+        const double value = leadingNumber(period);
+        if (!(value > 0 && value <= (monthly ? 12 : 53))) return;
+    }
+    const int n = wholeNumber(period, locale());
+    const QString year = u"20"_qs + text(Field::TaxYear).left(2);
+    setField(Field::PayslipDate,
+             monthly ? calendar_.MonthStartDate(n, year) : calendar_.WeekStartDate(n, year));
+}
+
+void Payslip::leaveCode() {
+    setField(Field::Code, text(Field::Code).toUpper());
+}
+
+void Payslip::txtBasis_Click() {
+    if (!text(Field::Basis).isEmpty()) {
+        setField(Field::Basis, QString());
+    } else {
+        setField(Field::Basis, basisForFrequency());
+    }
+}
+
+void Payslip::clickDirector() {
+    const QString& status = text(Field::Dir);
+    if (status == u"N") {
+        setField(Field::Dir, QStringLiteral("A"), false);
+        data_.wksEnabled = false;
+        data_.directorBasisEnabled = true;
+    } else if (status == u"A") {
+        setField(Field::Dir, QStringLiteral("P"), false);
+        data_.wksEnabled = true;
+        data_.directorBasisEnabled = true;
+    } else if (status == u"P") {
+        setField(Field::Dir, QStringLiteral("N"), false);
+        data_.wksEnabled = false;
+        data_.directorBasisEnabled = false;
+    }
+    controlsChanged();
+    ValidatePayslipInput();
+    Reset(2);
+}
+
+void Payslip::setDirectorBasis(bool annual) {
+    // Only the basis changes: the results on screen stay.
+    if (data_.DirectorAnnual == annual) return;
+    data_.DirectorAnnual = annual;
+    controlsChanged();
+}
+
+void Payslip::clickMethod() {
+    setField(Field::Method,
+             text(Field::Method) == u"Exact" ? QStringLiteral("Table") : QStringLiteral("Exact"),
+             false);
+    ValidatePayslipInput();
+    Reset(2);
+}
+
+void Payslip::setHeader(const PayslipHeader& header) {
+    data_.header = header;
+    data_.header.Display_Name = header.Title + u' ' + header.Initials + u' ' + header.Surname;
+}
+
+void Payslip::selectTab(Tab tab) {
+    if (data_.tab == tab) return;
+    data_.tab = tab;
+    observer_->tabChanged(tab);
+    if (tab == Tab::Payslip) {
+        ValidatePayslipInput();
+    } else if (p45Validate_) {
+        p45Validate_();
+    }
+}
+
+// --- Validation and the next period
+// ---------------------------------------------------------------
+
+namespace {
+
+// A pay date as the header takes it: ten characters, a day/month/year date, with "/".
+QDate payDateOf(const TaxCalendar& calendar, const QString& text) {
+    if (text.size() != 10) return {};
+    QString date = text;
+    date.replace(u'-', u'/').replace(u'.', u'/');
+    return calendar.dateOf(date);
+}
+
+}  // namespace
+
+bool Payslip::ValidatePayslipInput() {
+    bool result = true;
+    const QString& code = text(Field::Code);
+    if (IsValidTaxCode(code)) {
+        data_.codeValid = true;
+        // D0 is taxed on the week 1/month 1 basis.
+        if (code.trimmed().toUpper() == u"D0") setField(Field::Basis, basisForFrequency());
+    } else {
+        data_.codeValid = false;
+        result = false;
+    }
+
+    data_.periodValid = IsValidPeriod(text(Field::Period), text(Field::Frequency));
+    if (!data_.periodValid) result = false;
+
+    const bool calculated = data_.PayslipCalculated;
+    for (Tool tool : {Tool::Next, Tool::Store, Tool::StoreAs, Tool::Print}) {
+        data_.toolEnabled[static_cast<int>(tool)] = calculated;
+    }
+    for (Tool tool : {Tool::NetToGross, Tool::Recall, Tool::Remove}) {
+        data_.toolEnabled[static_cast<int>(tool)] = true;
+    }
+    data_.nextEnabled = calculated;
+    data_.advVisible = text(Field::Frequency) == u"Weekly";
+    data_.BogeCondition = false;
+
+    const QString& frequency = text(Field::Frequency);
+    const double period = leadingNumber(text(Field::Period));
+    const QString& payDate = text(Field::PayDate);
+    const bool lunarEight = frequency == u"Lunar" && period == 8;
+    const bool monthTwoOrSix = frequency == u"Monthly" && (period == 6 || period == 2);
+    if (lunarEight || monthTwoOrSix) {
+        data_.payDateVisible = true;
+        const QDate date = payDateOf(calendar_, payDate);
+        if (date.isValid() && payDate.contains(u'/')) {
+            // Four-weekly period 8 paid before 18 May takes the start-of-year parameters.
+            if (lunarEight) {
+                data_.BogeCondition =
+                    date < TaxCalendar::MayCutoffDate(text(Field::TaxYear).left(2));
+            }
+            data_.payDateValid = true;
+            setField(Field::PayslipDate, payDate);
+        } else {
+            data_.payDateValid = false;
+            result = false;
+        }
+    } else {
+        data_.payDateVisible = false;
+    }
+    if (data_.payDateVisible) {
+        const QDate date = payDateOf(calendar_, payDate);
+        if (date.isValid()) {
+            if (TaxCalendar::IsDateInTaxYear(text(Field::TaxYear), date)) {
+                data_.payDateValid = true;
+            } else {
+                data_.payDateValid = false;
+                result = false;
+            }
+        }
+    }
+    data_.calcEnabled = result;
+    controlsChanged();
+    return result;
+}
+
+void Payslip::NextPeriod() {
+    if (!data_.PayslipCalculated) return;
+    const int n = wholeNumber(text(Field::Period), locale());
+    const QString& frequency = text(Field::Frequency);
+    int next = 0;
+    int last = 0;
+    if (frequency == u"Weekly") {
+        next = n + 1;
+        last = 53;
+    } else if (frequency == u"Fortnightly") {
+        next = n + 2;
+        last = 55;
+    } else if (frequency == u"Lunar") {
+        next = n + 4;
+        last = 57;
+    } else if (frequency == u"Monthly") {
+        next = n + 1;
+        last = 12;
+    } else {
+        return;
+    }
+    if (next > last) {
+        services_.messages.show(QStringLiteral("Last tax period of tax year"));
+        return;
+    }
+    // Pending only once the period has really moved on, so that the next calculation starts
+    // from the figures carried forward and never adds a period twice.
+    data_.NextPeriodPending = true;
+    Reset(3);
+    setField(Field::Period, QString::number(next));
+    data_.calcEnabled = true;
+    data_.CurrentPayslipID = 0;
+    CarryForward();
+    data_.carriedForwardViewEnabled = false;
+    selectCumulativesView(0);
+    Reset(2);
+    controlsChanged();
+}
+
+bool Payslip::New() {
+    if (!services_.messages.confirm(u"Are you sure you wish to\r\nclear the current payslip?"_qs))
+        return false;
+    Reset(1);
+    data_.NextPeriodPending = false;
+    data_.calcEnabled = true;
+    ValidatePayslipInput();
+    return true;
+}
+
+void Payslip::CarryForward() {
+    for (ToDatePair& pair : data_.toDate) pair[0] = pair[1];
+}
+
+// --- Reset and the defaults ---------------------------------------------------------------------
+
+void Payslip::Reset(int kind) {
+    if (kind == 2 && data_.CumulativesEdited) kind = 3;
+    if (kind == 1) {
+        data_.CurrentPayslipID = 0;
+        data_.NextPeriodPending = false;
+        setField(Field::Period, QString());
+        data_.header = PayslipHeader{};
+        data_.payslipTabCaption = QStringLiteral("Payslip");
+        setField(Field::Frequency, setting(u"Frequency"_qs));
+        setField(Field::TaxYear, setting(u"TaxYear"_qs));
+        setField(Field::Code, setting(u"TaxCode"_qs));
+        setField(Field::Basis, setting(u"TaxBasis"_qs));
+        setField(Field::NICode, setting(u"NICode"_qs));
+        setField(Field::Method, setting(u"NIMethod"_qs), false);
+        setField(Field::Adv, advanceWeeks().front());
+        for (ToDatePair& pair : data_.toDate) pair = ToDatePair{};
+        selectCumulativesView(0);
+        data_.payments.fill(GridRow{});
+        data_.deductions.fill(GridRow{});
+        data_.cumulatives.fill(QString());
+        setField(Field::TotalPayments, QString());
+        PaymentInputs fresh;
+        fresh.workingDays = setting(u"WorkingDays"_qs);
+        fresh.workingHours = setting(u"WorkingHours"_qs);
+        fresh.multiplier = QStringLiteral("1");
+        data_.paymentInputs.fill(fresh);
+        data_.deductionInputs.fill(DeductionInputs{});
+        data_.p11.fill(QString());
+        LoadDefaults();
+        observer_->gridChanged(Grid::Payments);
+        observer_->gridChanged(Grid::Deductions);
+    }
+    if (kind == 1 || kind == 2) {
+        for (const ShownPair& shown : kShownPairs) {
+            data_.cumulatives[shown.row] = toDate(shown.pair)[0];
+        }
+        for (int row : {6, 7, 8}) data_.cumulatives[row].clear();
+        data_.Pension_ER = 0;
+        data_.NI_Rebate_EE = 0;
+        data_.NI_Rebate = 0;
+        observer_->gridChanged(Grid::Cumulatives);
+    }
+    if (kind >= 1 && kind <= 3) {
+        setField(Field::TotalDeductions, QString());
+        setField(Field::NetPay, QString());
+        setField(Field::PayeTax, QString());
+        setField(Field::EmployeeNI, QString());
+        selectCumulativesView(0);
+    }
+    data_.PayslipCalculated = false;
+    controlsChanged();
+}
+
+void Payslip::LoadDefaults() {
+    if (setting(u"P45"_qs) == u"True") {
+        selectTab(Tab::P45Calculator);
+    } else if (setting(u"PayslipScreen"_qs) == u"True") {
+        selectTab(Tab::Payslip);
+    }
+    if (p45LoadDefaults_) p45LoadDefaults_();
+    setField(Field::Frequency, setting(u"Frequency"_qs));
+    // The tax-year list is filled once; later defaults leave the year to the new payslip.
+    if (!taxYearListFilled_) {
+        taxYearListFilled_ = true;
+        setField(Field::TaxYear, setting(u"TaxYear"_qs));
+    }
+    setField(Field::Code, setting(u"TaxCode"_qs));
+    setField(Field::Basis, setting(u"TaxBasis"_qs));
+    setField(Field::NICode, setting(u"NICode"_qs));
+    setField(Field::Method, setting(u"NIMethod"_qs), false);
+}
+
+// --- Grids ---------------------------------------------------------------------------------------
+
+GridRow& Payslip::row(Grid grid, int row) {
+    return grid == Grid::Payments ? data_.payments.at(static_cast<std::size_t>(row))
+                                  : data_.deductions.at(static_cast<std::size_t>(row));
+}
+
+namespace {
+
+bool validRow(Grid grid, int row) {
+    const int rows = grid == Grid::Payments ? kPaymentRows : kDeductionRows;
+    return grid != Grid::Cumulatives && row >= 0 && row < rows;
+}
+
+}  // namespace
+
+// After any cell of a row has been edited. A payment without a name counts as taxable and
+// NI-able; a new amount clears the results; the grid's total follows its content.
+void Payslip::cellEdited(Grid grid, int r, int column) {
+    GridRow& edited = row(grid, r);
+    if (grid == Grid::Payments && edited.name.isEmpty()) {
+        edited.flag1 = true;
+        edited.flag2 = true;
+    }
+    observer_->gridChanged(grid);
+    if (column == 3) Reset(2);
+    if (grid == Grid::Payments) {
+        UpdateTotalPayments();
+    } else {
+        UpdateTotalDeductions();
+    }
+}
+
+void Payslip::editName(Grid grid, int r, const QString& name) {
+    if (!validRow(grid, r)) return;
+    row(grid, r).name = name;
+    cellEdited(grid, r, 0);
+}
+
+void Payslip::editFlag(Grid grid, int r, int column, bool set) {
+    if (!validRow(grid, r) || (column != 1 && column != 2)) return;
+    GridRow& edited = row(grid, r);
+    (column == 1 ? edited.flag1 : edited.flag2) = set;
+    cellEdited(grid, r, column);
+}
+
+void Payslip::editAmount(Grid grid, int r, const QString& amount) {
+    if (!validRow(grid, r)) return;
+    row(grid, r).amount = amount;
+    cellEdited(grid, r, 3);
+}
+
+void Payslip::chooseCode(Grid grid, int r, const QString& title) {
+    if (!validRow(grid, r) || title == u" Custom") return;
+    GridRow& chosen = row(grid, r);
+    if (grid == Grid::Payments) {
+        chosen.flag1 = PaymentIsTaxable(title);
+        chosen.flag2 = PaymentIsNIable(title);
+        data_.paymentInputs[r].penable = PaymentIsPensionable(title);
+    } else {
+        chosen.flag1 = DeductionIsTaxable(title);
+        chosen.flag2 = DeductionIsNIable(title);
+        data_.deductionInputs[r].penable = DeductionIsPensionable(title);
+        data_.deductionInputs[r].pens = DeductionIsPensionScheme(title);
+    }
+    chosen.name = title;
+    observer_->gridChanged(grid);
+}
+
+void Payslip::setPaymentInputs(int r, const PaymentInputs& inputs) {
+    if (r < 0 || r >= kRowInputs) return;
+    data_.paymentInputs[r] = inputs;
+}
+
+void Payslip::setDeductionInputs(int r, const DeductionInputs& inputs) {
+    if (r < 0 || r >= kRowInputs) return;
+    data_.deductionInputs[r] = inputs;
+}
+
+void Payslip::UpdateTotalPayments() {
+    observer_->gridChanged(Grid::Payments);
+    double sum = 0;
+    for (const GridRow& payment : data_.payments) {
+        if (payment.amount.isEmpty() || payment.name.startsWith(u'*')) continue;
+        if (const auto amount = strictNumber(payment.amount, locale())) sum = *amount + sum;
+    }
+    setField(Field::TotalPayments, poundMoney(sum));
+}
+
+void Payslip::UpdateTotalDeductions() {
+    observer_->gridChanged(Grid::Deductions);
+    double sum = 0;
+    for (const GridRow& deduction : data_.deductions) {
+        if (deduction.amount.isEmpty()) continue;
+        if (const auto amount = strictNumber(deduction.amount, locale())) sum = *amount + sum;
+    }
+    for (Field field : {Field::PayeTax, Field::EmployeeNI}) {
+        if (const auto figure = strictNumber(text(field), locale())) sum += *figure;
+    }
+    setField(Field::TotalDeductions, poundMoney(sum));
+}
+
+namespace {
+
+// Whether the code of that title (letter case ignored) has the flag set ("Y").
+bool codeFlag(const CodeLists& codes, CodeType type, const QString& title,
+              QString CodeDefinition::*flag) {
+    const auto code = findCode(codes.codes(type), title, Qt::CaseInsensitive);
+    return code && (*code).*flag == u"Y";
+}
+
+QString yesOrEmpty(bool set) {
+    return set ? QStringLiteral("Y") : QString();
+}
+
+}  // namespace
+
+bool Payslip::PaymentIsTaxable(const QString& title) const {
+    return codeFlag(services_.codes, CodeType::Payment, title, &CodeDefinition::taxable);
+}
+bool Payslip::PaymentIsNIable(const QString& title) const {
+    return codeFlag(services_.codes, CodeType::Payment, title, &CodeDefinition::niable);
+}
+QString Payslip::PaymentIsPensionable(const QString& title) const {
+    return yesOrEmpty(
+        codeFlag(services_.codes, CodeType::Payment, title, &CodeDefinition::penable));
+}
+bool Payslip::DeductionIsTaxable(const QString& title) const {
+    return codeFlag(services_.codes, CodeType::Deduction, title, &CodeDefinition::taxable);
+}
+bool Payslip::DeductionIsNIable(const QString& title) const {
+    return codeFlag(services_.codes, CodeType::Deduction, title, &CodeDefinition::niable);
+}
+QString Payslip::DeductionIsPensionable(const QString& title) const {
+    return yesOrEmpty(
+        codeFlag(services_.codes, CodeType::Deduction, title, &CodeDefinition::penable));
+}
+QString Payslip::DeductionIsPensionScheme(const QString& title) const {
+    return yesOrEmpty(
+        codeFlag(services_.codes, CodeType::Deduction, title, &CodeDefinition::pensScheam));
+}
+
+// --- Cumulatives ---------------------------------------------------------------------------------
+
+void Payslip::editCumulative(int r, const QString& figure) {
+    // Only the brought-forward figures can be corrected; "K Not Coll." never.
+    const bool editable = (r >= kGrossPayRow && r <= kNatInsEERow) || r == kPensionEERow;
+    if (data_.cumulativesView != 0 || !editable) return;
+    data_.cumulatives[r] = figure;
+    observer_->gridChanged(Grid::Cumulatives);
+}
+
+void Payslip::leaveCumulatives() {
+    if (data_.cumulativesView == 0) data_.CumulativesEdited = true;
+    observer_->gridChanged(Grid::Cumulatives);
+}
+
+void Payslip::selectCumulativesView(int view) {
+    if (view != 0 && view != 1) return;
+    if (view == 1 && !data_.carriedForwardViewEnabled) return;
+    if (data_.cumulativesView == view) return;
+    data_.cumulativesView = view;
+    showView(view);
+    controlsChanged();
+}
+
+void Payslip::showView(int k) {
+    for (const ShownPair& shown : kShownPairs) data_.cumulatives[shown.row] = toDate(shown.pair)[k];
+    const QString& rebate = toDate(ToDate::NIRebate)[k];
+    const QString& rebateEE = toDate(ToDate::NIRebateEE)[k];
+    if (k == 0) {
+        // A "0" before the text makes an empty figure read as 0.
+        if (const auto figure = strictNumber(u'0' + rebate, locale())) data_.NI_Rebate = *figure;
+        if (const auto figure = strictNumber(u'0' + rebateEE, locale()))
+            data_.NI_Rebate_EE = *figure;
+    } else {
+        data_.NI_Rebate = leadingNumber(rebate);
+        if (const auto figure = strictNumber(rebateEE, locale())) data_.NI_Rebate_EE = *figure;
+    }
+    observer_->gridChanged(Grid::Cumulatives);
+}
+
+}  // namespace levyline::payslip

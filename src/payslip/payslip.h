@@ -1,0 +1,392 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include "payslip/codes.h"
+#include "payslip/engine_access.h"
+#include "payslip/services.h"
+#include "payslip/tax_calendar.h"
+
+namespace levyline::payslip {
+
+inline constexpr int kPaymentRows = 14;
+inline constexpr int kDeductionRows = 11;
+inline constexpr int kCumulativeRows = 14;
+inline constexpr int kRowInputs = 14;  // per-row input arrays have 14 elements for both grids
+
+// One row of the payments or deductions grid. Payments: name, taxable, NI-able, amount.
+// Deductions: name, taken before tax, taken before NI, amount. The amount is the text as typed;
+// a name beginning with "*" is a non-payable payment.
+struct GridRow {
+    QString name;
+    bool flag1 = false;
+    bool flag2 = false;
+    QString amount;
+};
+
+// How a payment row's amount was made: typed, from hours and rates, or from a salary.
+enum class RowKind { Plain, HoursAndRates, Salary };
+
+struct PaymentInputs {
+    QString value;  // hours or units × rate × multiplier
+    QString salary;
+    QString days;
+    QString hours;
+    QString workingDays;
+    QString workingHours;
+    QString hoursUnits;
+    QString rate;
+    QString multiplier;
+    QString wagesValue;  // worked out from the salary
+    QString penable;     // "Y" when the row's payment is pensionable
+    RowKind kind = RowKind::Plain;
+};
+
+struct DeductionInputs {
+    QString penable;  // "Y" when the deduction reduces pensionable pay
+    QString pens;     // "Y" when the deduction is a pension-scheme contribution
+};
+
+// The twelve figures kept to date. Element 0 is brought forward (before this payslip), element 1
+// carried forward (after it).
+enum class ToDate {
+    GrossPay,
+    TaxGross,
+    TaxPaid,
+    EarnForNI,
+    NatInsER,
+    NatInsEE,
+    EarnNICo,
+    EENICo,
+    NIRebate,
+    NIRebateEE,
+    KNotColl,
+    PensionEE,
+};
+inline constexpr int kToDateCount = 12;
+using ToDatePair = std::array<QString, 2>;
+// The names the store keeps element 1 under ("Gross_Pay", ...) and element 0 ("aGrossPay", ...).
+QString toDateName(ToDate pair);
+QString toDateBroughtForwardName(ToDate pair);
+
+// The 21 P11 values, in their order.
+enum class P11 {
+    P111a,
+    P111b,
+    P111c,
+    P111d,
+    P111e,
+    P111f,
+    P111g,
+    P111h,
+    P111i,
+    P111j,
+    P112,
+    P113,
+    P114a,
+    P114b,
+    P115,
+    P116,
+    P116a,
+    P116b,
+    P117,
+    P118,
+    P119,
+};
+inline constexpr int kP11Count = 21;
+QString p11Name(P11 value);
+
+// The cumulatives rows that hold figures.
+enum CumulativeRow : int {
+    kGrossPayRow = 0,
+    kTaxGrossRow = 1,
+    kTaxPaidRow = 2,
+    kEarnForNIRow = 3,
+    kNatInsERRow = 4,
+    kNatInsEERow = 5,
+    kKNotCollRow = 12,
+    kPensionEERow = 13,
+};
+
+// The cumulatives rows that show a to-date pair, with the pair.
+struct ShownPair {
+    int row;
+    ToDate pair;
+};
+inline constexpr ShownPair kShownPairs[] = {
+    {kGrossPayRow, ToDate::GrossPay}, {kTaxGrossRow, ToDate::TaxGross},
+    {kTaxPaidRow, ToDate::TaxPaid},   {kEarnForNIRow, ToDate::EarnForNI},
+    {kNatInsERRow, ToDate::NatInsER}, {kNatInsEERow, ToDate::NatInsEE},
+    {kKNotCollRow, ToDate::KNotColl}, {kPensionEERow, ToDate::PensionEE},
+};
+
+struct PayslipHeader {
+    QString Display_Name;
+    QString Title;
+    QString Initials;
+    QString Surname;
+    QString Ref_Number;
+    QString NI_Number;
+    QString Department;
+    QString Payment_Date;
+    QString Pay_Group;
+};
+
+// The texts of the payslip screen that the handlers read and write.
+enum class Field {
+    Frequency,  // "Weekly", "Fortnightly", "Lunar", "Monthly"
+    TaxYear,    // "08/09" ... "05/06"
+    PayDate,    // a ten-character day/month/year date
+    Period,     // tax week or tax month
+    Code,       // tax code
+    Basis,      // "" cumulative, or "W1", "W2", "W4", "M1"
+    Adv,        // "0 " ... "9 ": further weeks paid in advance
+    NICode,     // category letter and a blank
+    Dir,        // "N", "A", "P"
+    Wks,        // weeks as a director
+    Method,     // "Exact" or "Table"
+    TotalPayments,
+    TotalDeductions,
+    NetPay,
+    PayeTax,      // PAYE tax of the period
+    EmployeeNI,   // employee NI of the period
+    PayslipDate,  // the status bar's payslip date
+};
+inline constexpr int kFieldCount = 17;
+
+enum class Grid { Payments, Deductions, Cumulatives };
+enum class Tab { P45Calculator, Payslip };
+// The File menu tools that validation enables and disables.
+enum class Tool { Next, NetToGross, Recall, Store, StoreAs, Remove, Print };
+inline constexpr int kToolCount = 7;
+
+// The payslip on screen, as one value: everything a calculation reads and writes, so that a
+// calculation that cannot finish puts it back as it was.
+struct PayslipData {
+    std::array<GridRow, kPaymentRows> payments;
+    std::array<GridRow, kDeductionRows> deductions;
+    std::array<QString, kCumulativeRows> cumulativeLabels;
+    std::array<QString, kCumulativeRows> cumulatives;  // the figure column, as text
+    std::array<PaymentInputs, kRowInputs> paymentInputs;
+    std::array<DeductionInputs, kRowInputs> deductionInputs;
+    std::array<ToDatePair, kToDateCount> toDate;
+    std::array<QString, kP11Count> p11;
+    PayslipHeader header;
+    std::array<QString, kFieldCount> fields;
+
+    std::int32_t CurrentPayslipID = 0;
+    bool StoreRequested = false;
+    bool UpdateRequested = false;
+    QString Calc_Date;
+
+    bool NextPeriodPending = false;
+    bool PayslipCalculated = false;
+    bool DirectorAnnual = false;
+    bool BogeCondition = false;
+    bool CumulativesEdited = false;
+    bool StopNetToGross = false;
+
+    // What the Net to Gross dialog hands to its run.
+    bool NetToGrossTaxBack = false;
+    std::int32_t NetToGrossRow = 0;
+    QString NetToGrossNIable;
+    QString NetToGrossTaxable;
+    QString NetToGrossPenable;
+    QString NetToGrossTitle;
+    double NetToGrossOtherPay = 0;
+
+    double NI_Rebate_EE = 0;
+    double NI_Rebate = 0;
+    double Pension_ER = 0;
+
+    // What the screen shows beside the texts.
+    int cumulativesView = 0;  // 0 brought forward, 1 carried forward
+    bool carriedForwardViewEnabled = true;
+    bool codeValid = true;
+    bool periodValid = true;
+    bool payDateValid = true;
+    bool payDateVisible = false;
+    bool advVisible = false;
+    bool calcEnabled = false;
+    bool nextEnabled = false;
+    std::array<bool, kToolCount> toolEnabled{};
+    bool wksEnabled = false;
+    bool directorBasisEnabled = false;
+    bool progressShown = false;
+    int netToGrossPasses = 0;
+    QString payslipTabCaption = QStringLiteral("Payslip");
+    Tab tab = Tab::Payslip;
+};
+
+// What a window bound to the payslip repaints when told.
+class PayslipObserver {
+  public:
+    virtual ~PayslipObserver() = default;
+    virtual void fieldChanged(Field) {}
+    virtual void gridChanged(Grid) {}
+    // Marks, visibility and enabled states.
+    virtual void controlsChanged() {}
+    virtual void tabChanged(Tab) {}
+    // One Net to Gross pass done, or the progress panel shown or hidden.
+    virtual void netToGrossProgress() {}
+};
+
+struct PayslipServices {
+    Messages& messages;
+    Clock& clock;
+    const Settings& settings;
+    const CodeLists& codes;
+    EventPump& events;
+    EngineFactory& engines;
+    QLocale locale = QLocale(QLocale::English, QLocale::UnitedKingdom);
+};
+
+// What the Net to Gross dialog collects.
+struct NetToGrossRequest {
+    QString title = QStringLiteral("Basic Pay");
+    bool taxable = true;
+    bool niable = true;
+    bool pensionable = true;
+    bool taxBack = false;
+    QString netPay;  // the wanted net pay as typed
+};
+
+// The payslip on screen and its handlers. One object lives for the whole run of the program;
+// the window shows it and hands it the user's edits. A change of a field made here runs that
+// field's change handling only when the value actually changes, as a user's edit would.
+class Payslip {
+  public:
+    explicit Payslip(PayslipServices services);
+    Payslip(const Payslip&) = delete;
+    Payslip& operator=(const Payslip&) = delete;
+
+    void setObserver(PayslipObserver* observer) {
+        observer_ = observer ? observer : &nullObserver_;
+    }
+
+    // Start-up: the grid labels, the saved defaults, a new payslip and its validation.
+    void start();
+
+    const PayslipData& data() const { return data_; }
+    const QString& text(Field field) const { return data_.fields[static_cast<int>(field)]; }
+    const ToDatePair& toDate(ToDate pair) const { return data_.toDate[static_cast<int>(pair)]; }
+    const QString& p11(P11 value) const { return data_.p11[static_cast<int>(value)]; }
+    TaxCalendar& calendar() { return calendar_; }
+    const QLocale& locale() const { return services_.locale; }
+
+    static const QStringList& frequencies();
+    static const QStringList& taxYears();
+    static const QStringList& advanceWeeks();
+    static const QStringList& niCodes();
+    // The position of the chosen frequency in its list, -1 for none.
+    int frequencyIndex() const;
+
+    // --- Header -------------------------------------------------------------------------------
+    void setText(Field field, const QString& text);
+    void leaveCode();       // the tax code is upper-cased when the field is left
+    void txtBasis_Click();  // cumulative to week 1/month 1 and back
+    void clickDirector();   // N, A, P, N
+    void setDirectorBasis(bool annual);
+    void clickMethod();  // Exact, Table
+    void setHeader(const PayslipHeader& header);
+    void selectTab(Tab tab);
+    bool ValidatePayslipInput();
+    void NextPeriod();
+    // The New button: asks, then starts a new payslip. False when the user cancelled.
+    bool New();
+    // Clears the payslip by kind: 1 a new payslip, 2 the brought-forward figures loaded again
+    // and the results cleared, 3 the results cleared. Kind 2 acts as kind 3 while the
+    // brought-forward figures have been edited by hand.
+    void Reset(int kind);
+
+    // --- Grids --------------------------------------------------------------------------------
+    void editName(Grid grid, int row, const QString& name);
+    void editFlag(Grid grid, int row, int column, bool set);
+    void editAmount(Grid grid, int row, const QString& amount);
+    // A code chosen from a grid's drop-down ("Custom" opens the code dialog: the window's part).
+    void chooseCode(Grid grid, int row, const QString& title);
+    void setPaymentInputs(int row, const PaymentInputs& inputs);
+    void setDeductionInputs(int row, const DeductionInputs& inputs);
+    void UpdateTotalPayments();
+    void UpdateTotalDeductions();
+    // The cumulatives grid: a typed figure, the focus leaving the grid, the B/F and C/F buttons.
+    void editCumulative(int row, const QString& figure);
+    void leaveCumulatives();
+    void selectCumulativesView(int view);
+
+    // Flag look-ups of the code lists, by title (letter case ignored).
+    bool PaymentIsTaxable(const QString& title) const;
+    bool PaymentIsNIable(const QString& title) const;
+    QString PaymentIsPensionable(const QString& title) const;
+    bool DeductionIsTaxable(const QString& title) const;
+    bool DeductionIsNIable(const QString& title) const;
+    QString DeductionIsPensionable(const QString& title) const;
+    QString DeductionIsPensionScheme(const QString& title) const;
+
+    // --- Calculation --------------------------------------------------------------------------
+    // Works out the payslip. False, with the payslip as it was and not calculated, when the
+    // header does not validate or an engine gives no figure.
+    bool Calculate();
+    // A text scaled by the weeks paid in advance (weekly pay only).
+    QString cADV(const QString& text) const;
+
+    // --- Net to Gross -------------------------------------------------------------------------
+    // A click on the net pay: true when the dialog may open; otherwise the user is told why.
+    bool openNetToGross();
+    // The dialog's Calc: hands over the request and runs the loop. False when the run was
+    // refused (one already running, or no row for the tax-back payment).
+    bool RunNetToGross(const NetToGrossRequest& request);
+    void stopNetToGross() { data_.StopNetToGross = true; }
+    bool netToGrossRunning() const { return netToGrossRunning_; }
+
+    // The P45 calculator shares the start-up defaults and the tab strip: its defaults are
+    // applied with the payslip's, and switching to its tab validates it.
+    void setP45Hooks(std::function<void()> loadDefaults, std::function<void()> validate) {
+        p45LoadDefaults_ = std::move(loadDefaults);
+        p45Validate_ = std::move(validate);
+    }
+
+  private:
+    void setField(Field field, const QString& text, bool handle = true);
+    void changed(Field field);
+    void controlsChanged() { observer_->controlsChanged(); }
+    void payslipDateStep(Field cause);
+    void LoadDefaults();
+    QString setting(const QString& key) const;
+    QString basisForFrequency() const;
+    GridRow& row(Grid grid, int row);
+    void cellEdited(Grid grid, int row, int column);
+    void loadBroughtForwardRebates();
+    void takeCarriedForward();
+    bool failCalculation(const QString& engine, const char* member);
+    int advanceWeeksPaid() const;
+    void showView(int view);
+    void CarryForward();
+
+    std::vector<CodeDefinition> codeList(CodeType type) const {
+        return services_.codes.codes(type);
+    }
+    void CalcPensionContributions();
+    bool calculateOnce();
+    void Net2Gross(double wanted);
+
+    PayslipServices services_;
+    TaxCalendar calendar_;
+    PayslipData data_;
+    PayslipObserver nullObserver_;
+    PayslipObserver* observer_ = &nullObserver_;
+    bool taxYearListFilled_ = false;
+    bool netToGrossRunning_ = false;
+    bool calculating_ = false;
+    std::function<void()> p45LoadDefaults_;
+    std::function<void()> p45Validate_;
+};
+
+}  // namespace levyline::payslip

@@ -1,0 +1,73 @@
+#pragma once
+
+// Services for payslip tests: recorded messages, a fixed clock, settings and code lists in
+// memory, and an event pump that can act between Net to Gross passes.
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QStringList>
+
+#include "payslip/payslip.h"
+#include "scripted_engine.h"
+
+namespace levyline::payslip {
+
+inline const QLocale kUnitedKingdom(QLocale::English, QLocale::UnitedKingdom);
+
+class RecordingMessages final : public Messages {
+  public:
+    void show(const QString& text, MessageIcon = MessageIcon::None) override { shown << text; }
+    bool confirm(const QString& text) override {
+        asked << text;
+        return answer;
+    }
+    QStringList shown;
+    QStringList asked;
+    bool answer = true;
+};
+
+class FixedClock final : public Clock {
+  public:
+    QDateTime now() const override { return QDateTime(QDate(2008, 6, 30), QTime(12, 0)); }
+};
+
+class MemorySettings final : public Settings {
+  public:
+    QString value(const QString& key, const QString& fallback) const override {
+        const auto found = values.find(key);
+        return found == values.end() ? fallback : found->second;
+    }
+    void setValue(const QString& key, const QString& text) override { values[key] = text; }
+    std::map<QString, QString> values;
+};
+
+class CallbackPump final : public EventPump {
+  public:
+    void processEvents() override {
+        ++calls;
+        if (onEvents) onEvents();
+    }
+    std::function<void()> onEvents;
+    int calls = 0;
+};
+
+// One payslip with its services. `engines` is either the real engines or scripted ones.
+struct PayslipHarness {
+    explicit PayslipHarness(EngineFactory* factory = nullptr)
+        : standard(messages),
+          payslip(PayslipServices{messages, clock, settings, codes, events,
+                                  factory ? *factory : static_cast<EngineFactory&>(standard),
+                                  kUnitedKingdom}) {}
+
+    RecordingMessages messages;
+    FixedClock clock;
+    MemorySettings settings;
+    MemoryCodeLists codes;
+    CallbackPump events;
+    StandardEngineFactory standard;
+    Payslip payslip;
+};
+
+}  // namespace levyline::payslip
