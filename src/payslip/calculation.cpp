@@ -197,10 +197,14 @@ bool Payslip::calculateOnce() {
         // but clears nothing of this calculation.
         if (text(Field::Basis).isEmpty()) setField(Field::Basis, basisForFrequency(), false);
         tax->set("period_number", period);
+        // Weeks 54 and 56 begin in the next tax year, whose parameters this year's engine has
+        // not got: the period is taxed as at the first day of week 53, its first week.
+        tax->set("payslip_date",
+                 calendar_.WeekStartDate(53, u"20"_qs + text(Field::TaxYear).left(2)));
     } else {
         tax->set("period_number", u"0"_qs);
+        tax->set("payslip_date", text(Field::PayslipDate));
     }
-    tax->set("payslip_date", text(Field::PayslipDate));
     tax->set("tax_code", taxCode);
     tax->set("RefYear", text(Field::TaxYear));
     const QString& basis = text(Field::Basis);

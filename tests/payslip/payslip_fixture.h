@@ -28,6 +28,12 @@ class RecordingMessages final : public Messages {
     bool answer = true;
 };
 
+class RecordingClipboard final : public Clipboard {
+  public:
+    void setText(const QString& value) override { text = value; }
+    QString text;
+};
+
 class FixedClock final : public Clock {
   public:
     QDateTime now() const override { return QDateTime(QDate(2008, 6, 30), QTime(12, 0)); }

@@ -1,0 +1,431 @@
+#include "payslip/p45_calculator.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QDate>
+
+#include "formula/number.h"
+#include "payslip/amounts.h"
+#include "payslip/code_checks.h"
+#include "payslip/defaults.h"
+
+namespace levyline::payslip {
+
+namespace {
+
+using Field = P45Calculator::Field;
+
+// A pay date as the user may type it: the locale's short date, or day, month and four-digit year
+// joined by "/", "-" or ".". The validation accepts only the ones with "/" but tells a date in
+// another tax year from a text that is no date at all.
+QDate readPayDate(const QString& text, const QLocale& locale) {
+    const QString trimmed = text.trimmed();
+    QDate date = locale.toDate(trimmed, QLocale::ShortFormat);
+    for (const char* picture : {"dd/MM/yyyy", "dd-MM-yyyy", "dd.MM.yyyy", "yyyy-MM-dd"}) {
+        if (date.isValid()) break;
+        date = QDate::fromString(trimmed, QString::fromLatin1(picture));
+    }
+    return date;
+}
+
+// "d-mmm" with the English month abbreviations, whatever the locale calls the months.
+QString dayAndMonth(QDate date) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (!date.isValid()) return QString();
+    return QString::number(date.day()) + u'-' + QString::fromLatin1(kMonths[date.month() - 1]);
+}
+
+// The engines read figures as plain decimals ("1234.5", "N/A" when a step failed).
+std::optional<double> engineFigure(const QString& text) {
+    return moneyValue(text);
+}
+
+// A figure as the comparison with the tax paid takes it: rounded to pence by the money picture,
+// then counted in four-decimal fixed point.
+std::optional<std::int64_t> tenThousandths(double value) {
+    const std::optional<double> rounded = moneyValue(money(value));
+    if (!rounded) return std::nullopt;
+    const std::optional<formula::Fixed> fixed = fixedOf(*rounded);
+    if (!fixed) return std::nullopt;
+    return fixed->raw();
+}
+
+}  // namespace
+
+// Tells the observer once when the outermost operation ends, however many operations it ran.
+class P45Calculator::Notice {
+  public:
+    explicit Notice(P45Calculator& calculator) : calculator_(calculator) { ++calculator_.notices_; }
+    ~Notice() {
+        if (--calculator_.notices_ == 0 && calculator_.observer_) calculator_.observer_->changed();
+    }
+    Notice(const Notice&) = delete;
+    Notice& operator=(const Notice&) = delete;
+
+  private:
+    P45Calculator& calculator_;
+};
+
+P45Calculator::P45Calculator(P45Services services)
+    : services_(std::move(services)), calendar_(services_.locale) {}
+
+QString P45Calculator::frequencyWord(int index) {
+    switch (index) {
+        case kWeekly:
+            return QStringLiteral("Weekly");
+        case kFortnightly:
+            return QStringLiteral("Fortnightly");
+        case kLunar:
+            return QStringLiteral("Lunar");
+        case kMonthly:
+            return QStringLiteral("Monthly");
+        default:
+            return QString();
+    }
+}
+
+QString P45Calculator::standardTaxCode(const QString& taxYear) {
+    if (taxYear == u"05/06") return QStringLiteral("489L");
+    if (taxYear == u"06/07") return QStringLiteral("503L");
+    if (taxYear == u"07/08") return QStringLiteral("522L");
+    if (taxYear == u"08/09") return QStringLiteral("543L");
+    return QString();
+}
+
+QString P45Calculator::infoText() {
+    return QStringLiteral(
+        "Note: Week 54 and 56 are calculated on W2/4 basis!\r\n"
+        "\r\n"
+        "When calculating the last week for fortnightly (54) and lunar (56)\r\n"
+        "Calculate up to week 52 separately, note the tax and then calculate the last week on its "
+        "own and add the two tax values together.\r\n");
+}
+
+bool P45Calculator::infoVisible() const {
+    const double period = leadingNumber(texts_[index(Field::Period)]);
+    return period == 54 || period == 56;
+}
+
+QString P45Calculator::taxNumberCaption() const {
+    switch (frequency_) {
+        case kWeekly:
+            return QStringLiteral("Tax Week No.");
+        case kFortnightly:
+        case kLunar:
+            return QStringLiteral("Tax Period No.");
+        case kMonthly:
+            return QStringLiteral("Tax Month No.");
+        default:
+            return QString();
+    }
+}
+
+std::optional<double> P45Calculator::figure(Field field) const {
+    return strictNumber(texts_[index(field)], services_.locale);
+}
+
+void P45Calculator::setText(Field field, const QString& text) {
+    Notice notice(*this);
+    const QString value = field == Field::Period ? text.left(2) : text;
+    if (texts_[index(field)] == value) return;
+    texts_[index(field)] = value;
+    if (field == Field::Period) UpdateP45DateSpan();
+    ValidateP45Input();
+}
+
+void P45Calculator::leave(Field field) {
+    Notice notice(*this);
+    if (field == Field::TaxCode) {
+        setText(field, texts_[index(field)].toUpper());
+    } else if (field == Field::TotalPay || field == Field::TotalTax) {
+        if (const std::optional<double> value = figure(field)) setText(field, money(*value));
+    }
+}
+
+void P45Calculator::chooseFrequency(int index) {
+    Notice notice(*this);
+    if (frequencyWord(index).isEmpty()) return;
+    frequency_ = index;
+    frequencyChosen();
+}
+
+void P45Calculator::selectFrequency(int index) {
+    if (frequencyWord(index).isEmpty() || index == frequency_) return;
+    frequency_ = index;
+    frequencyChosen();
+}
+
+void P45Calculator::selectSavedFrequency() {
+    const QString word = readSetting(services_.settings, QStringLiteral("P45Frequency"));
+    for (int button = kWeekly; button <= kMonthly; ++button)
+        if (frequencyWord(button) == word) selectFrequency(button);
+}
+
+void P45Calculator::frequencyChosen() {
+    UpdateP45DateSpan();
+    ValidateP45Input();
+}
+
+void P45Calculator::chooseTaxYear(const QString& taxYear) {
+    Notice notice(*this);
+    if (!taxYears_.contains(taxYear)) return;
+    taxYear_ = taxYear;
+    taxYearChosen();
+}
+
+void P45Calculator::selectTaxYear(const QString& taxYear) {
+    if (!taxYears_.contains(taxYear) || taxYear == taxYear_) return;
+    taxYear_ = taxYear;
+    taxYearChosen();
+}
+
+void P45Calculator::taxYearChosen() {
+    setText(Field::TaxCode, standardTaxCode(taxYear_));
+    UpdateP45DateSpan();
+    ValidateP45Input();
+}
+
+void P45Calculator::loadDefaults() {
+    Notice notice(*this);
+    selectSavedFrequency();
+    // The list is filled once; later a new payslip leaves the year as the user chose it.
+    if (taxYears_.isEmpty()) {
+        taxYears_ = {QStringLiteral("08/09"), QStringLiteral("07/08"), QStringLiteral("06/07"),
+                     QStringLiteral("05/06")};
+        selectTaxYear(readSetting(services_.settings, QStringLiteral("P45TaxYear")));
+    }
+    setText(Field::TaxCode, readSetting(services_.settings, QStringLiteral("P45TaxCode")));
+}
+
+void P45Calculator::New() {
+    Notice notice(*this);
+    selectSavedFrequency();
+    selectTaxYear(readSetting(services_.settings, QStringLiteral("P45TaxYear")));
+    setText(Field::TaxCode, readSetting(services_.settings, QStringLiteral("P45TaxCode")));
+    result_.clear();
+    setText(Field::TotalPay, QString());
+    setText(Field::TotalTax, QString());
+    setText(Field::Period, QString());
+    ValidateP45Input();
+}
+
+bool P45Calculator::ValidateP45Input() {
+    Notice notice(*this);
+    const QLocale& locale = services_.locale;
+    const QString& taxTotal = texts_[index(Field::TotalTax)];
+    marks_[index(Field::TaxCode)] = !IsValidTaxCode(texts_[index(Field::TaxCode)]);
+    marks_[index(Field::TotalPay)] = !isNumeric(texts_[index(Field::TotalPay)], locale);
+    // The tax already paid is optional: a stray text is marked but blocks nothing.
+    marks_[index(Field::TotalTax)] = !taxTotal.isEmpty() && !isNumeric(taxTotal, locale);
+    marks_[index(Field::Period)] =
+        !IsValidPeriod(texts_[index(Field::Period)], frequencyWord(frequency_));
+    bool valid = !marks_[index(Field::TaxCode)] && !marks_[index(Field::TotalPay)] &&
+                 !marks_[index(Field::Period)];
+
+    // Monthly periods 2 and 6 and four-weekly period 8 are the ones in which the tax tables can
+    // change (18 May, 7 September): they need the day the employee was paid.
+    bogeCondition_ = false;
+    const double period = leadingNumber(texts_[index(Field::Period)]);
+    const bool lunarEight = frequency_ == kLunar && period == 8;
+    payDateVisible_ = (frequency_ == kMonthly && (period == 2 || period == 6)) || lunarEight;
+    const QString& payDate = texts_[index(Field::PayDate)];
+    const QDate date = readPayDate(payDate, locale);
+    marks_[index(Field::PayDate)] = false;
+    if (payDateVisible_) {
+        UpdateP45DateSpan();
+        const bool acceptable = payDate.size() == 10 && date.isValid() && payDate.contains(u'/');
+        if (!acceptable) {
+            marks_[index(Field::PayDate)] = true;
+            valid = false;
+        } else if (lunarEight) {
+            bogeCondition_ = date < TaxCalendar::MayCutoffDate(taxYear_.left(2));
+        }
+        if (payDate.size() == 10 && date.isValid()) {
+            const bool inYear = TaxCalendar::IsDateInTaxYear(taxYear_, date);
+            marks_[index(Field::PayDate)] = !inYear;
+            if (!inYear) valid = false;
+        }
+    }
+
+    if (valid) UpdateP45DateSpan();
+    calculateEnabled_ = valid;
+    return valid;
+}
+
+void P45Calculator::UpdateP45DateSpan() {
+    Notice notice(*this);
+    const QString& periodText = texts_[index(Field::Period)];
+    dateSpanVisible_ = !periodText.isEmpty();
+    const double period = leadingNumber(periodText);
+    if (!(period > 0) || taxYear_.isEmpty()) return;
+    // A period such as .5 rounds to 0: there is no week or month of that number.
+    const int n = wholeNumber(periodText, services_.locale);
+    if (n < 1) return;
+    const QString year = QStringLiteral("20") + taxYear_.left(2);
+    const auto span = [this](const QString& first, const QString& last) {
+        return dayAndMonth(calendar_.dateOf(first)) + QStringLiteral(" - ") +
+               dayAndMonth(calendar_.dateOf(last));
+    };
+
+    if (frequency_ == kMonthly) {
+        if (period > 12) return;
+        const QString start = calendar_.MonthStartDate(n, year);
+        calendar_.MonthNumberOfDate(calendar_.dateOf(start));
+        dateSpan_ = span(calendar_.MonthStart(), calendar_.MonthEnd());
+        if (period == 2 || period == 6) {
+            // The pay date decides the tables of these months; the span shows only until it is
+            // typed.
+            payslipDate_ = texts_[index(Field::PayDate)];
+            dateSpanVisible_ = payslipDate_.isEmpty();
+        } else {
+            payslipDate_ = start;
+        }
+        return;
+    }
+
+    int weeks = 0;
+    switch (frequency_) {
+        case kWeekly:
+            weeks = 1;
+            break;
+        case kFortnightly:
+            weeks = 2;
+            break;
+        case kLunar:
+            weeks = 4;
+            break;
+        default:
+            return;
+    }
+    // The last period of a year (week 53, fortnightly 54, four-weekly 56) runs on into the next
+    // tax year: the span stays as it was, and the engine gets the first day of week 53, the last
+    // week that starts in this tax year (weeks 54 and 56 start in the next, whose parameters
+    // this year's engine has not got).
+    if (period > 52) {
+        payslipDate_ = calendar_.WeekStartDate(53, year);
+        return;
+    }
+    const QString lastWeek = calendar_.WeekStartDate(n, year);
+    calendar_.WeekNumberOfDate(calendar_.WeekStartDate(std::max(1, n - weeks + 1), year));
+    const QString first = calendar_.WeekStart();
+    calendar_.WeekNumberOfDate(lastWeek);
+    dateSpan_ = span(first, calendar_.WeekEnd());
+    if (frequency_ == kLunar && period == 8) {
+        const QString& payDate = texts_[index(Field::PayDate)];
+        if (readPayDate(payDate, services_.locale).isValid()) payslipDate_ = payDate;
+    } else {
+        payslipDate_ = lastWeek;
+    }
+}
+
+void P45Calculator::Calculate() {
+    Notice notice(*this);
+    if (!calculateEnabled_ || taxYear_.isEmpty()) return;
+    const std::optional<double> pay = figure(Field::TotalPay);
+    if (!pay) return;
+
+    // Every calculation makes the tax year's three engines, as the payslip does; only the income
+    // tax engine is used here.
+    const std::string year = (QStringLiteral("20") + taxYear_.left(2)).toStdString();
+    EngineFactory& engines = services_.engines;
+    [[maybe_unused]] const std::unique_ptr<CalcEngine> ni = engines.create("NIClass" + year);
+    const std::unique_ptr<CalcEngine> tax = engines.create("TaxClass" + year);
+    [[maybe_unused]] const std::unique_ptr<CalcEngine> director = engines.create("NIDClass" + year);
+    if (!tax) return;
+
+    const QString& periodText = texts_[index(Field::Period)];
+    const double period = leadingNumber(periodText);
+    tax->set("period_number",
+             period == 54 || period == 56 ? decimalText(period) : QStringLiteral("0"));
+    // The engines read day/month/year whatever the user's locale writes.
+    const QDate payslipDate = readPayDate(payslipDate_, services_.locale);
+    tax->set("payslip_date", payslipDate.isValid()
+                                 ? payslipDate.toString(QStringLiteral("dd/MM/yyyy"))
+                                 : payslipDate_);
+    const QString& taxCode = texts_[index(Field::TaxCode)];
+    tax->set("tax_code", taxCode);
+    switch (frequency_) {
+        case kWeekly:
+        case kFortnightly:
+            tax->set("Frequency", QStringLiteral("W"));
+            break;
+        case kLunar:
+            if (period == 8) bogeCondition_ = true;
+            if (bogeCondition_) tax->setBoge(true);
+            tax->set("Frequency", QStringLiteral("W"));
+            break;
+        case kMonthly:
+            tax->set("Frequency", QStringLiteral("M"));
+            break;
+        default:
+            break;
+    }
+    tax->set("RefYear", taxYear_);
+    tax->set("pay_for_period", decimalText(*pay));
+    tax->set("pay_to_date", QStringLiteral("0"));
+
+    if (taxCode.trimmed().toUpper() == u"NT") {
+        result_ = poundMoney(0);
+    } else {
+        tax->Run();
+        const std::optional<double> liability = engineFigure(tax->get("tax_liability"));
+        // The engine has already told the user why it could not work the figure out.
+        if (tax->failed() || !liability) {
+            result_.clear();
+            return;
+        }
+        if (*liability > 0) {
+            result_ = poundMoney(*liability);
+        } else {
+            result_ = poundMoney(0);
+            tax->set("tax_liability", QStringLiteral("0"));
+        }
+        // A K code may not take more than half the pay: the limit is shown instead.
+        const QString limit = tax->get("max_tax_deductible");
+        if (tax->get("tax_code_letter") == u"K" &&
+            leadingNumber(tax->get("tax_liability")) > leadingNumber(limit)) {
+            result_ = money(leadingNumber(limit));
+        }
+    }
+
+    const std::optional<double> paid = figure(Field::TotalTax);
+    const std::optional<double> shown = moneyValue(result_);
+    if (texts_[index(Field::TotalTax)].isEmpty() || !paid || !shown) return;
+    const std::optional<std::int64_t> calculated = tenThousandths(*shown);
+    const std::optional<std::int64_t> taxPaid = tenThousandths(*paid);
+    if (!calculated || !taxPaid || *calculated == *taxPaid) return;
+    const bool higher = *calculated > *taxPaid;
+    const formula::Fixed difference =
+        formula::Fixed::fromRaw(higher ? *calculated - *taxPaid : *taxPaid - *calculated);
+    // The result is on show behind the message.
+    if (observer_) observer_->changed();
+    services_.messages.show(QStringLiteral("The calculated result is £") +
+                            QString::fromStdU32String(difference.text()) +
+                            (higher ? QStringLiteral(" Higher") : QStringLiteral(" Lower")));
+}
+
+void P45Calculator::CopyP45() {
+    Notice notice(*this);
+    // Both amounts as money with the pound sign when they are numbers, as they stand otherwise
+    // (an empty result before the first calculation stays empty).
+    const auto pounds = [this](const QString& text) {
+        const std::optional<double> value = strictNumber(text, services_.locale);
+        return value ? poundMoney(*value) : text;
+    };
+    const QStringList lines = {
+        QStringLiteral("Tax Year: ") + taxYear_,
+        QStringLiteral("Frequency: ") + frequencyWord(frequency_),
+        QStringLiteral("Period: ") + texts_[index(Field::Period)],
+        QStringLiteral("Tax Code: ") + texts_[index(Field::TaxCode)],
+        QStringLiteral("Total Pay to Date: ") + pounds(texts_[index(Field::TotalPay)]),
+        QString(),
+        QStringLiteral("Amount Due: ") + pounds(result_),
+    };
+    services_.clipboard.setText(lines.join(QStringLiteral("\r\n")));
+}
+
+}  // namespace levyline::payslip

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "payslip/amounts.h"
+
+namespace levyline::payslip {
+namespace {
+
+const QLocale kUnitedKingdom(QLocale::English, QLocale::UnitedKingdom);
+const QLocale kGermany(QLocale::German, QLocale::Germany);
+
+TEST(Amounts, MoneyPicturesRoundHalvesAwayFromZeroAndAlwaysGroup) {
+    struct Case {
+        double value;
+        const char* plain;
+        const char* pound;
+    } cases[] = {
+        {0, "0.00", "£0.00"},
+        {1234.5, "1,234.50", "£1,234.50"},
+        {-20, "-20.00", "-£20.00"},
+        {0.005, "0.01", "£0.01"},
+        {-0.005, "-0.01", "-£0.01"},
+        {-0.004, "0.00", "£0.00"},
+        {2.675, "2.68", "£2.68"},  // 2.675 is held a shade below; the 15-digit form rounds up
+        {1234567.891, "1,234,567.89", "£1,234,567.89"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(money(c.value), QString::fromUtf8(c.plain));
+        EXPECT_EQ(poundMoney(c.value), QString::fromUtf8(c.pound));
+    }
+}
+
+TEST(Amounts, PenceHalfEvenOnTheFifteenDigitForm) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {{2.345, "2.34"},   {2.355, "2.36"},    {1000.005, "1000"}, {1000.015, "1000.02"},
+                 {-2.345, "-2.34"}, {0.1 + 0.2, "0.3"}, {12, "12"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(decimalText(penceHalfEven(c.value)), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(Amounts, StrictNumberTakesThePoundSignAndTheLocalesSeparators) {
+    struct Case {
+        const char* text;
+        std::optional<double> uk;
+    } cases[] = {
+        {"1,234.00", 1234},  {" 12.5 ", 12.5},        {"£1,500.00", 1500},   {"-£5", -5},
+        {"1e3", 1000},       {"", std::nullopt},      {"  ", std::nullopt},  {"12a", std::nullopt},
+        {"£", std::nullopt}, {"1,2,3", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
+        {"£ 5", 5},  // a blank after the pound sign is no harm
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(strictNumber(QString::fromUtf8(c.text), kUnitedKingdom), c.uk);
+    }
+    EXPECT_EQ(strictNumber(u"1.234,5"_qs, kGermany), 1234.5);
+}
+
+TEST(Amounts, LeadingAndWholeNumbers) {
+    EXPECT_EQ(leadingNumber(u"12.5 "_qs), 12.5);
+    EXPECT_EQ(leadingNumber(u"1,234.00"_qs), 1);
+    EXPECT_EQ(leadingNumber(u""_qs), 0);
+    EXPECT_EQ(leadingNumber(u"£5"_qs), 0);
+    struct Case {
+        const char* text;
+        int whole;
+    } cases[] = {{"0.5", 0}, {"1.5", 2}, {"2.5", 2}, {"-2.5", -2},
+                 {"53", 53}, {"x", 0},   {"1e20", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(wholeNumber(QString::fromUtf8(c.text), kUnitedKingdom), c.whole);
+    }
+}
+
+TEST(Amounts, DecimalDifferenceIsExact) {
+    struct Case {
+        double a;
+        double b;
+        const char* text;
+    } cases[] = {
+        {1000.01, 0.1, "999.91"},
+        {0.3, 0.1, "0.2"},  // 0.3 − 0.1 in binary is 0.19999999999999998
+        {100, 100, "0"},
+        {1500, 1234.5678, "265.4322"},
+        {-5, 0.25, "-5.25"},
+        {1e-30, 1e30, "-1E+30"},  // beyond the exact range: the nearest double
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(decimalDifference(formula::decimalOf(c.a), c.b), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(Amounts, EngineAndShownMoneyFiguresIgnoreTheLocale) {
+    EXPECT_EQ(engineNumber(u"123.45"_qs), 123.45);
+    EXPECT_EQ(engineNumber(u"1E-05"_qs), 1e-05);
+    EXPECT_EQ(engineNumber(u"N/A"_qs), std::nullopt);
+    EXPECT_EQ(moneyValue(u"£1,200.00"_qs), 1200);
+    EXPECT_EQ(moneyValue(u"-£20.00"_qs), -20);
+    EXPECT_EQ(moneyValue(u"£1,200.00 "_qs), 1200);
+    EXPECT_EQ(moneyValue(u"abc"_qs), std::nullopt);
+}
+
+}  // namespace
+}  // namespace levyline::payslip

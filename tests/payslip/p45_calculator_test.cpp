@@ -1,0 +1,611 @@
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "payslip/p45_calculator.h"
+#include "payslip_fixture.h"
+
+namespace levyline::payslip {
+namespace {
+
+using Field = P45Calculator::Field;
+
+QString qs(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// One P45 as the user types it in; the tax year comes first because choosing it puts the year's
+// standard code into the tax code field.
+struct Entry {
+    const char* taxYear = "08/09";
+    int frequency = P45Calculator::kMonthly;
+    const char* period = "1";
+    const char* taxCode = "543L";
+    const char* totalPay = "2000";
+    const char* totalTax = "";
+    const char* payDate = "";
+};
+
+void fill(P45Calculator& calculator, const Entry& entry) {
+    calculator.chooseTaxYear(qs(entry.taxYear));
+    calculator.chooseFrequency(entry.frequency);
+    calculator.setText(Field::PayDate, qs(entry.payDate));
+    calculator.setText(Field::Period, qs(entry.period));
+    calculator.setText(Field::TaxCode, qs(entry.taxCode));
+    calculator.setText(Field::TotalPay, qs(entry.totalPay));
+    calculator.setText(Field::TotalTax, qs(entry.totalTax));
+}
+
+// The tax engine's answer to a Run, stated as its outputs.
+ScriptedEngine::Script answers(const char* liability, const char* letter = "L",
+                               const char* limit = "0") {
+    return [=](ScriptedEngine& engine) {
+        engine.set("tax_liability", qs(liability));
+        engine.set("tax_code_letter", qs(letter));
+        engine.set("max_tax_deductible", qs(limit));
+    };
+}
+
+class P45CalculatorTest : public ::testing::Test {
+  protected:
+    P45CalculatorTest() { calculator.loadDefaults(); }
+
+    P45Calculator make(const QLocale& locale = kUnitedKingdom) {
+        return P45Calculator(P45Services{messages, clipboard, settings, engines, locale});
+    }
+
+    void enter(const Entry& entry) { fill(calculator, entry); }
+
+    const ScriptedEngine& taxEngine() const {
+        const ScriptedEngine* engine = engines.last("TaxClass2008");
+        EXPECT_NE(engine, nullptr);
+        return *engine;
+    }
+
+    RecordingMessages messages;
+    RecordingClipboard clipboard;
+    MemorySettings settings;
+    ScriptedEngineFactory engines;
+    P45Calculator calculator = make();
+};
+
+// --- Defaults -------------------------------------------------------------------------------
+
+TEST_F(P45CalculatorTest, StartsFromTheSavedDefaultsOrTheKeysOwn) {
+    struct Case {
+        const char* name;
+        std::map<QString, QString> saved;
+        int frequency;
+        const char* taxYear;
+        const char* taxCode;
+        const char* caption;
+    } cases[] = {
+        {"nothing saved", {}, P45Calculator::kWeekly, "08/09", "543L", "Tax Week No."},
+        {"all saved",
+         {{qs("P45Frequency"), qs("Fortnightly")},
+          {qs("P45TaxYear"), qs("06/07")},
+          {qs("P45TaxCode"), qs("600L")}},
+         P45Calculator::kFortnightly,
+         "06/07",
+         "600L",
+         "Tax Period No."},
+        // The saved code wins over the standard code of the saved year.
+        {"lunar, year only",
+         {{qs("P45Frequency"), qs("Lunar")}, {qs("P45TaxYear"), qs("05/06")}},
+         P45Calculator::kLunar,
+         "05/06",
+         "543L",
+         "Tax Period No."},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        settings.values = row.saved;
+        P45Calculator fresh = make();
+        fresh.loadDefaults();
+        EXPECT_EQ(fresh.frequency(), row.frequency);
+        EXPECT_EQ(fresh.taxYear(), qs(row.taxYear));
+        EXPECT_EQ(fresh.text(Field::TaxCode), qs(row.taxCode));
+        EXPECT_EQ(fresh.taxNumberCaption(), qs(row.caption));
+        EXPECT_EQ(fresh.taxYears(), QStringList({"08/09", "07/08", "06/07", "05/06"}));
+    }
+}
+
+TEST_F(P45CalculatorTest, LoadingTheDefaultsAgainKeepsTheChosenTaxYear) {
+    calculator.chooseTaxYear(qs("06/07"));
+    settings.values[qs("P45TaxCode")] = qs("700L");
+    calculator.loadDefaults();
+    EXPECT_EQ(calculator.taxYear(), qs("06/07"));
+    EXPECT_EQ(calculator.text(Field::TaxCode), qs("700L"));
+}
+
+TEST_F(P45CalculatorTest, ChoosingATaxYearPutsItsStandardCode) {
+    const struct {
+        const char* taxYear;
+        const char* code;
+    } cases[] = {{"05/06", "489L"}, {"06/07", "503L"}, {"07/08", "522L"}, {"08/09", "543L"}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.taxYear);
+        calculator.setText(Field::TaxCode, qs("BR"));
+        calculator.chooseTaxYear(qs(row.taxYear));
+        EXPECT_EQ(calculator.text(Field::TaxCode), qs(row.code));
+    }
+}
+
+// --- Validation -----------------------------------------------------------------------------
+
+TEST_F(P45CalculatorTest, ValidationMarksWhatKeepsCalculateDisabled) {
+    struct Case {
+        const char* name;
+        Entry entry;
+        bool enabled;
+        bool payDateShown;
+        std::vector<Field> marked;
+    } cases[] = {
+        {"weekly 1", {.frequency = P45Calculator::kWeekly}, true, false, {}},
+        {"monthly 3 needs no pay date", {.period = "3"}, true, false, {}},
+        {"monthly 6 without a pay date", {.period = "6"}, false, true, {Field::PayDate}},
+        {"monthly 2 without a pay date", {.period = "2"}, false, true, {Field::PayDate}},
+        {"monthly 2 paid in the year", {.period = "2", .payDate = "20/05/2008"}, true, true, {}},
+        {"four-weekly 8 without a pay date",
+         {.frequency = P45Calculator::kLunar, .period = "8"},
+         false,
+         true,
+         {Field::PayDate}},
+        {"pay date in another tax year",
+         {.period = "6", .payDate = "06/04/2009"},
+         false,
+         true,
+         {Field::PayDate}},
+        // Without "/" it is refused, but it is a date of the year and so not yellow.
+        {"pay date without a slash", {.period = "6", .payDate = "06-09-2008"}, false, true, {}},
+        {"pay date too short",
+         {.period = "6", .payDate = "6/9/2008"},
+         false,
+         true,
+         {Field::PayDate}},
+        {"invalid code with a good pay date",
+         {.period = "6", .taxCode = "543M", .payDate = "06/09/2008"},
+         false,
+         true,
+         {Field::TaxCode}},
+        {"total pay no number", {.totalPay = "lots"}, false, false, {Field::TotalPay}},
+        {"total pay in money form", {.totalPay = "£12,345.60"}, true, false, {}},
+        // The tax paid is optional: a stray text is marked but does not block.
+        {"total tax no number", {.totalTax = "some"}, true, false, {Field::TotalTax}},
+        {"period not fortnightly",
+         {.frequency = P45Calculator::kFortnightly, .period = "3"},
+         false,
+         false,
+         {Field::Period}},
+        {"no period", {.period = ""}, false, false, {Field::Period}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        P45Calculator fresh = make();
+        fresh.loadDefaults();
+        fill(fresh, row.entry);
+        EXPECT_EQ(fresh.calculateEnabled(), row.enabled);
+        EXPECT_EQ(fresh.payDateVisible(), row.payDateShown);
+        for (const Field field :
+             {Field::TaxCode, Field::TotalPay, Field::TotalTax, Field::Period, Field::PayDate}) {
+            const bool expected =
+                std::find(row.marked.begin(), row.marked.end(), field) != row.marked.end();
+            EXPECT_EQ(fresh.marked(field), expected) << "field " << static_cast<int>(field);
+        }
+    }
+}
+
+TEST_F(P45CalculatorTest, LeavingFieldsTidiesThem) {
+    calculator.setText(Field::TaxCode, qs("k453"));
+    calculator.setText(Field::TotalPay, qs("12345.6"));
+    calculator.setText(Field::TotalTax, qs("about 100"));
+    calculator.leave(Field::TaxCode);
+    calculator.leave(Field::TotalPay);
+    calculator.leave(Field::TotalTax);
+    EXPECT_EQ(calculator.text(Field::TaxCode), qs("K453"));
+    EXPECT_EQ(calculator.text(Field::TotalPay), qs("12,345.60"));
+    EXPECT_EQ(calculator.text(Field::TotalTax), qs("about 100"));
+}
+
+// --- Date span ------------------------------------------------------------------------------
+
+TEST_F(P45CalculatorTest, DateSpanShowsThePeriodAndGivesTheEngineItsDate) {
+    struct Case {
+        const char* name;
+        Entry entry;
+        const char* span;
+        bool spanShown;
+        const char* payslipDate;
+    } cases[] = {
+        {"fortnightly 2",
+         {.frequency = P45Calculator::kFortnightly, .period = "2"},
+         "6-Apr - 19-Apr",
+         true,
+         "13/04/2008"},
+        {"four-weekly 4",
+         {.frequency = P45Calculator::kLunar, .period = "4"},
+         "6-Apr - 3-May",
+         true,
+         "27/04/2008"},
+        {"weekly 1",
+         {.frequency = P45Calculator::kWeekly, .period = "1"},
+         "6-Apr - 12-Apr",
+         true,
+         "06/04/2008"},
+        {"weekly 52",
+         {.frequency = P45Calculator::kWeekly, .period = "52"},
+         "29-Mar - 4-Apr",
+         true,
+         "29/03/2009"},
+        {"monthly 1", {.period = "1"}, "6-Apr - 5-May", true, "06/04/2008"},
+        {"monthly 12", {.period = "12"}, "6-Mar - 5-Apr", true, "06/03/2009"},
+        {"monthly 10 of 05/06",
+         {.taxYear = "05/06", .period = "10"},
+         "6-Jan - 5-Feb",
+         true,
+         "06/01/2006"},
+        // The pay date decides these months; the span shows only until it is typed.
+        {"monthly 6 before the pay date", {.period = "6"}, "6-Sep - 5-Oct", true, ""},
+        {"monthly 6 with its pay date",
+         {.period = "6", .payDate = "26/09/2008"},
+         "6-Sep - 5-Oct",
+         false,
+         "26/09/2008"},
+        {"four-weekly 8 with its pay date",
+         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "10/05/2008"},
+         "4-May - 31-May",
+         true,
+         "10/05/2008"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        P45Calculator fresh = make();
+        fresh.loadDefaults();
+        fill(fresh, row.entry);
+        EXPECT_EQ(fresh.dateSpan(), qs(row.span));
+        EXPECT_EQ(fresh.dateSpanVisible(), row.spanShown);
+        EXPECT_EQ(fresh.P45PayslipDate(), qs(row.payslipDate));
+    }
+}
+
+TEST_F(P45CalculatorTest, DateSpanUsesEnglishMonthsWhateverTheLocale) {
+    P45Calculator french = make(QLocale(QLocale::French, QLocale::France));
+    french.loadDefaults();
+    fill(french, {.frequency = P45Calculator::kFortnightly, .period = "2"});
+    EXPECT_EQ(french.dateSpan(), qs("6-Apr - 19-Apr"));
+}
+
+TEST_F(P45CalculatorTest, ClearingThePeriodHidesTheSpanAndTheLastWeeksShowTheNote) {
+    enter({.frequency = P45Calculator::kFortnightly, .period = "54"});
+    EXPECT_TRUE(calculator.infoVisible());
+    EXPECT_TRUE(calculator.dateSpanVisible());
+    calculator.setText(Field::Period, qs("52"));
+    EXPECT_FALSE(calculator.infoVisible());
+    calculator.chooseFrequency(P45Calculator::kLunar);
+    calculator.setText(Field::Period, qs("56"));
+    EXPECT_TRUE(calculator.infoVisible());
+    calculator.setText(Field::Period, QString());
+    EXPECT_FALSE(calculator.dateSpanVisible());
+    EXPECT_FALSE(calculator.infoVisible());
+    EXPECT_TRUE(P45Calculator::infoText().startsWith(
+        qs("Note: Week 54 and 56 are calculated on W2/4 basis!\r\n\r\nWhen")));
+}
+
+// --- Calculate ------------------------------------------------------------------------------
+
+TEST_F(P45CalculatorTest, CalculateHandsTheEngineTheP45) {
+    struct Case {
+        const char* name;
+        Entry entry;
+        const char* frequency;
+        const char* payslipDate;
+    } cases[] = {
+        {"monthly", {.period = "3"}, "M", "06/06/2008"},
+        {"weekly", {.frequency = P45Calculator::kWeekly, .period = "3"}, "W", "20/04/2008"},
+        {"fortnightly",
+         {.frequency = P45Calculator::kFortnightly, .period = "4"},
+         "W",
+         "27/04/2008"},
+        {"four-weekly", {.frequency = P45Calculator::kLunar, .period = "12"}, "W", "22/06/2008"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        enter(row.entry);
+        calculator.Calculate();
+        const ScriptedEngine& engine = taxEngine();
+        EXPECT_TRUE(engine.ran());
+        EXPECT_EQ(engine.get("Frequency"), qs(row.frequency));
+        EXPECT_EQ(engine.get("payslip_date"), qs(row.payslipDate));
+        EXPECT_EQ(engine.get("tax_code"), qs("543L"));
+        EXPECT_EQ(engine.get("RefYear"), qs("08/09"));
+        EXPECT_EQ(engine.get("pay_for_period"), qs("2000"));
+        EXPECT_EQ(engine.get("pay_to_date"), qs("0"));
+        EXPECT_EQ(engine.get("period_number"), qs("0"));
+        EXPECT_FALSE(engine.wasSet("cumulative"));
+        EXPECT_FALSE(engine.boge());
+    }
+    // Each calculation makes the year's three engines, in the payslip's order.
+    const std::vector<std::string> made(engines.created().end() - 3, engines.created().end());
+    EXPECT_EQ(made, (std::vector<std::string>{"NIClass2008", "TaxClass2008", "NIDClass2008"}));
+}
+
+TEST_F(P45CalculatorTest, ResultIsTheLiabilityOrTheKCodeLimit) {
+    struct Case {
+        const char* name;
+        const char* taxCode;
+        const char* liability;
+        const char* letter;
+        const char* limit;
+        const char* result;
+    } cases[] = {
+        {"positive liability", "543L", "1234.5", "L", "0", "£1,234.50"},
+        {"refund shows nothing due", "543L", "-20", "L", "0", "£0.00"},
+        {"K code over its limit shows the limit", "K453", "500", "K", "300", "300.00"},
+        {"K code under its limit", "K453", "250", "K", "300", "£250.00"},
+        {"K code refund", "K453", "-20", "K", "0", "£0.00"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        engines.script("TaxClass2008", answers(row.liability, row.letter, row.limit));
+        enter({.taxCode = row.taxCode});
+        calculator.Calculate();
+        EXPECT_EQ(calculator.result(), qs(row.result));
+    }
+}
+
+TEST_F(P45CalculatorTest, NoTaxCodeGivesNothingDueWithoutRunningTheEngine) {
+    enter({.taxCode = "nt"});
+    calculator.Calculate();
+    EXPECT_EQ(calculator.result(), qs("£0.00"));
+    EXPECT_FALSE(taxEngine().ran());
+}
+
+TEST_F(P45CalculatorTest, TotalTaxPaidIsComparedWithTheResult) {
+    struct Case {
+        const char* name;
+        const char* totalTax;
+        const char* message;  // nullptr: no message
+    } cases[] = {
+        {"left empty", "", nullptr},
+        {"equal", "100.50", nullptr},
+        {"equal after rounding to pence", "100.504", nullptr},
+        {"paid less", "90", "The calculated result is £10.5 Higher"},
+        {"paid more, in money form", "£1,000", "The calculated result is £899.5 Lower"},
+        {"paid a penny less", "100.49", "The calculated result is £0.01 Higher"},
+        {"not a number", "unknown", nullptr},
+    };
+    engines.script("TaxClass2008", answers("100.5"));
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        messages.shown.clear();
+        enter({.totalTax = row.totalTax});
+        calculator.Calculate();
+        EXPECT_EQ(calculator.result(), qs("£100.50"));
+        if (row.message) {
+            EXPECT_EQ(messages.shown, QStringList{qs(row.message)});
+        } else {
+            EXPECT_TRUE(messages.shown.empty());
+        }
+    }
+}
+
+TEST_F(P45CalculatorTest, NewRestoresTheDefaultsAndKeepsThePayDate) {
+    settings.values[qs("P45Frequency")] = qs("Monthly");
+    settings.values[qs("P45TaxCode")] = qs("600L");
+    engines.script("TaxClass2008", answers("100"));
+    enter({.taxYear = "06/07",
+           .frequency = P45Calculator::kWeekly,
+           .period = "6",
+           .taxCode = "BR",
+           .totalTax = "100",
+           .payDate = "26/09/2008"});
+    calculator.Calculate();
+    calculator.New();
+    EXPECT_EQ(calculator.frequency(), P45Calculator::kMonthly);
+    EXPECT_EQ(calculator.taxYear(), qs("08/09"));
+    EXPECT_EQ(calculator.text(Field::TaxCode), qs("600L"));
+    EXPECT_EQ(calculator.result(), QString());
+    EXPECT_EQ(calculator.text(Field::TotalPay), QString());
+    EXPECT_EQ(calculator.text(Field::TotalTax), QString());
+    EXPECT_EQ(calculator.text(Field::Period), QString());
+    EXPECT_EQ(calculator.text(Field::PayDate), qs("26/09/2008"));
+    EXPECT_FALSE(calculator.calculateEnabled());
+}
+
+TEST_F(P45CalculatorTest, CopyPutsTheSummaryOnTheClipboard) {
+    enter({.frequency = P45Calculator::kFortnightly, .period = "4", .totalPay = "12345.6"});
+    calculator.CopyP45();
+    // Before any calculation the amount due is empty.
+    EXPECT_EQ(clipboard.text, qs("Tax Year: 08/09\r\nFrequency: Fortnightly\r\nPeriod: 4\r\n"
+                                 "Tax Code: 543L\r\nTotal Pay to Date: £12,345.60\r\n\r\n"
+                                 "Amount Due: "));
+    engines.script("TaxClass2008", answers("500", "K", "300"));
+    calculator.setText(Field::TaxCode, qs("K453"));
+    calculator.Calculate();
+    calculator.CopyP45();
+    EXPECT_TRUE(
+        clipboard.text.endsWith(qs("Tax Code: K453\r\nTotal Pay to Date: £12,345.60\r\n"
+                                   "\r\nAmount Due: £300.00")));
+}
+
+TEST_F(P45CalculatorTest, ObserverHearsOnceForEachEdit) {
+    struct Counter final : P45Observer {
+        void changed() override { ++count; }
+        int count = 0;
+    } counter;
+    calculator.setObserver(&counter);
+    calculator.chooseTaxYear(qs("07/08"));  // code, span and validation in one notice
+    EXPECT_EQ(counter.count, 1);
+    calculator.setText(Field::Period, qs("2"));
+    EXPECT_EQ(counter.count, 2);
+}
+
+// --- Faults mended --------------------------------------------------------------------------
+
+TEST_F(P45CalculatorTest, BogeCameFromThePayslipsValidationInsteadOfTheP45) {
+    // Only four-weekly period 8 takes the parameters of the start of the year, whatever its pay
+    // date, and the flag does not outlive the period that set it.
+    struct Case {
+        const char* name;
+        Entry entry;
+        bool condition;  // after the validation, before Calculate
+        bool boge;
+    } cases[] = {
+        {"four-weekly 8 paid before 18 May",
+         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "17/05/2008"},
+         true,
+         true},
+        {"four-weekly 12 after period 8",
+         {.frequency = P45Calculator::kLunar, .period = "12"},
+         false,
+         false},
+        {"four-weekly 8 paid on 18 May",
+         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "18/05/2008"},
+         false,
+         true},
+        {"monthly 2 paid before 18 May", {.period = "2", .payDate = "10/05/2008"}, false, false},
+        {"weekly 8", {.frequency = P45Calculator::kWeekly, .period = "8"}, false, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        enter(row.entry);
+        EXPECT_EQ(calculator.BogeCondition(), row.condition);
+        calculator.Calculate();
+        EXPECT_EQ(taxEngine().boge(), row.boge);
+    }
+}
+
+TEST_F(P45CalculatorTest, LastPeriodsOfTheYearWereGivenTheDateOfThePeriodShownBefore) {
+    struct Case {
+        const char* name;
+        int frequency;
+        const char* period;
+        const char* payslipDate;
+        const char* periodNumber;
+    } cases[] = {
+        {"weekly 53", P45Calculator::kWeekly, "53", "05/04/2009", "0"},
+        {"fortnightly 54", P45Calculator::kFortnightly, "54", "05/04/2009", "54"},
+        {"four-weekly 56", P45Calculator::kLunar, "56", "05/04/2009", "56"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        enter({.frequency = row.frequency, .period = "4"});
+        const QString spanBefore = calculator.dateSpan();
+        calculator.setText(Field::Period, qs(row.period));
+        EXPECT_EQ(calculator.dateSpan(), spanBefore);  // the span stays as it was
+        calculator.Calculate();
+        EXPECT_EQ(taxEngine().get("payslip_date"), qs(row.payslipDate));
+        EXPECT_EQ(taxEngine().get("period_number"), qs(row.periodNumber));
+    }
+}
+
+TEST_F(P45CalculatorTest, TotalPayReachedTheEngineWithItsThousandsSeparator) {
+    enter({.totalPay = "12345.6"});
+    calculator.leave(Field::TotalPay);
+    ASSERT_EQ(calculator.text(Field::TotalPay), qs("12,345.60"));
+    calculator.Calculate();
+    EXPECT_EQ(taxEngine().get("pay_for_period"), qs("12345.6"));
+}
+
+TEST_F(P45CalculatorTest, TotalPayThatIsNoNumberReachedRun) {
+    enter({.totalPay = "12,345.60p"});
+    calculator.Calculate();
+    EXPECT_EQ(engines.last("TaxClass2008"), nullptr);
+    EXPECT_EQ(calculator.result(), QString());
+}
+
+TEST_F(P45CalculatorTest, ALiabilityOfNoNumberOrAFailedRunShowedAResultAndAComparison) {
+    struct Case {
+        const char* name;
+        ScriptedEngine::Script script;
+    } cases[] = {
+        {"liability N/A", answers("N/A")},
+        {"run failed",
+         [](ScriptedEngine& engine) {
+             engine.set("tax_liability", qs("25"));
+             engine.fail();
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        engines.script("TaxClass2008", answers("100"));
+        enter({.totalTax = "50"});
+        calculator.Calculate();
+        ASSERT_EQ(calculator.result(), qs("£100.00"));
+        messages.shown.clear();
+
+        engines.script("TaxClass2008", row.script);
+        calculator.Calculate();
+        EXPECT_EQ(calculator.result(), QString());
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
+// --- With the real engines ------------------------------------------------------------------
+
+TEST(P45CalculatorWithEngines, WorksTheTaxDueToDate) {
+    // 2008-09: 543L gives 5,439 a year free (543 × 10 + 9), basic rate 20% up to 34,800.
+    struct Case {
+        const char* name;
+        Entry entry;
+        const char* result;
+    } cases[] = {
+        // Month 1: free pay 5,439 / 12 = 453.25; taxable 1,546.75, in whole pounds 1,546;
+        // 20% of it 309.20.
+        {"543L month 1", {.period = "1", .totalPay = "2000"}, "£309.20"},
+        // BR: the basic rate on all the pay in whole pounds, 20% of 1,000.
+        {"BR fortnight 2",
+         {.frequency = P45Calculator::kFortnightly,
+          .period = "2",
+          .taxCode = "BR",
+          .totalPay = "1,000.75"},
+         "£200.00"},
+        // Month 6: free pay 453.25 × 6 = 2,719.50; taxable 10,000 - 2,719.50 = 7,280.50, in whole
+        // pounds 7,280, within the band to date (34,800 / 2 = 17,400); 20% is 1,456.
+        {"543L month 6 paid in September",
+         {.period = "6", .totalPay = "10000", .payDate = "26/09/2008"},
+         "£1,456.00"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        RecordingMessages messages;
+        RecordingClipboard clipboard;
+        MemorySettings settings;
+        StandardEngineFactory engines(messages);
+        P45Calculator calculator(
+            P45Services{messages, clipboard, settings, engines, kUnitedKingdom});
+        calculator.loadDefaults();
+        fill(calculator, row.entry);
+        ASSERT_TRUE(calculator.calculateEnabled());
+        calculator.Calculate();
+        EXPECT_EQ(calculator.result(), qs(row.result));
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
+TEST(P45CalculatorWithEngines, LastFortnightAndFourWeeksOfTheYearGetAResult) {
+    // Weeks 54 and 56 begin in the next tax year; the engine is given the start of week 53.
+    for (int frequency : {P45Calculator::kFortnightly, P45Calculator::kLunar}) {
+        SCOPED_TRACE(frequency);
+        RecordingMessages messages;
+        RecordingClipboard clipboard;
+        MemorySettings settings;
+        StandardEngineFactory engines(messages);
+        P45Calculator calculator(
+            P45Services{messages, clipboard, settings, engines, kUnitedKingdom});
+        calculator.loadDefaults();
+        fill(calculator, {.frequency = frequency,
+                          .period = frequency == P45Calculator::kLunar ? "56" : "54",
+                          .totalPay = "30000"});
+        ASSERT_TRUE(calculator.calculateEnabled());
+        calculator.Calculate();
+        EXPECT_TRUE(calculator.result().startsWith(u'£')) << calculator.result().toStdString();
+        EXPECT_TRUE(messages.shown.empty()) << messages.shown.join(u'|').toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace levyline::payslip
