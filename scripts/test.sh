@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything with warnings as errors and runs every test,
-# then runs the core tests and the fuzz corpus again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# then builds it again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
+# and the fuzz corpus under them.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 install_packages "${levyline_packages[@]}"
 cd "$levyline_root"
@@ -11,6 +11,6 @@ cmake --build build/test -j "$(jobs)"
 (cd build/test && ctest --output-on-failure -j "$(jobs)")
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEVYLINE_WARNINGS_AS_ERRORS=ON \
-    -DLEVYLINE_SANITIZE=ON -DLEVYLINE_CORE_ONLY=ON -DLEVYLINE_BUILD_BENCHMARKS=OFF
+    -DLEVYLINE_SANITIZE=ON -DLEVYLINE_BUILD_BENCHMARKS=OFF
 cmake --build build/sanitize -j "$(jobs)"
 (cd build/sanitize && ctest --output-on-failure -j "$(jobs)")
