@@ -147,16 +147,17 @@ bool Payslip::calculateOnce() {
     }
 
     // --- Brought-forward figures --------------------------------------------------------------
-    if (data_.NextPeriodPending) {
-        // The advance to this period has just loaded the brought-forward figures.
-    } else if (data_.CumulativesEdited) {
+    if (data_.CumulativesEdited) {
         // The figures typed into the grid become the brought-forward (and carried-forward)
-        // figures; the rebates, which the grid does not show, keep their brought-forward values.
+        // figures, also when they were corrected just after moving to this period; the rebates,
+        // which the grid does not show, keep their brought-forward values.
         Reset(3);
         loadBroughtForwardRebates();
         takeCarriedForward();
         CarryForward();
         data_.CumulativesEdited = false;
+    } else if (data_.NextPeriodPending) {
+        // The advance to this period has just loaded the brought-forward figures.
     } else {
         Reset(2);
     }

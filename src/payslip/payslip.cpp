@@ -377,6 +377,9 @@ void Payslip::NextPeriod() {
     // Pending only once the period has really moved on, so that the next calculation starts
     // from the figures carried forward and never adds a period twice.
     data_.NextPeriodPending = true;
+    // The new period starts from the figures just carried forward, not from any figures the
+    // grid showed for the period before.
+    data_.CumulativesEdited = false;
     Reset(3);
     setField(Field::Period, QString::number(next));
     data_.calcEnabled = true;

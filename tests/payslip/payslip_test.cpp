@@ -1,0 +1,1269 @@
+#include <array>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "payslip_fixture.h"
+
+// Failure messages show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace levyline::payslip {
+namespace {
+
+QString qs(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The code lists of a small office: a pensionable salary, codes whose flags are all unset, titles
+// holding an apostrophe or a "%", a deduction that reduces pensionable pay and three pension
+// schemes.
+std::vector<CodeDefinition> officeCodes() {
+    auto payment = [](const char* title, const char* taxable, const char* niable,
+                      const char* penable) {
+        CodeDefinition code;
+        code.title = qs(title);
+        code.type = CodeType::Payment;
+        code.taxable = qs(taxable);
+        code.niable = qs(niable);
+        code.penable = qs(penable);
+        return code;
+    };
+    auto scheme = [](const char* title, const char* ee, const char* eeType, const char* er,
+                     const char* erType, const char* disregard, const char* disregardType) {
+        CodeDefinition code;
+        code.title = qs(title);
+        code.type = CodeType::Deduction;
+        code.taxable = qs("Y");
+        code.pensScheam = qs("Y");
+        code.pensEE = qs(ee);
+        code.pensEEType = qs(eeType);
+        code.pensER = qs(er);
+        code.pensERType = qs(erType);
+        code.pensDisgard = qs(disregard);
+        code.pensDisgardType = qs(disregardType);
+        return code;
+    };
+    CodeDefinition union_;
+    union_.title = qs("Union Dues");
+    union_.type = CodeType::Deduction;
+    union_.taxable = qs("N");
+    union_.niable = qs("N");
+    union_.penable = qs("Y");
+    CodeDefinition loan;
+    loan.title = qs("Loan");
+    loan.type = CodeType::Deduction;
+    loan.taxable = qs("Y");
+    loan.niable = qs("Y");
+    CodeDefinition flexible = scheme("Flexi Pension", "10", "%", "", "", "", "");
+    flexible.penable = qs("Y");
+    return {
+        payment(" Custom", "Y", "Y", "Y"),
+        payment("Salary", "Y", "Y", "Y"),
+        payment("Expenses", "N", "N", "N"),
+        payment("O'Time", "Y", "N", ""),
+        payment("Bonus 100%", "Y", "Y", "Y"),
+        union_,
+        loan,
+        scheme("Staff Pension", "5", "%", "6", "%", "400", "£"),
+        scheme("Fixed Pension", "50", "£", "40", "£", "20", "£"),
+        flexible,
+    };
+}
+
+PaymentInputs pensionableRow() {
+    PaymentInputs inputs;
+    inputs.penable = qs("Y");
+    return inputs;
+}
+
+// Fixed engine figures: tax due to date 200; employee NI 100 with rebates of 1 (employee) and
+// 2 (employer); employer NI 120.
+ScriptedEngine::Script taxDue(const char* liability) {
+    return [=](ScriptedEngine& engine) {
+        engine.set("tax_liability", qs(liability));
+        engine.set("tax_code_letter", qs("L"));
+    };
+}
+
+void niFigures(ScriptedEngine& engine) {
+    engine.set("A_1e", qs("100"));
+    engine.set("Stage_7_result", qs("1"));
+    engine.set("Stage_8_result", qs("2"));
+    engine.set("Stage_10_result", qs("120"));
+}
+
+// One payslip on scripted engines with the office's code lists.
+struct Office {
+    Office() {
+        engines.script("TaxClass2008", taxDue("200"));
+        engines.script("NIClass2008", niFigures);
+        for (const CodeDefinition& code : officeCodes()) h.codes.add(code);
+    }
+
+    const PayslipData& data() const { return payslip.data(); }
+    const QString& text(Field field) const { return payslip.text(field); }
+    const QString& figure(int row) const { return data().cumulatives[row]; }
+    void save(const char* key, const char* value) { h.settings.values[qs(key)] = qs(value); }
+    void set(Field field, const char* value) { payslip.setText(field, qs(value)); }
+
+    // Salary 2000, union dues 100 (pensionable pay 1900) and the staff pension (5 % and 6 %
+    // after a disregard of 400: 75 and 90).
+    void enterPay() {
+        payslip.chooseCode(Grid::Payments, 0, qs("Salary"));
+        payslip.editAmount(Grid::Payments, 0, qs("2000.00"));
+        payslip.chooseCode(Grid::Deductions, 0, qs("Union Dues"));
+        payslip.editAmount(Grid::Deductions, 0, qs("100.00"));
+        payslip.chooseCode(Grid::Deductions, 1, qs("Staff Pension"));
+    }
+
+    // A monthly payslip with the pay above, calculated for the period given.
+    void calculated(const char* period = "1") {
+        payslip.start();
+        enterPay();
+        set(Field::Period, period);
+        ASSERT_TRUE(payslip.Calculate());
+    }
+
+    // Period 3 calculated, moved on, and period 4 calculated: the rebates brought forward are
+    // 3 (1 employee), those carried forward 6 (2 employee).
+    void twoPeriodsCalculated() {
+        calculated("3");
+        payslip.NextPeriod();
+        ASSERT_TRUE(payslip.Calculate());
+    }
+
+    ScriptedEngineFactory engines;
+    PayslipHarness h{&engines};
+    Payslip& payslip = h.payslip;
+};
+
+class PayslipTest : public ::testing::Test, public Office {};
+
+// --- Start-up defaults ---------------------------------------------------------------------------
+
+TEST_F(PayslipTest, StartsWithTheKeysOwnDefaultsWhenNothingIsSaved) {
+    payslip.start();
+    EXPECT_EQ(text(Field::Frequency), "Monthly");
+    EXPECT_EQ(text(Field::TaxYear), "08/09");
+    EXPECT_EQ(text(Field::Code), "543L");
+    EXPECT_EQ(text(Field::Basis), "");
+    EXPECT_EQ(text(Field::NICode), "A ");
+    EXPECT_EQ(text(Field::Method), "Exact");
+    EXPECT_EQ(text(Field::Adv), "0 ");
+    EXPECT_EQ(text(Field::Dir), "N");
+    EXPECT_EQ(text(Field::Period), "");
+    EXPECT_EQ(text(Field::PayslipDate), "Payslip Date:");
+    EXPECT_EQ(data().tab, Tab::Payslip);
+    EXPECT_EQ(data().paymentInputs[0].workingDays, "260");
+    EXPECT_EQ(data().paymentInputs[13].workingHours, "40.00");
+    EXPECT_EQ(data().paymentInputs[7].multiplier, "1");
+    // No period yet: the period is marked and Calc is not offered.
+    EXPECT_FALSE(data().periodValid);
+    EXPECT_TRUE(data().codeValid);
+    EXPECT_FALSE(data().calcEnabled);
+    EXPECT_FALSE(data().PayslipCalculated);
+}
+
+TEST(PayslipDefaults, SavedDefaultsFillTheHeader) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> saved;
+        const char* frequency;
+        const char* taxYear;
+        const char* code;
+        const char* basis;
+        const char* niCode;
+        const char* method;
+    } cases[] = {
+        {"every key saved",
+         {{"Frequency", "Weekly"},
+          {"TaxYear", "07/08"},
+          {"TaxCode", "600L"},
+          {"TaxBasis", "W1"},
+          {"NICode", "D "},
+          {"NIMethod", "Table"}},
+         "Weekly",
+         "07/08",
+         "600L",
+         "W1",
+         "D ",
+         "Table"},
+        // The saved code is applied after the year, whose own code it replaces.
+        {"saved code wins over the year's code",
+         {{"TaxYear", "06/07"}, {"TaxCode", "600L"}},
+         "Monthly",
+         "06/07",
+         "600L",
+         "",
+         "A ",
+         "Exact"},
+        {"no saved code: the key's default, not the year's",
+         {{"TaxYear", "06/07"}},
+         "Monthly",
+         "06/07",
+         "543L",
+         "",
+         "A ",
+         "Exact"},
+        // Values the Options window never writes read as the key's default.
+        {"malformed values fall back",
+         {{"Frequency", "Quarterly"},
+          {"TaxYear", "09/10"},
+          {"TaxCode", "XYZ"},
+          {"TaxBasis", "M2"},
+          {"NICode", "D"},
+          {"NIMethod", "exact"}},
+         "Monthly",
+         "08/09",
+         "543L",
+         "",
+         "A ",
+         "Exact"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Office office;
+        for (const auto& [key, value] : row.saved) office.save(key, value);
+        office.payslip.start();
+        EXPECT_EQ(office.text(Field::Frequency), qs(row.frequency));
+        EXPECT_EQ(office.text(Field::TaxYear), qs(row.taxYear));
+        EXPECT_EQ(office.text(Field::Code), qs(row.code));
+        EXPECT_EQ(office.text(Field::Basis), qs(row.basis));
+        EXPECT_EQ(office.text(Field::NICode), qs(row.niCode));
+        EXPECT_EQ(office.text(Field::Method), qs(row.method));
+    }
+}
+
+TEST(PayslipDefaults, SavedScreenChoiceChoosesTheOpeningTab) {
+    struct Case {
+        const char* name;
+        const char* p45;  // nullptr: not saved
+        const char* payslipScreen;
+        Tab tab;
+    } cases[] = {
+        {"nothing saved", nullptr, nullptr, Tab::Payslip},
+        {"P45 wins over the payslip screen", "True", "True", Tab::P45Calculator},
+        {"P45 alone", "True", "False", Tab::P45Calculator},
+        {"payslip screen", "False", "True", Tab::Payslip},
+        {"a P45 value that is no Boolean is False", "Yes", nullptr, Tab::Payslip},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Office office;
+        if (row.p45) office.save("P45", row.p45);
+        if (row.payslipScreen) office.save("PayslipScreen", row.payslipScreen);
+        office.payslip.start();
+        EXPECT_EQ(office.data().tab, row.tab);
+    }
+}
+
+// --- Reset and New -------------------------------------------------------------------------------
+
+TEST_F(PayslipTest, NewPayslipClearsEverythingButTheDirectorStatus) {
+    save("WorkingDays", "250");
+    save("WorkingHours", "37.5");
+    calculated();
+    // Header fields moved away from the defaults, and a director on a pro-rata period.
+    set(Field::Frequency, "Weekly");
+    set(Field::Code, "600L");
+    set(Field::NICode, "D ");
+    set(Field::Adv, "3 ");
+    payslip.clickMethod();
+    payslip.clickDirector();
+    payslip.clickDirector();
+    set(Field::Wks, "20");
+    payslip.setDirectorBasis(true);
+    set(Field::PayDate, "30/06/2008");
+    PayslipHeader header;
+    header.Surname = qs("Smith");
+    payslip.setHeader(header);
+    PaymentInputs hours;
+    hours.hoursUnits = qs("10");
+    hours.rate = qs("7.5");
+    hours.multiplier = qs("1.5");
+    payslip.setPaymentInputs(4, hours);
+
+    payslip.Reset(1);
+
+    EXPECT_EQ(text(Field::Frequency), "Monthly");
+    EXPECT_EQ(text(Field::Code), "543L");
+    EXPECT_EQ(text(Field::NICode), "A ");
+    EXPECT_EQ(text(Field::Adv), "0 ");
+    EXPECT_EQ(text(Field::Method), "Exact");
+    EXPECT_EQ(text(Field::Period), "");
+    EXPECT_EQ(text(Field::TotalPayments), "");
+    EXPECT_EQ(text(Field::TotalDeductions), "");
+    EXPECT_EQ(text(Field::PayeTax), "");
+    EXPECT_EQ(data().header.Surname, "");
+    for (int row = 0; row < kCumulativeRows; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(figure(row), "");
+    }
+    for (int row = 0; row < kPaymentRows; ++row) {
+        SCOPED_TRACE(row);
+        const GridRow& payment = data().payments[row];
+        EXPECT_TRUE(payment.name.isEmpty() && payment.amount.isEmpty());
+        EXPECT_FALSE(payment.flag1 || payment.flag2);
+        const PaymentInputs& inputs = data().paymentInputs[row];
+        EXPECT_EQ(inputs.workingDays, "250");
+        EXPECT_EQ(inputs.workingHours, "37.5");
+        EXPECT_EQ(inputs.multiplier, "1");
+        EXPECT_EQ(inputs.hoursUnits, "");
+        EXPECT_EQ(inputs.penable, "");
+    }
+    for (int row = 0; row < kDeductionRows; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(data().deductions[row].name.isEmpty());
+        EXPECT_FALSE(data().deductions[row].flag1 || data().deductions[row].flag2);
+        EXPECT_EQ(data().deductionInputs[row].penable, "");
+        EXPECT_EQ(data().deductionInputs[row].pens, "");
+    }
+    for (const ToDatePair& pair : data().toDate)
+        EXPECT_TRUE(pair[0].isEmpty() && pair[1].isEmpty());
+    for (const QString& value : data().p11) EXPECT_EQ(value, "");
+    EXPECT_EQ(data().Pension_ER, 0);
+    EXPECT_EQ(data().NI_Rebate, 0);
+    EXPECT_FALSE(data().PayslipCalculated);
+    // A payslip for a director stays one; the pay date is kept too.
+    EXPECT_EQ(text(Field::Dir), "P");
+    EXPECT_EQ(text(Field::Wks), "20");
+    EXPECT_TRUE(data().DirectorAnnual);
+    EXPECT_TRUE(data().wksEnabled);
+    EXPECT_TRUE(data().directorBasisEnabled);
+    EXPECT_EQ(text(Field::PayDate), "30/06/2008");
+}
+
+TEST_F(PayslipTest, NewPayslipReadsTheDefaultsSavedSinceStartUp) {
+    payslip.start();
+    set(Field::TaxYear, "07/08");
+    save("TaxYear", "06/07");
+    save("TaxCode", "600L");
+    save("WorkingDays", "5");
+    save("P45", "True");
+    ASSERT_TRUE(payslip.New());
+    EXPECT_EQ(text(Field::TaxYear), "06/07");
+    EXPECT_EQ(text(Field::Code), "600L");
+    EXPECT_EQ(data().paymentInputs[2].workingDays, "5");
+    EXPECT_EQ(data().tab, Tab::P45Calculator);
+}
+
+TEST_F(PayslipTest, NewPayslipLeavesTheTabAloneWhenNoScreenIsSaved) {
+    save("P45", "True");
+    payslip.start();
+    ASSERT_EQ(data().tab, Tab::P45Calculator);
+    save("P45", "False");
+    save("PayslipScreen", "False");
+    ASSERT_TRUE(payslip.New());
+    EXPECT_EQ(data().tab, Tab::P45Calculator);
+    save("PayslipScreen", "True");
+    ASSERT_TRUE(payslip.New());
+    EXPECT_EQ(data().tab, Tab::Payslip);
+}
+
+TEST_F(PayslipTest, ResetTwoAfterACalculationShowsTheBroughtForwardFiguresAndRebates) {
+    twoPeriodsCalculated();
+    ASSERT_EQ(data().cumulativesView, 1);
+    ASSERT_EQ(data().NI_Rebate, 6);
+    payslip.Reset(2);
+    EXPECT_EQ(data().cumulativesView, 0);
+    EXPECT_EQ(figure(kGrossPayRow), "2000");
+    EXPECT_EQ(figure(kPensionEERow), "75");
+    // Cleared to 0, then the switch to the brought-forward view loads the rebates brought forward.
+    EXPECT_EQ(data().Pension_ER, 0);
+    EXPECT_EQ(data().NI_Rebate, 3);
+    EXPECT_EQ(data().NI_Rebate_EE, 1);
+    EXPECT_FALSE(data().PayslipCalculated);
+    for (Field cleared : {Field::TotalDeductions, Field::NetPay, Field::PayeTax, Field::EmployeeNI})
+        EXPECT_EQ(text(cleared), "");
+    EXPECT_EQ(text(Field::TotalPayments), "£2,000.00");
+}
+
+TEST_F(PayslipTest, ResetThreeInTheCarriedForwardViewSwitchesToTheBroughtForwardFigures) {
+    twoPeriodsCalculated();
+    payslip.Reset(3);
+    EXPECT_EQ(data().cumulativesView, 0);
+    EXPECT_EQ(figure(kGrossPayRow), "2000");
+    EXPECT_EQ(data().NI_Rebate, 3);
+    EXPECT_EQ(data().NI_Rebate_EE, 1);
+    EXPECT_EQ(data().Pension_ER, 90);
+    EXPECT_EQ(text(Field::PayeTax), "");
+    EXPECT_FALSE(data().PayslipCalculated);
+}
+
+TEST_F(PayslipTest, ResetThreeInTheBroughtForwardViewLeavesTheGridAndFigures) {
+    twoPeriodsCalculated();
+    payslip.selectCumulativesView(0);
+    payslip.editCumulative(kGrossPayRow, qs("999"));
+    payslip.Reset(3);
+    EXPECT_EQ(figure(kGrossPayRow), "999");
+    EXPECT_EQ(data().Pension_ER, 90);
+    EXPECT_EQ(data().NI_Rebate, 3);
+}
+
+TEST_F(PayslipTest, ResetTwoKeepsEditedBroughtForwardFigures) {
+    twoPeriodsCalculated();
+    payslip.selectCumulativesView(0);
+    payslip.editCumulative(kGrossPayRow, qs("5000"));
+    payslip.leaveCumulatives();
+    ASSERT_TRUE(data().CumulativesEdited);
+    payslip.Reset(2);
+    EXPECT_EQ(figure(kGrossPayRow), "5000");
+    EXPECT_EQ(data().Pension_ER, 90);
+    EXPECT_EQ(data().NI_Rebate, 3);
+    EXPECT_EQ(text(Field::PayeTax), "");
+    EXPECT_EQ(text(Field::NetPay), "");
+    EXPECT_FALSE(data().PayslipCalculated);
+    // An amount typed into a grid clears the results the same way.
+    payslip.editAmount(Grid::Payments, 0, qs("2100"));
+    EXPECT_EQ(figure(kGrossPayRow), "5000");
+    EXPECT_EQ(data().Pension_ER, 90);
+}
+
+TEST(PayslipReset, AnyOtherKindOnlyMarksThePayslipUncalculated) {
+    for (int kind : {0, 4, -1, 99}) {
+        SCOPED_TRACE(kind);
+        Office office;
+        office.calculated();
+        const PayslipData before = office.data();
+        office.payslip.Reset(kind);
+        EXPECT_FALSE(office.data().PayslipCalculated);
+        EXPECT_EQ(office.data().fields, before.fields);
+        EXPECT_EQ(office.data().cumulatives, before.cumulatives);
+        EXPECT_EQ(office.data().cumulativesView, 1);
+        EXPECT_EQ(office.data().Pension_ER, 90);
+        EXPECT_EQ(office.data().NI_Rebate, 3);
+    }
+}
+
+TEST_F(PayslipTest, NewAnsweredCancelChangesNothing) {
+    calculated();
+    payslip.NextPeriod();
+    ASSERT_TRUE(data().NextPeriodPending);
+    const PayslipData before = data();
+    h.messages.answer = false;
+    EXPECT_FALSE(payslip.New());
+    ASSERT_EQ(h.messages.asked.size(), 1);
+    EXPECT_EQ(h.messages.asked.front(), "Are you sure you wish to\r\nclear the current payslip?");
+    EXPECT_TRUE(data().NextPeriodPending);
+    EXPECT_EQ(data().fields, before.fields);
+    EXPECT_EQ(data().cumulatives, before.cumulatives);
+    EXPECT_EQ(data().toDate, before.toDate);
+    EXPECT_EQ(data().payments[0].amount, "2000.00");
+    EXPECT_EQ(data().deductionInputs[1].pens, "Y");
+    EXPECT_EQ(data().calcEnabled, before.calcEnabled);
+}
+
+TEST_F(PayslipTest, NewAnsweredOkStartsAFreshPayslip) {
+    calculated();
+    payslip.NextPeriod();
+    ASSERT_TRUE(payslip.New());
+    EXPECT_FALSE(data().NextPeriodPending);
+    EXPECT_EQ(text(Field::Period), "");
+    EXPECT_EQ(data().payments[0].amount, "");
+    // Validated at once: no period yet, so Calc waits for one.
+    EXPECT_FALSE(data().periodValid);
+    EXPECT_FALSE(data().calcEnabled);
+}
+
+// --- Header fields ------------------------------------------------------------------------------
+
+TEST(PayslipHeaderFields, FrequencyConvertsASetBasis) {
+    struct Case {
+        const char* name;
+        bool basisSet;  // the basis clicked to week 1/month 1 while monthly
+        const char* frequency;
+        const char* basis;
+    } cases[] = {
+        {"M1 to fortnightly", true, "Fortnightly", "W2"},
+        {"M1 to weekly", true, "Weekly", "W1"},
+        {"M1 to four-weekly", true, "Lunar", "W4"},
+        {"cumulative stays cumulative", false, "Weekly", ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Office office;
+        office.payslip.start();
+        if (row.basisSet) {
+            office.payslip.txtBasis_Click();
+            ASSERT_EQ(office.text(Field::Basis), "M1");
+        }
+        office.set(Field::Frequency, row.frequency);
+        EXPECT_EQ(office.text(Field::Basis), qs(row.basis));
+    }
+}
+
+TEST_F(PayslipTest, BasisClickTogglesBetweenCumulativeAndWeekOne) {
+    payslip.start();
+    set(Field::Frequency, "Lunar");
+    payslip.txtBasis_Click();
+    EXPECT_EQ(text(Field::Basis), "W4");
+    payslip.txtBasis_Click();
+    EXPECT_EQ(text(Field::Basis), "");
+}
+
+TEST(PayslipHeaderFields, TaxYearReplacesTheTaxCode) {
+    struct Case {
+        const char* taxYear;
+        const char* code;
+    } cases[] = {{"05/06", "489L"}, {"06/07", "503L"}, {"07/08", "522L"}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.taxYear);
+        Office office;
+        office.payslip.start();
+        office.set(Field::Code, "600L");
+        office.set(Field::TaxYear, row.taxYear);
+        EXPECT_EQ(office.text(Field::Code), qs(row.code));
+        // Back to 08/09 replaces a typed code as well.
+        office.set(Field::Code, "700L");
+        office.set(Field::TaxYear, "08/09");
+        EXPECT_EQ(office.text(Field::Code), "543L");
+    }
+}
+
+TEST(PayslipHeaderFields, PeriodSetsThePayslipDate) {
+    struct Case {
+        const char* frequency;
+        const char* taxYear;
+        const char* period;
+        const char* date;
+    } cases[] = {
+        {"Monthly", "08/09", "1", "06/04/2008"},  {"Monthly", "08/09", "3", "06/06/2008"},
+        {"Monthly", "08/09", "12", "06/03/2009"}, {"Weekly", "08/09", "2", "13/04/2008"},
+        {"Weekly", "08/09", "53", "05/04/2009"},  {"Fortnightly", "07/08", "4", "27/04/2007"},
+        {"Lunar", "08/09", "52", "29/03/2009"},   {"Weekly", "05/06", "1", "06/04/2005"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.frequency) + " " + row.taxYear + " " + row.period);
+        Office office;
+        office.payslip.start();
+        office.set(Field::Frequency, row.frequency);
+        office.set(Field::TaxYear, row.taxYear);
+        office.set(Field::Period, row.period);
+        EXPECT_EQ(office.text(Field::PayslipDate), qs(row.date));
+        EXPECT_TRUE(office.data().calcEnabled);
+    }
+}
+
+TEST_F(PayslipTest, PayslipDateFollowsTheTaxYearAndFrequency) {
+    payslip.start();
+    set(Field::Frequency, "Weekly");
+    set(Field::Period, "2");
+    set(Field::TaxYear, "07/08");
+    EXPECT_EQ(text(Field::PayslipDate), "13/04/2007");
+    // The same period number read as a tax month.
+    set(Field::Period, "4");
+    set(Field::Frequency, "Monthly");
+    EXPECT_EQ(text(Field::PayslipDate), "06/07/2007");
+}
+
+TEST(PayslipHeaderFields, PayslipDateWithoutAPeriod) {
+    struct Case {
+        const char* name;
+        const char* period;
+        const char* change;  // "year" or "frequency" changed after the period, or nothing
+        const char* date;
+    } cases[] = {
+        {"no period", "", nullptr, "Payslip Date:"},
+        {"letters", "x", nullptr, "Payslip Date:"},
+        {"letters, then a tax year", "x", "year", "Payslip Date:"},
+        {"letters, then a frequency", "x", "frequency", ""},
+        {"no period, then a frequency", "", "frequency", ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Office office;
+        office.payslip.start();
+        office.set(Field::Period, "1");
+        office.set(Field::Period, row.period);
+        if (row.change && std::string(row.change) == "year") office.set(Field::TaxYear, "07/08");
+        if (row.change && std::string(row.change) == "frequency")
+            office.set(Field::Frequency, "Weekly");
+        EXPECT_EQ(office.text(Field::PayslipDate), qs(row.date));
+        EXPECT_FALSE(office.data().periodValid);
+        EXPECT_FALSE(office.data().calcEnabled);
+    }
+}
+
+TEST_F(PayslipTest, PeriodOutOfRangeKeepsThePayslipDate) {
+    payslip.start();
+    set(Field::Period, "3");
+    ASSERT_EQ(text(Field::PayslipDate), "06/06/2008");
+    for (const char* period : {"13", "0", "-2"}) {
+        SCOPED_TRACE(period);
+        set(Field::Period, period);
+        EXPECT_EQ(text(Field::PayslipDate), "06/06/2008");
+        EXPECT_FALSE(data().periodValid);
+    }
+}
+
+TEST(PayslipHeaderFields, TaxCodeD0SetsTheBasisOfTheFrequency) {
+    struct Case {
+        const char* frequency;
+        const char* code;
+        const char* basis;
+    } cases[] = {
+        {"Lunar", "d0", "W4"},  {"Lunar", "D0", "W4"},       {"Monthly", "D0", "M1"},
+        {"Weekly", "d0", "W1"}, {"Fortnightly", "D0", "W2"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.frequency) + " " + row.code);
+        Office office;
+        office.payslip.start();
+        office.set(Field::Frequency, row.frequency);
+        office.set(Field::Code, row.code);
+        EXPECT_EQ(office.text(Field::Basis), qs(row.basis));
+        EXPECT_TRUE(office.data().codeValid);
+    }
+}
+
+TEST_F(PayslipTest, CodeIsUpperCasedWhenLeft) {
+    payslip.start();
+    set(Field::Code, "600l");
+    payslip.leaveCode();
+    EXPECT_EQ(text(Field::Code), "600L");
+}
+
+TEST_F(PayslipTest, WeeksInAdvanceAreOfferedForWeeklyPayOnly) {
+    payslip.start();
+    EXPECT_FALSE(data().advVisible);
+    set(Field::Frequency, "Weekly");
+    EXPECT_TRUE(data().advVisible);
+    set(Field::Adv, "3 ");
+    set(Field::Frequency, "Monthly");
+    EXPECT_FALSE(data().advVisible);
+    EXPECT_EQ(text(Field::Adv), "3 ");
+    for (const char* frequency : {"Fortnightly", "Lunar"}) {
+        set(Field::Frequency, frequency);
+        EXPECT_FALSE(data().advVisible) << frequency;
+    }
+}
+
+TEST_F(PayslipTest, DirectorStatusCyclesThroughAnnualAndProRata) {
+    payslip.start();
+    struct Step {
+        const char* status;
+        bool weeksEnabled;
+        bool basisEnabled;
+    } steps[] = {{"A", false, true}, {"P", true, true}, {"N", false, false}, {"A", false, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.status);
+        payslip.clickDirector();
+        EXPECT_EQ(text(Field::Dir), qs(step.status));
+        EXPECT_EQ(data().wksEnabled, step.weeksEnabled);
+        EXPECT_EQ(data().directorBasisEnabled, step.basisEnabled);
+    }
+}
+
+TEST_F(PayslipTest, BackToNoDirectorKeepsWeeksAndBasis) {
+    payslip.start();
+    payslip.clickDirector();
+    payslip.clickDirector();
+    set(Field::Wks, "20");
+    payslip.setDirectorBasis(true);
+    payslip.clickDirector();
+    EXPECT_EQ(text(Field::Dir), "N");
+    EXPECT_EQ(text(Field::Wks), "20");
+    EXPECT_TRUE(data().DirectorAnnual);
+}
+
+TEST_F(PayslipTest, DirectorBasisButtonKeepsTheResults) {
+    calculated();
+    payslip.setDirectorBasis(true);
+    EXPECT_TRUE(data().DirectorAnnual);
+    payslip.setDirectorBasis(false);
+    EXPECT_FALSE(data().DirectorAnnual);
+    EXPECT_TRUE(data().PayslipCalculated);
+    EXPECT_EQ(text(Field::PayeTax), "200.00");
+    EXPECT_EQ(data().cumulativesView, 1);
+}
+
+TEST_F(PayslipTest, MethodTogglesBetweenExactAndTable) {
+    payslip.start();
+    payslip.clickMethod();
+    EXPECT_EQ(text(Field::Method), "Table");
+    payslip.clickMethod();
+    EXPECT_EQ(text(Field::Method), "Exact");
+}
+
+TEST(PayslipHeaderFields, EveryHeaderChangeClearsTheResults) {
+    struct Case {
+        const char* name;
+        std::function<void(Office&)> change;
+    } cases[] = {
+        {"frequency", [](Office& o) { o.set(Field::Frequency, "Weekly"); }},
+        {"tax year", [](Office& o) { o.set(Field::TaxYear, "07/08"); }},
+        {"period", [](Office& o) { o.set(Field::Period, "2"); }},
+        {"pay date", [](Office& o) { o.set(Field::PayDate, "30/06/2008"); }},
+        {"tax code", [](Office& o) { o.set(Field::Code, "600L"); }},
+        {"basis", [](Office& o) { o.payslip.txtBasis_Click(); }},
+        {"weeks in advance", [](Office& o) { o.set(Field::Adv, "2 "); }},
+        {"NI category", [](Office& o) { o.set(Field::NICode, "D "); }},
+        {"director status", [](Office& o) { o.payslip.clickDirector(); }},
+        {"director weeks", [](Office& o) { o.set(Field::Wks, "12"); }},
+        {"NI method", [](Office& o) { o.payslip.clickMethod(); }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Office office;
+        office.calculated();
+        row.change(office);
+        EXPECT_FALSE(office.data().PayslipCalculated);
+        EXPECT_EQ(office.text(Field::PayeTax), "");
+        EXPECT_EQ(office.text(Field::NetPay), "");
+        EXPECT_EQ(office.data().cumulativesView, 0);
+    }
+}
+
+// --- Validation
+// -----------------------------------------------------------------------------------
+
+TEST_F(PayslipTest, ToolsFollowTheCalculation) {
+    payslip.start();
+    enterPay();
+    set(Field::Period, "1");
+    const auto enabled = [this](Tool tool) { return data().toolEnabled[static_cast<int>(tool)]; };
+    for (Tool tool : {Tool::Next, Tool::Store, Tool::StoreAs, Tool::Print})
+        EXPECT_FALSE(enabled(tool));
+    for (Tool tool : {Tool::NetToGross, Tool::Recall, Tool::Remove}) EXPECT_TRUE(enabled(tool));
+    EXPECT_FALSE(data().nextEnabled);
+    ASSERT_TRUE(payslip.Calculate());
+    for (int tool = 0; tool < kToolCount; ++tool) EXPECT_TRUE(data().toolEnabled[tool]) << tool;
+    EXPECT_TRUE(data().nextEnabled);
+}
+
+TEST(PayslipValidation, PayDateRules) {
+    struct Case {
+        const char* name;
+        const char* frequency;
+        const char* period;
+        const char* payDate;
+        bool shown;
+        bool dateValid;
+        bool calc;
+        bool boge;
+        const char* payslipDate;
+    } cases[] = {
+        // A four-weekly period 8 paid before 18 May takes the start-of-year figures.
+        {"four-weekly 8 paid 17 May", "Lunar", "8", "17/05/2008", true, true, true, true,
+         "17/05/2008"},
+        {"four-weekly 8 paid 18 May", "Lunar", "8", "18/05/2008", true, true, true, false,
+         "18/05/2008"},
+        {"four-weekly 8 without a date", "Lunar", "8", "", true, false, false, false, "25/05/2008"},
+        {"four-weekly 12 needs no date", "Lunar", "12", "", false, true, true, false, "22/06/2008"},
+        {"monthly 2 paid in May", "Monthly", "2", "28/05/2008", true, true, true, false,
+         "28/05/2008"},
+        {"monthly 6 paid in September", "Monthly", "6", "30/09/2008", true, true, true, false,
+         "30/09/2008"},
+        {"monthly 2 without a date", "Monthly", "2", "", true, false, false, false, "06/05/2008"},
+        {"monthly 6 without a date", "Monthly", "6", "", true, false, false, false, "06/09/2008"},
+        {"monthly 3 needs no date", "Monthly", "3", "xx", false, true, true, false, "06/06/2008"},
+        {"a date too short", "Monthly", "2", "1/6/2008", true, false, false, false, "06/05/2008"},
+        {"a date with no slash", "Monthly", "2", "01-06-2008", true, true, false, false,
+         "06/05/2008"},
+        {"a date outside the tax year", "Monthly", "6", "06/09/2009", true, false, false, false,
+         "06/09/2009"},
+        {"four-weekly 8 paid the year before", "Lunar", "8", "17/05/2007", true, false, false, true,
+         "17/05/2007"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Office office;
+        office.payslip.start();
+        office.set(Field::Frequency, row.frequency);
+        office.set(Field::PayDate, row.payDate);
+        office.set(Field::Period, row.period);
+        const PayslipData& data = office.data();
+        EXPECT_EQ(data.payDateVisible, row.shown);
+        if (row.shown) {
+            EXPECT_EQ(data.payDateValid, row.dateValid);
+        }
+        EXPECT_EQ(data.calcEnabled, row.calc);
+        EXPECT_EQ(data.BogeCondition, row.boge);
+        EXPECT_EQ(office.text(Field::PayslipDate), qs(row.payslipDate));
+        EXPECT_EQ(office.payslip.ValidatePayslipInput(), row.calc);
+    }
+}
+
+TEST_F(PayslipTest, AValidPayDateNeverMakesABadTaxCodeAcceptable) {
+    payslip.start();
+    set(Field::Period, "2");
+    set(Field::PayDate, "28/05/2008");
+    ASSERT_TRUE(data().calcEnabled);
+    set(Field::Code, "XYZ");
+    EXPECT_FALSE(data().codeValid);
+    EXPECT_TRUE(data().payDateValid);
+    EXPECT_FALSE(data().calcEnabled);
+    EXPECT_FALSE(payslip.Calculate());
+}
+
+// --- Next period
+// ------------------------------------------------------------------------------------
+
+TEST(PayslipNextPeriod, MovesOnToTheNextPeriodOfTheFrequency) {
+    struct Case {
+        const char* frequency;
+        const char* period;
+        const char* next;
+    } cases[] = {
+        {"Weekly", "1", "2"},      {"Weekly", "52", "53"}, {"Fortnightly", "52", "54"},
+        {"Lunar", "52", "56"},     {"Lunar", "4", "8"},    {"Monthly", "11", "12"},
+        {"Fortnightly", "2", "4"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.frequency) + " " + row.period);
+        Office office;
+        office.save("Frequency", row.frequency);
+        office.calculated(row.period);
+        office.payslip.NextPeriod();
+        EXPECT_EQ(office.text(Field::Period), qs(row.next));
+        EXPECT_TRUE(office.data().NextPeriodPending);
+        EXPECT_FALSE(office.data().PayslipCalculated);
+        EXPECT_TRUE(office.data().calcEnabled);
+        EXPECT_TRUE(office.h.messages.shown.isEmpty());
+    }
+}
+
+TEST(PayslipNextPeriod, LastPeriodOfTheYearIsReportedAndChangesNothing) {
+    for (const auto& [frequency, period] : std::vector<std::pair<const char*, const char*>>{
+             {"Monthly", "12"}, {"Weekly", "53"}, {"Fortnightly", "54"}, {"Lunar", "56"}}) {
+        SCOPED_TRACE(frequency);
+        Office office;
+        office.save("Frequency", frequency);
+        office.calculated(period);
+        const PayslipData before = office.data();
+        office.payslip.NextPeriod();
+        EXPECT_EQ(office.h.messages.shown, QStringList{qs("Last tax period of tax year")});
+        EXPECT_EQ(office.text(Field::Period), qs(period));
+        EXPECT_FALSE(office.data().NextPeriodPending);
+        EXPECT_TRUE(office.data().PayslipCalculated);
+        EXPECT_EQ(office.data().fields, before.fields);
+        EXPECT_EQ(office.data().toDate, before.toDate);
+        EXPECT_EQ(office.data().cumulatives, before.cumulatives);
+        EXPECT_EQ(office.data().cumulativesView, 1);
+    }
+}
+
+TEST_F(PayslipTest, CarriedForwardFiguresBecomeTheBroughtForwardOnes) {
+    calculated();
+    std::array<QString, kToDateCount> carried;
+    for (int pair = 0; pair < kToDateCount; ++pair) carried[pair] = data().toDate[pair][1];
+    ASSERT_EQ(carried[static_cast<int>(ToDate::GrossPay)], "2000");
+    payslip.NextPeriod();
+    for (int pair = 0; pair < kToDateCount; ++pair) {
+        SCOPED_TRACE(pair);
+        EXPECT_EQ(data().toDate[pair][0], carried[pair]);
+    }
+    EXPECT_EQ(data().cumulativesView, 0);
+    EXPECT_EQ(figure(kGrossPayRow), "2000");
+    EXPECT_EQ(figure(kTaxPaidRow), "200");
+    EXPECT_EQ(figure(kNatInsEERow), "100");
+    EXPECT_EQ(figure(kPensionEERow), "75");
+    EXPECT_EQ(text(Field::PayslipDate), "06/05/2008");
+    EXPECT_EQ(text(Field::PayeTax), "");
+}
+
+TEST_F(PayslipTest, CarriedForwardViewWaitsForTheNextCalculation) {
+    calculated("3");
+    payslip.NextPeriod();
+    EXPECT_FALSE(data().carriedForwardViewEnabled);
+    payslip.selectCumulativesView(1);
+    EXPECT_EQ(data().cumulativesView, 0);
+    ASSERT_TRUE(payslip.Calculate());
+    EXPECT_TRUE(data().carriedForwardViewEnabled);
+    EXPECT_EQ(data().cumulativesView, 1);
+    EXPECT_EQ(figure(kGrossPayRow), "4000");
+    EXPECT_FALSE(data().NextPeriodPending);
+}
+
+TEST_F(PayslipTest, NextAfterLeavingTheBroughtForwardGridStartedFromTheOldFigures) {
+    calculated("3");
+    // Only a look at the brought-forward figures: the focus enters and leaves the grid.
+    payslip.selectCumulativesView(0);
+    payslip.leaveCumulatives();
+    payslip.NextPeriod();
+    EXPECT_EQ(figure(kGrossPayRow), "2000");
+    EXPECT_EQ(figure(kTaxPaidRow), "200");
+    EXPECT_EQ(figure(kPensionEERow), "75");
+    ASSERT_TRUE(payslip.Calculate());
+    EXPECT_EQ(figure(kGrossPayRow), "4000");
+    EXPECT_EQ(figure(kTaxPaidRow), "200");
+    EXPECT_EQ(figure(kPensionEERow), "150");
+}
+
+TEST_F(PayslipTest, BroughtForwardCorrectionsAfterNextWereLostOnRecalculation) {
+    calculated("3");
+    payslip.NextPeriod();
+    payslip.editCumulative(kGrossPayRow, qs("5000"));
+    payslip.leaveCumulatives();
+    ASSERT_TRUE(payslip.Calculate());
+    EXPECT_EQ(figure(kGrossPayRow), "7000");
+    EXPECT_EQ(payslip.toDate(ToDate::GrossPay)[0], "5000");
+    // The same amount typed again, and Calc: the same figures as before.
+    payslip.editAmount(Grid::Payments, 0, qs("2000"));
+    EXPECT_EQ(figure(kGrossPayRow), "5000");
+    ASSERT_TRUE(payslip.Calculate());
+    EXPECT_EQ(figure(kGrossPayRow), "7000");
+}
+
+TEST_F(PayslipTest, NextPeriodPendingIsClearedByANewPayslip) {
+    calculated();
+    payslip.NextPeriod();
+    ASSERT_TRUE(data().NextPeriodPending);
+    payslip.Reset(1);
+    EXPECT_FALSE(data().NextPeriodPending);
+}
+
+// --- Payments and deductions grids --------------------------------------------------------------
+
+TEST_F(PayslipTest, AmountInANamelessPaymentRowMakesItTaxableAndNIable) {
+    calculated();
+    payslip.editAmount(Grid::Payments, 5, qs("10"));
+    EXPECT_TRUE(data().payments[5].flag1);
+    EXPECT_TRUE(data().payments[5].flag2);
+    EXPECT_FALSE(data().PayslipCalculated);
+    EXPECT_EQ(text(Field::PayeTax), "");
+    EXPECT_EQ(text(Field::TotalPayments), "£2,010.00");
+}
+
+TEST_F(PayslipTest, AmountInADeductionRowKeepsItsFlags) {
+    calculated();
+    payslip.editAmount(Grid::Deductions, 5, qs("10"));
+    EXPECT_FALSE(data().deductions[5].flag1);
+    EXPECT_FALSE(data().deductions[5].flag2);
+    EXPECT_FALSE(data().PayslipCalculated);
+    EXPECT_EQ(text(Field::NetPay), "");
+}
+
+TEST_F(PayslipTest, EditingANameOrFlagKeepsTheResults) {
+    calculated();
+    payslip.editName(Grid::Payments, 0, qs("Basic"));
+    payslip.editFlag(Grid::Payments, 0, 1, false);
+    payslip.editFlag(Grid::Deductions, 0, 2, true);
+    EXPECT_TRUE(data().PayslipCalculated);
+    EXPECT_EQ(text(Field::PayeTax), "200.00");
+    EXPECT_FALSE(data().payments[0].flag1);
+    EXPECT_TRUE(data().deductions[0].flag2);
+}
+
+TEST(PayslipGrids, PaymentsTotal) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> rows;  // name, amount
+        const char* total;
+    } cases[] = {
+        {"empty grid", {}, "£0.00"},
+        {"non-payable left out", {{"*Car Benefit", "10"}, {"Salary", "100"}}, "£100.00"},
+        {"thousands separator", {{"Bonus", "12,345.6"}}, "£12,345.60"},
+        {"letters count nothing", {{"Bonus", "abc"}, {"Salary", "5"}}, "£5.00"},
+        {"a negative amount", {{"Salary", "100"}, {"Correction", "-20.5"}}, "£79.50"},
+        {"blanks around", {{"Salary", " 7.25 "}}, "£7.25"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Office office;
+        office.payslip.start();
+        int r = 0;
+        for (const auto& [name, amount] : row.rows) {
+            office.payslip.editName(Grid::Payments, r, qs(name));
+            office.payslip.editAmount(Grid::Payments, r, qs(amount));
+            ++r;
+        }
+        office.payslip.UpdateTotalPayments();
+        EXPECT_EQ(office.text(Field::TotalPayments), qs(row.total));
+    }
+}
+
+TEST_F(PayslipTest, DeductionsTotalCountsEveryNumericAmount) {
+    payslip.start();
+    payslip.UpdateTotalDeductions();
+    EXPECT_EQ(text(Field::TotalDeductions), "£0.00");
+    // Names are not looked at: a "*" deduction counts.
+    payslip.editName(Grid::Deductions, 0, qs("*Odd"));
+    payslip.editAmount(Grid::Deductions, 0, qs("1,000"));
+    payslip.editAmount(Grid::Deductions, 1, qs("ten"));
+    payslip.editAmount(Grid::Deductions, 10, qs("0.5"));
+    EXPECT_EQ(text(Field::TotalDeductions), "£1,000.50");
+}
+
+TEST_F(PayslipTest, TaxRefundLowersTheDeductionsTotal) {
+    payslip.start();
+    enterPay();
+    set(Field::Period, "2");
+    set(Field::PayDate, "28/05/2008");
+    // 100 of tax brought forward and 80 due to date: 20 comes back.
+    payslip.editCumulative(kTaxPaidRow, qs("100"));
+    payslip.leaveCumulatives();
+    engines.script("TaxClass2008", taxDue("80"));
+    ASSERT_TRUE(payslip.Calculate());
+    EXPECT_EQ(text(Field::PayeTax), "-20.00");
+    // Union dues 100, pension 75, tax -20, NI 100.
+    EXPECT_EQ(text(Field::TotalDeductions), "£255.00");
+    EXPECT_EQ(text(Field::NetPay), "£1,745.00");
+}
+
+// --- Choosing a code
+// ------------------------------------------------------------------------------
+
+TEST(PayslipCodes, ChoosingACodeCopiesItsFlags) {
+    struct Case {
+        const char* name;
+        Grid grid;
+        const char* title;
+        bool flag1;
+        bool flag2;
+        const char* penable;
+        const char* pens;
+    } cases[] = {
+        {"pensionable salary", Grid::Payments, "Salary", true, true, "Y", ""},
+        {"flags unset clear the ticks", Grid::Payments, "Expenses", false, false, "", ""},
+        {"letter case ignored", Grid::Payments, "SALARY", true, true, "Y", ""},
+        {"apostrophe is a character", Grid::Payments, "O'Time", true, false, "", ""},
+        {"apostrophe, letter case ignored", Grid::Payments, "o'time", true, false, "", ""},
+        {"percent is a character", Grid::Payments, "Bonus 100%", true, true, "Y", ""},
+        {"percent matches nothing else", Grid::Payments, "Bonus%", false, false, "", ""},
+        {"underscore matches nothing else", Grid::Payments, "Salar_", false, false, "", ""},
+        {"no partial match", Grid::Payments, "Sal", false, false, "", ""},
+        {"reduces pensionable pay", Grid::Deductions, "Union Dues", false, false, "Y", ""},
+        {"pension scheme", Grid::Deductions, "Staff Pension", true, false, "", "Y"},
+        {"deduction taken before tax and NI", Grid::Deductions, "Loan", true, true, "", ""},
+        {"unknown deduction", Grid::Deductions, "Gym", false, false, "", ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Office office;
+        office.payslip.start();
+        // Ticks and texts left by an earlier choice are replaced.
+        office.payslip.editFlag(row.grid, 3, 1, true);
+        office.payslip.editFlag(row.grid, 3, 2, true);
+        office.payslip.setPaymentInputs(3, pensionableRow());
+        office.payslip.setDeductionInputs(3, DeductionInputs{qs("Y"), qs("Y")});
+        office.payslip.chooseCode(row.grid, 3, qs(row.title));
+        const bool payments = row.grid == Grid::Payments;
+        const GridRow& chosen = payments ? office.data().payments[3] : office.data().deductions[3];
+        EXPECT_EQ(chosen.name, qs(row.title));
+        EXPECT_EQ(chosen.flag1, row.flag1);
+        EXPECT_EQ(chosen.flag2, row.flag2);
+        if (payments) {
+            EXPECT_EQ(office.data().paymentInputs[3].penable, qs(row.penable));
+        } else {
+            EXPECT_EQ(office.data().deductionInputs[3].penable, qs(row.penable));
+            EXPECT_EQ(office.data().deductionInputs[3].pens, qs(row.pens));
+        }
+    }
+}
+
+TEST_F(PayslipTest, ChoosingACodeKeepsTheResults) {
+    calculated();
+    payslip.chooseCode(Grid::Payments, 2, qs("Expenses"));
+    EXPECT_TRUE(data().PayslipCalculated);
+}
+
+// --- Cumulatives grid
+// -----------------------------------------------------------------------------
+
+TEST_F(PayslipTest, CarriedForwardViewCannotBeEdited) {
+    calculated();
+    ASSERT_EQ(data().cumulativesView, 1);
+    payslip.editCumulative(kGrossPayRow, qs("1"));
+    payslip.leaveCumulatives();
+    EXPECT_EQ(figure(kGrossPayRow), "2000");
+    EXPECT_FALSE(data().CumulativesEdited);
+}
+
+TEST_F(PayslipTest, BroughtForwardViewEditsTheFiguresRowsOnly) {
+    calculated();
+    payslip.selectCumulativesView(0);
+    for (int row : {0, 1, 2, 3, 4, 5, 13}) {
+        SCOPED_TRACE(row);
+        payslip.editCumulative(row, qs("12.5"));
+        EXPECT_EQ(figure(row), "12.5");
+    }
+    // "K Not Coll." and the rows without a label are never editable.
+    for (int row : {6, 7, 8, 11, 12}) {
+        SCOPED_TRACE(row);
+        payslip.editCumulative(row, qs("12.5"));
+        EXPECT_NE(figure(row), "12.5");
+    }
+}
+
+TEST_F(PayslipTest, LeavingTheBroughtForwardViewMarksTheFiguresEdited) {
+    payslip.start();
+    EXPECT_FALSE(data().CumulativesEdited);
+    // Whether or not a figure was changed.
+    payslip.leaveCumulatives();
+    EXPECT_TRUE(data().CumulativesEdited);
+}
+
+TEST_F(PayslipTest, EditedBroughtForwardFiguresStartTheCalculation) {
+    payslip.start();
+    enterPay();
+    set(Field::Period, "4");
+    payslip.editCumulative(kGrossPayRow, qs("6000"));
+    payslip.editCumulative(kPensionEERow, qs("225"));
+    payslip.leaveCumulatives();
+    ASSERT_TRUE(payslip.Calculate());
+    EXPECT_EQ(figure(kGrossPayRow), "8000");
+    EXPECT_EQ(figure(kPensionEERow), "300");
+    EXPECT_EQ(payslip.toDate(ToDate::GrossPay)[0], "6000");
+    EXPECT_FALSE(data().CumulativesEdited);
+}
+
+TEST_F(PayslipTest, ViewSwitchShowsEachViewsFiguresAndRebates) {
+    twoPeriodsCalculated();
+    payslip.selectCumulativesView(0);
+    EXPECT_EQ(figure(kGrossPayRow), "2000");
+    EXPECT_EQ(figure(kNatInsERRow), "120");
+    EXPECT_EQ(data().NI_Rebate, 3);
+    EXPECT_EQ(data().NI_Rebate_EE, 1);
+    payslip.selectCumulativesView(1);
+    EXPECT_EQ(figure(kGrossPayRow), "4000");
+    EXPECT_EQ(figure(kNatInsERRow), "240");
+    EXPECT_EQ(figure(kPensionEERow), "150");
+    EXPECT_EQ(data().NI_Rebate, 6);
+    EXPECT_EQ(data().NI_Rebate_EE, 2);
+}
+
+TEST_F(PayslipTest, EmptyRebatesBroughtForwardReadAsZero) {
+    calculated();
+    ASSERT_EQ(data().NI_Rebate, 3);
+    payslip.selectCumulativesView(0);
+    EXPECT_EQ(data().NI_Rebate, 0);
+    EXPECT_EQ(data().NI_Rebate_EE, 0);
+}
+
+// --- Pension contributions
+// ------------------------------------------------------------------------
+
+TEST_F(PayslipTest, PensionWorkedExample) {
+    calculated();
+    EXPECT_EQ(data().deductions[1].amount, "75");
+    EXPECT_EQ(data().Pension_ER, 90);
+    EXPECT_EQ(figure(kPensionEERow), "75");
+    EXPECT_EQ(payslip.toDate(ToDate::PensionEE)[1], "75");
+    // The deductions already hold the new contribution: 100 + 75 + 200 tax + 100 NI.
+    EXPECT_EQ(text(Field::TotalDeductions), "£475.00");
+}
+
+TEST(PayslipPension, SchemeFiguresAndTheirTypes) {
+    struct Case {
+        const char* name;
+        const char* ee;
+        const char* eeType;
+        const char* er;
+        const char* erType;
+        const char* disregard;
+        const char* disregardType;
+        const char* employee;
+        double employer;
+    } cases[] = {
+        {"percentages after a fixed disregard", "5", "%", "6", "%", "400", "£", "75", 90},
+        {"fixed contribution less a fixed disregard", "50", "£", "40", "£", "20", "£", "30", 20},
+        {"fixed contribution, no disregard", "50", "£", "", "", "", "", "50", 0},
+        {"percentage disregard", "5", "%", "6", "%", "10", "%", "85.5", 102.6},
+        {"an empty type is a percentage", "5", "", "6", "", "", "", "95", 114},
+        {"any type but the pound sign is a percentage", "5", "GBP", "6", "£ ", "", "", "95", 114},
+        {"below the disregard stands negative", "5", "%", "6", "%", "2000", "£", "-5", -6},
+        {"fixed below a fixed disregard", "10", "£", "10", "£", "20", "£", "-10", -10},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Office office;
+        CodeDefinition scheme;
+        scheme.title = qs("Test Scheme");
+        scheme.type = CodeType::Deduction;
+        scheme.pensScheam = qs("Y");
+        scheme.pensEE = qs(row.ee);
+        scheme.pensEEType = qs(row.eeType);
+        scheme.pensER = qs(row.er);
+        scheme.pensERType = qs(row.erType);
+        scheme.pensDisgard = qs(row.disregard);
+        scheme.pensDisgardType = qs(row.disregardType);
+        office.h.codes.add(scheme);
+        office.payslip.start();
+        office.payslip.chooseCode(Grid::Payments, 0, qs("Salary"));
+        office.payslip.editAmount(Grid::Payments, 0, qs("2000.00"));
+        office.payslip.chooseCode(Grid::Deductions, 0, qs("Union Dues"));
+        office.payslip.editAmount(Grid::Deductions, 0, qs("100.00"));
+        office.payslip.chooseCode(Grid::Deductions, 4, qs("Test Scheme"));
+        office.set(Field::Period, "1");
+        ASSERT_TRUE(office.payslip.Calculate());
+        EXPECT_EQ(office.data().deductions[4].amount, qs(row.employee));
+        EXPECT_NEAR(office.data().Pension_ER, row.employer, 1e-9);
+        EXPECT_EQ(office.figure(kPensionEERow), qs(row.employee));
+    }
+}
+
+TEST_F(PayslipTest, EachSchemeRowGetsItsOwnContribution) {
+    payslip.start();
+    enterPay();
+    payslip.chooseCode(Grid::Deductions, 2, qs("Fixed Pension"));
+    set(Field::Period, "1");
+    ASSERT_TRUE(payslip.Calculate());
+    EXPECT_EQ(data().deductions[1].amount, "75");
+    EXPECT_EQ(data().deductions[2].amount, "30");
+    EXPECT_EQ(figure(kPensionEERow), "105");
+    // The employer's share is the last scheme row's.
+    EXPECT_EQ(data().Pension_ER, 20);
+}
+
+TEST_F(PayslipTest, SchemeRowThatIsAlsoPensionableCountsWithItsOldAmount) {
+    payslip.start();
+    payslip.chooseCode(Grid::Payments, 0, qs("Salary"));
+    payslip.editAmount(Grid::Payments, 0, qs("2000"));
+    payslip.chooseCode(Grid::Deductions, 0, qs("Flexi Pension"));
+    payslip.editAmount(Grid::Deductions, 0, qs("100"));
+    set(Field::Period, "1");
+    ASSERT_TRUE(payslip.Calculate());
+    // 10 % of 2000 less the 100 the row held before.
+    EXPECT_EQ(data().deductions[0].amount, "190");
+}
+
+TEST_F(PayslipTest, PensionablePayCountsFlaggedRowsWithAmounts) {
+    payslip.start();
+    enterPay();
+    // A non-payable pensionable payment counts; an empty one and a non-pensionable one do not.
+    payslip.editName(Grid::Payments, 1, qs("*Car Benefit"));
+    payslip.editAmount(Grid::Payments, 1, qs("400"));
+    payslip.setPaymentInputs(1, pensionableRow());
+    payslip.chooseCode(Grid::Payments, 2, qs("Bonus 100%"));
+    payslip.chooseCode(Grid::Payments, 3, qs("Expenses"));
+    payslip.editAmount(Grid::Payments, 3, qs("500"));
+    set(Field::Period, "1");
+    ASSERT_TRUE(payslip.Calculate());
+    // (2000 + 400 - 100 - 400) × 5 %.
+    EXPECT_EQ(data().deductions[1].amount, "95");
+}
+
+TEST_F(PayslipTest, SchemeRowWithoutACodeContributesNothing) {
+    payslip.start();
+    enterPay();
+    payslip.editName(Grid::Deductions, 2, qs("Old Scheme"));
+    payslip.editAmount(Grid::Deductions, 2, qs("55"));
+    payslip.setDeductionInputs(2, DeductionInputs{QString(), qs("Y")});
+    set(Field::Period, "1");
+    ASSERT_TRUE(payslip.Calculate());
+    EXPECT_EQ(data().deductions[1].amount, "75");
+    EXPECT_EQ(data().deductions[2].amount, "0");
+    EXPECT_EQ(figure(kPensionEERow), "75");
+    EXPECT_EQ(data().Pension_ER, 0);
+}
+
+TEST_F(PayslipTest, SchemeIsFoundByItsExactTitle) {
+    payslip.start();
+    enterPay();
+    payslip.editName(Grid::Deductions, 1, qs("staff pension"));
+    ASSERT_EQ(data().deductionInputs[1].pens, "Y");
+    set(Field::Period, "1");
+    ASSERT_TRUE(payslip.Calculate());
+    EXPECT_EQ(data().deductions[1].amount, "0");
+    EXPECT_EQ(data().Pension_ER, 0);
+}
+
+}  // namespace
+}  // namespace levyline::payslip
