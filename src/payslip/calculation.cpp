@@ -152,6 +152,7 @@ bool Payslip::calculateOnce() {
         // figures, also when they were corrected just after moving to this period; the rebates,
         // which the grid does not show, keep their brought-forward values.
         Reset(3);
+        data_.Pension_ER = 0;  // the period's own figure, worked out again below
         loadBroughtForwardRebates();
         takeCarriedForward();
         CarryForward();

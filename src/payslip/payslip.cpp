@@ -284,6 +284,19 @@ QDate payDateOf(const TaxCalendar& calendar, const QString& text) {
 
 }  // namespace
 
+// Next, Store, Store as and Print are offered only while the results on screen belong to the
+// inputs on screen.
+void Payslip::offerActions() {
+    const bool calculated = data_.PayslipCalculated;
+    for (Tool tool : {Tool::Next, Tool::Store, Tool::StoreAs, Tool::Print}) {
+        data_.toolEnabled[static_cast<int>(tool)] = calculated;
+    }
+    for (Tool tool : {Tool::NetToGross, Tool::Recall, Tool::Remove}) {
+        data_.toolEnabled[static_cast<int>(tool)] = true;
+    }
+    data_.nextEnabled = calculated;
+}
+
 bool Payslip::ValidatePayslipInput() {
     bool result = true;
     const QString& code = text(Field::Code);
@@ -299,14 +312,7 @@ bool Payslip::ValidatePayslipInput() {
     data_.periodValid = IsValidPeriod(text(Field::Period), text(Field::Frequency));
     if (!data_.periodValid) result = false;
 
-    const bool calculated = data_.PayslipCalculated;
-    for (Tool tool : {Tool::Next, Tool::Store, Tool::StoreAs, Tool::Print}) {
-        data_.toolEnabled[static_cast<int>(tool)] = calculated;
-    }
-    for (Tool tool : {Tool::NetToGross, Tool::Recall, Tool::Remove}) {
-        data_.toolEnabled[static_cast<int>(tool)] = true;
-    }
-    data_.nextEnabled = calculated;
+    offerActions();
     data_.advVisible = text(Field::Frequency) == u"Weekly";
     data_.BogeCondition = false;
 
@@ -457,6 +463,7 @@ void Payslip::Reset(int kind) {
         selectCumulativesView(0);
     }
     data_.PayslipCalculated = false;
+    offerActions();
     controlsChanged();
 }
 

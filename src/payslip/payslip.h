@@ -363,6 +363,7 @@ class Payslip {
     QString basisForFrequency() const;
     GridRow& row(Grid grid, int row);
     void cellEdited(Grid grid, int row, int column);
+    void offerActions();
     void loadBroughtForwardRebates();
     void takeCarriedForward();
     bool failCalculation(const QString& engine, const char* member);

@@ -911,6 +911,29 @@ TEST_F(PayslipTest, BroughtForwardCorrectionsAfterNextWereLostOnRecalculation) {
     EXPECT_EQ(figure(kGrossPayRow), "7000");
 }
 
+TEST_F(PayslipTest, StoreAndNextWereOfferedForResultsAnInputChangeHadCleared) {
+    calculated();
+    ASSERT_TRUE(data().nextEnabled);
+    set(Field::Code, "500L");
+    EXPECT_FALSE(data().PayslipCalculated);
+    EXPECT_FALSE(data().nextEnabled);
+    for (Tool tool : {Tool::Next, Tool::Store, Tool::StoreAs, Tool::Print}) {
+        EXPECT_FALSE(data().toolEnabled[static_cast<int>(tool)]);
+    }
+}
+
+TEST_F(PayslipTest, EmployerPensionOfARemovedSchemeStayedAfterEditedBroughtForwardFigures) {
+    calculated();
+    ASSERT_EQ(data().Pension_ER, 90);
+    payslip.editName(Grid::Deductions, 1, qs(""));
+    payslip.setDeductionInputs(1, DeductionInputs{});
+    payslip.editAmount(Grid::Deductions, 1, qs(""));
+    payslip.selectCumulativesView(0);
+    payslip.leaveCumulatives();
+    ASSERT_TRUE(payslip.Calculate());
+    EXPECT_EQ(data().Pension_ER, 0);
+}
+
 TEST_F(PayslipTest, NextPeriodPendingIsClearedByANewPayslip) {
     calculated();
     payslip.NextPeriod();
