@@ -334,11 +334,15 @@ bool Payslip::calculateOnce() {
     }
     ni.Run();
     if (ni.failed()) return failCalculation(niEngine, "its calculation");
-    const bool annualBasis = useDirector && directorNi->get("annual_basis") == u"Y";
+    // Category X pays no NI: nothing is added for the period, and on the annual basis the
+    // figures to date stay as they were brought forward.
+    const bool noContributions = !hasCells(category);
+    if (noContributions) employeeNIBroughtForward = 0;
+    const bool annualBasis =
+        useDirector && !noContributions && directorNi->get("annual_basis") == u"Y";
 
     // Every NI figure was worked on a share of the pay (one week of several, or the weeks paid in
     // advance); it is scaled back up. Figures to date on the annual basis are never scaled.
-    const bool noContributions = !hasCells(category);  // category X pays no NI
     auto scaled = [&](const char* member) -> std::optional<double> {
         if (noContributions) return 0.0;
         const QString figure = ni.get(member);

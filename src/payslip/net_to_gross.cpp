@@ -41,17 +41,20 @@ bool Payslip::RunNetToGross(const NetToGrossRequest& request) {
         return false;
     }
 
-    double otherPay = 0;
+    // The working row is the first row without an amount; with every row filled, the row of the
+    // run before, whose payment is replaced. The other rows' payable amounts are the other pay.
     int workingRow = data_.NetToGrossRow;
-    bool emptyFound = false;
+    for (int r = 0; r < kPaymentRows; ++r) {
+        if (data_.payments[r].amount.isEmpty()) {
+            workingRow = r;
+            break;
+        }
+    }
+    double otherPay = 0;
     for (int r = 0; r < kPaymentRows; ++r) {
         const GridRow& payment = data_.payments[r];
-        if (payment.amount.isEmpty()) {
-            if (!emptyFound) workingRow = r;
-            emptyFound = true;
-        } else if (!payment.name.startsWith(u'*')) {
-            otherPay += strictNumber(payment.amount, locale()).value_or(0.0);
-        }
+        if (r == workingRow || payment.amount.isEmpty() || payment.name.startsWith(u'*')) continue;
+        otherPay += strictNumber(payment.amount, locale()).value_or(0.0);
     }
     if (request.taxBack && workingRow >= kPaymentRows - 1) {
         // The tax-back payment goes into the row after the working row, and there is none.

@@ -1,0 +1,721 @@
+// Whole payslips worked through the real engines of every tax year, checked to the penny against
+// figures worked by hand from the year's rates and limits, and invariants that must hold for any
+// valid payslip.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+
+#include "payslip_fixture.h"
+
+// Failures show the texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace levyline::payslip {
+namespace {
+
+// The figures the hand-worked cases below rest on. Income tax: the band limits in force from 18
+// May (2008-09: the 20% band as widened from 7 September), so every case is paid on or after
+// those dates; free pay of a code number n over 500 is 416.67 a month (96.16 a week) for each
+// whole 500 and (10 × the rest + 9) / 12 (/ 52) rounded up to the penny for the rest.
+//
+//   year   code  free pay a month / a week  lower rate band   basic rate band   higher rate
+//   05/06  489L  408.25 / 94.22             10% to 2090       22% to 32400      40%
+//   06/07  503L  419.92 / 96.91             10% to 2150       22% to 33300      40%
+//   07/08  522L  435.76 / 100.57            10% to 2230       22% to 34600      40%
+//   08/09  543L  453.26 / 104.61            none              20% to 34800      40%
+//
+// Class 1 NI (exact method; weekly limits are the annual ones / 52, the threshold to the pound):
+//
+//   year   LEL w/m/y         ET w/m/y          UEL w/m/y           A: EE / ER       D: EE / ER
+//   05/06  82 / 356 / 4264   94 / 408 / 4895   630 / 2730 / 32760  11%,1% / 12.8%   9.4% / 9.3%
+//   06/07  84 / 364 / 4368   97 / 420 / 5035   645 / 2795 / 33540  11%,1% / 12.8%   9.4% / 9.3%
+//   07/08  87 / 377 / 4524   100 / 435 / 5225  670 / 2904 / 34840  11%,1% / 12.8%   9.4% / 9.1%
+//   08/09  90 / 390 / 4680   105 / 453 / 5435  770 / 3337 / 40040  11%,1% / 12.8%   9.4% / 9.1%
+//
+// Category D (contracted out) gives the employee a 1.6% rebate and the employer 3.5% (3.7% from
+// 2007-08) on the earnings between the LEL and the ET. Contributions are cut to three decimals
+// and taken to pence, a penny added only for a third decimal of 6 or more.
+
+// One hand-worked payslip: a mid-year payslip with the year's figures brought forward typed
+// into the cumulatives grid, as from a starter's P45.
+struct Worked {
+    const char* name;
+    const char* year;
+    const char* frequency;
+    const char* period;
+    const char* code;
+    const char* category;
+    bool annualDirector;
+    const char* pay;           // one taxable, NI-able basic pay row
+    bool pensionDeduction;     // 100.00 taken before tax and 10.00 union dues taken after
+    std::array<double, 6> bf;  // cumulatives rows 0 to 5 brought forward
+    // Results.
+    const char* paye;
+    const char* ni;
+    const char* net;
+    std::array<double, 6> cf;  // cumulatives rows 0 to 5 carried forward
+    double kNotCollected;
+    std::array<double, 5> cells;  // P111a to P111e
+    double freePay;               // P114a
+    double additionalPay;         // P114b
+    double taxBeforeLimit;        // P117
+    std::optional<double> limit;  // P116b, K codes only
+};
+
+// Monthly: 2500 pay, 100 pension before tax, 10 union dues; bf gross 15000, taxable 14400, tax
+// 2500, NI-able 15000, employer NI 1500, employee NI 1300. Taxable to date 16800 less 7 months'
+// free pay; NI on 2500 for the month.
+// Weekly D: 450 a week in week 27; bf 11700 (26 weeks), tax 1800, employer NI 900, employee 950.
+// K100: 84.09 a month added, 7 months 588.63; pay 2500, bf taxable 15000, tax paid 3000; the
+// period's tax is under half the pay (1250).
+// K1000: 834.09 a month added (500 counted as 416.67 plus 500 priced as 417.42), 7 months 5838.63;
+// pay 600, bf taxable 3600, no tax paid: the tax to date is far above half the pay (300).
+// Director on the annual basis: 8000 pay in month 7, 48000 brought forward; NI is worked on
+// the 56000 to date against the annual limits, less the NI on 48000 already paid.
+// clang-format off
+const Worked kWorked[] = {
+    // 2005-06: 2857.75 free pay to date; bands to date 1219.1666 at 10%, 18900 at 22%.
+    {"Monthly0506", "05/06", "Monthly", "7", "489L", "A ", false, "2500.00", true,
+     {15000, 14400, 2500, 15000, 1500, 1300},
+     "420.93", "230.12", "£1,738.95",
+     {17500, 16800, 2920.93, 17500, 1767.78, 1530.12}, 0,
+     {356, 52, 2092, 497.90, 230.12}, 2857.75, 0, 420.93, std::nullopt},
+    {"WeeklyD0506", "05/06", "Weekly", "27", "489L", "D ", false, "450.00", false,
+     {11700, 11700, 1800, 11700, 900, 950},
+     "183.09", "33.27", "£233.64",
+     {12150, 12150, 1983.09, 12150, 932.69, 983.27}, 0,
+     {82, 12, 356, 65.96, 33.27}, 2543.94, 0, 183.09, std::nullopt},
+    {"KUnderLimit0506", "05/06", "Monthly", "7", "K100", "A ", false, "2500.00", false,
+     {15000, 15000, 3000, 15000, 0, 0},
+     "833.05", "230.12", "£1,436.83",
+     {17500, 17500, 3833.05, 17500, 267.78, 230.12}, 0,
+     {356, 52, 2092, 497.90, 230.12}, 0, 588.63, 833.05, 1250},
+    {"KOverLimit0506", "05/06", "Monthly", "7", "K1000", "A ", false, "600.00", false,
+     {3600, 3600, 0, 3600, 0, 0},
+     "300.00", "21.12", "£278.88",
+     {4200, 4200, 300, 4200, 24.58, 21.12}, 1762.05,
+     {356, 52, 192, 45.70, 21.12}, 0, 5838.63, 2062.05, 300},
+    {"AnnualDirector0506", "05/06", "Monthly", "7", "489L", "A ", true, "8000.00", false,
+     {48000, 48000, 14000, 48000, 5517.44, 3217.55},
+     "3,708.50", "80.00", "£4,211.50",
+     {56000, 56000, 17708.50, 56000, 6541.44, 3297.55}, 0,
+     {4264, 631, 27865, 9838.99, 3297.55}, 2857.75, 0, 3708.50, std::nullopt},
+
+    // 2006-07: 2939.44 free pay to date.
+    {"Monthly0607", "06/07", "Monthly", "7", "503L", "A ", false, "2500.00", true,
+     {15000, 14400, 2500, 15000, 1500, 1300},
+     "398.69", "228.80", "£1,762.51",
+     {17500, 16800, 2898.69, 17500, 1766.24, 1528.80}, 0,
+     {364, 56, 2080, 495.04, 228.80}, 2939.44, 0, 398.69, std::nullopt},
+    {"WeeklyD0607", "06/07", "Weekly", "27", "503L", "D ", false, "450.00", false,
+     {11700, 11700, 1800, 11700, 900, 950},
+     "163.29", "32.97", "£253.74",
+     {12150, 12150, 1963.29, 12150, 932.38, 982.97}, 0,
+     {84, 13, 353, 65.35, 32.97}, 2616.57, 0, 163.29, std::nullopt},
+    {"KUnderLimit0607", "06/07", "Monthly", "7", "K100", "A ", false, "2500.00", false,
+     {15000, 15000, 3000, 15000, 0, 0},
+     "828.85", "228.80", "£1,442.35",
+     {17500, 17500, 3828.85, 17500, 266.24, 228.80}, 0,
+     {364, 56, 2080, 495.04, 228.80}, 0, 588.63, 828.85, 1250},
+    {"KOverLimit0607", "06/07", "Monthly", "7", "K1000", "A ", false, "600.00", false,
+     {3600, 3600, 0, 3600, 0, 0},
+     "300.00", "19.80", "£280.20",
+     {4200, 4200, 300, 4200, 23.04, 19.80}, 1757.85,
+     {364, 56, 180, 42.84, 19.80}, 0, 5838.63, 2057.85, 300},
+    {"AnnualDirector0607", "06/07", "Monthly", "7", "503L", "A ", true, "8000.00", false,
+     {48000, 48000, 14000, 48000, 5499.52, 3280.15},
+     "3,577.00", "80.00", "£4,343.00",
+     {56000, 56000, 17577.00, 56000, 6523.52, 3360.15}, 0,
+     {4368, 667, 28505, 9883.67, 3360.15}, 2939.44, 0, 3577.00, std::nullopt},
+
+    // 2007-08: 3050.32 free pay to date.
+    {"Monthly0708", "07/08", "Monthly", "7", "522L", "A ", false, "2500.00", true,
+     {15000, 14400, 2500, 15000, 1500, 1300},
+     "368.67", "227.15", "£1,794.18",
+     {17500, 16800, 2868.67, 17500, 1764.32, 1527.15}, 0,
+     {377, 58, 2065, 491.47, 227.15}, 3050.32, 0, 368.67, std::nullopt},
+    {"WeeklyD0708", "07/08", "Weekly", "27", "522L", "D ", false, "450.00", false,
+     {11700, 11700, 1800, 11700, 900, 950},
+     "136.53", "32.69", "£280.78",
+     {12150, 12150, 1936.53, 12150, 931.37, 982.69}, 0,
+     {87, 13, 350, 64.06, 32.69}, 2715.39, 0, 136.53, std::nullopt},
+    {"KUnderLimit0708", "07/08", "Monthly", "7", "K100", "A ", false, "2500.00", false,
+     {15000, 15000, 3000, 15000, 0, 0},
+     "823.25", "227.15", "£1,449.60",
+     {17500, 17500, 3823.25, 17500, 264.32, 227.15}, 0,
+     {377, 58, 2065, 491.47, 227.15}, 0, 588.63, 823.25, 1250},
+    {"KOverLimit0708", "07/08", "Monthly", "7", "K1000", "A ", false, "600.00", false,
+     {3600, 3600, 0, 3600, 0, 0},
+     "300.00", "18.15", "£281.85",
+     {4200, 4200, 300, 4200, 21.12, 18.15}, 1752.25,
+     {377, 58, 165, 39.27, 18.15}, 0, 5838.63, 2052.25, 300},
+    {"AnnualDirector0708", "07/08", "Monthly", "7", "522L", "A ", true, "8000.00", false,
+     {48000, 48000, 14000, 48000, 5475.20, 3389.25},
+     "3,390.49", "80.00", "£4,529.51",
+     {56000, 56000, 17390.49, 56000, 6499.20, 3469.25}, 0,
+     {4524, 701, 29615, 9968.45, 3469.25}, 3050.32, 0, 3390.49, std::nullopt},
+
+    // 2008-09: 3172.82 free pay to date; no lower rate band; 20% band to date 20300.
+    {"Monthly0809", "08/09", "Monthly", "7", "543L", "A ", false, "2500.00", true,
+     {15000, 14400, 2500, 15000, 1500, 1300},
+     "225.40", "225.17", "£1,939.43",
+     {17500, 16800, 2725.40, 17500, 1762.02, 1525.17}, 0,
+     {390, 63, 2047, 487.19, 225.17}, 3172.82, 0, 225.40, std::nullopt},
+    {"WeeklyD0809", "08/09", "Weekly", "27", "543L", "D ", false, "450.00", false,
+     {11700, 11700, 1800, 11700, 900, 950},
+     "65.00", "32.19", "£352.81",
+     {12150, 12150, 1865.00, 12150, 930.84, 982.19}, 0,
+     {90, 15, 345, 63.03, 32.19}, 2824.47, 0, 65.00, std::nullopt},
+    {"KUnderLimit0809", "08/09", "Monthly", "7", "K100", "A ", false, "2500.00", false,
+     {15000, 15000, 3000, 15000, 0, 0},
+     "617.60", "225.17", "£1,657.23",
+     {17500, 17500, 3617.60, 17500, 262.02, 225.17}, 0,
+     {390, 63, 2047, 487.19, 225.17}, 0, 588.63, 617.60, 1250},
+    {"KOverLimit0809", "08/09", "Monthly", "7", "K1000", "A ", false, "600.00", false,
+     {3600, 3600, 0, 3600, 0, 0},
+     "300.00", "16.17", "£283.83",
+     {4200, 4200, 300, 4200, 18.82, 16.17}, 1707.60,
+     {390, 63, 147, 34.99, 16.17}, 0, 5838.63, 2007.60, 300},
+    {"AnnualDirector0809", "08/09", "Monthly", "7", "543L", "A ", true, "8000.00", false,
+     {48000, 48000, 14000, 48000, 5448.32, 3886.15},
+     "3,070.80", "80.00", "£4,849.20",
+     {56000, 56000, 17070.80, 56000, 6472.32, 3966.15}, 0,
+     {4680, 755, 34605, 10438.47, 3966.15}, 3172.82, 0, 3070.80, std::nullopt},
+};
+// clang-format on
+
+// A figure as the payslip writes it, in a cell or a money field ("1234.5", "1,234.50").
+double figure(const QString& text) {
+    bool ok = false;
+    const double value = QString(text).remove(u',').remove(u'£').toDouble(&ok);
+    EXPECT_TRUE(ok) << "not a figure: \"" << text.toStdString() << '"';
+    return value;
+}
+
+// Texts of figures compared to the penny.
+#define EXPECT_PENNY(text, expected) EXPECT_NEAR(figure(text), (expected), 0.004) << #text
+
+void setHeader(Payslip& p, const char* frequency, const char* year, const char* period,
+               const char* code, const char* category) {
+    p.setText(Field::Frequency, QString::fromUtf8(frequency));
+    p.setText(Field::TaxYear, QString::fromUtf8(year));
+    p.setText(Field::Period, QString::fromUtf8(period));
+    p.setText(Field::Code, QString::fromUtf8(code));
+    p.setText(Field::NICode, QString::fromUtf8(category));
+}
+
+void addPayment(Payslip& p, int row, const QString& name, const QString& amount,
+                bool taxable = true, bool niable = true) {
+    p.editName(Grid::Payments, row, name);
+    p.editFlag(Grid::Payments, row, 1, taxable);
+    p.editFlag(Grid::Payments, row, 2, niable);
+    p.editAmount(Grid::Payments, row, amount);
+}
+
+void addDeduction(Payslip& p, int row, const QString& name, const QString& amount, bool beforeTax,
+                  bool beforeNI) {
+    p.editName(Grid::Deductions, row, name);
+    p.editFlag(Grid::Deductions, row, 1, beforeTax);
+    p.editFlag(Grid::Deductions, row, 2, beforeNI);
+    p.editAmount(Grid::Deductions, row, amount);
+}
+
+class WorkedPayslips : public ::testing::Test {
+  protected:
+    PayslipHarness h;
+    Payslip& p = h.payslip;
+};
+
+TEST(HandWorkedPayslips, EveryYearMatchesTheFiguresWorkedByHand) {
+    for (const Worked& c : kWorked) {
+        SCOPED_TRACE(c.name);
+        PayslipHarness fresh;
+        Payslip& p = fresh.payslip;
+        p.start();
+        setHeader(p, c.frequency, c.year, c.period, c.code, c.category);
+        if (c.annualDirector) {
+            p.clickDirector();
+            ASSERT_EQ(p.text(Field::Dir), u"A"_qs);
+            p.setDirectorBasis(true);
+        }
+        addPayment(p, 0, u"Basic Pay"_qs, QString::fromUtf8(c.pay));
+        if (c.pensionDeduction) {
+            addDeduction(p, 0, u"Pension"_qs, u"100.00"_qs, true, false);
+            addDeduction(p, 1, u"Union"_qs, u"10.00"_qs, false, false);
+        }
+        for (int row = 0; row < 6; ++row) p.editCumulative(row, QString::number(c.bf[row]));
+        p.leaveCumulatives();
+
+        ASSERT_TRUE(p.Calculate()) << fresh.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_TRUE(fresh.messages.shown.isEmpty())
+            << fresh.messages.shown.join(u" | "_qs).toStdString();
+
+        EXPECT_EQ(p.text(Field::PayeTax).toStdString(), c.paye);
+        EXPECT_EQ(p.text(Field::EmployeeNI).toStdString(), c.ni);
+        EXPECT_EQ(p.text(Field::NetPay).toStdString(), c.net);
+
+        const auto& cumulatives = p.data().cumulatives;
+        for (int row = 0; row < 6; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_PENNY(cumulatives[row], c.cf[row]);
+        }
+        EXPECT_PENNY(cumulatives[kKNotCollRow], c.kNotCollected);
+
+        const P11 cells[] = {P11::P111a, P11::P111b, P11::P111c, P11::P111d, P11::P111e};
+        for (int cell = 0; cell < 5; ++cell) {
+            SCOPED_TRACE(cell);
+            EXPECT_PENNY(p.p11(cells[cell]), c.cells[cell]);
+        }
+        EXPECT_PENNY(p.p11(P11::P112), figure(QString::fromUtf8(c.pay)));
+        EXPECT_PENNY(p.p11(P11::P113), c.cf[0]);
+        EXPECT_PENNY(p.p11(P11::P114a), c.freePay);
+        EXPECT_PENNY(p.p11(P11::P114b), c.additionalPay);
+        EXPECT_PENNY(p.p11(P11::P115), c.cf[1]);
+        EXPECT_PENNY(p.p11(P11::P116), c.cf[2]);
+        EXPECT_PENNY(p.p11(P11::P117), c.taxBeforeLimit);
+        EXPECT_PENNY(p.p11(P11::P118), c.kNotCollected);
+        if (c.limit) {
+            EXPECT_EQ(p.p11(P11::P116a), p.text(Field::PayeTax));
+            EXPECT_PENNY(p.p11(P11::P116b), *c.limit);
+        } else {
+            EXPECT_EQ(p.p11(P11::P116a), QString());
+            EXPECT_EQ(p.p11(P11::P116b), QString());
+        }
+        // The figures carried forward are the cumulatives as they now stand.
+        EXPECT_EQ(p.toDate(ToDate::TaxPaid)[1], cumulatives[kTaxPaidRow]);
+        EXPECT_EQ(p.toDate(ToDate::NatInsEE)[1], cumulatives[kNatInsEERow]);
+        EXPECT_TRUE(p.data().PayslipCalculated);
+    }
+}
+
+// A year of equal monthly pay in 2007-08: on the cumulative basis the tax paid by month 12 is
+// the tax on the year's pay with the year's whole allowance and bands, however the months
+// before 18 May were taxed. 30000 less 12 × 435.76 free pay is 24770.88 taxable: 223.00
+// on the first 2230 and 22% of 22540 (4958.80) is 5181.80. NI is 227.15 a month, 2725.80 a
+// year; the employer's 264.32 a month, 3171.84.
+TEST_F(WorkedPayslips, AYearOfMonthlyPayAddsUpToTheYearsTax) {
+    p.start();
+    setHeader(p, "Monthly", "07/08", "1", "522L", "A ");
+    addPayment(p, 0, u"Basic Pay"_qs, u"2500.00"_qs);
+    for (int month = 1; month <= 12; ++month) {
+        SCOPED_TRACE(month);
+        if (month > 1) p.NextPeriod();
+        ASSERT_EQ(p.text(Field::Period), QString::number(month));
+        // Months 2 and 6 are dated by the day they are paid.
+        if (month == 2) p.setText(Field::PayDate, u"25/05/2007"_qs);
+        if (month == 6) p.setText(Field::PayDate, u"25/09/2007"_qs);
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.text(Field::EmployeeNI), u"227.15"_qs);
+    }
+    const auto& cumulatives = p.data().cumulatives;
+    EXPECT_PENNY(cumulatives[kGrossPayRow], 30000);
+    EXPECT_PENNY(cumulatives[kTaxGrossRow], 30000);
+    EXPECT_PENNY(cumulatives[kTaxPaidRow], 5181.80);
+    EXPECT_PENNY(cumulatives[kEarnForNIRow], 30000);
+    EXPECT_PENNY(cumulatives[kNatInsERRow], 3171.84);
+    EXPECT_PENNY(cumulatives[kNatInsEERow], 2725.80);
+    EXPECT_PENNY(p.p11(P11::P114a), 5229.12);
+
+    p.NextPeriod();
+    EXPECT_EQ(h.messages.shown.back(), u"Last tax period of tax year"_qs);
+}
+
+// A contracted-out director on the annual basis, 2008-09, category D, 5000 in month 1 and 5000
+// in month 2. Month 1: 5000 to date lies between the LEL (4680) and the ET (5435): no
+// contributions, rebates of 1.6% (5.12) and 3.7% (11.84) on 320, the employee's rebate passed to
+// the employer (-11.84 - 5.12 = -16.96). Month 2: 10000 to date: 755 in the rebate band, 4565
+// above the ET: employee 429.11 - 12.08 = 417.03, employer 415.41 (415.415 is no penny up) -
+// 27.93 = 387.48. The engine's figures are the year's to date: they replace those brought
+// forward, and only the employee's NI of the month is shown.
+TEST_F(WorkedPayslips, AnnualDirectorsFiguresToDateReplaceThoseBroughtForward) {
+    p.start();
+    setHeader(p, "Monthly", "08/09", "1", "543L", "D ");
+    p.setText(Field::PayDate, u"25/05/2008"_qs);  // month 2 is paid on a date
+    p.clickDirector();
+    p.setDirectorBasis(true);
+    addPayment(p, 0, u"Director's Fee"_qs, u"5000.00"_qs);
+
+    ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+    EXPECT_EQ(p.text(Field::EmployeeNI), u"0.00"_qs);
+    EXPECT_PENNY(p.data().cumulatives[kNatInsERRow], -16.96);
+    EXPECT_PENNY(p.data().cumulatives[kNatInsEERow], 0);
+    EXPECT_PENNY(p.toDate(ToDate::NIRebateEE)[1], 5.12);
+    EXPECT_PENNY(p.toDate(ToDate::NIRebate)[1], 16.96);
+
+    p.NextPeriod();
+    ASSERT_TRUE(p.Calculate());
+    EXPECT_EQ(p.text(Field::EmployeeNI), u"417.03"_qs);
+    EXPECT_PENNY(p.data().cumulatives[kEarnForNIRow], 10000);
+    EXPECT_PENNY(p.data().cumulatives[kNatInsERRow], 387.48);
+    EXPECT_PENNY(p.data().cumulatives[kNatInsEERow], 417.03);
+    EXPECT_PENNY(p.toDate(ToDate::NIRebateEE)[1], 12.08);
+    EXPECT_PENNY(p.toDate(ToDate::NIRebate)[1], 40.01);
+    EXPECT_PENNY(p.p11(P11::P111e), 417.03);
+    EXPECT_PENNY(p.p11(P11::P111d), 804.51);
+
+    // Worked again, the month gives the same figures.
+    ASSERT_TRUE(p.Calculate());
+    EXPECT_EQ(p.text(Field::EmployeeNI), u"417.03"_qs);
+    EXPECT_PENNY(p.toDate(ToDate::NIRebate)[1], 40.01);
+    EXPECT_PENNY(p.data().cumulatives[kNatInsERRow], 387.48);
+}
+
+// Category X pays no contributions. On the director's annual basis the engine's figures replace
+// the year's to date, so a director who moves to X mid-year must keep the NI already paid: the
+// month adds nothing and takes nothing away. Month 1 (category D, 10000): employee 417.03,
+// employer 387.48, rebates 12.08 and 27.93, as worked above.
+TEST_F(WorkedPayslips, AnnualDirectorInCategoryXWasRefundedTheNIPaidToDate) {
+    p.start();
+    setHeader(p, "Monthly", "08/09", "1", "543L", "D ");
+    p.setText(Field::PayDate, u"25/05/2008"_qs);
+    p.clickDirector();
+    p.setDirectorBasis(true);
+    addPayment(p, 0, u"Director's Fee"_qs, u"10000.00"_qs);
+    ASSERT_TRUE(p.Calculate());
+    ASSERT_EQ(p.text(Field::EmployeeNI), u"417.03"_qs);
+
+    p.NextPeriod();
+    p.setText(Field::NICode, u"X "_qs);
+    p.editAmount(Grid::Payments, 0, u"5000.00"_qs);
+    ASSERT_TRUE(p.Calculate());
+    EXPECT_EQ(p.text(Field::EmployeeNI), u"0.00"_qs);
+    EXPECT_PENNY(p.data().cumulatives[kNatInsEERow], 417.03);
+    EXPECT_PENNY(p.data().cumulatives[kNatInsERRow], 387.48);
+    EXPECT_PENNY(p.toDate(ToDate::NIRebateEE)[1], 12.08);
+    EXPECT_PENNY(p.toDate(ToDate::NIRebate)[1], 40.01);
+    EXPECT_EQ(p.data().p11[int(P11::P111e)], u"0"_qs);
+    EXPECT_NEAR(figure(p.text(Field::NetPay)), 5000 - figure(p.text(Field::PayeTax)), 0.001);
+}
+
+// --- Invariants over generated payslips ------------------------------------------------------
+
+// A valid payslip made from a seeded generator: any year, frequency, period, code and category,
+// payments and deductions with random marks, sometimes a pension scheme and figures brought
+// forward. `description` says what was made, to reproduce a failure.
+class PayslipGenerator {
+  public:
+    explicit PayslipGenerator(unsigned seed) : random_(seed) {}
+
+    void make(PayslipHarness& h) {
+        Payslip& p = h.payslip;
+        description_.clear();
+        h.codes.add(CodeDefinition{u"Staff Pension"_qs, CodeType::Deduction, u"Y"_qs, u""_qs,
+                                   u""_qs, u"Y"_qs, u"5"_qs, u"%"_qs, u"6"_qs, u"%"_qs, u"20"_qs,
+                                   u"£"_qs});
+        p.start();
+
+        const QString frequency = pick(Payslip::frequencies());
+        const QString year = pick(Payslip::taxYears());
+        p.setText(Field::Frequency, frequency);
+        p.setText(Field::TaxYear, year);
+        // Monthly periods 2 and 6 and four-weekly period 8 are paid on a date of the year.
+        p.setText(Field::PayDate, u"%1/%2/20%3"_qs.arg(between(10, 28))
+                                      .arg(between(5, 12), 2, 10, QChar(u'0'))
+                                      .arg(year.left(2)));
+        p.setText(Field::Period, QString::number(period(frequency)));
+        p.setText(Field::Code, code(year));
+        p.setText(Field::NICode, pick(Payslip::niCodes()));
+        if (chance(4)) p.txtBasis_Click();
+        if (chance(4)) p.clickMethod();
+        if (frequency == u"Weekly" && chance(4))
+            p.setText(Field::Adv, pick(Payslip::advanceWeeks()));
+        const int director = between(0, 5);
+        if (director >= 4) {
+            p.clickDirector();  // A
+            p.setDirectorBasis(chance(2));
+            if (director == 5) {
+                p.clickDirector();  // P
+                p.setText(Field::Wks, QString::number(between(1, 52)));
+            }
+        }
+        describe({frequency, year, u"period"_qs, p.text(Field::Period), u"code"_qs,
+                  p.text(Field::Code), u"basis"_qs, p.text(Field::Basis), u"NI"_qs,
+                  p.text(Field::NICode), p.text(Field::Method), u"adv"_qs, p.text(Field::Adv),
+                  u"dir"_qs, p.text(Field::Dir),
+                  p.data().DirectorAnnual ? u"annual"_qs : QString()});
+
+        static const QStringList payments = {u"Basic Pay"_qs,    u"Overtime"_qs, u"Bonus"_qs,
+                                             u"*Car Benefit"_qs, u"SSP"_qs,      u"SMP"_qs,
+                                             u"Expenses"_qs};
+        const int paymentRows = between(1, 6);
+        for (int row = 0; row < paymentRows; ++row) {
+            const QString name = pick(payments);
+            addPayment(p, row, name, amount(0, name == u"Basic Pay" ? 6000 : 800),
+                       chance(2) || row == 0, chance(2) || row == 0);
+            if (chance(2)) {
+                PaymentInputs inputs = p.data().paymentInputs[row];
+                inputs.penable = u"Y"_qs;
+                p.setPaymentInputs(row, inputs);
+            }
+            const GridRow& made = p.data().payments[row];
+            describe({u"pay"_qs, name, made.amount, made.flag1 ? u"T"_qs : QString(),
+                      made.flag2 ? u"N"_qs : QString(),
+                      p.data().paymentInputs[row].penable == u"Y" ? u"P"_qs : QString()});
+        }
+        static const QStringList deductions = {u"Union"_qs, u"Loan"_qs, u"Give As You Earn"_qs,
+                                               u"AVC"_qs};
+        const int deductionRows = between(0, 4);
+        for (int row = 0; row < deductionRows; ++row) {
+            if (chance(5)) {
+                // A pension-scheme row: the calculation writes its amount.
+                p.chooseCode(Grid::Deductions, row, u"Staff Pension"_qs);
+                describe({u"deduct Staff Pension"_qs});
+                continue;
+            }
+            const QString name = pick(deductions);
+            addDeduction(p, row, name, amount(0, 300), chance(2), chance(3));
+            if (chance(3)) p.setDeductionInputs(row, DeductionInputs{u"Y"_qs, QString()});
+            const GridRow& made = p.data().deductions[row];
+            describe({u"deduct"_qs, name, made.amount, made.flag1 ? u"BT"_qs : QString(),
+                      made.flag2 ? u"BN"_qs : QString(),
+                      p.data().deductionInputs[row].penable == u"Y" ? u"P"_qs : QString()});
+        }
+        if (chance(3)) {
+            for (int row : {0, 1, 2, 3, 4, 5, int(kPensionEERow)}) {
+                p.editCumulative(row, QString::number(between(0, 400000) / 100.0, 'f', 2));
+            }
+            p.leaveCumulatives();
+            describe({u"brought forward typed"_qs});
+        }
+    }
+
+    const std::string& description() const { return description_; }
+
+  private:
+    int between(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
+    bool chance(int oneIn) { return between(1, oneIn) == 1; }
+    QString pick(const QStringList& list) {
+        return list.at(between(0, static_cast<int>(list.size()) - 1));
+    }
+    void describe(const QStringList& words) {
+        description_ += words.join(u' ').simplified().toStdString() + "; ";
+    }
+
+    int period(const QString& frequency) {
+        if (frequency == u"Weekly") return between(1, 53);
+        if (frequency == u"Fortnightly") return 2 * between(1, 27);
+        if (frequency == u"Lunar") return 4 * between(1, 14);
+        return between(1, 12);
+    }
+
+    QString code(const QString& year) {
+        switch (between(0, 7)) {
+            case 0:
+                return u"BR"_qs;
+            case 1:
+                return u"D0"_qs;
+            case 2:
+                return u"NT"_qs;
+            case 3:
+                return u"0T"_qs;
+            case 4:
+                return u"K"_qs + QString::number(between(1, 1200));
+            case 5:
+                return QString::number(between(1, 1200)) + u'L';
+            default:
+                return p45Code(year);
+        }
+    }
+    static QString p45Code(const QString& year) {
+        if (year == u"05/06") return u"489L"_qs;
+        if (year == u"06/07") return u"503L"_qs;
+        if (year == u"07/08") return u"522L"_qs;
+        return u"543L"_qs;
+    }
+
+    // Amounts as users type them: plain, with a thousands separator or a pound sign, or with a
+    // fraction of a penny.
+    QString amount(int low, int high) {
+        const double value = between(low * 100, high * 100) / 100.0;
+        switch (between(0, 6)) {
+            case 6:  // a fraction of a penny, as hours times a rate can give
+                return QString::number(between(low * 1000, high * 1000) / 1000.0, 'f', 3);
+            case 0:
+                return kUnitedKingdom.toString(value, 'f', 2);  // "1,234.50"
+            case 1:
+                return u"£"_qs + QString::number(value, 'f', 2);
+            default:
+                return QString::number(value, 'f', 2);
+        }
+    }
+
+    std::mt19937 random_;
+    std::string description_;
+};
+
+// Everything a calculation writes, to compare two calculations.
+struct Figures {
+    std::array<QString, kFieldCount> fields;
+    std::array<QString, kCumulativeRows> cumulatives;
+    std::array<QString, kP11Count> p11;
+    std::array<ToDatePair, kToDateCount> toDate;
+    std::array<GridRow, kDeductionRows> deductions;
+    double rebate = 0;
+    double rebateEE = 0;
+    double pensionER = 0;
+
+    explicit Figures(const PayslipData& d)
+        : fields(d.fields),
+          cumulatives(d.cumulatives),
+          p11(d.p11),
+          toDate(d.toDate),
+          deductions(d.deductions),
+          rebate(d.NI_Rebate),
+          rebateEE(d.NI_Rebate_EE),
+          pensionER(d.Pension_ER) {}
+};
+
+void expectSameFigures(const Figures& a, const Figures& b) {
+    for (int i = 0; i < kFieldCount; ++i) EXPECT_EQ(a.fields[i], b.fields[i]) << "field " << i;
+    for (int i = 0; i < kCumulativeRows; ++i)
+        EXPECT_EQ(a.cumulatives[i], b.cumulatives[i]) << "cumulatives row " << i;
+    for (int i = 0; i < kP11Count; ++i)
+        EXPECT_EQ(a.p11[i], b.p11[i]) << p11Name(static_cast<P11>(i)).toStdString();
+    for (int i = 0; i < kToDateCount; ++i) {
+        EXPECT_EQ(a.toDate[i][0], b.toDate[i][0])
+            << toDateBroughtForwardName(static_cast<ToDate>(i)).toStdString();
+        EXPECT_EQ(a.toDate[i][1], b.toDate[i][1])
+            << toDateName(static_cast<ToDate>(i)).toStdString();
+    }
+    for (int i = 0; i < kDeductionRows; ++i)
+        EXPECT_EQ(a.deductions[i].amount, b.deductions[i].amount) << "deduction " << i;
+    EXPECT_EQ(a.rebate, b.rebate);
+    EXPECT_EQ(a.rebateEE, b.rebateEE);
+    EXPECT_EQ(a.pensionER, b.pensionER);
+}
+
+// An amount as the user typed it: the locale's number with an optional pound sign.
+double amountOf(const QString& text) {
+    if (text.isEmpty()) return 0;
+    bool ok = false;
+    const double value = kUnitedKingdom.toDouble(QString(text).remove(u'£'), &ok);
+    EXPECT_TRUE(ok) << text.toStdString();
+    return value;
+}
+
+// The period's figures as the grids hold them after a calculation.
+struct GridSums {
+    double payable = 0, taxable = 0, niable = 0, deducted = 0, beforeTax = 0, beforeNI = 0;
+    double pensions = 0;
+};
+
+GridSums sumsOf(const PayslipData& d) {
+    GridSums sums;
+    for (const GridRow& row : d.payments) {
+        const double value = amountOf(row.amount);
+        if (row.amount.isEmpty()) continue;
+        if (!row.name.startsWith(u'*')) sums.payable += value;
+        if (row.flag1) sums.taxable += value;
+        if (row.flag2) sums.niable += value;
+    }
+    for (int r = 0; r < kDeductionRows; ++r) {
+        const GridRow& row = d.deductions[r];
+        const double value = amountOf(row.amount);
+        sums.deducted += value;
+        if (row.amount.isEmpty()) continue;
+        if (row.flag1) sums.beforeTax += value;
+        if (row.flag2) sums.beforeNI += value;
+        if (d.deductionInputs[r].pens == u"Y") sums.pensions += value;
+    }
+    return sums;
+}
+
+// An empty cell holds nothing yet: no pension row has ever been paid, say.
+double figureOrNothing(const QString& text) {
+    return text.isEmpty() ? 0 : figure(text);
+}
+
+double broughtForward(const Payslip& p, ToDate pair) {
+    return figureOrNothing(p.toDate(pair)[0]);
+}
+
+// Half a penny, the most that showing a figure in pence can move it.
+constexpr double kPenny = 0.005 + 1e-9;
+
+TEST(PayslipInvariants, GeneratedPayslipsCalculateConsistently) {
+    PayslipGenerator generator(20080406);
+    for (int n = 0; n < 300; ++n) {
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        generator.make(h);
+        SCOPED_TRACE("payslip " + std::to_string(n) + ": " + generator.description());
+        ASSERT_TRUE(p.ValidatePayslipInput());
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        const PayslipData& d = p.data();
+        ASSERT_TRUE(d.PayslipCalculated);
+        EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
+
+        // Calculating again changes nothing, nor does an amount changed and put back.
+        const Figures once(d);
+        ASSERT_TRUE(p.Calculate());
+        expectSameFigures(once, Figures(d));
+        const QString firstAmount = d.payments[0].amount;
+        p.editAmount(Grid::Payments, 0, u"1.00"_qs);
+        ASSERT_TRUE(p.Calculate());
+        p.editAmount(Grid::Payments, 0, firstAmount);
+        ASSERT_FALSE(d.PayslipCalculated);
+        ASSERT_TRUE(p.Calculate());
+        expectSameFigures(once, Figures(d));
+
+        // Net pay is what is paid less what is taken, and the totals are the grids' sums with
+        // the tax and NI of the period among the deductions.
+        const GridSums sums = sumsOf(d);
+        const double paye = figure(p.text(Field::PayeTax));
+        const double ni = figure(p.text(Field::EmployeeNI));
+        const double payments = figure(p.text(Field::TotalPayments));
+        const double deductions = figure(p.text(Field::TotalDeductions));
+        EXPECT_NEAR(payments, sums.payable, kPenny);
+        EXPECT_NEAR(deductions, sums.deducted + paye + ni, kPenny);
+        EXPECT_NEAR(figure(p.text(Field::NetPay)), payments - deductions, kPenny / 5);
+
+        // What is carried forward is what was brought forward and this period.
+        EXPECT_NEAR(figure(d.cumulatives[kGrossPayRow]),
+                    broughtForward(p, ToDate::GrossPay) + figure(p.p11(P11::P112)), kPenny);
+        EXPECT_NEAR(figure(d.cumulatives[kGrossPayRow]),
+                    broughtForward(p, ToDate::GrossPay) + sums.payable, kPenny);
+        EXPECT_NEAR(figure(d.cumulatives[kTaxGrossRow]),
+                    broughtForward(p, ToDate::TaxGross) + sums.taxable - sums.beforeTax, kPenny);
+        EXPECT_NEAR(figure(d.cumulatives[kTaxPaidRow]), broughtForward(p, ToDate::TaxPaid) + paye,
+                    kPenny);
+        EXPECT_NEAR(figure(d.cumulatives[kEarnForNIRow]),
+                    broughtForward(p, ToDate::EarnForNI) + sums.niable - sums.beforeNI, kPenny);
+        // On a director's annual basis the figure to date is the engine's and the NI shown is
+        // that less the NI brought forward: the same sum.
+        EXPECT_NEAR(figure(d.cumulatives[kNatInsEERow]), broughtForward(p, ToDate::NatInsEE) + ni,
+                    kPenny);
+        EXPECT_NEAR(figureOrNothing(d.cumulatives[kPensionEERow]),
+                    broughtForward(p, ToDate::PensionEE) + sums.pensions, kPenny);
+
+        // The next period starts from the figures carried forward.
+        const QString period = p.text(Field::Period);
+        const auto carried = d.toDate;
+        p.NextPeriod();
+        if (p.text(Field::Period) == period) {
+            EXPECT_EQ(h.messages.shown.back(), u"Last tax period of tax year"_qs);
+            continue;
+        }
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        for (int k = 0; k < kToDateCount; ++k) {
+            EXPECT_EQ(d.toDate[k][0], carried[k][1])
+                << toDateName(static_cast<ToDate>(k)).toStdString();
+        }
+        EXPECT_NEAR(figure(d.cumulatives[kTaxPaidRow]),
+                    figure(carried[int(ToDate::TaxPaid)][1]) + figure(p.text(Field::PayeTax)),
+                    kPenny);
+        const Figures next(d);
+        ASSERT_TRUE(p.Calculate());
+        expectSameFigures(next, Figures(d));
+    }
+}
+
+}  // namespace
+}  // namespace levyline::payslip

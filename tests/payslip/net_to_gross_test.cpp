@@ -1,0 +1,298 @@
+// Net to Gross: a gross payment worked back from the net pay wanted, through the real engines
+// where the figures matter and through scripted ones where a case needs a tax no real year has.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "payslip_fixture.h"
+
+// Failures show the texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace levyline::payslip {
+namespace {
+
+// "£1,234.50" as a figure.
+double moneyFigure(const QString& text) {
+    bool ok = false;
+    const double value = QString(text).remove(u'£').remove(u',').toDouble(&ok);
+    EXPECT_TRUE(ok) << text.toStdString();
+    return value;
+}
+
+NetToGrossRequest wanting(const QString& netPay) {
+    NetToGrossRequest request;
+    request.netPay = netPay;
+    return request;
+}
+
+void addPayment(Payslip& p, int row, const QString& name, const QString& amount) {
+    p.editName(Grid::Payments, row, name);
+    p.editFlag(Grid::Payments, row, 1, true);
+    p.editFlag(Grid::Payments, row, 2, true);
+    p.editAmount(Grid::Payments, row, amount);
+}
+
+// A monthly employee of 2008-09 in month 1 on 543L, category A: 453.26 free pay, 20% up to
+// 2884, NI at 11% above 453.
+class NetToGross : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        p.start();
+        p.setText(Field::Period, u"1"_qs);
+    }
+
+    // Net pay is what the grid pays less what it takes, tax and NI among it.
+    void expectNetPayOfTheGrid(double wanted) {
+        const double payments = moneyFigure(p.text(Field::TotalPayments));
+        const double deductions = moneyFigure(p.text(Field::TotalDeductions));
+        EXPECT_NEAR(payments - deductions, wanted, 0.001);
+        EXPECT_NEAR(deductions,
+                    moneyFigure(p.text(Field::PayeTax)) + moneyFigure(p.text(Field::EmployeeNI)),
+                    0.001);
+    }
+
+    PayslipHarness h;
+    Payslip& p = h.payslip;
+};
+
+TEST_F(NetToGross, InvalidPayslipIsRefusedWithItsMessage) {
+    p.setText(Field::Code, u"543Q"_qs);
+    EXPECT_FALSE(p.openNetToGross());
+    EXPECT_EQ(h.messages.shown,
+              QStringList{u"Please enter valid payslip information before using Net to Gross!"_qs});
+
+    p.setText(Field::Code, u"543L"_qs);
+    h.messages.shown.clear();
+    EXPECT_TRUE(p.openNetToGross());
+    EXPECT_TRUE(h.messages.shown.isEmpty());
+}
+
+TEST_F(NetToGross, WantedNetPayIsReachedWithTheGrossInTheWorkingRow) {
+    ASSERT_TRUE(p.RunNetToGross(wanting(u"1500.00"_qs)));
+
+    EXPECT_EQ(p.text(Field::NetPay), u"£1,500.00"_qs);
+    EXPECT_GT(p.data().netToGrossPasses, 1);
+    const GridRow& working = p.data().payments[0];
+    EXPECT_EQ(working.name, u"Basic Pay"_qs);
+    EXPECT_TRUE(working.flag1);
+    EXPECT_TRUE(working.flag2);
+    EXPECT_EQ(p.data().paymentInputs[0].penable, u"Y"_qs);
+    // 1970.08 less tax of 20% on 1516 (303.20) and NI of 11% on 1517.08 (166.8788, a penny up:
+    // 166.88) is 1500.00; a penny either way misses it.
+    EXPECT_EQ(working.amount, u"1970.08"_qs);
+    EXPECT_NEAR(moneyFigure(working.amount), moneyFigure(p.text(Field::TotalPayments)), 0.001);
+    expectNetPayOfTheGrid(1500);
+    EXPECT_TRUE(p.data().PayslipCalculated);
+    EXPECT_FALSE(p.netToGrossRunning());
+    EXPECT_FALSE(p.data().progressShown);
+    EXPECT_TRUE(h.messages.shown.isEmpty());
+}
+
+TEST_F(NetToGross, NetPayWithNothingDeductedMatchesAtTheFirstPass) {
+    // 300 a month is below both the free pay and the NI lower limit.
+    ASSERT_TRUE(p.RunNetToGross(wanting(u"300.00"_qs)));
+    EXPECT_EQ(p.data().netToGrossPasses, 1);
+    EXPECT_EQ(p.text(Field::NetPay), u"£300.00"_qs);
+    EXPECT_EQ(p.data().payments[0].amount, u"300"_qs);
+    EXPECT_EQ(p.text(Field::PayeTax), u"0.00"_qs);
+    EXPECT_EQ(p.text(Field::EmployeeNI), u"0.00"_qs);
+}
+
+TEST_F(NetToGross, WantedNetPayWithPoundSignOrSeparatorsIsReadAsItsWholeValue) {
+    const char* const forms[] = {"1500", "£1,500.00", "1,500", " 1500.00 "};
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        PayslipHarness fresh;
+        fresh.payslip.start();
+        fresh.payslip.setText(Field::Period, u"1"_qs);
+        ASSERT_TRUE(fresh.payslip.RunNetToGross(wanting(QString::fromUtf8(form))));
+        EXPECT_EQ(fresh.payslip.text(Field::NetPay), u"£1,500.00"_qs);
+        EXPECT_GT(fresh.payslip.data().netToGrossPasses, 1);
+        EXPECT_LT(fresh.payslip.data().netToGrossPasses, 100);
+        EXPECT_TRUE(fresh.messages.shown.isEmpty())
+            << fresh.messages.shown.join(u" | "_qs).toStdString();
+    }
+}
+
+TEST_F(NetToGross, WantedNetPayThatIsNoAmountIsRefused) {
+    EXPECT_FALSE(p.RunNetToGross(wanting(u"fifteen hundred"_qs)));
+    EXPECT_EQ(h.messages.shown.size(), 1);
+    EXPECT_EQ(p.data().netToGrossPasses, 0);
+    EXPECT_TRUE(p.data().payments[0].amount.isEmpty());
+}
+
+TEST_F(NetToGross, WorkingRowIsTheFirstEmptyOneAndOtherPayLeavesOutNonPayableRows) {
+    addPayment(p, 0, u"Basic Pay"_qs, u"1000.00"_qs);
+    addPayment(p, 1, u"*Car Benefit"_qs, u"200.00"_qs);
+    p.editName(Grid::Payments, 2, u"Overtime"_qs);  // named, but no amount yet
+    addPayment(p, 3, u"Bonus"_qs, u"100.00"_qs);
+
+    NetToGrossRequest request = wanting(u"1500.00"_qs);
+    request.title = u"Gross Up"_qs;
+    ASSERT_TRUE(p.RunNetToGross(request));
+
+    EXPECT_EQ(p.data().NetToGrossRow, 2);
+    EXPECT_EQ(p.data().NetToGrossOtherPay, 1100);
+    EXPECT_EQ(p.data().payments[2].name, u"Gross Up"_qs);
+    EXPECT_EQ(p.data().payments[0].amount, u"1000.00"_qs);
+    EXPECT_EQ(p.data().payments[3].amount, u"100.00"_qs);
+    EXPECT_EQ(p.text(Field::NetPay), u"£1,500.00"_qs);
+    EXPECT_NEAR(moneyFigure(p.data().payments[2].amount) + 1100,
+                moneyFigure(p.text(Field::TotalPayments)), 0.001);
+    expectNetPayOfTheGrid(1500);
+}
+
+TEST_F(NetToGross, WithEveryRowFilledThePreviousWorkingRowIsReused) {
+    // Other pay of 13 × 10; the run fills the last row, then a second run finds no row empty.
+    for (int row = 0; row < kPaymentRows - 1; ++row) {
+        addPayment(p, row, u"Allowance"_qs, u"10.00"_qs);
+    }
+    ASSERT_TRUE(p.RunNetToGross(wanting(u"1500.00"_qs)));
+    ASSERT_EQ(p.data().NetToGrossRow, kPaymentRows - 1);
+    ASSERT_EQ(p.text(Field::NetPay), u"£1,500.00"_qs);
+
+    NetToGrossRequest request = wanting(u"1200.00"_qs);
+    request.title = u"Salary"_qs;
+    ASSERT_TRUE(p.RunNetToGross(request));
+    EXPECT_EQ(p.data().NetToGrossRow, kPaymentRows - 1);
+    EXPECT_EQ(p.data().payments[kPaymentRows - 1].name, u"Salary"_qs);
+    EXPECT_EQ(p.data().payments[0].amount, u"10.00"_qs);
+    EXPECT_EQ(p.data().payments[kPaymentRows - 2].amount, u"10.00"_qs);
+}
+
+TEST_F(NetToGross, ReusedWorkingRowsOldAmountWasCountedAsOtherPay) {
+    for (int row = 0; row < kPaymentRows - 1; ++row) {
+        addPayment(p, row, u"Allowance"_qs, u"10.00"_qs);
+    }
+    ASSERT_TRUE(p.RunNetToGross(wanting(u"1500.00"_qs)));
+    ASSERT_EQ(p.text(Field::NetPay), u"£1,500.00"_qs);
+
+    ASSERT_TRUE(p.RunNetToGross(wanting(u"1200.00"_qs)));
+    EXPECT_EQ(p.data().NetToGrossOtherPay, 130);
+    EXPECT_EQ(p.text(Field::NetPay), u"£1,200.00"_qs);
+    expectNetPayOfTheGrid(1200);
+}
+
+TEST_F(NetToGross, StopEndsTheRunAfterThatPassAndTheNextRunStartsAfresh) {
+    h.events.onEvents = [this] { p.stopNetToGross(); };
+    ASSERT_TRUE(p.RunNetToGross(wanting(u"1500.00"_qs)));
+    EXPECT_EQ(p.data().netToGrossPasses, 1);
+    EXPECT_NE(p.text(Field::NetPay), u"£1,500.00"_qs);
+    EXPECT_FALSE(p.netToGrossRunning());
+
+    h.events.onEvents = nullptr;
+    ASSERT_TRUE(p.RunNetToGross(wanting(u"1500.00"_qs)));
+    EXPECT_GT(p.data().netToGrossPasses, 1);
+    EXPECT_EQ(p.text(Field::NetPay), u"£1,500.00"_qs);
+}
+
+TEST_F(NetToGross, RunStartedDuringARunIsRefused) {
+    int attempts = 0;
+    bool opened = true;
+    bool started = true;
+    h.events.onEvents = [&] {
+        if (attempts++ > 0) return;
+        opened = p.openNetToGross();
+        started = p.RunNetToGross(wanting(u"900.00"_qs));
+    };
+    ASSERT_TRUE(p.RunNetToGross(wanting(u"1500.00"_qs)));
+    EXPECT_GT(attempts, 0);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(p.text(Field::NetPay), u"£1,500.00"_qs);
+    EXPECT_FALSE(p.netToGrossRunning());
+}
+
+TEST_F(NetToGross, TaxBackWithNoRowAfterTheWorkingRowIsRefusedAndChangesNothing) {
+    for (int row = 0; row < kPaymentRows - 1; ++row) {
+        addPayment(p, row, u"Allowance"_qs, u"10.00"_qs);
+    }
+    ASSERT_TRUE(p.Calculate());
+    const PayslipData before = p.data();
+
+    NetToGrossRequest request = wanting(u"1500.00"_qs);
+    request.taxBack = true;
+    EXPECT_FALSE(p.RunNetToGross(request));
+
+    ASSERT_EQ(h.messages.shown.size(), 1);
+    EXPECT_TRUE(h.messages.shown[0].contains(u"Tax Subs"_qs)) << h.messages.shown[0].toStdString();
+    const PayslipData& after = p.data();
+    for (int row = 0; row < kPaymentRows; ++row) {
+        EXPECT_EQ(after.payments[row].name, before.payments[row].name);
+        EXPECT_EQ(after.payments[row].amount, before.payments[row].amount);
+    }
+    EXPECT_EQ(after.fields, before.fields);
+    EXPECT_EQ(after.NetToGrossRow, before.NetToGrossRow);
+    EXPECT_EQ(after.NetToGrossTaxBack, before.NetToGrossTaxBack);
+    EXPECT_EQ(after.NetToGrossTitle, before.NetToGrossTitle);
+    EXPECT_EQ(after.NetToGrossOtherPay, before.NetToGrossOtherPay);
+    EXPECT_EQ(after.netToGrossPasses, 0);
+    EXPECT_TRUE(after.PayslipCalculated);
+}
+
+TEST_F(NetToGross, TaxBackPaysTheTaxAsTaxSubsInTheNextRow) {
+    addPayment(p, 1, u"Bonus"_qs, u"50.00"_qs);  // replaced by the tax-back payment
+    p.editAmount(Grid::Payments, 1, QString());
+    NetToGrossRequest request = wanting(u"1500.00"_qs);
+    request.taxBack = true;
+    ASSERT_TRUE(p.RunNetToGross(request));
+
+    const GridRow& subsidy = p.data().payments[1];
+    EXPECT_EQ(subsidy.name, u"Tax Subs"_qs);
+    EXPECT_TRUE(subsidy.flag1);
+    EXPECT_TRUE(subsidy.flag2);
+    EXPECT_NE(p.text(Field::PayeTax), u"0.00"_qs);
+    EXPECT_NEAR(moneyFigure(subsidy.amount), moneyFigure(p.text(Field::PayeTax)), 0.001);
+    // The employee still receives the net pay wanted; the tax is paid on top as a payment.
+    EXPECT_EQ(p.text(Field::NetPay), u"£1,500.00"_qs);
+    EXPECT_NEAR(moneyFigure(p.data().payments[0].amount) + moneyFigure(subsidy.amount),
+                moneyFigure(p.text(Field::TotalPayments)), 0.001);
+    expectNetPayOfTheGrid(1500);
+}
+
+// A tax that falls away once pay reaches 1000: no pay gives a net pay between 400 and 1000,
+// and the guesses swing between 700 and 1300 for ever.
+void jumpingTax(ScriptedEngine& tax) {
+    const double pay = tax.get("pay_for_period").toDouble();
+    tax.set("tax_liability", pay < 1000 ? u"600"_qs : u"0"_qs);
+    tax.set("tax_code_letter", u"L"_qs);
+}
+
+TEST(ScriptedNetToGross, RunWithNoMatchEndsAfterOneHundredPassesWithItsMessage) {
+    ScriptedEngineFactory engines;
+    engines.script("TaxClass2008", jumpingTax);
+    PayslipHarness h(&engines);
+    h.payslip.start();
+    h.payslip.setText(Field::Period, u"1"_qs);
+
+    ASSERT_TRUE(h.payslip.RunNetToGross(wanting(u"700.00"_qs)));
+    EXPECT_EQ(h.payslip.data().netToGrossPasses, 100);
+    EXPECT_EQ(
+        h.messages.shown,
+        QStringList{
+            u"This is the closest after 11 repetitions; you can try to continue manually."_qs});
+    EXPECT_EQ(h.events.calls, 100);  // between the 99 passes that went on, and once at the end
+    EXPECT_FALSE(h.payslip.netToGrossRunning());
+}
+
+TEST(ScriptedNetToGross, CalculationThatCannotBeMadeEndsTheRun) {
+    ScriptedEngineFactory engines;
+    engines.script("TaxClass2008",
+                   [](ScriptedEngine& tax) { tax.set("tax_liability", u"N/A"_qs); });
+    PayslipHarness h(&engines);
+    h.payslip.start();
+    h.payslip.setText(Field::Period, u"1"_qs);
+
+    h.payslip.RunNetToGross(wanting(u"700.00"_qs));
+    EXPECT_EQ(h.messages.shown.size(), 1);  // the calculation's own message, once
+    EXPECT_EQ(h.payslip.data().netToGrossPasses, 0);
+    EXPECT_FALSE(h.payslip.data().PayslipCalculated);
+    EXPECT_FALSE(h.payslip.netToGrossRunning());
+}
+
+}  // namespace
+}  // namespace levyline::payslip
