@@ -230,6 +230,9 @@ bool Payslip::calculateOnce() {
     tax->Run();
     const QString taxEngine = u"income tax engine"_qs;
     if (tax->failed()) return failCalculation(taxEngine, "its calculation");
+    for (const char* member : {"free_pay_for_period", "additional_pay_for_period"}) {
+        if (!engineNumber(tax->get(member))) return failCalculation(taxEngine, member);
+    }
     data_.p11[static_cast<int>(P11::P114a)] = tax->get("free_pay_for_period");
     data_.p11[static_cast<int>(P11::P114b)] = tax->get("additional_pay_for_period");
 
@@ -241,7 +244,9 @@ bool Payslip::calculateOnce() {
     } else {
         const auto liability = engineNumber(tax->get("tax_liability"));
         if (!liability) return failCalculation(taxEngine, "tax_liability");
-        const double paid = leadingNumber(tax->get("tax_liability_year_to_date"));
+        const auto paidToDate = engineNumber(tax->get("tax_liability_year_to_date"));
+        if (!paidToDate) return failCalculation(taxEngine, "tax_liability_year_to_date");
+        const double paid = *paidToDate;
         if (weekOne) {
             periodTax = *liability > 0 ? *liability : 0;
         } else if (*liability < 0 && paid > *liability - paid) {
@@ -346,6 +351,7 @@ bool Payslip::calculateOnce() {
     auto scaled = [&](const char* member) -> std::optional<double> {
         if (noContributions) return 0.0;
         const QString figure = ni.get(member);
+        if (!engineNumber(figure)) return std::nullopt;
         if (annualBasis) return engineNumber(figure);
         const auto value = engineNumber(cADV(figure));
         if (!value) return std::nullopt;
