@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "payslip/p45_calculator.h"
 #include "payslip_fixture.h"
 
 // Failure messages show texts as text.
@@ -940,6 +941,27 @@ TEST_F(PayslipTest, NextPeriodPendingIsClearedByANewPayslip) {
     ASSERT_TRUE(data().NextPeriodPending);
     payslip.Reset(1);
     EXPECT_FALSE(data().NextPeriodPending);
+}
+
+TEST_F(PayslipTest, TheP45CalculatorTakesItsDefaultsWithThePayslipAndIsValidatedOnItsTab) {
+    RecordingClipboard clipboard;
+    P45Calculator p45(P45Services{h.messages, clipboard, h.settings, engines, kUnitedKingdom});
+    int validations = 0;
+    payslip.setP45Hooks([&] { p45.loadDefaults(); },
+                        [&] {
+                            ++validations;
+                            p45.ValidateP45Input();
+                        });
+    save("P45Frequency", "Fortnightly");
+    save("P45TaxYear", "06/07");
+    save("P45TaxCode", "600L");
+    payslip.start();
+    EXPECT_EQ(p45.frequency(), P45Calculator::kFortnightly);
+    EXPECT_EQ(p45.taxYear(), "06/07");
+    EXPECT_EQ(p45.text(P45Calculator::Field::TaxCode), "600L");
+    EXPECT_EQ(validations, 1);
+    payslip.selectTab(Tab::P45Calculator);
+    EXPECT_EQ(validations, 2);
 }
 
 // --- Payments and deductions grids --------------------------------------------------------------
