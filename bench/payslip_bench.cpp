@@ -19,7 +19,9 @@ void fillMonthly(PayslipHarness& h) {
                  .pensEE = "5",
                  .pensEEType = "%",
                  .pensER = "6",
-                 .pensERType = "%"});
+                 .pensERType = "%",
+                 .pensDisgard = "0",
+                 .pensDisgardType = "£"});
     Payslip& p = h.payslip;
     p.start();
     p.setText(Field::Period, "3");
