@@ -415,7 +415,7 @@ bool Payslip::calculateOnce() {
     data_.p11[static_cast<int>(P11::P113)] = data_.cumulatives[kGrossPayRow];
     data_.p11[static_cast<int>(P11::P115)] = data_.cumulatives[kTaxGrossRow];
     data_.p11[static_cast<int>(P11::P116)] = data_.cumulatives[kTaxPaidRow];
-    data_.Calc_Date = locale().toString(services_.clock.now().date(), QLocale::ShortFormat);
+    data_.Calc_Date = calendar_.dateText(services_.clock.now().date());
     controlsChanged();
     return true;
 }

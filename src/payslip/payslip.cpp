@@ -555,6 +555,28 @@ void Payslip::chooseCode(Grid grid, int r, const QString& title) {
     observer_->gridChanged(grid);
 }
 
+void Payslip::insertRow(Grid grid, int r, const QString& title, bool flag1, bool flag2,
+                        const QString& penable, const QString& pens) {
+    if (!validRow(grid, r)) return;
+    GridRow& inserted = row(grid, r);
+    inserted.name = title;
+    inserted.flag1 = flag1;
+    inserted.flag2 = flag2;
+    if (grid == Grid::Payments) {
+        data_.paymentInputs[r].penable = penable;
+    } else {
+        data_.deductionInputs[r].penable = penable;
+        data_.deductionInputs[r].pens = pens;
+    }
+    observer_->gridChanged(grid);
+}
+
+void Payslip::setRowName(Grid grid, int r, const QString& name) {
+    if (!validRow(grid, r)) return;
+    row(grid, r).name = name;
+    observer_->gridChanged(grid);
+}
+
 void Payslip::setPaymentInputs(int r, const PaymentInputs& inputs) {
     if (r < 0 || r >= kRowInputs) return;
     data_.paymentInputs[r] = inputs;

@@ -312,6 +312,13 @@ class Payslip {
     void editAmount(Grid grid, int row, const QString& amount);
     // A code chosen from a grid's drop-down ("Custom" opens the code dialog: the window's part).
     void chooseCode(Grid grid, int row, const QString& title);
+    // A row filled by the code dialog: name, the two flags and the row's pension texts
+    // ("Y" or "N"; `pens` for deductions only). The amount is not touched.
+    void insertRow(Grid grid, int row, const QString& title, bool flag1, bool flag2,
+                   const QString& penable, const QString& pens = {});
+    // The row's name written as it stands, with no handling (the code dialog shows the row
+    // without a name while it is open).
+    void setRowName(Grid grid, int row, const QString& name);
     void setPaymentInputs(int row, const PaymentInputs& inputs);
     void setDeductionInputs(int row, const DeductionInputs& inputs);
     void UpdateTotalPayments();

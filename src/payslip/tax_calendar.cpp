@@ -21,14 +21,46 @@ QDate taxYearStartOf(QDate date) {
 
 }  // namespace
 
-TaxCalendar::TaxCalendar(QLocale locale) : locale_(std::move(locale)) {}
+QString ShortDatePattern(const QLocale& locale) {
+    // 3 February 2001 written the locale's short way shows where it puts the day, the month and
+    // the year: the first field that reads 3 is the day, 2 the month, 1 or 2001 the year.
+    const QString sample = locale.toString(QDate(2001, 2, 3), QLocale::ShortFormat);
+    QStringList order;
+    QString digits;
+    auto field = [&] {
+        if (digits.isEmpty()) return;
+        const int value = digits.toInt();
+        if (value == 3)
+            order << u"dd"_qs;
+        else if (value == 2)
+            order << u"MM"_qs;
+        else if (value == 1 || value == 2001)
+            order << u"yyyy"_qs;
+        digits.clear();
+    };
+    for (const QChar c : sample) {
+        if (c.isDigit()) {
+            digits += c;
+        } else {
+            field();
+        }
+    }
+    field();
+    order.removeDuplicates();
+    if (order.size() != 3) return u"dd/MM/yyyy"_qs;
+    return order.join(u'/');
+}
+
+TaxCalendar::TaxCalendar(const QLocale& locale)
+    : pattern_(ShortDatePattern(locale)),
+      readPattern_(QString(pattern_).replace(u"dd"_qs, u"d"_qs).replace(u"MM"_qs, u"M"_qs)) {}
 
 QString TaxCalendar::dateText(QDate date) const {
-    return locale_.toString(date, QLocale::ShortFormat);
+    return date.toString(pattern_);
 }
 
 QDate TaxCalendar::dateOf(const QString& text) const {
-    return locale_.toDate(text.trimmed(), QLocale::ShortFormat);
+    return QDate::fromString(text.trimmed(), readPattern_);
 }
 
 int TaxCalendar::WeekNumberOfDate(const QString& text) {

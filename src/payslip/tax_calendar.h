@@ -6,14 +6,21 @@
 
 namespace levyline::payslip {
 
+// The order in which the locale writes day, month and year, as a pattern of "dd", "MM" and
+// "yyyy" joined by "/" ("dd/MM/yyyy" in the United Kingdom, "MM/dd/yyyy" in the United States);
+// "dd/MM/yyyy" when the locale's short date does not show three such fields. Dates kept as text
+// are written with it, so that they always have four-digit years.
+QString ShortDatePattern(const QLocale& locale);
+
 // The payslip's tax calendar. A tax year runs from 6 April to 5 April; tax week n starts
 // 7 × (n − 1) days after 6 April (week 53 runs on into the next tax year, and so do weeks 54 and
 // 56, the last fortnightly and four-weekly periods); tax month n runs from the 6th of the month
 // n − 1 months after April to the 5th of the next. A year given as two digits is 2000 plus them.
-// Dates kept as text are written and read in the locale's short-date form.
+// Dates kept as text are written and read in the order of ShortDatePattern.
 class TaxCalendar {
   public:
-    explicit TaxCalendar(QLocale locale = QLocale());
+    explicit TaxCalendar(const QLocale& locale = QLocale());
+    const QString& pattern() const { return pattern_; }
 
     // The tax week of a date text, and the first and last day of that week in WeekStart() and
     // WeekEnd(). A text that is no date gives 0 and changes nothing.
@@ -43,7 +50,8 @@ class TaxCalendar {
     QDate dateOf(const QString& text) const;
 
   private:
-    QLocale locale_;
+    QString pattern_;
+    QString readPattern_;
     QString weekStart_;
     QString weekEnd_;
     QString monthStart_;

@@ -125,5 +125,25 @@ TEST(TaxCalendar, WhetherADateLiesInATaxYear) {
     }
 }
 
+TEST(TaxCalendar, ShortDatePatternFollowsTheLocalesOrderWithFourDigitYears) {
+    struct Case {
+        QLocale locale;
+        const char* pattern;
+        const char* sixthOfApril;
+    } cases[] = {
+        {kUnitedKingdom, "dd/MM/yyyy", "06/04/2008"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "MM/dd/yyyy", "04/06/2008"},
+        {QLocale(QLocale::German, QLocale::Germany), "dd/MM/yyyy", "06/04/2008"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "yyyy/MM/dd", "2008/04/06"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(ShortDatePattern(c.locale), QString::fromUtf8(c.pattern));
+        TaxCalendar calendar(c.locale);
+        EXPECT_EQ(calendar.WeekStartDate(1, u"2008"_qs), QString::fromUtf8(c.sixthOfApril));
+        EXPECT_EQ(calendar.dateOf(QString::fromUtf8(c.sixthOfApril)), QDate(2008, 4, 6));
+    }
+}
+
 }  // namespace
 }  // namespace levyline::payslip
