@@ -577,6 +577,12 @@ void Payslip::setRowName(Grid grid, int r, const QString& name) {
     observer_->gridChanged(grid);
 }
 
+void Payslip::setRowAmount(int r, const QString& amount) {
+    if (!validRow(Grid::Payments, r)) return;
+    data_.payments[static_cast<std::size_t>(r)].amount = amount;
+    observer_->gridChanged(Grid::Payments);
+}
+
 void Payslip::setPaymentInputs(int r, const PaymentInputs& inputs) {
     if (r < 0 || r >= kRowInputs) return;
     data_.paymentInputs[r] = inputs;

@@ -319,6 +319,9 @@ class Payslip {
     // The row's name written as it stands, with no handling (the code dialog shows the row
     // without a name while it is open).
     void setRowName(Grid grid, int row, const QString& name);
+    // A payment row's amount written as it stands, with no handling (the row panel's OK, which
+    // then brings the totals and the results up to date itself).
+    void setRowAmount(int row, const QString& amount);
     void setPaymentInputs(int row, const PaymentInputs& inputs);
     void setDeductionInputs(int row, const DeductionInputs& inputs);
     void UpdateTotalPayments();

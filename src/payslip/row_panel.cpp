@@ -1,0 +1,221 @@
+#include "payslip/row_panel.h"
+
+#include <cmath>
+
+#include "payslip/amounts.h"
+
+namespace levyline::payslip {
+
+namespace {
+
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kMagenta{255, 0, 255};
+
+}  // namespace
+
+MarkerColours markerColours(RowKind kind) {
+    switch (kind) {
+        case RowKind::HoursAndRates:
+            return {kBlue, kWhite};
+        case RowKind::Salary:
+            return {kMagenta, kWhite};
+        case RowKind::Plain:
+            break;
+    }
+    return {kWhite, kBlack};
+}
+
+RowPanel::RowPanel(Payslip& payslip) : payslip_(payslip) {
+    texts_[static_cast<int>(Text::Multiplier)] = QStringLiteral("1");
+}
+
+MarkerColours RowPanel::markerColours(int row) const {
+    if (row < 0 || row >= kPaymentRows) return payslip::markerColours(RowKind::Plain);
+    return payslip::markerColours(payslip_.data().paymentInputs[row].kind);
+}
+
+void RowPanel::notify() {
+    if (listener_) listener_();
+}
+
+// --- The fields and their rules ------------------------------------------------------------------
+
+// Writing a field runs its rule only when its text really changes, whether the user typed it or
+// opening a row loaded it: that decides what the value labels show after an opening.
+void RowPanel::setText(Text field, const QString& text) {
+    QString& current = texts_[static_cast<int>(field)];
+    if (current == text) return;
+    current = text;
+    changed(field);
+}
+
+void RowPanel::changed(Text field) {
+    switch (field) {
+        case Text::Rate:
+        case Text::HoursUnits:
+        case Text::Multiplier:
+            workOutHoursRates();
+            break;
+        // Days and hours exclude each other: typing one empties the other.
+        case Text::Days:
+            if (text(Text::Days).isEmpty()) return;
+            setText(Text::Hours, QString());
+            workOutSalary(Text::Days, Text::WorkingDays);
+            break;
+        case Text::Hours:
+            if (text(Text::Hours).isEmpty()) return;
+            setText(Text::Days, QString());
+            workOutSalary(Text::Hours, Text::WorkingHours);
+            break;
+        case Text::Salary:
+        case Text::WorkingDays:
+        case Text::WorkingHours:
+            workOutSalaryByShownBasis();
+            break;
+        case Text::Value:
+        case Text::SalaryValue:
+            break;
+    }
+}
+
+// Each field counts as its leading number, so "1,000" is 1 and a word is 0. A figure too large to
+// be held leaves the label as it was, as a failed division does.
+void RowPanel::workOutHoursRates() {
+    const double value = leadingNumber(text(Text::Rate)) * leadingNumber(text(Text::HoursUnits)) *
+                         leadingNumber(text(Text::Multiplier));
+    if (!std::isfinite(value)) return;
+    setText(Text::Value, money(value));
+}
+
+void RowPanel::workOutSalary(Text count, Text divisor) {
+    const double product = leadingNumber(text(Text::Salary)) * leadingNumber(text(count));
+    const double by = leadingNumber(text(divisor));
+    if (by == 0) return;
+    const double value = product / by;
+    if (!std::isfinite(value)) return;
+    setText(Text::SalaryValue, money(value));
+}
+
+// By days when days are given, otherwise by hours (0.00 when neither is).
+void RowPanel::workOutSalaryByShownBasis() {
+    if (!text(Text::Days).isEmpty()) {
+        workOutSalary(Text::Days, Text::WorkingDays);
+    } else {
+        workOutSalary(Text::Hours, Text::WorkingHours);
+    }
+}
+
+// --- Handlers -----------------------------------------------------------------------------------
+
+void RowPanel::open(int row) {
+    if (row < 0 || row >= kPaymentRows) return;
+    row_ = row;
+    open_ = true;
+    const PaymentInputs inputs = payslip_.data().paymentInputs[row];
+    // In this order, each load running its field's rule: the value labels are loaded after the
+    // fields that work them out, so they show the stored values.
+    setText(Text::Rate, inputs.rate);
+    setText(Text::HoursUnits, inputs.hoursUnits);
+    setText(Text::Value, inputs.value);
+    setText(Text::Multiplier, inputs.multiplier);
+    setText(Text::Hours, inputs.hours);
+    setText(Text::Salary, inputs.salary);
+    setText(Text::Days, inputs.days);
+    setText(Text::WorkingDays, inputs.workingDays);
+    setText(Text::WorkingHours, inputs.workingHours);
+    setText(Text::SalaryValue, inputs.wagesValue);
+    tab_ = inputs.kind == RowKind::Salary ? Tab::Salary : Tab::HoursRates;
+    notify();
+}
+
+void RowPanel::selectTab(Tab tab) {
+    if (tab_ == tab) return;
+    tab_ = tab;
+    notify();
+}
+
+void RowPanel::edit(Text field, const QString& text) {
+    if (field == Text::Value || field == Text::SalaryValue) return;
+    const QString before = this->text(field);
+    setText(field, text);
+    if (before != text) notify();
+}
+
+void RowPanel::ok() {
+    if (row_ >= 0) {
+        PaymentInputs inputs = payslip_.data().paymentInputs[row_];
+        QString amount;
+        // The value of the other tab is emptied: a stored row takes its amount from the value
+        // it holds, so an older value from the other tab would be stored in place of the amount
+        // the row shows.
+        if (tab_ == Tab::HoursRates) {
+            amount = text(Text::Value);
+            inputs.rate = text(Text::Rate);
+            inputs.hoursUnits = text(Text::HoursUnits);
+            inputs.value = amount;
+            inputs.multiplier = text(Text::Multiplier);
+            inputs.wagesValue.clear();
+            inputs.kind = RowKind::HoursAndRates;
+        } else {
+            amount = text(Text::SalaryValue);
+            inputs.hours = text(Text::Hours);
+            inputs.salary = text(Text::Salary);
+            inputs.days = text(Text::Days);
+            inputs.workingDays = text(Text::WorkingDays);
+            inputs.workingHours = text(Text::WorkingHours);
+            inputs.wagesValue = amount;
+            inputs.value.clear();
+            inputs.kind = RowKind::Salary;
+        }
+        commitRow(inputs, amount);
+    }
+    afterCommit();
+}
+
+void RowPanel::resetRow() {
+    if (row_ >= 0) {
+        PaymentInputs inputs = payslip_.data().paymentInputs[row_];
+        // The multiplier and the working days and hours are the row's standing terms; they stay.
+        inputs.rate.clear();
+        inputs.hoursUnits.clear();
+        inputs.value.clear();
+        inputs.hours.clear();
+        inputs.salary.clear();
+        inputs.days.clear();
+        inputs.wagesValue.clear();
+        inputs.kind = RowKind::Plain;
+        commitRow(inputs, QString());
+    }
+    afterCommit();
+}
+
+void RowPanel::cancel() {
+    open_ = false;
+    notify();
+}
+
+void RowPanel::payslipCleared() {
+    setText(Text::Value, QString());
+    notify();
+}
+
+// The inputs go in before the amount, so that whoever repaints on the grid's change already sees
+// the row's new kind.
+void RowPanel::commitRow(const PaymentInputs& inputs, const QString& amount) {
+    payslip_.setPaymentInputs(row_, inputs);
+    payslip_.setRowAmount(row_, amount);
+}
+
+// The amount is the payslip's input: the total follows, the results no longer belong to the
+// inputs, and the header's state is worked out again.
+void RowPanel::afterCommit() {
+    open_ = false;
+    payslip_.UpdateTotalPayments();
+    payslip_.Reset(2);
+    payslip_.ValidatePayslipInput();
+    notify();
+}
+
+}  // namespace levyline::payslip

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include "payslip/codes.h"
+
+namespace levyline::store {
+
+using payslip::CodeDefinition;
+using payslip::CodeType;
+
+// The code definitions in the database table SYS_Code: the payment and deduction codes of the
+// grids' drop-downs, their flags and the pension schemes' figures. Titles are matched exactly,
+// ignoring letter case, with bound values: an apostrophe or a pattern character in a title is
+// just a character.
+class CodeTable final : public payslip::CodeLists {
+  public:
+    explicit CodeTable(QSqlDatabase database);
+
+    // The codes of a type in title order, " Custom" included (it sorts first).
+    std::vector<CodeDefinition> codes(CodeType type) const override;
+    std::optional<CodeDefinition> find(CodeType type, const QString& title) const;
+    // Adds the code, or rewrites every field of the code of that type and title. The title is
+    // stored trimmed, so that a stored code is found again. False (and `lastError`) on a failure
+    // of the database.
+    bool store(const CodeDefinition& code);
+    // Removes the code of that type and title; true when the database did its part (also when
+    // no such code was there).
+    bool remove(CodeType type, const QString& title);
+    QString lastError() const { return lastError_; }
+
+  private:
+    QSqlDatabase database_;
+    mutable QString lastError_;
+};
+
+}  // namespace levyline::store

@@ -1,0 +1,216 @@
+#include "store/database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+namespace levyline::store {
+namespace {
+
+const QString kConnectionName = QStringLiteral("levyline");
+
+// The fields of the code table in the order in which a code is written.
+const QStringList kCodeFields = {
+    QStringLiteral("Payroll_SYS"),  QStringLiteral("Code"),
+    QStringLiteral("Code Title"),   QStringLiteral("Code Type"),
+    QStringLiteral("Table Name"),   QStringLiteral("Permanent_Temp"),
+    QStringLiteral("Code Length"),  QStringLiteral("Default Value"),
+    QStringLiteral("Taxable"),      QStringLiteral("NIable"),
+    QStringLiteral("Penable"),      QStringLiteral("PensScheam"),
+    QStringLiteral("Pens_EE"),      QStringLiteral("Pens_EE_Type"),
+    QStringLiteral("Pens_ER"),      QStringLiteral("Pens_ER_Type"),
+    QStringLiteral("Pens_Disgard"), QStringLiteral("Pens_Disgard_Type"),
+};
+
+const char* const kCreateCodeTable =
+    "CREATE TABLE SYS_Code ("
+    "Payroll_SYS INTEGER, Code INTEGER, \"Code Title\" TEXT, \"Code Type\" TEXT, "
+    "\"Table Name\" TEXT, Permanent_Temp TEXT, \"Code Length\" TEXT, \"Default Value\" TEXT, "
+    "Taxable TEXT, NIable TEXT, Penable TEXT, PensScheam TEXT, "
+    "Pens_EE TEXT, Pens_EE_Type TEXT, Pens_ER TEXT, Pens_ER_Type TEXT, "
+    "Pens_Disgard TEXT, Pens_Disgard_Type TEXT)";
+
+const char* const kInsertCode =
+    "INSERT INTO SYS_Code (Payroll_SYS, Code, \"Code Title\", \"Code Type\", \"Table Name\", "
+    "Permanent_Temp, \"Code Length\", \"Default Value\", Taxable, NIable, Penable, PensScheam, "
+    "Pens_EE, Pens_EE_Type, Pens_ER, Pens_ER_Type, Pens_Disgard, Pens_Disgard_Type) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+QString quoted(const QString& path) {
+    return u'"' + path + u'"';
+}
+
+void dropConnection() {
+    // Every copy of the connection has to be gone before it is removed, or Qt warns that
+    // queries on it will stop working.
+    {
+        QSqlDatabase database = QSqlDatabase::database(kConnectionName, false);
+        if (database.isOpen()) database.close();
+    }
+    if (QSqlDatabase::contains(kConnectionName)) QSqlDatabase::removeDatabase(kConnectionName);
+}
+
+// SQLite always creates a missing file when it opens one for writing, unless it is given a URI
+// with "mode=rw"; a database named on the command line must never be created by mistake, not
+// even when the file disappears between the check and the opening.
+QString sqliteUri(const QString& path, bool create) {
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           (create ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw"));
+}
+
+// The two " Custom" codes, as the code dialog writes a new code with nothing filled in. The
+// leading blank sorts them first in the lists.
+bool insertCustomCodes(QSqlDatabase& database, QString& error) {
+    QSqlQuery query(database);
+    if (!query.prepare(QString::fromLatin1(kInsertCode))) {
+        error = query.lastError().text();
+        return false;
+    }
+    for (const char* type : {"P", "D"}) {
+        const QString typeText = QString::fromLatin1(type);
+        const QVariantList values = {
+            1,
+            0,
+            QStringLiteral(" Custom"),
+            typeText,
+            typeText == u"P" ? QStringLiteral("tblPayments") : QStringLiteral("tblDeductions"),
+            QStringLiteral("T"),
+            QStringLiteral("50"),
+            QStringLiteral("0"),
+            QStringLiteral("N"),
+            QStringLiteral("N"),
+            QStringLiteral("N"),
+            QStringLiteral("N"),
+            QStringLiteral(""),
+            QStringLiteral("%"),
+            QStringLiteral(""),
+            QStringLiteral("%"),
+            QStringLiteral(""),
+            QStringLiteral("%"),
+        };
+        for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
+        if (!query.exec()) {
+            error = query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Creates the code table with its two " Custom" codes, all or nothing.
+bool createCodeTable(QSqlDatabase& database, QString& error) {
+    if (!database.transaction()) {
+        error = database.lastError().text();
+        return false;
+    }
+    QSqlQuery query(database);
+    if (!query.exec(QString::fromLatin1(kCreateCodeTable))) {
+        error = query.lastError().text();
+        database.rollback();
+        return false;
+    }
+    if (!insertCustomCodes(database, error)) {
+        database.rollback();
+        return false;
+    }
+    if (!database.commit()) {
+        error = database.lastError().text();
+        database.rollback();
+        return false;
+    }
+    return true;
+}
+
+// Reads only. Empty when the database holds a code table with every field the program uses,
+// otherwise why not.
+QString checkCodeTable(QSqlDatabase& database, const QString& path) {
+    QSqlQuery query(database);
+    // Opening a file that is not a SQLite database succeeds; the first read is what fails.
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        return QStringLiteral("The file %1 is not a database that this program can read (%2).")
+            .arg(quoted(path), query.lastError().text());
+    }
+    bool found = false;
+    while (query.next()) {
+        // SQLite table names do not depend on letter case.
+        if (query.value(0).toString().compare(u"SYS_Code", Qt::CaseInsensitive) == 0) {
+            found = true;
+        }
+    }
+    if (!found) {
+        return QStringLiteral("The database file %1 has no code table (SYS_Code).")
+            .arg(quoted(path));
+    }
+    const QSqlRecord record = database.record(QStringLiteral("SYS_Code"));
+    for (const QString& field : kCodeFields) {
+        if (record.indexOf(field) < 0) {
+            return QStringLiteral(
+                       "The code table (SYS_Code) of the database file %1 has no field "
+                       "\"%2\".")
+                .arg(quoted(path), field);
+        }
+    }
+    return {};
+}
+
+// Opens the connection made by `open` and, for a new file, creates the code table; for a file
+// that was there, checks it without writing. Empty on success, otherwise why it failed.
+QString openConnection(const QString& path, bool create) {
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
+    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    database.setDatabaseName(sqliteUri(path, create));
+    if (!database.open()) {
+        return QStringLiteral("The database file %1 could not be %2: %3")
+            .arg(quoted(path), create ? QStringLiteral("created") : QStringLiteral("opened"),
+                 database.lastError().text());
+    }
+    if (create) {
+        QString error;
+        if (createCodeTable(database, error)) return {};
+        database.close();
+        // A half-made file would be refused at the next start; without it the next start
+        // tries again.
+        QFile::remove(path);
+        return QStringLiteral("The database file %1 could not be created: %2")
+            .arg(quoted(path), error);
+    }
+    const QString problem = checkCodeTable(database, path);
+    if (!problem.isEmpty()) database.close();
+    return problem;
+}
+
+}  // namespace
+
+OpenResult Database::open(const QString& path, bool createIfMissing) {
+    close();
+    if (path.isEmpty()) return OpenResult{false, QStringLiteral("No database file was named.")};
+
+    const QFileInfo info(path);
+    const bool create = !info.exists();
+    if (create && !createIfMissing) {
+        return OpenResult{false,
+                          QStringLiteral("The database file %1 does not exist.").arg(quoted(path))};
+    }
+    if (!create && !info.isFile()) {
+        return OpenResult{false, QStringLiteral("%1 is not a database file.").arg(quoted(path))};
+    }
+    const QString problem = openConnection(path, create);
+    if (problem.isEmpty()) return OpenResult{true, {}};
+    dropConnection();
+    return OpenResult{false, problem};
+}
+
+QSqlDatabase Database::connection() {
+    return QSqlDatabase::database(kConnectionName, false);
+}
+
+void Database::close() {
+    dropConnection();
+}
+
+}  // namespace levyline::store

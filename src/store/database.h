@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace levyline::store {
+
+// The program's one database connection, opened at start-up and kept until the program ends.
+// The file is SQLite. A database created here holds the code table with its two " Custom" codes
+// (the payslip tables come with the payslip store).
+struct OpenResult {
+    bool ok = false;
+    QString message;  // why the database could not be opened, in the user's words
+};
+
+class Database {
+  public:
+    // Opens `path`. With `createIfMissing` (the default database in the program's folder) a
+    // missing file is created with the code table; otherwise (a path given on the command line)
+    // a missing or unreadable file, or one without the code table, is refused and nothing is
+    // written.
+    static OpenResult open(const QString& path, bool createIfMissing);
+    // The open connection (invalid before a successful open).
+    static QSqlDatabase connection();
+    static void close();
+};
+
+}  // namespace levyline::store

@@ -1,0 +1,184 @@
+#include "ui/grid_models.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+#include "payslip/amounts.h"
+
+namespace levyline::ui {
+
+using payslip::Grid;
+
+QString shownAmount(const QString& text, const QLocale& locale) {
+    const auto value = payslip::strictNumber(text, locale);
+    return value ? payslip::money(*value) : QString();
+}
+
+// --- Payments and deductions --------------------------------------------------------------------
+
+RowsModel::RowsModel(payslip::Payslip& payslip, Grid grid, QObject* parent)
+    : QAbstractTableModel(parent), payslip_(payslip), grid_(grid) {}
+
+int RowsModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return grid_ == Grid::Payments ? payslip::kPaymentRows : payslip::kDeductionRows;
+}
+
+int RowsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+const payslip::GridRow& RowsModel::row(int r) const {
+    const auto& data = payslip_.data();
+    return grid_ == Grid::Payments ? data.payments.at(static_cast<std::size_t>(r))
+                                   : data.deductions.at(static_cast<std::size_t>(r));
+}
+
+QVariant RowsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const payslip::GridRow& shown = row(index.row());
+    switch (index.column()) {
+        case kName:
+            if (role == Qt::DisplayRole || role == Qt::EditRole) return shown.name;
+            if (role == Qt::ToolTipRole)
+                return QStringLiteral("Right click on a row to edit or change a definition");
+            if (role == Qt::FontRole) {
+                // Long names are drawn smaller so that they fit the column.
+                QFont font;
+                font.setPointSizeF(shown.name.size() >= 18 ? 7 : 8);
+                return font;
+            }
+            break;
+        case kFlag1:
+        case kFlag2:
+            if (role == Qt::CheckStateRole) {
+                const bool set = index.column() == kFlag1 ? shown.flag1 : shown.flag2;
+                return set ? Qt::Checked : Qt::Unchecked;
+            }
+            break;
+        case kAmount:
+            if (role == Qt::DisplayRole) return shownAmount(shown.amount, payslip_.locale());
+            if (role == Qt::EditRole) return shown.amount;
+            if (role == Qt::TextAlignmentRole)
+                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            break;
+        default:
+            break;
+    }
+    return {};
+}
+
+bool RowsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid()) return false;
+    switch (index.column()) {
+        case kName:
+            if (role != Qt::EditRole) return false;
+            payslip_.editName(grid_, index.row(), value.toString());
+            return true;
+        case kFlag1:
+        case kFlag2:
+            if (role != Qt::CheckStateRole) return false;
+            payslip_.editFlag(grid_, index.row(), index.column(),
+                              value.value<Qt::CheckState>() == Qt::Checked);
+            return true;
+        case kAmount:
+            if (role != Qt::EditRole) return false;
+            payslip_.editAmount(grid_, index.row(), value.toString());
+            return true;
+        default:
+            return false;
+    }
+}
+
+Qt::ItemFlags RowsModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == kFlag1 || index.column() == kFlag2) return base | Qt::ItemIsUserCheckable;
+    return base | Qt::ItemIsEditable;
+}
+
+QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    static const char* const headings[] = {"Title", "T", "N", "£ Value"};
+    if (section < 0 || section >= kColumnCount) return {};
+    return QString::fromUtf8(headings[section]);
+}
+
+void RowsModel::refresh() {
+    emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1));
+}
+
+// --- Cumulatives --------------------------------------------------------------------------------
+
+CumulativesModel::CumulativesModel(payslip::Payslip& payslip, QObject* parent)
+    : QAbstractTableModel(parent), payslip_(payslip) {}
+
+int CumulativesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : payslip::kCumulativeRows;
+}
+
+int CumulativesModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+bool CumulativesModel::editable(int r) const {
+    const bool figureRow =
+        (r >= payslip::kGrossPayRow && r <= payslip::kNatInsEERow) || r == payslip::kPensionEERow;
+    return figureRow && payslip_.data().cumulativesView == 0;
+}
+
+QVariant CumulativesModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const auto r = static_cast<std::size_t>(index.row());
+    const auto& data = payslip_.data();
+    if (index.column() == kLabel) {
+        if (role == Qt::DisplayRole) return data.cumulativeLabels.at(r);
+        return {};
+    }
+    switch (role) {
+        case Qt::DisplayRole:
+            return shownAmount(data.cumulatives.at(r), payslip_.locale());
+        case Qt::EditRole:
+            return data.cumulatives.at(r);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::BackgroundRole:
+            // The rows without a figure of their own, and K Not Coll., are never typed over.
+            if (index.row() >= 6 && index.row() <= payslip::kKNotCollRow)
+                return QBrush(QColor(0x80, 0xDA, 0xE1));
+            return {};
+        default:
+            return {};
+    }
+}
+
+bool CumulativesModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.column() != kFigure || role != Qt::EditRole) return false;
+    if (!editable(index.row())) return false;
+    // A figure typed as "1,000" is kept as 1000, the form every reader of the figure takes.
+    const QString typed = value.toString();
+    const auto figure = payslip::strictNumber(typed, payslip_.locale());
+    payslip_.editCumulative(index.row(), figure ? payslip::decimalText(*figure) : typed);
+    return true;
+}
+
+Qt::ItemFlags CumulativesModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == kFigure && editable(index.row())) flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+QVariant CumulativesModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (section == kLabel) return QStringLiteral("Year to Date");
+    if (section == kFigure) return QStringLiteral("£ Value");
+    return {};
+}
+
+void CumulativesModel::refresh() {
+    emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1));
+}
+
+}  // namespace levyline::ui

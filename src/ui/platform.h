@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+
+#include <QSettings>
+#include <QString>
+
+#include "payslip/services.h"
+
+class QWidget;
+
+namespace levyline::ui {
+
+// The payslip's outside world on the desktop: message boxes, the clock, the clipboard, the
+// user's settings file and the window's event loop.
+
+class WindowMessages final : public payslip::Messages {
+  public:
+    explicit WindowMessages(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+    void show(const QString& text, payslip::MessageIcon icon) override;
+    bool confirm(const QString& text) override;
+
+  private:
+    QWidget* parent_;
+};
+
+class SystemClock final : public payslip::Clock {
+  public:
+    QDateTime now() const override;
+};
+
+class SystemClipboard final : public payslip::Clipboard {
+  public:
+    void setText(const QString& text) override;
+};
+
+class WindowEvents final : public payslip::EventPump {
+  public:
+    void processEvents() override;
+};
+
+// The user's defaults in an INI file of their own, section "Defalts". The application name is
+// the program file's name followed by its major version ("levyline1").
+class IniSettings final : public payslip::Settings {
+  public:
+    explicit IniSettings(const QString& applicationName);
+    // Settings kept in a file of the caller's choosing (tests).
+    static std::unique_ptr<IniSettings> atPath(const QString& fileName);
+
+    QString value(const QString& key, const QString& fallback) const override;
+    void setValue(const QString& key, const QString& text) override;
+
+  private:
+    explicit IniSettings(std::unique_ptr<QSettings> settings);
+    std::unique_ptr<QSettings> settings_;
+};
+
+// The application name of the settings: the program file's name without its extension, then
+// the major version.
+QString settingsApplicationName(const QString& programFilePath, int majorVersion);
+
+}  // namespace levyline::ui

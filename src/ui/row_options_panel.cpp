@@ -1,0 +1,161 @@
+#include "ui/row_options_panel.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace levyline::ui {
+
+namespace {
+
+using payslip::RowPanel;
+using Text = RowPanel::Text;
+
+constexpr int kHoursRatesTab = 0;
+constexpr int kSalaryTab = 1;
+
+// The small swatch in each frame's corner: the colour a row's marker takes when committed there.
+QLabel* swatch(const char* name, payslip::RowKind kind, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFixedSize(16, 16);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, colourOf(payslip::markerColours(kind).background));
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* valueLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFrameShape(QFrame::StyledPanel);
+    return label;
+}
+
+QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
+    auto* push = new QPushButton(caption, parent);
+    push->setObjectName(QString::fromLatin1(name));
+    push->setAutoDefault(false);
+    return push;
+}
+
+}  // namespace
+
+RowOptionsPanel::RowOptionsPanel(RowPanel& panel, QWidget* parent)
+    : QWidget(parent), panel_(panel) {
+    setObjectName(QStringLiteral("PicOptions"));
+    setAutoFillBackground(true);
+
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QStringLiteral("TabStripOptions"));
+    tabs_->addTab(QStringLiteral("Hours Rates"));
+    tabs_->addTab(QStringLiteral("Salary"));
+    tabs_->setExpanding(false);
+
+    hoursRates_ = new QGroupBox(QStringLiteral("Hours/Rates"), this);
+    hoursRates_->setObjectName(QStringLiteral("frmHoursRates"));
+    auto* hoursGrid = new QGridLayout(hoursRates_);
+    addField(hoursGrid, 0, QStringLiteral("Hours/Units"), "txtHoursUnits", Text::HoursUnits);
+    addField(hoursGrid, 1, QStringLiteral("Rate"), "txtRate", Text::Rate);
+    addField(hoursGrid, 2, QStringLiteral("Multiplier..."), "txtMultiplier", Text::Multiplier);
+    value_ = valueLabel("lblValue", hoursRates_);
+    hoursGrid->addWidget(new QLabel(QStringLiteral("Value:"), hoursRates_), 3, 0);
+    hoursGrid->addWidget(value_, 3, 1);
+    hoursGrid->addWidget(swatch("Picture8", payslip::RowKind::HoursAndRates, hoursRates_), 0, 2,
+                         Qt::AlignTop | Qt::AlignRight);
+    hoursGrid->setRowStretch(4, 1);
+
+    salary_ = new QGroupBox(QStringLiteral("Salary"), this);
+    salary_->setObjectName(QStringLiteral("frmSalary"));
+    auto* salaryGrid = new QGridLayout(salary_);
+    addField(salaryGrid, 0, QStringLiteral("Salary"), "txtSalary", Text::Salary);
+    addField(salaryGrid, 1, QStringLiteral("Days"), "txtDays", Text::Days);
+    addField(salaryGrid, 2, QStringLiteral("Hours"), "txtHours", Text::Hours);
+    salaryValue_ = valueLabel("lblSalaryValue", salary_);
+    salaryGrid->addWidget(new QLabel(QStringLiteral("Value:"), salary_), 3, 0);
+    salaryGrid->addWidget(salaryValue_, 3, 1);
+    addField(salaryGrid, 4, QStringLiteral("No. of Working Days:"), "txtWorkingDays",
+             Text::WorkingDays);
+    addField(salaryGrid, 5, QStringLiteral("No. of Working Hours:"), "txtWorkingHours",
+             Text::WorkingHours);
+    salaryGrid->addWidget(swatch("Picture9", payslip::RowKind::Salary, salary_), 0, 2,
+                          Qt::AlignTop | Qt::AlignRight);
+
+    auto* ok = button("cmdOptionsOK", QStringLiteral("OK"), this);
+    auto* cancel = button("cmdOptCaccel", QStringLiteral("Cancel"), this);
+    auto* reset = button("cmdReset", QStringLiteral("Reset"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(reset);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(tabs_);
+    layout->addWidget(hoursRates_);
+    layout->addWidget(salary_);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+
+    QObject::connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+        panel_.selectTab(index == kSalaryTab ? RowPanel::Tab::Salary : RowPanel::Tab::HoursRates);
+    });
+    QObject::connect(ok, &QPushButton::clicked, this, [this] { panel_.ok(); });
+    QObject::connect(cancel, &QPushButton::clicked, this, [this] { panel_.cancel(); });
+    QObject::connect(reset, &QPushButton::clicked, this, [this] { panel_.resetRow(); });
+
+    panel_.setListener([this] { refresh(); });
+    refresh();
+}
+
+RowOptionsPanel::~RowOptionsPanel() {
+    panel_.setListener(nullptr);
+}
+
+QLineEdit* RowOptionsPanel::addField(QGridLayout* grid, int row, const QString& caption,
+                                     const char* name, Text field) {
+    QWidget* frame = grid->parentWidget();
+    auto* edit = new QLineEdit(frame);
+    edit->setObjectName(QString::fromLatin1(name));
+    auto* label = new QLabel(caption, frame);
+    label->setBuddy(edit);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    // Only the user's typing goes to the panel; texts the panel writes come back through
+    // refresh() and are not edits.
+    QObject::connect(edit, &QLineEdit::textEdited, this,
+                     [this, field](const QString& text) { panel_.edit(field, text); });
+    fields_.emplace_back(field, edit);
+    return edit;
+}
+
+void RowOptionsPanel::refresh() {
+    for (const auto& [field, edit] : fields_) {
+        // Rewriting an unchanged text would move the cursor of the field being typed in.
+        if (edit->text() != panel_.text(field)) edit->setText(panel_.text(field));
+    }
+    value_->setText(panel_.text(Text::Value));
+    salaryValue_->setText(panel_.text(Text::SalaryValue));
+
+    const bool salary = panel_.tab() == RowPanel::Tab::Salary;
+    {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(salary ? kSalaryTab : kHoursRatesTab);
+    }
+    hoursRates_->setVisible(!salary);
+    salary_->setVisible(salary);
+    setVisible(panel_.isOpen());
+    if (onChanged_) onChanged_();
+}
+
+}  // namespace levyline::ui

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace levyline::ui {
+
+// Where the database is: the whole command line when there is one, taken as it stands (quotes
+// and all), else the program's folder and "Levyline.mdb". Only the default file is created when
+// it is missing.
+struct DatabaseLocation {
+    QString path;
+    bool createIfMissing = false;
+};
+DatabaseLocation databaseLocation(const QStringList& arguments, const QString& programFolder);
+
+// The window caption: "Quillon:Levyline 2008 " and the version ("1.0.0").
+QString windowCaption(const QString& version);
+
+// Runs the program: one instance per user, the database, the window. Returns the exit code.
+int runProgram(int argc, char** argv);
+
+}  // namespace levyline::ui

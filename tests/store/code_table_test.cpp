@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include "store/code_table.h"
+#include "store/database.h"
+
+// Failure messages show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace levyline::store {
+namespace {
+
+CodeDefinition code(const QString& title, CodeType type = CodeType::Payment,
+                    const QString& flags = "NNNN") {
+    CodeDefinition definition;
+    definition.title = title;
+    definition.type = type;
+    definition.taxable = flags.mid(0, 1);
+    definition.niable = flags.mid(1, 1);
+    definition.penable = flags.mid(2, 1);
+    definition.pensScheam = flags.mid(3, 1);
+    return definition;
+}
+
+QStringList titles(const std::vector<CodeDefinition>& list) {
+    QStringList result;
+    for (const CodeDefinition& definition : list) result << definition.title;
+    return result;
+}
+
+// Every field of a code as one text, to compare whole codes in one expectation.
+QString describe(const std::optional<CodeDefinition>& found) {
+    if (!found) return "(none)";
+    const CodeDefinition& c = *found;
+    return QStringList{c.title,       c.type == CodeType::Payment ? "P" : "D",
+                       c.taxable,     c.niable,
+                       c.penable,     c.pensScheam,
+                       c.pensEE,      c.pensEEType,
+                       c.pensER,      c.pensERType,
+                       c.pensDisgard, c.pensDisgardType}
+        .join('|');
+}
+
+// A new database of the program, with only the two " Custom" codes, per test.
+class CodeTableTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("Levyline.db");
+        const OpenResult opened = Database::open(path, true);
+        ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+        table.emplace(Database::connection());
+    }
+    void TearDown() override {
+        table.reset();
+        Database::close();
+    }
+
+    // The rows of the table as they are stored, every field in order.
+    QStringList rows() const {
+        QSqlQuery query(Database::connection());
+        EXPECT_TRUE(query.exec("SELECT * FROM SYS_Code ORDER BY rowid"));
+        QStringList result;
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.record().count(); ++i) {
+                row << (query.isNull(i) ? "NULL" : query.value(i).toString());
+            }
+            result << row.join('|');
+        }
+        return result;
+    }
+    void exec(const QString& statement) const {
+        QSqlQuery query(Database::connection());
+        ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    std::optional<CodeTable> table;
+};
+
+TEST_F(CodeTableTest, ListsTheCodesOfOneTypeInTitleOrderWithCustomFirst) {
+    for (const char* title : {"Overtime", "Bonus", "Commission"}) {
+        ASSERT_TRUE(table->store(code(title)));
+    }
+    ASSERT_TRUE(table->store(code("Union", CodeType::Deduction)));
+
+    const auto payments = table->codes(CodeType::Payment);
+    EXPECT_EQ(titles(payments), QStringList({" Custom", "Bonus", "Commission", "Overtime"}));
+    for (const CodeDefinition& payment : payments) EXPECT_EQ(payment.type, CodeType::Payment);
+    EXPECT_EQ(titles(table->codes(CodeType::Deduction)), QStringList({" Custom", "Union"}));
+    EXPECT_TRUE(table->lastError().isEmpty());
+}
+
+TEST_F(CodeTableTest, ListsOnlyTheKeptCodesOfThePayrollAndReadsMissingFieldsAsEmpty) {
+    // Rows as another tool may have left them: the lists select payroll 1, kept ("T") codes of
+    // their type, the letters in either case.
+    exec(
+        "INSERT INTO SYS_Code (Payroll_SYS, \"Code Title\", \"Code Type\", Permanent_Temp) "
+        "VALUES (1, 'Bare', 'P', 'T'), (2, 'Other payroll', 'P', 'T'), "
+        "(1, 'Permanent', 'P', 'P'), (1, 'Deduction', 'D', 'T'), (1, 'Small letters', 'p', 't'), "
+        "(NULL, 'No payroll', 'P', 'T'), (1, 'No type', NULL, 'T')");
+
+    EXPECT_EQ(titles(table->codes(CodeType::Payment)),
+              QStringList({" Custom", "Bare", "Small letters"}));
+    EXPECT_EQ(titles(table->codes(CodeType::Deduction)), QStringList({" Custom", "Deduction"}));
+    EXPECT_EQ(describe(table->find(CodeType::Payment, "Bare")), "Bare|P||||||||||");
+    EXPECT_FALSE(table->find(CodeType::Payment, "Permanent"));
+}
+
+TEST_F(CodeTableTest, StoreWritesEveryFieldOfANewCode) {
+    CodeDefinition pension = code("Pension", CodeType::Deduction, "YNYY");
+    pension.pensEE = "5";
+    pension.pensEEType = "%";
+    pension.pensER = "3.5";
+    pension.pensERType = "£";
+    pension.pensDisgard = "100";
+    pension.pensDisgardType = "£";
+    CodeDefinition bare;  // every text unset: written as empty texts, never as NULL
+    bare.title = "Tips";
+
+    ASSERT_TRUE(table->store(pension));
+    ASSERT_TRUE(table->store(bare));
+
+    const QStringList stored = rows();
+    ASSERT_EQ(stored.size(), 4);
+    EXPECT_EQ(stored[2], "1|0|Pension|D|tblDeductions|T|50|0|Y|N|Y|Y|5|%|3.5|£|100|£");
+    EXPECT_EQ(stored[3], "1|0|Tips|P|tblPayments|T|50|0||||||||||");
+    EXPECT_EQ(describe(table->find(CodeType::Deduction, "PENSION")),
+              "Pension|D|Y|N|Y|Y|5|%|3.5|£|100|£");
+}
+
+TEST_F(CodeTableTest, StoreRewritesTheCodeOfTheSameTypeAndTitleIgnoringCaseAndBlanks) {
+    ASSERT_TRUE(table->store(code("Bonus", CodeType::Payment, "YYYN")));
+    ASSERT_TRUE(table->store(code("Bonus", CodeType::Deduction, "YYYY")));
+    ASSERT_TRUE(table->store(code("Bonus pay", CodeType::Payment, "YYYN")));
+    const QStringList before = rows();
+
+    ASSERT_TRUE(table->store(code("  bONUS\t", CodeType::Payment, "NNNN")));
+
+    QStringList expected = before;
+    expected[2] = "1|0|bONUS|P|tblPayments|T|50|0|N|N|N|N||||||";
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(titles(table->codes(CodeType::Payment)),
+              QStringList({" Custom", "Bonus pay", "bONUS"}));
+}
+
+TEST_F(CodeTableTest, TitlesWithQuotesAndPatternCharactersMatchOnlyThemselves) {
+    // Each title beside the titles that a LIKE pattern or a badly quoted string made of it
+    // would also reach.
+    const QStringList titlesStored = {
+        "O'Brien's allowance",
+        "O",
+        "OXBrienXs allowance",
+        "100%",
+        "100",
+        "1000",
+        "a_b",
+        "axb",
+        "ab",
+        "*Tips",
+        "Tips",
+        "xTips",
+        "[B]onus",
+        "Bonus",
+        "B",
+        "Ünterhalt",
+    };
+    for (const QString& title : titlesStored) ASSERT_TRUE(table->store(code(title)));
+    const QStringList before = titles(table->codes(CodeType::Payment));
+
+    for (const QString& title : titlesStored) {
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_EQ(describe(table->find(CodeType::Payment, title.toUpper())).section('|', 0, 0),
+                  title);
+    }
+    for (const char* pattern : {"%", "_", "*", "?", "[B]*", "O'%", "' OR '1'='1", "100_"}) {
+        SCOPED_TRACE(pattern);
+        EXPECT_FALSE(table->find(CodeType::Payment, pattern));
+        EXPECT_TRUE(table->remove(CodeType::Payment, pattern));
+        EXPECT_EQ(titles(table->codes(CodeType::Payment)), before);
+    }
+    for (const QString& title : titlesStored) {
+        SCOPED_TRACE(title.toStdString());
+        QStringList expected = titles(table->codes(CodeType::Payment));
+        expected.removeOne(title);
+        EXPECT_TRUE(table->remove(CodeType::Payment, title.toLower()));
+        EXPECT_EQ(titles(table->codes(CodeType::Payment)), expected);
+    }
+}
+
+TEST_F(CodeTableTest, RemoveTakesOnlyTheCodeOfThatTypeAndTitle) {
+    ASSERT_TRUE(table->store(code("Bonus", CodeType::Payment)));
+    ASSERT_TRUE(table->store(code("Bonus", CodeType::Deduction)));
+
+    EXPECT_TRUE(table->remove(CodeType::Payment, "BONUS"));
+    EXPECT_EQ(titles(table->codes(CodeType::Payment)), QStringList{" Custom"});
+    EXPECT_EQ(titles(table->codes(CodeType::Deduction)), QStringList({" Custom", "Bonus"}));
+
+    // A code that is not there needs no removal.
+    const QStringList before = rows();
+    EXPECT_TRUE(table->remove(CodeType::Payment, "Bonus"));
+    EXPECT_TRUE(table->lastError().isEmpty());
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(CodeTableTest, AReadOnlyDatabaseIsReadButRefusesChanges) {
+    ASSERT_TRUE(table->store(code("Bonus")));
+    const QStringList before = rows();
+    {
+        QSqlDatabase readOnly = QSqlDatabase::addDatabase("QSQLITE", "read-only");
+        readOnly.setConnectOptions("QSQLITE_OPEN_READONLY");
+        readOnly.setDatabaseName(path);
+        ASSERT_TRUE(readOnly.open());
+        CodeTable reader(readOnly);
+
+        EXPECT_EQ(titles(reader.codes(CodeType::Payment)), QStringList({" Custom", "Bonus"}));
+        EXPECT_FALSE(reader.store(code("Overtime")));
+        EXPECT_TRUE(reader.lastError().contains("Overtime")) << reader.lastError().toStdString();
+        EXPECT_FALSE(reader.store(code("Bonus", CodeType::Payment, "YYYY")));
+        EXPECT_FALSE(reader.remove(CodeType::Payment, "Bonus"));
+        EXPECT_FALSE(reader.lastError().isEmpty());
+        readOnly.close();
+    }
+    QSqlDatabase::removeDatabase("read-only");
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(CodeTableTest, AClosedOrMissingDatabaseAnswersFalseAndEmpty) {
+    CodeTable unconnected{QSqlDatabase()};
+    table.reset();
+    CodeTable closed(Database::connection());
+    Database::connection().close();
+
+    for (CodeTable* subject : {&unconnected, &closed}) {
+        EXPECT_TRUE(subject->codes(CodeType::Payment).empty());
+        EXPECT_FALSE(subject->lastError().isEmpty());
+        EXPECT_FALSE(subject->find(CodeType::Payment, " Custom"));
+        EXPECT_FALSE(subject->store(code("Bonus")));
+        EXPECT_FALSE(subject->lastError().isEmpty());
+        EXPECT_FALSE(subject->remove(CodeType::Payment, " Custom"));
+        EXPECT_FALSE(subject->lastError().isEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace levyline::store

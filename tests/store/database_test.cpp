@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <ostream>
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include "store/code_table.h"
+#include "store/database.h"
+
+// Failure messages show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace levyline::store {
+namespace {
+
+const QStringList kCodeFields = {
+    "Payroll_SYS",    "Code",         "Code Title",       "Code Type",    "Table Name",
+    "Permanent_Temp", "Code Length",  "Default Value",    "Taxable",      "NIable",
+    "Penable",        "PensScheam",   "Pens_EE",          "Pens_EE_Type", "Pens_ER",
+    "Pens_ER_Type",   "Pens_Disgard", "Pens_Disgard_Type"};
+
+// A connection of the test's own, to prepare or look into a file apart from the program's.
+class SideConnection {
+  public:
+    explicit SideConnection(const QString& path) {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", kName);
+        database.setDatabaseName(path);
+        database.open();
+    }
+    ~SideConnection() {
+        QSqlDatabase::database(kName, false).close();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    bool exec(const QString& statement) const {
+        QSqlQuery query(QSqlDatabase::database(kName, false));
+        return query.exec(statement);
+    }
+
+  private:
+    static inline const QString kName = "side";
+};
+
+// Every file of a folder with its bytes: a refused opening must leave it exactly so.
+std::map<QString, QByteArray> contents(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        QFile file(dir.filePath(name));
+        files[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<folder>");
+    }
+    return files;
+}
+
+TEST(DatabaseOpen, CreatesAMissingDatabaseWithTheCodeTableAndBothCustomCodes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Characters that mean something in a URI or to SQL must reach the file system unchanged.
+    const QString name = "Levy line #1 ?%41 '£'.db";
+    const QString path = dir.filePath(name);
+
+    const OpenResult opened = Database::open(path, true);
+    ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+    EXPECT_TRUE(opened.message.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+
+    QSqlDatabase database = Database::connection();
+    ASSERT_TRUE(database.isOpen());
+    const QSqlRecord record = database.record("SYS_Code");
+    QStringList fields;
+    for (int i = 0; i < record.count(); ++i) fields << record.fieldName(i);
+    EXPECT_EQ(fields, kCodeFields);
+
+    QSqlQuery query(database);
+    ASSERT_TRUE(
+        query.exec("SELECT *, typeof(Payroll_SYS), typeof(Code) FROM SYS_Code "
+                   "ORDER BY \"Code Type\" DESC"));
+    QStringList rows;
+    while (query.next()) {
+        QStringList row;
+        for (int i = 0; i < query.record().count(); ++i) row << query.value(i).toString();
+        rows << row.join('|');
+    }
+    EXPECT_EQ(rows, QStringList({
+                        "1|0| Custom|P|tblPayments|T|50|0|N|N|N|N||%||%||%|integer|integer",
+                        "1|0| Custom|D|tblDeductions|T|50|0|N|N|N|N||%||%||%|integer|integer",
+                    }));
+    query = QSqlQuery();
+    database = QSqlDatabase();
+
+    // Opening it again, as the default database or as one given explicitly, adds nothing.
+    for (const bool createIfMissing : {true, false}) {
+        SCOPED_TRACE(createIfMissing);
+        const OpenResult reopened = Database::open(path, createIfMissing);
+        ASSERT_TRUE(reopened.ok) << reopened.message.toStdString();
+        const CodeTable table(Database::connection());
+        EXPECT_EQ(table.codes(CodeType::Payment).size(), 1u);
+        EXPECT_EQ(table.codes(CodeType::Deduction).size(), 1u);
+    }
+    Database::close();
+    EXPECT_FALSE(Database::connection().isValid());
+}
+
+TEST(DatabaseOpen, RefusesAFileThatIsNotADatabaseOfCodesWithoutWritingAnything) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> prepare;
+        bool createIfMissing;
+        const char* says;
+    };
+    const auto nothing = [](const QString&) {};
+    const auto garbage = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("Payslips of 2008, kept as plain text.\n").repeated(200));
+    };
+    const auto otherTables = [](const QString& path) {
+        const SideConnection side(path);
+        ASSERT_TRUE(side.exec("CREATE TABLE tbl_Payslip (Name TEXT)"));
+        ASSERT_TRUE(side.exec("INSERT INTO tbl_Payslip VALUES ('Smith')"));
+    };
+    const auto codeTableWithoutFlags = [](const QString& path) {
+        const SideConnection side(path);
+        ASSERT_TRUE(
+            side.exec("CREATE TABLE SYS_Code (Payroll_SYS INTEGER, \"Code Title\" TEXT, "
+                      "\"Code Type\" TEXT, Permanent_Temp TEXT)"));
+    };
+    const auto folder = [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); };
+    const Case cases[] = {
+        {"missing file", nothing, false, "does not exist"},
+        {"text file", garbage, false, "not a database"},
+        {"text file as the default database", garbage, true, "not a database"},
+        {"database of other tables", otherTables, false, "no code table"},
+        {"database of other tables as the default", otherTables, true, "no code table"},
+        {"code table without the flags", codeTableWithoutFlags, false, "no field \"Code\""},
+        {"folder", folder, false, "not a database file"},
+        {"folder as the default database", folder, true, "not a database file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("Levyline.db");
+        c.prepare(path);
+        const auto before = contents(dir.path());
+
+        const OpenResult opened = Database::open(path, c.createIfMissing);
+
+        EXPECT_FALSE(opened.ok);
+        EXPECT_TRUE(opened.message.contains(c.says)) << opened.message.toStdString();
+        EXPECT_TRUE(opened.message.contains('"' + path + '"')) << opened.message.toStdString();
+        EXPECT_EQ(contents(dir.path()), before);
+        EXPECT_FALSE(Database::connection().isValid());
+    }
+}
+
+TEST(DatabaseOpen, ADatabaseThatCannotBeCreatedLeavesNothingBehind) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("no such folder/Levyline.db");
+
+    const OpenResult opened = Database::open(path, true);
+
+    EXPECT_FALSE(opened.ok);
+    EXPECT_TRUE(opened.message.contains("could not be created")) << opened.message.toStdString();
+    EXPECT_TRUE(contents(dir.path()).empty());
+    EXPECT_FALSE(Database::connection().isValid());
+}
+
+TEST(DatabaseOpen, AnotherOpeningReplacesTheConnection) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString first = dir.filePath("first.db");
+    const QString second = dir.filePath("second.db");
+    CodeDefinition bonus;
+    bonus.title = "Bonus";
+    ASSERT_TRUE(Database::open(first, true).ok);
+    ASSERT_TRUE(CodeTable(Database::connection()).store(bonus));
+
+    ASSERT_TRUE(Database::open(second, true).ok);
+    EXPECT_FALSE(CodeTable(Database::connection()).find(CodeType::Payment, "Bonus"));
+
+    // A refused opening leaves no connection, not the one before.
+    EXPECT_FALSE(Database::open(dir.filePath("missing.db"), false).ok);
+    EXPECT_FALSE(Database::connection().isValid());
+
+    ASSERT_TRUE(Database::open(first, false).ok);
+    EXPECT_TRUE(CodeTable(Database::connection()).find(CodeType::Payment, "Bonus"));
+    Database::close();
+}
+
+}  // namespace
+}  // namespace levyline::store

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "store/code_table.h"
+#include "store/database.h"
+#include "ui/main_window.h"
+#include "ui/platform.h"
+#include "ui/startup.h"
+
+// Failure messages show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace levyline::ui {
+namespace {
+
+// A window on a fresh database and settings file of its own.
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(store::Database::open(folder.filePath("Levyline.mdb"), true).ok);
+        settings = IniSettings::atPath(folder.filePath("settings.ini"));
+        codes = std::make_unique<store::CodeTable>(store::Database::connection());
+        window = std::make_unique<MainWindow>(WindowSetup{*settings, *codes, nullptr, "Linux"});
+        window->start();
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        codes.reset();
+        store::Database::close();
+    }
+
+    template <typename T>
+    T* find(const char* name) {
+        T* widget = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void type(const char* name, const char* text) {
+        auto* edit = find<QLineEdit>(name);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+    }
+    void enterAmount(const char* grid, int row, int column, const char* text) {
+        auto* view = find<QTableView>(grid);
+        view->model()->setData(view->model()->index(row, column), QString::fromUtf8(text),
+                               Qt::EditRole);
+    }
+    QString text(const char* name) { return find<QLineEdit>(name)->text(); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<IniSettings> settings;
+    std::unique_ptr<store::CodeTable> codes;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, OpensOnANewPayslipWithTheDefaults) {
+    EXPECT_EQ(find<QComboBox>("cboFrequency")->currentText(), "Monthly");
+    EXPECT_EQ(find<QComboBox>("cboTaxYear")->currentText(), "08/09");
+    EXPECT_EQ(text("txtCode"), "543L");
+    EXPECT_EQ(text("txtBasis"), "");
+    EXPECT_EQ(find<QComboBox>("cboNICode")->currentText(), "A ");
+    EXPECT_EQ(text("txtMethod"), "Exact");
+    EXPECT_EQ(find<QLabel>("StatusBar1_3")->text(), "dd/MM/yyyy");
+    EXPECT_TRUE(window->windowTitle().startsWith("Quillon:Levyline 2008 "));
+    EXPECT_FALSE(find<QPushButton>("cmdCalc")->isEnabled());  // no period yet
+}
+
+TEST_F(MainWindowTest, TypedPayslipIsCalculatedByTheCalcButton) {
+    type("txtPeriod", "1");
+    EXPECT_EQ(find<QLabel>("StatusBar1_1")->text(), "06/04/2008");
+    // An amount in a row without a name is taxable and NI-able.
+    enterAmount("TDBGridPayments", 0, 3, "2000.00");
+    enterAmount("TDBGridPayments", 0, 0, "Salary");
+    EXPECT_EQ(text("txtTotPayments"), "£2,000.00");
+    auto* calc = find<QPushButton>("cmdCalc");
+    ASSERT_TRUE(calc->isEnabled());
+    QTest::mouseClick(calc, Qt::LeftButton);
+    EXPECT_EQ(text("GridText_0"), "309.20");
+    EXPECT_EQ(text("GridText_1"), "170.17");
+    EXPECT_EQ(text("TotNetPay"), "£1,520.63");
+    EXPECT_TRUE(find<QPushButton>("cmdNext")->isEnabled());
+    EXPECT_TRUE(find<QAction>("xNext")->isEnabled());
+}
+
+TEST_F(MainWindowTest, BroughtForwardFigureWithSeparatorsCountedAsItsLeadingDigits) {
+    // "1,000" typed into the brought-forward grid is 1000 to every reader, not 1.
+    auto* view = find<QTableView>("TDBGridCumulatives");
+    view->model()->setData(view->model()->index(0, 1), QStringLiteral("1,000"), Qt::EditRole);
+    EXPECT_EQ(window->payslip().data().cumulatives[0], "1000");
+    EXPECT_EQ(view->model()->index(0, 1).data().toString(), "1,000.00");
+}
+
+TEST_F(MainWindowTest, InvalidFieldsTurnYellowAndKeepCalcOff) {
+    type("txtPeriod", "13");
+    EXPECT_TRUE(find<QLineEdit>("txtPeriod")->styleSheet().contains("255, 255, 0"));
+    EXPECT_FALSE(find<QPushButton>("cmdCalc")->isEnabled());
+    type("txtPeriod", "12");
+    EXPECT_TRUE(find<QLineEdit>("txtPeriod")->styleSheet().isEmpty());
+    EXPECT_TRUE(find<QPushButton>("cmdCalc")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ReadOnlyHeaderFieldsAnswerClicks) {
+    QTest::mouseClick(find<QLineEdit>("txtBasis"), Qt::LeftButton);
+    EXPECT_EQ(text("txtBasis"), "M1");
+    QTest::mouseClick(find<QLineEdit>("txtMethod"), Qt::LeftButton);
+    EXPECT_EQ(text("txtMethod"), "Table");
+    QTest::mouseClick(find<QLineEdit>("txtDIR"), Qt::LeftButton);
+    EXPECT_EQ(text("txtDIR"), "A");
+    EXPECT_TRUE(find<QPushButton>("chkBasis")->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheP45TabShowsOnlyItsTools) {
+    QTest::mouseClick(find<QWidget>("TabStrip"), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(window->payslip().data().tab, payslip::Tab::P45Calculator);
+    EXPECT_TRUE(find<QAction>("xNew")->isVisible());
+    EXPECT_FALSE(find<QAction>("xNext")->isVisible());
+    EXPECT_TRUE(find<QWidget>("picP45")->isVisible());
+    EXPECT_FALSE(find<QWidget>("picPayslip")->isVisible());
+}
+
+TEST(Startup, DatabaseLocationIsTheWholeCommandLineOrTheProgramsFolder) {
+    const DatabaseLocation given =
+        databaseLocation({"levyline", "\"C:/My", "Payroll.db\""}, "/opt/levyline");
+    EXPECT_EQ(given.path, "\"C:/My Payroll.db\"");
+    EXPECT_FALSE(given.createIfMissing);
+    const DatabaseLocation fallback = databaseLocation({"levyline"}, "/opt/levyline");
+    EXPECT_EQ(fallback.path, "/opt/levyline/Levyline.mdb");
+    EXPECT_TRUE(fallback.createIfMissing);
+}
+
+TEST(Startup, SettingsRoundTripAndNameTheProgramAndItsMajorVersion) {
+    QTemporaryDir folder;
+    auto settings = IniSettings::atPath(folder.filePath("settings.ini"));
+    EXPECT_EQ(settings->value("TaxCode", "543L"), "543L");
+    settings->setValue("TaxCode", "600L");
+    auto again = IniSettings::atPath(folder.filePath("settings.ini"));
+    EXPECT_EQ(again->value("TaxCode", "543L"), "600L");
+    EXPECT_EQ(settingsApplicationName("/usr/bin/Payroll.exe", 4), "Payroll4");
+}
+
+}  // namespace
+}  // namespace levyline::ui

@@ -1,0 +1,132 @@
+#include "ui/row_options_panel.h"
+
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "../payslip/payslip_fixture.h"
+
+// Failure messages show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace levyline::ui {
+namespace {
+
+using payslip::RowKind;
+using payslip::RowPanel;
+
+// The panel widget over a started payslip, found by its controls' names as the user meets them.
+class RowOptionsPanelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        h.payslip.start();
+        widget.setOnChanged([this] { ++changes; });
+    }
+
+    template <typename T>
+    T* find(const char* name) {
+        T* control = widget.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+
+    // Types into a field as the keyboard does, replacing what it held.
+    void type(const char* name, const char* text) {
+        QLineEdit* edit = find<QLineEdit>(name);
+        edit->selectAll();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(text));
+        QApplication::sendEvent(edit, &key);
+    }
+
+    void press(const char* name) { find<QPushButton>(name)->click(); }
+
+    const QString& amount(int row) const { return h.payslip.data().payments[row].amount; }
+
+    payslip::PayslipHarness h;
+    RowPanel panel{h.payslip};
+    RowOptionsPanel widget{panel};
+    int changes = 0;
+};
+
+TEST_F(RowOptionsPanelTest, TypedHoursAndRatesGoIntoTheRowOnOk) {
+    EXPECT_TRUE(widget.isHidden());
+    panel.open(4);
+    EXPECT_FALSE(widget.isHidden());
+    EXPECT_EQ(find<QTabBar>("TabStripOptions")->currentIndex(), 0);
+    EXPECT_FALSE(find<QGroupBox>("frmHoursRates")->isHidden());
+    EXPECT_TRUE(find<QGroupBox>("frmSalary")->isHidden());
+    EXPECT_EQ(find<QLineEdit>("txtMultiplier")->text(), QStringLiteral("1"));
+
+    type("txtRate", "12.5");
+    type("txtHoursUnits", "8");
+    type("txtMultiplier", "1.5");
+    EXPECT_EQ(find<QLabel>("lblValue")->text(), QStringLiteral("150.00"));
+
+    const int before = changes;
+    press("cmdOptionsOK");
+    EXPECT_TRUE(widget.isHidden());
+    EXPECT_GT(changes, before);
+    EXPECT_EQ(amount(4), QStringLiteral("150.00"));
+    EXPECT_EQ(h.payslip.data().paymentInputs[4].kind, RowKind::HoursAndRates);
+    EXPECT_EQ(colourOf(panel.markerColours(4).background), QColor(0, 0, 255));
+}
+
+TEST_F(RowOptionsPanelTest, SalaryTabShowsTheWorkingOutAndReopensOnSalary) {
+    panel.open(2);
+    find<QTabBar>("TabStripOptions")->setCurrentIndex(1);
+    EXPECT_TRUE(find<QGroupBox>("frmHoursRates")->isHidden());
+    EXPECT_FALSE(find<QGroupBox>("frmSalary")->isHidden());
+    EXPECT_EQ(find<QLineEdit>("txtWorkingDays")->text(), QStringLiteral("260"));
+    EXPECT_EQ(find<QLineEdit>("txtWorkingHours")->text(), QStringLiteral("40.00"));
+
+    type("txtSalary", "26000");
+    type("txtHours", "10");
+    EXPECT_EQ(find<QLabel>("lblSalaryValue")->text(), QStringLiteral("6,500.00"));
+    type("txtDays", "5");
+    EXPECT_EQ(find<QLineEdit>("txtHours")->text(), QString());
+    EXPECT_EQ(find<QLabel>("lblSalaryValue")->text(), QStringLiteral("500.00"));
+    press("cmdOptionsOK");
+    EXPECT_EQ(amount(2), QStringLiteral("500.00"));
+
+    panel.open(0);
+    EXPECT_EQ(find<QTabBar>("TabStripOptions")->currentIndex(), 0);
+    panel.open(2);
+    EXPECT_EQ(find<QTabBar>("TabStripOptions")->currentIndex(), 1);
+    EXPECT_EQ(find<QLineEdit>("txtSalary")->text(), QStringLiteral("26000"));
+    EXPECT_EQ(find<QLineEdit>("txtDays")->text(), QStringLiteral("5"));
+    EXPECT_EQ(find<QLabel>("lblSalaryValue")->text(), QStringLiteral("500.00"));
+}
+
+TEST_F(RowOptionsPanelTest, CancelClosesWithoutWritingAndResetClearsTheRow) {
+    panel.open(1);
+    type("txtRate", "10");
+    type("txtHoursUnits", "3");
+    press("cmdOptCaccel");
+    EXPECT_TRUE(widget.isHidden());
+    EXPECT_EQ(amount(1), QString());
+    EXPECT_EQ(h.payslip.data().paymentInputs[1].rate, QString());
+
+    panel.open(1);
+    type("txtRate", "10");
+    type("txtHoursUnits", "3");
+    press("cmdOptionsOK");
+    ASSERT_EQ(amount(1), QStringLiteral("30.00"));
+    panel.open(1);
+    press("cmdReset");
+    EXPECT_TRUE(widget.isHidden());
+    EXPECT_EQ(amount(1), QString());
+    EXPECT_EQ(h.payslip.data().paymentInputs[1].kind, RowKind::Plain);
+}
+
+}  // namespace
+}  // namespace levyline::ui
