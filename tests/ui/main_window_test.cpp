@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "store/code_table.h"
 #include "store/database.h"
@@ -129,6 +131,28 @@ TEST_F(MainWindowTest, TheP45TabShowsOnlyItsTools) {
     EXPECT_FALSE(find<QAction>("xNext")->isVisible());
     EXPECT_TRUE(find<QWidget>("picP45")->isVisible());
     EXPECT_FALSE(find<QWidget>("picPayslip")->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingDuringNetToGrossStopsTheRunThenCloses) {
+    type("txtPeriod", "1");
+    bool toolsOffDuringRun = false;
+    int passesWhenClosed = -1;
+    QTimer::singleShot(0, window.get(), [&] {
+        toolsOffDuringRun =
+            !find<QAction>("xNet2Gross")->isEnabled() && !find<QAction>("xNext")->isEnabled() &&
+            !find<QPushButton>("cmdCalc")->isEnabled() && find<QWidget>("picProgress")->isVisible();
+        passesWhenClosed = window->payslip().data().netToGrossPasses;
+        window->close();
+    });
+    payslip::NetToGrossRequest request;
+    request.netPay = "1500.00";
+    ASSERT_TRUE(window->payslip().RunNetToGross(request));
+    EXPECT_TRUE(toolsOffDuringRun);
+    // The run ended with the pass during which the window was closed, and then the window went.
+    EXPECT_EQ(window->payslip().data().netToGrossPasses, passesWhenClosed);
+    EXPECT_TRUE(window->payslip().data().StopNetToGross);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST(Startup, DatabaseLocationIsTheWholeCommandLineOrTheProgramsFolder) {

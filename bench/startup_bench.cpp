@@ -1,0 +1,48 @@
+// Start-up to a shown payslip window: the database opened, the window built, the defaults and a
+// new payslip, the window shown and its first events run (offscreen platform).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "store/code_table.h"
+#include "store/database.h"
+#include "ui/main_window.h"
+#include "ui/platform.h"
+
+namespace {
+
+void BM_StartupToShownWindow(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString database = folder.filePath("Levyline.mdb");
+    auto settings = levyline::ui::IniSettings::atPath(folder.filePath("settings.ini"));
+    // The first start creates the database; the measured ones open it, as a user's do.
+    levyline::store::Database::open(database, true);
+    levyline::store::Database::close();
+    for (auto _ : state) {
+        levyline::store::Database::open(database, false);
+        levyline::store::CodeTable codes(levyline::store::Database::connection());
+        {
+            levyline::ui::MainWindow window(
+                levyline::ui::WindowSetup{*settings, codes, nullptr, QStringLiteral("Linux")});
+            window.start();
+            window.show();
+            QApplication::processEvents();
+            benchmark::DoNotOptimize(window.isVisible());
+        }
+        levyline::store::Database::close();
+    }
+}
+BENCHMARK(BM_StartupToShownWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
