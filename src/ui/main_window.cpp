@@ -70,9 +70,18 @@ class CodeDelegate final : public QStyledItemDelegate {
                           const QModelIndex&) const override {
         auto* box = new QComboBox(parent);
         box->setEditable(true);
-        const auto type =
-            grid_ == Grid::Payments ? payslip::CodeType::Payment : payslip::CodeType::Deduction;
-        for (const payslip::CodeDefinition& code : codes_.codes(type)) box->addItem(code.title);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        for (const payslip::CodeDefinition& code : codes_.codes(type())) box->addItem(code.title);
+        // A code picked from the list, or a name typed and Enter, is the row's new name.
+        auto* self = const_cast<CodeDelegate*>(this);
+        auto commit = [self, box] {
+            if (box->property("committed").toBool()) return;  // Enter also activates the item
+            box->setProperty("committed", true);
+            emit self->commitData(box);
+            emit self->closeEditor(box);
+        };
+        connect(box, &QComboBox::activated, box, commit);
+        connect(box->lineEdit(), &QLineEdit::returnPressed, box, commit);
         return box;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -89,7 +98,9 @@ class CodeDelegate final : public QStyledItemDelegate {
             QTimer::singleShot(0, &window_, [this, row] { window_.openRow(grid_, row, true); });
             return;
         }
-        if (box->findText(title, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0) {
+        if (title == index.data(Qt::EditRole).toString()) return;
+        // A stored code brings its flags; any other name is typed into the row.
+        if (codes_.find(type(), title)) {
             payslip_.chooseCode(grid_, row, title);
         } else {
             payslip_.editName(grid_, row, title);
@@ -97,6 +108,10 @@ class CodeDelegate final : public QStyledItemDelegate {
     }
 
   private:
+    payslip::CodeType type() const {
+        return grid_ == Grid::Payments ? payslip::CodeType::Payment : payslip::CodeType::Deduction;
+    }
+
     MainWindow& window_;
     payslip::Payslip& payslip_;
     store::CodeTable& codes_;
@@ -358,6 +373,16 @@ QWidget* MainWindow::buildHeader() {
             [this](bool annual) { payslip_->setDirectorBasis(annual); });
     place(dirBasisLabel_, chkBasis_, 2);
     place(caption(QStringLiteral("Method"), frame), edit(Field::Method, "txtMethod", true), 2);
+    // Each field as wide as what it holds, so that the header fits the window.
+    const struct {
+        Field field;
+        int characters;
+    } widths[] = {{Field::PayDate, 11}, {Field::Period, 4}, {Field::Code, 7},  {Field::Basis, 3},
+                  {Field::Dir, 2},      {Field::Wks, 3},    {Field::Method, 6}};
+    const int characterWidth = frame->fontMetrics().horizontalAdvance(u'0');
+    for (const auto& width : widths) {
+        fields_[index(width.field)]->setFixedWidth(characterWidth * width.characters + 14);
+    }
     return frame;
 }
 
@@ -379,8 +404,8 @@ QWidget* MainWindow::buildGrids() {
     paymentsGrid_->setColumnWidth(0, 150);
     paymentsGrid_->setColumnWidth(1, 22);
     paymentsGrid_->setColumnWidth(2, 22);
-    paymentsGrid_->setColumnWidth(3, 90);
-    paymentsGrid_->setFixedWidth(150 + 22 + 22 + 90 + 2 * paymentsGrid_->frameWidth());
+    paymentsGrid_->setColumnWidth(3, 96);
+    paymentsGrid_->setFixedWidth(150 + 22 + 22 + 96 + 2 * paymentsGrid_->frameWidth());
     paymentsGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(paymentsGrid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const int r = paymentsGrid_->rowAt(at.y());
@@ -447,8 +472,8 @@ QWidget* MainWindow::buildGrids() {
     deductionsGrid_->setColumnWidth(0, 150);
     deductionsGrid_->setColumnWidth(1, 22);
     deductionsGrid_->setColumnWidth(2, 22);
-    deductionsGrid_->setColumnWidth(3, 90);
-    deductionsGrid_->setFixedWidth(150 + 22 + 22 + 90 + 2 * deductionsGrid_->frameWidth());
+    deductionsGrid_->setColumnWidth(3, 96);
+    deductionsGrid_->setFixedWidth(150 + 22 + 22 + 96 + 2 * deductionsGrid_->frameWidth());
     deductionsGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(deductionsGrid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const int r = deductionsGrid_->rowAt(at.y());
@@ -499,6 +524,8 @@ QWidget* MainWindow::buildGrids() {
                                                                : cumulatives);
         showMarkers();
     });
+    // The row options panel opens in the cumulatives' place and takes no more room than they do.
+    cumulativesArea_->setFixedWidth(cumulatives->sizeHint().width());
     row->addWidget(cumulativesArea_);
     row->addStretch();
     return area;
@@ -568,6 +595,11 @@ QWidget* MainWindow::buildP45Screen() {
     txtP45PayDate_->setMaxLength(10);
     txtP45TotalPay_ = line("txtP45TotalPay", P45::Field::TotalPay);
     txtP45TotalTax_ = line("txtP45TotalTax", P45::Field::TotalTax);
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{cboP45TaxYear_, txtP45TaxCode_, txtP45TaxMonth_,
+                                         txtP45PayDate_, txtP45TotalPay_, txtP45TotalTax_}) {
+        field->setMaximumWidth(160);
+    }
     txtP45TotalPay_->setAlignment(Qt::AlignRight);
     txtP45TotalTax_->setAlignment(Qt::AlignRight);
     lblTaxNumber_ = caption(QString(), screen, "lblTaxNumber");
@@ -579,7 +611,7 @@ QWidget* MainWindow::buildP45Screen() {
     form->addWidget(label42_, 2, 0);
     form->addWidget(txtP45PayDate_, 2, 1);
     lblP45DateSpan_ = caption(QString(), screen, "lblP45DateSpan");
-    form->addWidget(lblP45DateSpan_, 3, 1);
+    form->addWidget(lblP45DateSpan_, 1, 2);
     form->addWidget(caption(QStringLiteral("Tax Code"), screen), 4, 0);
     form->addWidget(txtP45TaxCode_, 4, 1);
     form->addWidget(caption(QStringLiteral("Total Pay to Date  £"), screen), 5, 0);
@@ -601,13 +633,15 @@ QWidget* MainWindow::buildP45Screen() {
     lblP45Result_->setStyleSheet(
         QStringLiteral("background-color: rgb(255, 255, 0); font-size: 20pt; padding: 4px;"));
     lblP45Result_->setMinimumHeight(44);
+    lblP45Result_->setMaximumWidth(320);
     form->addWidget(lblP45Result_, 8, 0, 1, 2);
     lblInfo_ = caption(payslip::P45Calculator::infoText(), screen, "lblInfo");
     lblInfo_->setWordWrap(true);
+    lblInfo_->setMaximumWidth(480);
     form->addWidget(lblInfo_, 9, 0, 1, 2);
     form->setRowStretch(10, 1);
-    outer->addLayout(form, 1);
-    outer->addStretch();
+    outer->addLayout(form);
+    outer->addStretch(1);
     return screen;
 }
 

@@ -97,6 +97,41 @@ TEST_F(MainWindowTest, TypedPayslipIsCalculatedByTheCalcButton) {
     EXPECT_TRUE(find<QAction>("xNext")->isEnabled());
 }
 
+TEST_F(MainWindowTest, AmountTypedIntoTheGridOfANamelessRowIsTaxableAndNIable) {
+    auto* view = find<QTableView>("TDBGridPayments");
+    auto typeInto = [&](int column, const char* text) {
+        const QModelIndex cell = view->model()->index(0, column);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        view->setCurrentIndex({});  // a click that makes a cell current opens its editor at once
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        if (auto* box = qobject_cast<QComboBox*>(editor)) editor = box->lineEdit();
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(text));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();  // the grid takes the edit in once Enter is handled
+    };
+    typeInto(3, "2000.00");
+    EXPECT_TRUE(window->payslip().data().payments[0].flag1);
+    typeInto(0, "Salary");
+    EXPECT_EQ(window->payslip().data().payments[0].name, "Salary");
+    EXPECT_TRUE(window->payslip().data().payments[0].flag1);
+    EXPECT_TRUE(window->payslip().data().payments[0].flag2);
+
+    // A stored code's name brings the code's flags.
+    payslip::CodeDefinition expenses;
+    expenses.title = "Expenses";
+    expenses.type = payslip::CodeType::Payment;
+    expenses.taxable = "N";
+    expenses.niable = "N";
+    ASSERT_TRUE(codes->store(expenses));
+    typeInto(0, "Expenses");
+    EXPECT_FALSE(window->payslip().data().payments[0].flag1);
+    EXPECT_FALSE(window->payslip().data().payments[0].flag2);
+}
+
 TEST_F(MainWindowTest, BroughtForwardFigureWithSeparatorsCountedAsItsLeadingDigits) {
     // "1,000" typed into the brought-forward grid is 1000 to every reader, not 1.
     auto* view = find<QTableView>("TDBGridCumulatives");
