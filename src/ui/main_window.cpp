@@ -386,6 +386,30 @@ QWidget* MainWindow::buildHeader() {
     return frame;
 }
 
+// The payments or deductions grid: the code drop-down in the name column, and a right click
+// that opens the row in the code dialog.
+QTableView* MainWindow::rowsGrid(RowsModel* model, const char* name, QWidget* parent,
+                                 bool headings) {
+    QTableView* view = makeGrid(model, name, parent, headings);
+    const Grid grid = model->grid();
+    view->setItemDelegateForColumn(RowsModel::kName,
+                                   new CodeDelegate(*this, *payslip_, codes_, grid, view));
+    const int widths[] = {150, 22, 22, 96};
+    for (int column = 0; column < RowsModel::kColumnCount; ++column) {
+        view->setColumnWidth(column, widths[column]);
+    }
+    view->setFixedWidth(150 + 22 + 22 + 96 + 2 * view->frameWidth());
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view, model, grid](const QPoint& at) {
+                const int r = view->rowAt(at.y());
+                if (r < 0) return;
+                view->setCurrentIndex(model->index(r, 0));
+                openRow(grid, r, false);
+            });
+    return view;
+}
+
 QWidget* MainWindow::buildGrids() {
     auto* area = new QWidget(this);
     auto* row = new QHBoxLayout(area);
@@ -397,22 +421,7 @@ QWidget* MainWindow::buildGrids() {
     auto* paymentsRow = new QHBoxLayout;
     paymentsRow->setSpacing(0);
     paymentsModel_ = new RowsModel(*payslip_, Grid::Payments, this);
-    paymentsGrid_ = makeGrid(paymentsModel_, "TDBGridPayments", area, true);
-    paymentsGrid_->setItemDelegateForColumn(
-        RowsModel::kName,
-        new CodeDelegate(*this, *payslip_, codes_, Grid::Payments, paymentsGrid_));
-    paymentsGrid_->setColumnWidth(0, 150);
-    paymentsGrid_->setColumnWidth(1, 22);
-    paymentsGrid_->setColumnWidth(2, 22);
-    paymentsGrid_->setColumnWidth(3, 96);
-    paymentsGrid_->setFixedWidth(150 + 22 + 22 + 96 + 2 * paymentsGrid_->frameWidth());
-    paymentsGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(paymentsGrid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const int r = paymentsGrid_->rowAt(at.y());
-        if (r < 0) return;
-        paymentsGrid_->setCurrentIndex(paymentsModel_->index(r, 0));
-        openRow(Grid::Payments, r, false);
-    });
+    paymentsGrid_ = rowsGrid(paymentsModel_, "TDBGridPayments", area, true);
     paymentsRow->addWidget(paymentsGrid_, 0, Qt::AlignTop);
     auto* markerColumn = new QVBoxLayout;
     markerColumn->setSpacing(0);
@@ -455,6 +464,7 @@ QWidget* MainWindow::buildGrids() {
         auto* value = new QLineEdit(area);
         value->setObjectName(QStringLiteral("GridText_%1").arg(line));
         value->setAlignment(Qt::AlignRight);
+        name->installEventFilter(this);  // a click on a fixed line goes to the deductions
         for (QLineEdit* box : {name, value}) {
             box->setReadOnly(true);
             box->setStyleSheet(QStringLiteral("background-color: #80DAE1;"));
@@ -465,22 +475,7 @@ QWidget* MainWindow::buildGrids() {
         fields_[index(line == 0 ? Field::PayeTax : Field::EmployeeNI)] = value;
     }
     deductionsModel_ = new RowsModel(*payslip_, Grid::Deductions, this);
-    deductionsGrid_ = makeGrid(deductionsModel_, "TDBGridDeductions", area, false);
-    deductionsGrid_->setItemDelegateForColumn(
-        RowsModel::kName,
-        new CodeDelegate(*this, *payslip_, codes_, Grid::Deductions, deductionsGrid_));
-    deductionsGrid_->setColumnWidth(0, 150);
-    deductionsGrid_->setColumnWidth(1, 22);
-    deductionsGrid_->setColumnWidth(2, 22);
-    deductionsGrid_->setColumnWidth(3, 96);
-    deductionsGrid_->setFixedWidth(150 + 22 + 22 + 96 + 2 * deductionsGrid_->frameWidth());
-    deductionsGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(deductionsGrid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const int r = deductionsGrid_->rowAt(at.y());
-        if (r < 0) return;
-        deductionsGrid_->setCurrentIndex(deductionsModel_->index(r, 0));
-        openRow(Grid::Deductions, r, false);
-    });
+    deductionsGrid_ = rowsGrid(deductionsModel_, "TDBGridDeductions", area, false);
     deductionsBox->addWidget(deductionsGrid_);
     deductionsBox->addStretch();
     row->addLayout(deductionsBox);
@@ -941,6 +936,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fields_[index(Field::NetPay)]) {
         netToGross();
         payslip_->ValidatePayslipInput();
+        return true;
+    }
+    if (watched->objectName().startsWith(u"Text2_")) {
+        deductionsGrid_->setFocus();
         return true;
     }
     for (int r = 0; r < payslip::kPaymentRows; ++r) {

@@ -89,6 +89,7 @@ class MainWindow final : public QMainWindow,
     QWidget* buildPayslipScreen();
     QWidget* buildHeader();
     QWidget* buildGrids();
+    QTableView* rowsGrid(RowsModel* model, const char* name, QWidget* parent, bool headings);
     QWidget* buildP45Screen();
     QWidget* buildProgress();
     void buildStatusBar();
