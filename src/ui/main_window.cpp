@@ -394,11 +394,11 @@ QTableView* MainWindow::rowsGrid(RowsModel* model, const char* name, QWidget* pa
     const Grid grid = model->grid();
     view->setItemDelegateForColumn(RowsModel::kName,
                                    new CodeDelegate(*this, *payslip_, codes_, grid, view));
-    const int widths[] = {150, 22, 22, 96};
+    const int widths[] = {150, 22, 22, 104};
     for (int column = 0; column < RowsModel::kColumnCount; ++column) {
         view->setColumnWidth(column, widths[column]);
     }
-    view->setFixedWidth(150 + 22 + 22 + 96 + 2 * view->frameWidth());
+    view->setFixedWidth(150 + 22 + 22 + 104 + 2 * view->frameWidth() + 2);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view, model, grid](const QPoint& at) {
