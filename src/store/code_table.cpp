@@ -196,7 +196,9 @@ bool CodeTable::store(const CodeDefinition& code) {
             values.push_back(found->rowId);
             if (execute(query, QString::fromLatin1(kUpdateCode), values, error)) return true;
         } else {
-            if (execute(query, QString::fromLatin1(kInsertCode), values, error)) return true;
+            CodeDefinition added = code;
+            added.title = title;
+            if (insertCode(database_, added, error)) return true;
         }
     }
     lastError_ = QStringLiteral("The code \"%1\" could not be stored: %2").arg(title, error);
@@ -215,6 +217,11 @@ bool CodeTable::remove(CodeType type, const QString& title) {
     }
     lastError_ = QStringLiteral("The code \"%1\" could not be removed: %2").arg(title, error);
     return false;
+}
+
+bool insertCode(QSqlDatabase& database, const CodeDefinition& code, QString& error) {
+    QSqlQuery query(database);
+    return execute(query, QString::fromLatin1(kInsertCode), fieldValues(code, code.title), error);
 }
 
 }  // namespace levyline::store

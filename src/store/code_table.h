@@ -38,4 +38,8 @@ class CodeTable final : public payslip::CodeLists {
     mutable QString lastError_;
 };
 
+// Adds a code with every field of the table, its title as given (the database's own " Custom"
+// codes keep their leading blank). False, with the reason in `error`, when the database fails.
+bool insertCode(QSqlDatabase& database, const CodeDefinition& code, QString& error);
+
 }  // namespace levyline::store

@@ -1,5 +1,7 @@
 #include "store/database.h"
 
+#include "store/code_table.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -35,12 +37,6 @@ const char* const kCreateCodeTable =
     "Pens_EE TEXT, Pens_EE_Type TEXT, Pens_ER TEXT, Pens_ER_Type TEXT, "
     "Pens_Disgard TEXT, Pens_Disgard_Type TEXT)";
 
-const char* const kInsertCode =
-    "INSERT INTO SYS_Code (Payroll_SYS, Code, \"Code Title\", \"Code Type\", \"Table Name\", "
-    "Permanent_Temp, \"Code Length\", \"Default Value\", Taxable, NIable, Penable, PensScheam, "
-    "Pens_EE, Pens_EE_Type, Pens_ER, Pens_ER_Type, Pens_Disgard, Pens_Disgard_Type) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-
 QString quoted(const QString& path) {
     return u'"' + path + u'"';
 }
@@ -66,38 +62,13 @@ QString sqliteUri(const QString& path, bool create) {
 // The two " Custom" codes, as the code dialog writes a new code with nothing filled in. The
 // leading blank sorts them first in the lists.
 bool insertCustomCodes(QSqlDatabase& database, QString& error) {
-    QSqlQuery query(database);
-    if (!query.prepare(QString::fromLatin1(kInsertCode))) {
-        error = query.lastError().text();
-        return false;
-    }
-    for (const char* type : {"P", "D"}) {
-        const QString typeText = QString::fromLatin1(type);
-        const QVariantList values = {
-            1,
-            0,
-            QStringLiteral(" Custom"),
-            typeText,
-            typeText == u"P" ? QStringLiteral("tblPayments") : QStringLiteral("tblDeductions"),
-            QStringLiteral("T"),
-            QStringLiteral("50"),
-            QStringLiteral("0"),
-            QStringLiteral("N"),
-            QStringLiteral("N"),
-            QStringLiteral("N"),
-            QStringLiteral("N"),
-            QStringLiteral(""),
-            QStringLiteral("%"),
-            QStringLiteral(""),
-            QStringLiteral("%"),
-            QStringLiteral(""),
-            QStringLiteral("%"),
-        };
-        for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
-        if (!query.exec()) {
-            error = query.lastError().text();
-            return false;
-        }
+    for (const CodeType type : {CodeType::Payment, CodeType::Deduction}) {
+        CodeDefinition custom;
+        custom.title = QStringLiteral(" Custom");
+        custom.type = type;
+        custom.taxable = custom.niable = custom.penable = custom.pensScheam = QStringLiteral("N");
+        custom.pensEEType = custom.pensERType = custom.pensDisgardType = QStringLiteral("%");
+        if (!insertCode(database, custom, error)) return false;
     }
     return true;
 }
