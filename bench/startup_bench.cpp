@@ -24,8 +24,7 @@ void BM_StartupToShownWindow(benchmark::State& state) {
         levyline::store::Database::open(database, false);
         levyline::store::CodeTable codes(levyline::store::Database::connection());
         {
-            levyline::ui::MainWindow window(
-                levyline::ui::WindowSetup{*settings, codes, nullptr, QStringLiteral("Linux")});
+            levyline::ui::MainWindow window(levyline::ui::WindowSetup{*settings, codes, nullptr});
             window.start();
             window.show();
             QApplication::processEvents();

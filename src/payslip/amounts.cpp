@@ -15,8 +15,7 @@ QString fromText(const formula::Text& text) {
 
 // "#,###,##0.00": the figure rounded to pence, halves away from zero, thousands grouped.
 QString groupedPence(double value, bool pound) {
-    const formula::Decimal pence =
-        formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::HalfAwayFromZero);
+    const formula::Decimal pence = penceHalfAway(value);
     // moneyPicture writes ".00" for nothing before the point; the payslip writes "0.00".
     QString text = fromText(formula::moneyPicture(pence));
     const bool negative = text.startsWith(u'-');
@@ -38,7 +37,7 @@ std::optional<double> strictNumber(const QString& text, const QLocale& locale) {
     // One pound sign may stand before the digits, after a sign if there is one.
     const qsizetype sign = number.startsWith(u'-') || number.startsWith(u'+') ? 1 : 0;
     if (number.mid(sign).startsWith(u'£')) number.remove(sign, 1);
-    if (number.isEmpty() || number.back().isSpace()) return std::nullopt;
+    if (number.isEmpty()) return std::nullopt;
     bool ok = false;
     const double value = locale.toDouble(number, &ok);
     if (!ok || !std::isfinite(value)) return std::nullopt;
@@ -61,6 +60,15 @@ QString decimalText(const formula::Decimal& value) {
     return fromText(formula::numberText(value));
 }
 
+QString enteredAmount(const QString& typed, const QLocale& locale) {
+    const auto figure = strictNumber(typed, locale);
+    return figure ? decimalText(*figure) : typed;
+}
+
+formula::Decimal penceHalfAway(double value) {
+    return formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::HalfAwayFromZero);
+}
+
 formula::Decimal penceHalfEven(double value) {
     return formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::HalfEven);
 }
@@ -77,9 +85,7 @@ std::optional<double> moneyValue(const QString& text) {
     QString plain = text;
     plain.remove(u'£');
     plain.remove(u',');
-    const formula::Text digits = plain.toStdU32String();
-    if (!formula::isPlainDecimal(digits)) return std::nullopt;
-    return formula::leadingNumber(digits);
+    return formula::readNumber(plain.toStdU32String());
 }
 
 std::optional<double> engineNumber(const QString& text) {

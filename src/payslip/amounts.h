@@ -12,8 +12,9 @@ namespace levyline::payslip {
 // The conversions between the payslip's texts and its figures. Each rule lives here once.
 
 // The number at the start of a text: blanks, tabs and line ends are skipped wherever they
-// stand, then a sign, digits and one "." are read as far as they go, whatever the locale; a text
-// with nothing readable gives 0 ("12.5 " gives 12.5, "1,234.00" gives 1, "" gives 0).
+// stand, then a sign, digits, one "." and an exponent (E or D: "2d2" is 200) are read as far as
+// they go, whatever the locale; a text with nothing readable gives 0 ("12.5 " gives 12.5,
+// "1,234.00" gives 1, "" gives 0).
 double leadingNumber(const QString& text);
 
 // A money text as the user may type it in the locale's number format: blanks around it, an
@@ -28,6 +29,11 @@ inline bool isNumeric(const QString& text, const QLocale& locale) {
 // neighbour (0.5 gives 0, 2.5 gives 2); 0 outside the 32-bit range.
 int wholeNumber(const QString& text, const QLocale& locale);
 
+// An amount as the user types it, in the locale's number format, kept as the decimal text of its
+// figure ("1,234.5" typed in the United Kingdom, "1.234,5" in Germany: "1234.5"); a text that is
+// no number is kept as typed (and counts as nothing).
+QString enteredAmount(const QString& typed, const QLocale& locale);
+
 // The shortest text of at most 15 significant digits, "." as the point, no separators
 // (1234.5, -0.3, 0). Figures written into payslip texts and handed to engines take this form.
 QString decimalText(double value);
@@ -37,14 +43,20 @@ QString decimalText(const formula::Decimal& value);
 // digit (2.345 gives 2.34, 2.355 gives 2.36).
 formula::Decimal penceHalfEven(double value);
 
+// The double reduced to 15 significant digits, then rounded to pence with halves away from zero,
+// as the money pictures and the "Fixed" format round.
+formula::Decimal penceHalfAway(double value);
+
 // Money pictures, thousands always grouped with "," and "." as the point, rounded to pence with
 // halves away from zero: "#,###,##0.00" (1,234.50; 0.00; -20.00) and, with the pound sign,
 // "£#,###,##0.00" (£1,234.50; -£20.00).
 QString money(double value);
 QString poundMoney(double value);
 
-// The number of a money text shown by the payslip ("£1,200.00"): every "£" and "," removed, the
-// rest read as a plain number; nullopt when that is no number.
+// The figure of a text the payslip wrote itself, whatever the locale: a money text
+// ("£1,200.00", "-£20.00"), an amount as kept ("1234.5", "1E-05"), a figure worked out by the
+// row panel ("2,000.00"). Every "£" and "," is removed and the rest read as a plain number;
+// nullopt when that is no number.
 std::optional<double> moneyValue(const QString& text);
 
 // A figure that an engine gave, read whatever the locale: "." as the point, an optional exponent

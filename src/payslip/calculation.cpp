@@ -10,19 +10,11 @@
 
 #include "payslip/amounts.h"
 #include "payslip/payslip.h"
+#include "payslip/tax_years.h"
 
 namespace levyline::payslip {
 
 namespace {
-
-// The part of the engine class names that names the tax year.
-std::optional<std::string> classYear(const QString& taxYear) {
-    if (taxYear == u"05/06") return "2005";
-    if (taxYear == u"06/07") return "2006";
-    if (taxYear == u"07/08") return "2007";
-    if (taxYear == u"08/09") return "2008";
-    return std::nullopt;
-}
 
 // The statutory payments and the P11 value each one is added into.
 struct Statutory {
@@ -66,8 +58,7 @@ QString Payslip::cADV(const QString& value) const {
 
 void Payslip::loadBroughtForwardRebates() {
     auto broughtForward = [this](ToDate pair) {
-        return strictNumber(u'0' + toDate(pair)[0], locale())
-            .value_or(leadingNumber(toDate(pair)[0]));
+        return moneyValue(u'0' + toDate(pair)[0]).value_or(leadingNumber(toDate(pair)[0]));
     };
     data_.NI_Rebate = broughtForward(ToDate::NIRebate);
     data_.NI_Rebate_EE = broughtForward(ToDate::NIRebateEE);
@@ -110,7 +101,7 @@ bool Payslip::Calculate() {
 
 bool Payslip::calculateOnce() {
     // --- The engines of the tax year: employee NI, income tax, director NI -------------------
-    const auto year = classYear(text(Field::TaxYear));
+    const auto year = engineYear(text(Field::TaxYear));
     if (!year) {
         services_.messages.show(
             u"The payslip has not been calculated: there are no tax tables for the tax year \""_qs +
@@ -134,9 +125,7 @@ bool Payslip::calculateOnce() {
     UpdateTotalPayments();
     UpdateTotalDeductions();
     // An amount that is not a number counts as nothing, as in the grids' totals.
-    auto amountOf = [this](const QString& amount) {
-        return strictNumber(amount, locale()).value_or(0.0);
-    };
+    auto amountOf = [](const QString& amount) { return moneyValue(amount).value_or(0.0); };
     for (const GridRow& payment : data_.payments) {
         if (payment.amount.isEmpty()) continue;
         for (const Statutory& statutory : kStatutory) {
@@ -157,13 +146,12 @@ bool Payslip::calculateOnce() {
         takeCarriedForward();
         CarryForward();
         data_.CumulativesEdited = false;
-    } else if (data_.NextPeriodPending) {
-        // The advance to this period has just loaded the brought-forward figures.
     } else {
-        Reset(2);
+        // Just after the advance to this period the brought-forward figures are loaded already.
+        if (!data_.NextPeriodPending) Reset(2);
+        // This period's rebates are added to the rebates brought forward.
+        loadBroughtForwardRebates();
     }
-    // Whatever the path, this period's rebates are added to the rebates brought forward.
-    loadBroughtForwardRebates();
 
     // --- Payment totals -----------------------------------------------------------------------
     const bool isDirector = text(Field::Dir) != u"N";
@@ -201,11 +189,11 @@ bool Payslip::calculateOnce() {
         tax->set("period_number", period);
         // Weeks 54 and 56 begin in the next tax year, whose parameters this year's engine has
         // not got: the period is taxed as at the first day of week 53, its first week.
-        tax->set("payslip_date",
-                 calendar_.WeekStartDate(53, u"20"_qs + text(Field::TaxYear).left(2)));
+        tax->set("payslip_date", calendar_.engineDateText(calendar_.WeekStartDate(
+                                     53, u"20"_qs + text(Field::TaxYear).left(2))));
     } else {
         tax->set("period_number", u"0"_qs);
-        tax->set("payslip_date", text(Field::PayslipDate));
+        tax->set("payslip_date", calendar_.engineDateText(text(Field::PayslipDate)));
     }
     tax->set("tax_code", taxCode);
     tax->set("RefYear", text(Field::TaxYear));
@@ -423,9 +411,7 @@ bool Payslip::calculateOnce() {
 // --- Pension contributions ---------------------------------------------------------------------
 
 void Payslip::CalcPensionContributions() {
-    auto amountOf = [this](const QString& amount) {
-        return strictNumber(amount, locale()).value_or(0.0);
-    };
+    auto amountOf = [](const QString& amount) { return moneyValue(amount).value_or(0.0); };
     double pensionablePay = 0;
     for (int r = 0; r < kPaymentRows; ++r) {
         const GridRow& payment = data_.payments[r];
@@ -438,15 +424,15 @@ void Payslip::CalcPensionContributions() {
             pensionablePay -= amountOf(deduction.amount);
     }
 
-    const std::vector<CodeDefinition> schemes = codeList(CodeType::Deduction);
-    bool any = false;
+    // The code list is read only when the payslip has a pension scheme.
+    std::optional<std::vector<CodeDefinition>> schemes;
     for (int r = 0; r < kDeductionRows; ++r) {
         if (data_.deductionInputs[r].pens != u"Y") continue;
-        any = true;
+        if (!schemes) schemes = codeList(CodeType::Deduction);
         double employee = 0;
         double employer = 0;
         // The scheme is the code whose title is the row's name, character for character.
-        if (const auto code = findCode(schemes, data_.deductions[r].name)) {
+        if (const auto code = findCode(*schemes, data_.deductions[r].name)) {
             auto figure = [this](const QString& text) {
                 return strictNumber(text, locale()).value_or(leadingNumber(text));
             };
@@ -467,7 +453,7 @@ void Payslip::CalcPensionContributions() {
         QString& pensionRow = data_.cumulatives[kPensionEERow];
         pensionRow = decimalText(leadingNumber(pensionRow) + employee);
     }
-    if (any) {
+    if (schemes) {
         observer_->gridChanged(Grid::Deductions);
         observer_->gridChanged(Grid::Cumulatives);
     }

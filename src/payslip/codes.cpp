@@ -17,8 +17,14 @@ std::vector<CodeDefinition> MemoryCodeLists::codes(CodeType type) const {
 
 std::optional<CodeDefinition> findCode(const std::vector<CodeDefinition>& list,
                                        const QString& title, Qt::CaseSensitivity cs) {
+    // Ignoring letter case, the same title in another case is taken only when the exact title is
+    // not there.
     for (const CodeDefinition& code : list) {
-        if (code.title.compare(title, cs) == 0) return code;
+        if (code.title == title) return code;
+    }
+    if (cs == Qt::CaseSensitive) return std::nullopt;
+    for (const CodeDefinition& code : list) {
+        if (code.title.compare(title, Qt::CaseInsensitive) == 0) return code;
     }
     return std::nullopt;
 }

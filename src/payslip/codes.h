@@ -45,8 +45,9 @@ class MemoryCodeLists final : public CodeLists {
     std::vector<CodeDefinition> codes_;
 };
 
-// The first code of the list whose title equals `title`: character for character, or ignoring
-// letter case. A quote or a pattern character in a title is just a character.
+// The first code of the list whose title equals `title` character for character; ignoring letter
+// case, the first whose title differs only in case when no title is exactly equal. A quote or a
+// pattern character in a title is just a character.
 std::optional<CodeDefinition> findCode(const std::vector<CodeDefinition>& list,
                                        const QString& title,
                                        Qt::CaseSensitivity cs = Qt::CaseSensitive);

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "payslip/code_checks.h"
+#include "payslip/tax_years.h"
 
 namespace levyline::payslip {
 
@@ -16,25 +17,20 @@ struct Key {
     bool taxCode = false;
 };
 
-const QStringList kFrequencies = {u"Weekly"_qs, u"Fortnightly"_qs, u"Lunar"_qs, u"Monthly"_qs};
-const QStringList kTaxYears = {u"08/09"_qs, u"07/08"_qs, u"06/07"_qs, u"05/06"_qs};
 const QStringList kBooleans = {u"True"_qs, u"False"_qs};
 
 const Key* find(const QString& name) {
     static const Key keys[] = {
         {u"P45", u"False", kBooleans},
         {u"PayslipScreen", u"True", kBooleans},
-        {u"P45Frequency", u"Weekly", kFrequencies},
-        {u"P45TaxYear", u"08/09", kTaxYears},
+        {u"P45Frequency", u"Weekly", frequencyTexts()},
+        {u"P45TaxYear", u"08/09", taxYearTexts()},
         {u"P45TaxCode", u"543L", {}, true},
-        {u"Frequency", u"Monthly", kFrequencies},
-        {u"TaxYear", u"08/09", kTaxYears},
+        {u"Frequency", u"Monthly", frequencyTexts()},
+        {u"TaxYear", u"08/09", taxYearTexts()},
         {u"TaxCode", u"543L", {}, true},
         {u"TaxBasis", u"", {u""_qs, u"W1"_qs, u"W2"_qs, u"W4"_qs, u"M1"_qs}},
-        {u"NICode",
-         u"A ",
-         {u"A "_qs, u"B "_qs, u"C "_qs, u"D "_qs, u"E "_qs, u"F "_qs, u"G "_qs, u"S "_qs, u"J "_qs,
-          u"L "_qs, u"X "_qs}},
+        {u"NICode", u"A ", niCodeTexts()},
         {u"NIMethod", u"Exact", {u"Exact"_qs, u"Table"_qs}},
         {u"WorkingDays", u"260", {}},
         {u"WorkingHours", u"40.00", {}},
@@ -50,11 +46,6 @@ const Key* find(const QString& name) {
 }
 
 }  // namespace
-
-QString defaultSetting(const QString& key) {
-    const Key* found = find(key);
-    return found ? QString::fromUtf16(found->fallback) : QString();
-}
 
 QString readSetting(const Settings& settings, const QString& key) {
     const Key* found = find(key);

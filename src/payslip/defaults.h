@@ -9,7 +9,6 @@ namespace levyline::payslip {
 // The user's saved defaults (section "Defalts"). Every reader passes the key's own default, and a
 // value of another form than the key takes (a list entry that is not in its list, a tax code
 // that is no tax code, a Boolean that is neither "True" nor "False") reads as that default.
-QString defaultSetting(const QString& key);
 QString readSetting(const Settings& settings, const QString& key);
 
 }  // namespace levyline::payslip

@@ -12,12 +12,7 @@ constexpr int kPassLimit = 100;
 
 // A figure as the "Fixed" format shows it: two decimals, halves away from zero.
 QString fixedTwo(double value) {
-    return decimalText(
-        formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::HalfAwayFromZero));
-}
-
-formula::Decimal toPence(double value) {
-    return formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::HalfAwayFromZero);
+    return decimalText(penceHalfAway(value));
 }
 
 }  // namespace
@@ -54,7 +49,7 @@ bool Payslip::RunNetToGross(const NetToGrossRequest& request) {
     for (int r = 0; r < kPaymentRows; ++r) {
         const GridRow& payment = data_.payments[r];
         if (r == workingRow || payment.amount.isEmpty() || payment.name.startsWith(u'*')) continue;
-        otherPay += strictNumber(payment.amount, locale()).value_or(0.0);
+        otherPay += moneyValue(payment.amount).value_or(0.0);
     }
     if (request.taxBack && workingRow >= kPaymentRows - 1) {
         // The tax-back payment goes into the row after the working row, and there is none.
@@ -94,7 +89,7 @@ void Payslip::Net2Gross(double wanted) {
     double taxBack = 0;
     const int r = data_.NetToGrossRow;
     for (int n = 1;; ++n) {
-        const formula::Decimal shown = toPence(taxBack + x);
+        const formula::Decimal shown = penceHalfAway(taxBack + x);
         setField(Field::TotalPayments, poundMoney(taxBack + x) + u' ');
         GridRow& working = data_.payments[r];
         working.name = data_.NetToGrossTitle;

@@ -11,25 +11,13 @@
 #include "payslip/amounts.h"
 #include "payslip/code_checks.h"
 #include "payslip/defaults.h"
+#include "payslip/tax_years.h"
 
 namespace levyline::payslip {
 
 namespace {
 
 using Field = P45Calculator::Field;
-
-// A pay date as the user may type it: the locale's short date, or day, month and four-digit year
-// joined by "/", "-" or ".". The validation accepts only the ones with "/" but tells a date in
-// another tax year from a text that is no date at all.
-QDate readPayDate(const QString& text, const QLocale& locale) {
-    const QString trimmed = text.trimmed();
-    QDate date = locale.toDate(trimmed, QLocale::ShortFormat);
-    for (const char* picture : {"dd/MM/yyyy", "dd-MM-yyyy", "dd.MM.yyyy", "yyyy-MM-dd"}) {
-        if (date.isValid()) break;
-        date = QDate::fromString(trimmed, QString::fromLatin1(picture));
-    }
-    return date;
-}
 
 // "d-mmm" with the English month abbreviations, whatever the locale calls the months.
 QString dayAndMonth(QDate date) {
@@ -39,19 +27,10 @@ QString dayAndMonth(QDate date) {
     return QString::number(date.day()) + u'-' + QString::fromLatin1(kMonths[date.month() - 1]);
 }
 
-// The engines read figures as plain decimals ("1234.5", "N/A" when a step failed).
-std::optional<double> engineFigure(const QString& text) {
-    return moneyValue(text);
-}
-
-// A figure as the comparison with the tax paid takes it: rounded to pence by the money picture,
-// then counted in four-decimal fixed point.
-std::optional<std::int64_t> tenThousandths(double value) {
-    const std::optional<double> rounded = moneyValue(money(value));
-    if (!rounded) return std::nullopt;
-    const std::optional<formula::Fixed> fixed = fixedOf(*rounded);
-    if (!fixed) return std::nullopt;
-    return fixed->raw();
+// A figure as the comparison with the tax paid takes it: rounded to pence as the money picture
+// rounds, in four-decimal fixed point.
+std::optional<formula::Fixed> inPence(double value) {
+    return formula::Fixed::fromOperandText(formula::numberText(penceHalfAway(value)));
 }
 
 }  // namespace
@@ -74,26 +53,11 @@ P45Calculator::P45Calculator(P45Services services)
     : services_(std::move(services)), calendar_(services_.locale) {}
 
 QString P45Calculator::frequencyWord(int index) {
-    switch (index) {
-        case kWeekly:
-            return QStringLiteral("Weekly");
-        case kFortnightly:
-            return QStringLiteral("Fortnightly");
-        case kLunar:
-            return QStringLiteral("Lunar");
-        case kMonthly:
-            return QStringLiteral("Monthly");
-        default:
-            return QString();
-    }
+    return index >= 0 && index < frequencyTexts().size() ? frequencyTexts().at(index) : QString();
 }
 
 QString P45Calculator::standardTaxCode(const QString& taxYear) {
-    if (taxYear == u"05/06") return QStringLiteral("489L");
-    if (taxYear == u"06/07") return QStringLiteral("503L");
-    if (taxYear == u"07/08") return QStringLiteral("522L");
-    if (taxYear == u"08/09") return QStringLiteral("543L");
-    return QString();
+    return payslip::standardTaxCode(taxYear);
 }
 
 QString P45Calculator::infoText() {
@@ -124,8 +88,12 @@ QString P45Calculator::taxNumberCaption() const {
     }
 }
 
+// A total as the user typed it in the locale's format, or as the money picture wrote it when the
+// field was left.
 std::optional<double> P45Calculator::figure(Field field) const {
-    return strictNumber(texts_[index(field)], services_.locale);
+    const QString& text = texts_[index(field)];
+    if (const auto typed = strictNumber(text, services_.locale)) return typed;
+    return moneyValue(text);
 }
 
 void P45Calculator::setText(Field field, const QString& text) {
@@ -194,8 +162,7 @@ void P45Calculator::loadDefaults() {
     selectSavedFrequency();
     // The list is filled once; later a new payslip leaves the year as the user chose it.
     if (taxYears_.isEmpty()) {
-        taxYears_ = {QStringLiteral("08/09"), QStringLiteral("07/08"), QStringLiteral("06/07"),
-                     QStringLiteral("05/06")};
+        taxYears_ = taxYearTexts();
         selectTaxYear(readSetting(services_.settings, QStringLiteral("P45TaxYear")));
     }
     setText(Field::TaxCode, readSetting(services_.settings, QStringLiteral("P45TaxCode")));
@@ -233,7 +200,7 @@ bool P45Calculator::ValidateP45Input() {
     const bool lunarEight = frequency_ == kLunar && period == 8;
     payDateVisible_ = (frequency_ == kMonthly && (period == 2 || period == 6)) || lunarEight;
     const QString& payDate = texts_[index(Field::PayDate)];
-    const QDate date = readPayDate(payDate, locale);
+    const QDate date = calendar_.payDateOf(payDate);
     marks_[index(Field::PayDate)] = false;
     if (payDateVisible_) {
         UpdateP45DateSpan();
@@ -316,7 +283,7 @@ void P45Calculator::UpdateP45DateSpan() {
     dateSpan_ = span(first, calendar_.WeekEnd());
     if (frequency_ == kLunar && period == 8) {
         const QString& payDate = texts_[index(Field::PayDate)];
-        if (readPayDate(payDate, services_.locale).isValid()) payslipDate_ = payDate;
+        if (calendar_.payDateOf(payDate).isValid()) payslipDate_ = payDate;
     } else {
         payslipDate_ = lastWeek;
     }
@@ -330,7 +297,9 @@ void P45Calculator::Calculate() {
 
     // Every calculation makes the tax year's three engines, as the payslip does; only the income
     // tax engine is used here.
-    const std::string year = (QStringLiteral("20") + taxYear_.left(2)).toStdString();
+    const std::optional<std::string> engineYearText = engineYear(taxYear_);
+    if (!engineYearText) return;
+    const std::string& year = *engineYearText;
     EngineFactory& engines = services_.engines;
     [[maybe_unused]] const std::unique_ptr<CalcEngine> ni = engines.create("NIClass" + year);
     const std::unique_ptr<CalcEngine> tax = engines.create("TaxClass" + year);
@@ -341,11 +310,7 @@ void P45Calculator::Calculate() {
     const double period = leadingNumber(periodText);
     tax->set("period_number",
              period == 54 || period == 56 ? decimalText(period) : QStringLiteral("0"));
-    // The engines read day/month/year whatever the user's locale writes.
-    const QDate payslipDate = readPayDate(payslipDate_, services_.locale);
-    tax->set("payslip_date", payslipDate.isValid()
-                                 ? payslipDate.toString(QStringLiteral("dd/MM/yyyy"))
-                                 : payslipDate_);
+    tax->set("payslip_date", calendar_.engineDateText(payslipDate_));
     const QString& taxCode = texts_[index(Field::TaxCode)];
     tax->set("tax_code", taxCode);
     switch (frequency_) {
@@ -372,7 +337,7 @@ void P45Calculator::Calculate() {
         result_ = poundMoney(0);
     } else {
         tax->Run();
-        const std::optional<double> liability = engineFigure(tax->get("tax_liability"));
+        const std::optional<double> liability = engineNumber(tax->get("tax_liability"));
         // The engine has already told the user why it could not work the figure out.
         if (tax->failed() || !liability) {
             result_.clear();
@@ -385,26 +350,27 @@ void P45Calculator::Calculate() {
             tax->set("tax_liability", QStringLiteral("0"));
         }
         // A K code may not take more than half the pay: the limit is shown instead.
-        const QString limit = tax->get("max_tax_deductible");
-        if (tax->get("tax_code_letter") == u"K" &&
-            leadingNumber(tax->get("tax_liability")) > leadingNumber(limit)) {
-            result_ = money(leadingNumber(limit));
+        const std::optional<double> limit = engineNumber(tax->get("max_tax_deductible"));
+        const std::optional<double> charged = engineNumber(tax->get("tax_liability"));
+        if (tax->get("tax_code_letter") == u"K" && limit && charged && *charged > *limit) {
+            result_ = money(*limit);
         }
     }
 
     const std::optional<double> paid = figure(Field::TotalTax);
     const std::optional<double> shown = moneyValue(result_);
     if (texts_[index(Field::TotalTax)].isEmpty() || !paid || !shown) return;
-    const std::optional<std::int64_t> calculated = tenThousandths(*shown);
-    const std::optional<std::int64_t> taxPaid = tenThousandths(*paid);
-    if (!calculated || !taxPaid || *calculated == *taxPaid) return;
-    const bool higher = *calculated > *taxPaid;
-    const formula::Fixed difference =
-        formula::Fixed::fromRaw(higher ? *calculated - *taxPaid : *taxPaid - *calculated);
+    const std::optional<formula::Fixed> calculated = inPence(*shown);
+    const std::optional<formula::Fixed> taxPaid = inPence(*paid);
+    if (!calculated || !taxPaid || calculated->raw() == taxPaid->raw()) return;
+    const bool higher = calculated->raw() > taxPaid->raw();
+    const std::optional<formula::Fixed> difference =
+        higher ? subtract(*calculated, *taxPaid) : subtract(*taxPaid, *calculated);
+    if (!difference) return;
     // The result is on show behind the message.
     if (observer_) observer_->changed();
     services_.messages.show(QStringLiteral("The calculated result is £") +
-                            QString::fromStdU32String(difference.text()) +
+                            QString::fromStdU32String(difference->text()) +
                             (higher ? QStringLiteral(" Higher") : QStringLiteral(" Lower")));
 }
 
@@ -412,8 +378,7 @@ void P45Calculator::CopyP45() {
     Notice notice(*this);
     // Both amounts as money with the pound sign when they are numbers, as they stand otherwise
     // (an empty result before the first calculation stays empty).
-    const auto pounds = [this](const QString& text) {
-        const std::optional<double> value = strictNumber(text, services_.locale);
+    const auto pounds = [](const QString& text, std::optional<double> value) {
         return value ? poundMoney(*value) : text;
     };
     const QStringList lines = {
@@ -421,9 +386,10 @@ void P45Calculator::CopyP45() {
         QStringLiteral("Frequency: ") + frequencyWord(frequency_),
         QStringLiteral("Period: ") + texts_[index(Field::Period)],
         QStringLiteral("Tax Code: ") + texts_[index(Field::TaxCode)],
-        QStringLiteral("Total Pay to Date: ") + pounds(texts_[index(Field::TotalPay)]),
+        QStringLiteral("Total Pay to Date: ") +
+            pounds(texts_[index(Field::TotalPay)], figure(Field::TotalPay)),
         QString(),
-        QStringLiteral("Amount Due: ") + pounds(result_),
+        QStringLiteral("Amount Due: ") + pounds(result_, moneyValue(result_)),
     };
     services_.clipboard.setText(lines.join(QStringLiteral("\r\n")));
 }

@@ -3,6 +3,7 @@
 #include "payslip/amounts.h"
 #include "payslip/code_checks.h"
 #include "payslip/defaults.h"
+#include "payslip/tax_years.h"
 
 namespace levyline::payslip {
 
@@ -40,15 +41,6 @@ const char16_t* const kCumulativeLabels[kCumulativeRows] = {
     u"Pension EE",
 };
 
-// The standard tax code of a tax year, chosen with the year.
-QString standardCode(const QString& taxYear) {
-    if (taxYear == u"05/06") return QStringLiteral("489L");
-    if (taxYear == u"06/07") return QStringLiteral("503L");
-    if (taxYear == u"07/08") return QStringLiteral("522L");
-    if (taxYear == u"08/09") return QStringLiteral("543L");
-    return {};
-}
-
 int index(Field field) {
     return static_cast<int>(field);
 }
@@ -68,13 +60,11 @@ QString p11Name(P11 value) {
 }
 
 const QStringList& Payslip::frequencies() {
-    static const QStringList list = {u"Weekly"_qs, u"Fortnightly"_qs, u"Lunar"_qs, u"Monthly"_qs};
-    return list;
+    return frequencyTexts();
 }
 
 const QStringList& Payslip::taxYears() {
-    static const QStringList list = {u"08/09"_qs, u"07/08"_qs, u"06/07"_qs, u"05/06"_qs};
-    return list;
+    return taxYearTexts();
 }
 
 const QStringList& Payslip::advanceWeeks() {
@@ -87,9 +77,7 @@ const QStringList& Payslip::advanceWeeks() {
 }
 
 const QStringList& Payslip::niCodes() {
-    static const QStringList list = {u"A "_qs, u"B "_qs, u"C "_qs, u"D "_qs, u"E "_qs, u"F "_qs,
-                                     u"G "_qs, u"S "_qs, u"J "_qs, u"L "_qs, u"X "_qs};
-    return list;
+    return niCodeTexts();
 }
 
 Payslip::Payslip(PayslipServices services) : services_(services), calendar_(services.locale) {
@@ -145,7 +133,7 @@ void Payslip::changed(Field field) {
             break;
         case Field::TaxYear: {
             ValidatePayslipInput();
-            const QString code = standardCode(text(Field::TaxYear));
+            const QString code = standardTaxCode(text(Field::TaxYear));
             if (!code.isEmpty()) setField(Field::Code, code);
             payslipDateStep(Field::TaxYear);
             ValidatePayslipInput();
@@ -272,18 +260,6 @@ void Payslip::selectTab(Tab tab) {
 // --- Validation and the next period
 // ---------------------------------------------------------------
 
-namespace {
-
-// A pay date as the header takes it: ten characters, a day/month/year date, with "/".
-QDate payDateOf(const TaxCalendar& calendar, const QString& text) {
-    if (text.size() != 10) return {};
-    QString date = text;
-    date.replace(u'-', u'/').replace(u'.', u'/');
-    return calendar.dateOf(date);
-}
-
-}  // namespace
-
 // Next, Store, Store as and Print are offered only while the results on screen belong to the
 // inputs on screen.
 void Payslip::offerActions() {
@@ -294,7 +270,6 @@ void Payslip::offerActions() {
     for (Tool tool : {Tool::NetToGross, Tool::Recall, Tool::Remove}) {
         data_.toolEnabled[static_cast<int>(tool)] = true;
     }
-    data_.nextEnabled = calculated;
 }
 
 bool Payslip::ValidatePayslipInput() {
@@ -319,11 +294,11 @@ bool Payslip::ValidatePayslipInput() {
     const QString& frequency = text(Field::Frequency);
     const double period = leadingNumber(text(Field::Period));
     const QString& payDate = text(Field::PayDate);
+    const QDate date = calendar_.payDateOf(payDate);
     const bool lunarEight = frequency == u"Lunar" && period == 8;
     const bool monthTwoOrSix = frequency == u"Monthly" && (period == 6 || period == 2);
     if (lunarEight || monthTwoOrSix) {
         data_.payDateVisible = true;
-        const QDate date = payDateOf(calendar_, payDate);
         if (date.isValid() && payDate.contains(u'/')) {
             // Four-weekly period 8 paid before 18 May takes the start-of-year parameters.
             if (lunarEight) {
@@ -339,16 +314,10 @@ bool Payslip::ValidatePayslipInput() {
     } else {
         data_.payDateVisible = false;
     }
-    if (data_.payDateVisible) {
-        const QDate date = payDateOf(calendar_, payDate);
-        if (date.isValid()) {
-            if (TaxCalendar::IsDateInTaxYear(text(Field::TaxYear), date)) {
-                data_.payDateValid = true;
-            } else {
-                data_.payDateValid = false;
-                result = false;
-            }
-        }
+    if (data_.payDateVisible && date.isValid()) {
+        // A date outside the tax year is marked even when it was acceptable as a date.
+        data_.payDateValid = TaxCalendar::IsDateInTaxYear(text(Field::TaxYear), date);
+        if (!data_.payDateValid) result = false;
     }
     data_.calcEnabled = result;
     controlsChanged();
@@ -442,6 +411,7 @@ void Payslip::Reset(int kind) {
         data_.deductionInputs.fill(DeductionInputs{});
         data_.p11.fill(QString());
         LoadDefaults();
+        observer_->payslipCleared();
         observer_->gridChanged(Grid::Payments);
         observer_->gridChanged(Grid::Deductions);
     }
@@ -534,25 +504,62 @@ void Payslip::editFlag(Grid grid, int r, int column, bool set) {
 
 void Payslip::editAmount(Grid grid, int r, const QString& amount) {
     if (!validRow(grid, r)) return;
-    row(grid, r).amount = amount;
+    row(grid, r).amount = enteredAmount(amount, locale());
     cellEdited(grid, r, 3);
 }
 
 void Payslip::chooseCode(Grid grid, int r, const QString& title) {
     if (!validRow(grid, r) || title == u" Custom") return;
+    const CodeType type = grid == Grid::Payments ? CodeType::Payment : CodeType::Deduction;
+    const std::optional<CodeDefinition> code =
+        findCode(services_.codes.codes(type), title, Qt::CaseInsensitive);
+    auto set = [&code](QString CodeDefinition::*flag) { return code && (*code).*flag == u"Y"; };
+    auto yes = [&set](QString CodeDefinition::*flag) {
+        return set(flag) ? QStringLiteral("Y") : QString();
+    };
     GridRow& chosen = row(grid, r);
+    chosen.flag1 = set(&CodeDefinition::taxable);
+    chosen.flag2 = set(&CodeDefinition::niable);
     if (grid == Grid::Payments) {
-        chosen.flag1 = PaymentIsTaxable(title);
-        chosen.flag2 = PaymentIsNIable(title);
-        data_.paymentInputs[r].penable = PaymentIsPensionable(title);
+        data_.paymentInputs[r].penable = yes(&CodeDefinition::penable);
     } else {
-        chosen.flag1 = DeductionIsTaxable(title);
-        chosen.flag2 = DeductionIsNIable(title);
-        data_.deductionInputs[r].penable = DeductionIsPensionable(title);
-        data_.deductionInputs[r].pens = DeductionIsPensionScheme(title);
+        data_.deductionInputs[r].penable = yes(&CodeDefinition::penable);
+        data_.deductionInputs[r].pens = yes(&CodeDefinition::pensScheam);
     }
     chosen.name = title;
     observer_->gridChanged(grid);
+}
+
+void Payslip::enterName(Grid grid, int r, const QString& name) {
+    // A stored code brings its flags; any other name is only the row's name.
+    const CodeType type = grid == Grid::Payments ? CodeType::Payment : CodeType::Deduction;
+    if (name != u" Custom" && findCode(services_.codes.codes(type), name, Qt::CaseInsensitive)) {
+        chooseCode(grid, r, name);
+    } else {
+        editName(grid, r, name);
+    }
+}
+
+CodeDialogRow Payslip::openRowInCodeDialog(Grid grid, int r, bool custom) {
+    CodeDialogRow shown;
+    if (!validRow(grid, r)) return shown;
+    const GridRow& opened = row(grid, r);
+    shown.title = opened.name;
+    shown.taxable = opened.flag1;
+    shown.niable = opened.flag2;
+    if (grid == Grid::Payments) {
+        shown.pensionable = data_.paymentInputs[r].penable == u"Y";
+    } else {
+        // The deduction's pension flags become those of the code that bears its name.
+        DeductionInputs& inputs = data_.deductionInputs[r];
+        inputs.penable = DeductionIsPensionable(opened.name);
+        inputs.pens = DeductionIsPensionScheme(opened.name);
+        shown.pensionable = inputs.penable == u"Y";
+        shown.pensionScheme = inputs.pens == u"Y";
+    }
+    // Chosen as " Custom", the row shows no name while the dialog is open.
+    if (custom) setRowName(grid, r, QString());
+    return shown;
 }
 
 void Payslip::insertRow(Grid grid, int r, const QString& title, bool flag1, bool flag2,
@@ -598,7 +605,7 @@ void Payslip::UpdateTotalPayments() {
     double sum = 0;
     for (const GridRow& payment : data_.payments) {
         if (payment.amount.isEmpty() || payment.name.startsWith(u'*')) continue;
-        if (const auto amount = strictNumber(payment.amount, locale())) sum = *amount + sum;
+        if (const auto amount = moneyValue(payment.amount)) sum = *amount + sum;
     }
     setField(Field::TotalPayments, poundMoney(sum));
 }
@@ -608,10 +615,10 @@ void Payslip::UpdateTotalDeductions() {
     double sum = 0;
     for (const GridRow& deduction : data_.deductions) {
         if (deduction.amount.isEmpty()) continue;
-        if (const auto amount = strictNumber(deduction.amount, locale())) sum = *amount + sum;
+        if (const auto amount = moneyValue(deduction.amount)) sum = *amount + sum;
     }
     for (Field field : {Field::PayeTax, Field::EmployeeNI}) {
-        if (const auto figure = strictNumber(text(field), locale())) sum += *figure;
+        if (const auto figure = moneyValue(text(field))) sum += *figure;
     }
     setField(Field::TotalDeductions, poundMoney(sum));
 }
@@ -658,11 +665,15 @@ QString Payslip::DeductionIsPensionScheme(const QString& title) const {
 
 // --- Cumulatives ---------------------------------------------------------------------------------
 
-void Payslip::editCumulative(int r, const QString& figure) {
+bool isEditableCumulativeRow(int row) {
     // Only the brought-forward figures can be corrected; "K Not Coll." never.
-    const bool editable = (r >= kGrossPayRow && r <= kNatInsEERow) || r == kPensionEERow;
-    if (data_.cumulativesView != 0 || !editable) return;
-    data_.cumulatives[r] = figure;
+    return (row >= kGrossPayRow && row <= kNatInsEERow) || row == kPensionEERow;
+}
+
+void Payslip::editCumulative(int r, const QString& figure) {
+    if (data_.cumulativesView != 0 || !isEditableCumulativeRow(r)) return;
+    // A figure typed as "1,000" is kept as 1000, the form every reader of the figures takes.
+    data_.cumulatives[r] = enteredAmount(figure, locale());
     observer_->gridChanged(Grid::Cumulatives);
 }
 
@@ -686,12 +697,11 @@ void Payslip::showView(int k) {
     const QString& rebateEE = toDate(ToDate::NIRebateEE)[k];
     if (k == 0) {
         // A "0" before the text makes an empty figure read as 0.
-        if (const auto figure = strictNumber(u'0' + rebate, locale())) data_.NI_Rebate = *figure;
-        if (const auto figure = strictNumber(u'0' + rebateEE, locale()))
-            data_.NI_Rebate_EE = *figure;
+        if (const auto figure = moneyValue(u'0' + rebate)) data_.NI_Rebate = *figure;
+        if (const auto figure = moneyValue(u'0' + rebateEE)) data_.NI_Rebate_EE = *figure;
     } else {
         data_.NI_Rebate = leadingNumber(rebate);
-        if (const auto figure = strictNumber(rebateEE, locale())) data_.NI_Rebate_EE = *figure;
+        if (const auto figure = moneyValue(rebateEE)) data_.NI_Rebate_EE = *figure;
     }
     observer_->gridChanged(Grid::Cumulatives);
 }

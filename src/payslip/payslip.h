@@ -127,6 +127,18 @@ inline constexpr ShownPair kShownPairs[] = {
     {kKNotCollRow, ToDate::KNotColl}, {kPensionEERow, ToDate::PensionEE},
 };
 
+// Whether the user may correct the brought-forward figure of a cumulatives row.
+bool isEditableCumulativeRow(int row);
+
+// A grid row as the code dialog opens it: the row's name and its ticks.
+struct CodeDialogRow {
+    QString title;
+    bool taxable = false;
+    bool niable = false;
+    bool pensionable = false;
+    bool pensionScheme = false;
+};
+
 struct PayslipHeader {
     QString Display_Name;
     QString Title;
@@ -215,7 +227,6 @@ struct PayslipData {
     bool payDateVisible = false;
     bool advVisible = false;
     bool calcEnabled = false;
-    bool nextEnabled = false;
     std::array<bool, kToolCount> toolEnabled{};
     bool wksEnabled = false;
     bool directorBasisEnabled = false;
@@ -236,6 +247,8 @@ class PayslipObserver {
     virtual void tabChanged(Tab) {}
     // One Net to Gross pass done, or the progress panel shown or hidden.
     virtual void netToGrossProgress() {}
+    // A new payslip has been started (everything cleared).
+    virtual void payslipCleared() {}
 };
 
 struct PayslipServices {
@@ -310,8 +323,16 @@ class Payslip {
     void editName(Grid grid, int row, const QString& name);
     void editFlag(Grid grid, int row, int column, bool set);
     void editAmount(Grid grid, int row, const QString& amount);
-    // A code chosen from a grid's drop-down ("Custom" opens the code dialog: the window's part).
+    // A code chosen from a grid's drop-down: the row takes its title and its flags ("Custom"
+    // opens the code dialog: the window's part).
     void chooseCode(Grid grid, int row, const QString& title);
+    // A name typed into a row: a stored code's title is chosen as that code, any other name is
+    // only the row's name.
+    void enterName(Grid grid, int row, const QString& name);
+    // A row opened in the code dialog (by a right click, or chosen as " Custom"): what the dialog
+    // shows. A deduction row takes the pension flags of the code that bears its name; a row
+    // chosen as " Custom" shows no name while the dialog is open.
+    CodeDialogRow openRowInCodeDialog(Grid grid, int row, bool custom);
     // A row filled by the code dialog: name, the two flags and the row's pension texts
     // ("Y" or "N"; `pens` for deductions only). The amount is not touched.
     void insertRow(Grid grid, int row, const QString& title, bool flag1, bool flag2,

@@ -63,6 +63,18 @@ QDate TaxCalendar::dateOf(const QString& text) const {
     return QDate::fromString(text.trimmed(), readPattern_);
 }
 
+QDate TaxCalendar::payDateOf(const QString& text) const {
+    if (text.size() != 10) return {};
+    QString date = text;
+    date.replace(u'-', u'/').replace(u'.', u'/');
+    return dateOf(date);
+}
+
+QString TaxCalendar::engineDateText(const QString& text) const {
+    const QDate date = dateOf(text);
+    return date.isValid() ? date.toString(u"dd/MM/yyyy"_qs) : text;
+}
+
 int TaxCalendar::WeekNumberOfDate(const QString& text) {
     const QDate date = dateOf(text);
     if (!date.isValid()) return 0;

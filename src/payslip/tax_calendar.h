@@ -20,7 +20,6 @@ QString ShortDatePattern(const QLocale& locale);
 class TaxCalendar {
   public:
     explicit TaxCalendar(const QLocale& locale = QLocale());
-    const QString& pattern() const { return pattern_; }
 
     // The tax week of a date text, and the first and last day of that week in WeekStart() and
     // WeekEnd(). A text that is no date gives 0 and changes nothing.
@@ -48,6 +47,12 @@ class TaxCalendar {
 
     QString dateText(QDate date) const;
     QDate dateOf(const QString& text) const;
+    // A pay date as the header and the P45 take it: ten characters, day, month and year in the
+    // locale's order, joined by "/", "-" or "."; an invalid date for anything else.
+    QDate payDateOf(const QString& text) const;
+    // A date text of the payslip as the engines read it, day/month/year ("06/04/2008"), whatever
+    // the locale's order; a text that is no date is handed on as it stands.
+    QString engineDateText(const QString& text) const;
 
   private:
     QString pattern_;

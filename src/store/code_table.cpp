@@ -23,7 +23,7 @@ const char* const kListCodes =
     "SELECT rowid, \"Code Title\", Taxable, NIable, Penable, PensScheam, Pens_EE, Pens_EE_Type, "
     "Pens_ER, Pens_ER_Type, Pens_Disgard, Pens_Disgard_Type FROM SYS_Code "
     "WHERE Payroll_SYS LIKE ? AND \"Code Type\" LIKE ? AND Permanent_Temp LIKE ? "
-    "ORDER BY \"Code Title\", rowid";
+    "ORDER BY \"Code Title\" COLLATE NOCASE, rowid";
 
 const char* const kInsertCode =
     "INSERT INTO SYS_Code (Payroll_SYS, Code, \"Code Title\", \"Code Type\", \"Table Name\", "
@@ -55,11 +55,11 @@ QString written(const QString& value) {
 }
 
 // Every field of the table in the order in which a code is written.
-QVariantList fieldValues(const CodeDefinition& code, const QString& title) {
+QVariantList fieldValues(const CodeDefinition& code) {
     return {
         1,
         0,
-        written(title),
+        written(code.title),
         typeLetter(code.type),
         code.type == CodeType::Payment ? QStringLiteral("tblPayments")
                                        : QStringLiteral("tblDeductions"),
@@ -133,8 +133,11 @@ bool listCodes(const QSqlDatabase& database, CodeType type, std::vector<ListedCo
 // The comparison is made here rather than in SQL: SQLite's own case folding knows only the
 // letters A to Z, and a title is compared as a whole, never as a pattern.
 const ListedCode* findListed(const std::vector<ListedCode>& list, const QString& title) {
-    for (const ListedCode& listed : list) {
-        if (listed.code.title.compare(title, Qt::CaseInsensitive) == 0) return &listed;
+    // The same title in another letter case is taken only when the exact title is not there.
+    for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (const ListedCode& listed : list) {
+            if (listed.code.title.compare(title, cs) == 0) return &listed;
+        }
     }
     return nullptr;
 }
@@ -190,15 +193,15 @@ bool CodeTable::store(const CodeDefinition& code) {
     std::vector<ListedCode> list;
     QString error;
     if (listCodes(database_, code.type, list, error)) {
-        QSqlQuery query(database_);
-        QVariantList values = fieldValues(code, title);
+        CodeDefinition stored = code;
+        stored.title = title;
         if (const ListedCode* found = findListed(list, title)) {
+            QSqlQuery query(database_);
+            QVariantList values = fieldValues(stored);
             values.push_back(found->rowId);
             if (execute(query, QString::fromLatin1(kUpdateCode), values, error)) return true;
-        } else {
-            CodeDefinition added = code;
-            added.title = title;
-            if (insertCode(database_, added, error)) return true;
+        } else if (insertCode(database_, stored, error)) {
+            return true;
         }
     }
     lastError_ = QStringLiteral("The code \"%1\" could not be stored: %2").arg(title, error);
@@ -221,7 +224,7 @@ bool CodeTable::remove(CodeType type, const QString& title) {
 
 bool insertCode(QSqlDatabase& database, const CodeDefinition& code, QString& error) {
     QSqlQuery query(database);
-    return execute(query, QString::fromLatin1(kInsertCode), fieldValues(code, code.title), error);
+    return execute(query, QString::fromLatin1(kInsertCode), fieldValues(code), error);
 }
 
 }  // namespace levyline::store

@@ -54,9 +54,9 @@ void dropConnection() {
 // SQLite always creates a missing file when it opens one for writing, unless it is given a URI
 // with "mode=rw"; a database named on the command line must never be created by mistake, not
 // even when the file disappears between the check and the opening.
-QString sqliteUri(const QString& path, bool create) {
+QString sqliteUri(const QString& path) {
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-           (create ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw"));
+           QStringLiteral("?mode=rw");
 }
 
 // The two " Custom" codes, as the code dialog writes a new code with nothing filled in. The
@@ -132,10 +132,20 @@ QString checkCodeTable(QSqlDatabase& database, const QString& path) {
 // Opens the connection made by `open` and, for a new file, creates the code table; for a file
 // that was there, checks it without writing. Empty on success, otherwise why it failed.
 QString openConnection(const QString& path, bool create) {
+    if (create) {
+        // The empty file is made here first, so that the file removed after a failure is always
+        // one this program made, never one that another program created meanwhile.
+        QFile made(path);
+        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            return QStringLiteral("The database file %1 could not be created: %2")
+                .arg(quoted(path), made.errorString());
+        }
+    }
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
     database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-    database.setDatabaseName(sqliteUri(path, create));
+    database.setDatabaseName(sqliteUri(path));
     if (!database.open()) {
+        if (create) QFile::remove(path);
         return QStringLiteral("The database file %1 could not be %2: %3")
             .arg(quoted(path), create ? QStringLiteral("created") : QStringLiteral("opened"),
                  database.lastError().text());

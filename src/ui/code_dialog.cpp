@@ -125,7 +125,6 @@ CodeDialog::CodeDialog(payslip::Payslip& payslip, store::CodeTable& codes,
     connect(chkPensScheam_, &QCheckBox::toggled, this, &CodeDialog::schemeTicked);
     // A click on the selected entry fills the fields again, as a change of selection does.
     connect(lstMore_, &QListWidget::itemSelectionChanged, this, &CodeDialog::lstMore_Click);
-    connect(lstMore_, &QListWidget::itemClicked, this, &CodeDialog::lstMore_Click);
     connect(CmdStore_, &QPushButton::clicked, this,
             [this] { StoreCode(txtTitle_->text().trimmed()); });
     connect(cmdRemove_, &QPushButton::clicked, this, &CodeDialog::cmdRemove_Click);
@@ -137,32 +136,17 @@ CodeDialog::CodeDialog(payslip::Payslip& payslip, store::CodeTable& codes,
 void CodeDialog::setTitleText(const QString& title) {
     txtTitle_->setText(title);
 }
-QString CodeDialog::titleText() const {
-    return txtTitle_->text();
-}
 void CodeDialog::setTaxable(bool ticked) {
     chkTaxable_->setChecked(ticked);
-}
-bool CodeDialog::taxable() const {
-    return chkTaxable_->isChecked();
 }
 void CodeDialog::setNIable(bool ticked) {
     chkNIable_->setChecked(ticked);
 }
-bool CodeDialog::niable() const {
-    return chkNIable_->isChecked();
-}
 void CodeDialog::setPensionable(bool ticked) {
     chkPensable_->setChecked(ticked);
 }
-bool CodeDialog::pensionable() const {
-    return chkPensable_->isChecked();
-}
 void CodeDialog::setPensionScheme(bool ticked) {
     chkPensScheam_->setChecked(ticked);
-}
-bool CodeDialog::pensionScheme() const {
-    return chkPensScheam_->isChecked();
 }
 
 CodeType CodeDialog::codeType() const {

@@ -32,15 +32,10 @@ class CodeDialog final : public QDialog {
 
     // What the caller may fill before Setup: the title and the four ticks.
     void setTitleText(const QString& title);
-    QString titleText() const;
     void setTaxable(bool ticked);
-    bool taxable() const;
     void setNIable(bool ticked);
-    bool niable() const;
     void setPensionable(bool ticked);
-    bool pensionable() const;
     void setPensionScheme(bool ticked);
-    bool pensionScheme() const;
 
     // 1 Net to Gross, 2 insert a payment, 3 insert a deduction, 4 payment codes, 5 deduction
     // codes. Fills the list and lays the dialog out for the mode; any other number changes

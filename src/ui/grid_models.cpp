@@ -10,8 +10,8 @@ namespace levyline::ui {
 
 using payslip::Grid;
 
-QString shownAmount(const QString& text, const QLocale& locale) {
-    const auto value = payslip::strictNumber(text, locale);
+QString shownAmount(const QString& text) {
+    const auto value = payslip::moneyValue(text);
     return value ? payslip::money(*value) : QString();
 }
 
@@ -58,7 +58,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
             }
             break;
         case kAmount:
-            if (role == Qt::DisplayRole) return shownAmount(shown.amount, payslip_.locale());
+            if (role == Qt::DisplayRole) return shownAmount(shown.amount);
             if (role == Qt::EditRole) return shown.amount;
             if (role == Qt::TextAlignmentRole)
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -74,7 +74,7 @@ bool RowsModel::setData(const QModelIndex& index, const QVariant& value, int rol
     switch (index.column()) {
         case kName:
             if (role != Qt::EditRole) return false;
-            payslip_.editName(grid_, index.row(), value.toString());
+            payslip_.enterName(grid_, index.row(), value.toString());
             return true;
         case kFlag1:
         case kFlag2:
@@ -138,14 +138,14 @@ QVariant CumulativesModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
         case Qt::DisplayRole:
-            return shownAmount(data.cumulatives.at(r), payslip_.locale());
+            return shownAmount(data.cumulatives.at(r));
         case Qt::EditRole:
             return data.cumulatives.at(r);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::BackgroundRole:
             // The rows without a figure of their own, and K Not Coll., are never typed over.
-            if (index.row() >= 6 && index.row() <= payslip::kKNotCollRow)
+            if (!payslip::isEditableCumulativeRow(index.row()))
                 return QBrush(QColor(0x80, 0xDA, 0xE1));
             return {};
         default:
@@ -156,10 +156,7 @@ QVariant CumulativesModel::data(const QModelIndex& index, int role) const {
 bool CumulativesModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || index.column() != kFigure || role != Qt::EditRole) return false;
     if (!editable(index.row())) return false;
-    // A figure typed as "1,000" is kept as 1000, the form every reader of the figure takes.
-    const QString typed = value.toString();
-    const auto figure = payslip::strictNumber(typed, payslip_.locale());
-    payslip_.editCumulative(index.row(), figure ? payslip::decimalText(*figure) : typed);
+    payslip_.editCumulative(index.row(), value.toString());
     return true;
 }
 

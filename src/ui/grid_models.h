@@ -57,7 +57,7 @@ class CumulativesModel final : public QAbstractTableModel {
     payslip::Payslip& payslip_;
 };
 
-// "#,###,##0.00" for a text that is a number in the user's format, else the empty text.
-QString shownAmount(const QString& text, const QLocale& locale);
+// "#,###,##0.00" for an amount or figure of the payslip, else the empty text.
+QString shownAmount(const QString& text);
 
 }  // namespace levyline::ui

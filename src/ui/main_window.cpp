@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -58,13 +60,8 @@ QLabel* caption(const QString& text, QWidget* parent, const char* name = nullptr
 // A drop-down of the grid's code titles in the name column; a name may also be typed.
 class CodeDelegate final : public QStyledItemDelegate {
   public:
-    CodeDelegate(MainWindow& window, payslip::Payslip& payslip, store::CodeTable& codes, Grid grid,
-                 QObject* parent)
-        : QStyledItemDelegate(parent),
-          window_(window),
-          payslip_(payslip),
-          codes_(codes),
-          grid_(grid) {}
+    CodeDelegate(MainWindow& window, store::CodeTable& codes, Grid grid, QObject* parent)
+        : QStyledItemDelegate(parent), window_(window), codes_(codes), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override {
@@ -80,7 +77,10 @@ class CodeDelegate final : public QStyledItemDelegate {
             emit self->commitData(box);
             emit self->closeEditor(box);
         };
-        connect(box, &QComboBox::activated, box, commit);
+        connect(box, &QComboBox::activated, box, [box, commit] {
+            box->setProperty("picked", true);  // a code picked from the list, even the same one
+            commit();
+        });
         connect(box->lineEdit(), &QLineEdit::returnPressed, box, commit);
         return box;
     }
@@ -88,7 +88,7 @@ class CodeDelegate final : public QStyledItemDelegate {
         auto* box = static_cast<QComboBox*>(editor);
         box->setCurrentText(index.data(Qt::EditRole).toString());
     }
-    void setModelData(QWidget* editor, QAbstractItemModel*,
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
         auto* box = static_cast<QComboBox*>(editor);
         const QString title = box->currentText();
@@ -98,13 +98,10 @@ class CodeDelegate final : public QStyledItemDelegate {
             QTimer::singleShot(0, &window_, [this, row] { window_.openRow(grid_, row, true); });
             return;
         }
-        if (title == index.data(Qt::EditRole).toString()) return;
-        // A stored code brings its flags; any other name is typed into the row.
-        if (codes_.find(type(), title)) {
-            payslip_.chooseCode(grid_, row, title);
-        } else {
-            payslip_.editName(grid_, row, title);
-        }
+        // A name typed again unchanged changes nothing; a code picked again takes its flags anew.
+        if (!box->property("picked").toBool() && title == index.data(Qt::EditRole).toString())
+            return;
+        model->setData(index, title, Qt::EditRole);
     }
 
   private:
@@ -113,7 +110,6 @@ class CodeDelegate final : public QStyledItemDelegate {
     }
 
     MainWindow& window_;
-    payslip::Payslip& payslip_;
     store::CodeTable& codes_;
     Grid grid_;
 };
@@ -140,12 +136,11 @@ QTableView* makeGrid(QAbstractItemModel* model, const char* name, QWidget* paren
 
 MainWindow::MainWindow(const WindowSetup& setup, QWidget* parent)
     : QMainWindow(parent),
+      messages_(this),
       ownEngines_(setup.engines ? nullptr
                                 : std::make_unique<payslip::StandardEngineFactory>(messages_)),
-      messages_(this),
       settings_(setup.settings),
-      codes_(setup.codes),
-      systemName_(setup.systemName) {
+      codes_(setup.codes) {
     payslip::EngineFactory& engines = setup.engines ? *setup.engines : *ownEngines_;
     const QLocale locale;
     payslip_ = std::make_unique<payslip::Payslip>(
@@ -206,7 +201,6 @@ MainWindow::~MainWindow() {
 
 void MainWindow::start() {
     payslip_->start();
-    rowPanel_->payslipCleared();
     showAllFields();
     showTab();
     showP45();
@@ -224,9 +218,9 @@ void MainWindow::buildMenus() {
     };
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
     fileMenu_->setObjectName(QStringLiteral("xFile"));
-    tool(fileMenu_, "xNew", QStringLiteral("New"));
-    tool(fileMenu_, "xNext", QStringLiteral("Next"));
-    tool(fileMenu_, "xNet2Gross", QStringLiteral("Net 2 Gross"));
+    xNew_ = tool(fileMenu_, "xNew", QStringLiteral("New"));
+    xNext_ = tool(fileMenu_, "xNext", QStringLiteral("Next"));
+    xNet2Gross_ = tool(fileMenu_, "xNet2Gross", QStringLiteral("Net 2 Gross"));
     tool(fileMenu_, "xExit", QStringLiteral("Exit"));
     editMenu_ = menuBar()->addMenu(QStringLiteral("&Edit"));
     editMenu_->setObjectName(QStringLiteral("xEdit"));
@@ -234,8 +228,8 @@ void MainWindow::buildMenus() {
     definitions->setObjectName(QStringLiteral("PopupBand3"));
     definitionsMenu_ = definitions->menuAction();
     definitionsMenu_->setObjectName(QStringLiteral("xDefanitions"));
-    tool(definitions, "xPayments", QStringLiteral("Payments"));
-    tool(definitions, "xDeductions", QStringLiteral("Deductions"));
+    xPayments_ = tool(definitions, "xPayments", QStringLiteral("Payments"));
+    xDeductions_ = tool(definitions, "xDeductions", QStringLiteral("Deductions"));
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("xHelp"));
     tool(help, "xContents", QStringLiteral("Help Content"));
@@ -293,9 +287,7 @@ QWidget* MainWindow::buildPayslipScreen() {
     cmdNew_->setObjectName(QStringLiteral("cmdNew"));
     connect(cmdCalc_, &QPushButton::clicked, this, [this] { calculate(); });
     connect(cmdNext_, &QPushButton::clicked, this, [this] { payslip_->NextPeriod(); });
-    connect(cmdNew_, &QPushButton::clicked, this, [this] {
-        if (payslip_->New()) rowPanel_->payslipCleared();
-    });
+    connect(cmdNew_, &QPushButton::clicked, this, [this] { payslip_->New(); });
     bottom->addWidget(cmdCalc_);
     bottom->addWidget(cmdNext_);
     bottom->addWidget(cmdNew_);
@@ -392,13 +384,14 @@ QTableView* MainWindow::rowsGrid(RowsModel* model, const char* name, QWidget* pa
                                  bool headings) {
     QTableView* view = makeGrid(model, name, parent, headings);
     const Grid grid = model->grid();
-    view->setItemDelegateForColumn(RowsModel::kName,
-                                   new CodeDelegate(*this, *payslip_, codes_, grid, view));
+    view->setItemDelegateForColumn(RowsModel::kName, new CodeDelegate(*this, codes_, grid, view));
     const int widths[] = {150, 22, 22, 104};
+    int width = 2 * view->frameWidth() + 2;  // and a little room for the last grid line
     for (int column = 0; column < RowsModel::kColumnCount; ++column) {
         view->setColumnWidth(column, widths[column]);
+        width += widths[column];
     }
-    view->setFixedWidth(150 + 22 + 22 + 104 + 2 * view->frameWidth() + 2);
+    view->setFixedWidth(width);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view, model, grid](const QPoint& at) {
@@ -465,6 +458,7 @@ QWidget* MainWindow::buildGrids() {
         value->setObjectName(QStringLiteral("GridText_%1").arg(line));
         value->setAlignment(Qt::AlignRight);
         name->installEventFilter(this);  // a click on a fixed line goes to the deductions
+        fixedLines_[static_cast<std::size_t>(line)] = name;
         for (QLineEdit* box : {name, value}) {
             box->setReadOnly(true);
             box->setStyleSheet(QStringLiteral("background-color: #80DAE1;"));
@@ -520,7 +514,8 @@ QWidget* MainWindow::buildGrids() {
         showMarkers();
     });
     // The row options panel opens in the cumulatives' place and takes no more room than they do.
-    cumulativesArea_->setFixedWidth(cumulatives->sizeHint().width());
+    cumulativesArea_->setFixedWidth(
+        std::max(cumulatives->sizeHint().width(), rowOptions_->minimumSizeHint().width()));
     row->addWidget(cumulativesArea_);
     row->addStretch();
     return area;
@@ -727,16 +722,12 @@ void MainWindow::controlsChanged() {
                                            : QStringLiteral("This Period"));
     const bool running = payslip_->netToGrossRunning();
     cmdCalc_->setEnabled(data.calcEnabled && !running);
-    cmdNext_->setEnabled(data.nextEnabled && !running);
-    auto action = [this](const char* name) {
-        return findChild<QAction*>(QString::fromLatin1(name));
-    };
-    action("xNext")->setEnabled(data.toolEnabled[static_cast<int>(Tool::Next)] && !running);
-    action("xNet2Gross")
-        ->setEnabled(data.toolEnabled[static_cast<int>(Tool::NetToGross)] && !running);
-    action("xPayments")->setEnabled(!running);
-    action("xDeductions")->setEnabled(!running);
-    action("xNew")->setEnabled(!running);
+    cmdNext_->setEnabled(data.toolEnabled[static_cast<int>(Tool::Next)] && !running);
+    xNext_->setEnabled(data.toolEnabled[static_cast<int>(Tool::Next)] && !running);
+    xNet2Gross_->setEnabled(data.toolEnabled[static_cast<int>(Tool::NetToGross)] && !running);
+    xPayments_->setEnabled(!running);
+    xDeductions_->setEnabled(!running);
+    xNew_->setEnabled(!running);
     tabs_->setEnabled(!running);
     optBF_CF_[1]->setEnabled(data.carriedForwardViewEnabled);
     optBF_CF_[static_cast<std::size_t>(data.cumulativesView)]->setChecked(true);
@@ -758,11 +749,9 @@ void MainWindow::showTab() {
     if (!payslip_->netToGrossRunning())
         screens_->setCurrentWidget(payslipTab ? picPayslip_ : picP45_);
     // The File menu's payslip tools belong to the payslip tab, New to the P45 calculator.
-    auto action = [this](const char* name) {
-        return findChild<QAction*>(QString::fromLatin1(name));
-    };
-    action("xNew")->setVisible(!payslipTab);
-    for (const char* name : {"xNext", "xNet2Gross"}) action(name)->setVisible(payslipTab);
+    xNew_->setVisible(!payslipTab);
+    xNext_->setVisible(payslipTab);
+    xNet2Gross_->setVisible(payslipTab);
     definitionsMenu_->setVisible(payslipTab);
 }
 
@@ -780,6 +769,10 @@ void MainWindow::netToGrossProgress() {
 
 void MainWindow::changed() {
     showP45();
+}
+
+void MainWindow::payslipCleared() {
+    rowPanel_->payslipCleared();
 }
 
 void MainWindow::showP45() {
@@ -857,51 +850,40 @@ void MainWindow::ConnectDeductions() {
     deductionsModel_->refresh();
 }
 
-void MainWindow::openCodes(int mode) {
-    CodeDialog dialog(*payslip_, codes_, messages_, this);
-    dialog.codesChanged = [this](payslip::CodeType type) {
+// A code dialog whose stored and removed codes show in the grids' drop-downs.
+std::unique_ptr<CodeDialog> MainWindow::codeDialog() {
+    auto dialog = std::make_unique<CodeDialog>(*payslip_, codes_, messages_, this);
+    dialog->codesChanged = [this](payslip::CodeType type) {
         type == payslip::CodeType::Payment ? ConnectPayments() : ConnectDeductions();
     };
-    dialog.Setup(mode);
-    dialog.exec();
+    return dialog;
+}
+
+void MainWindow::openCodes(int mode) {
+    const auto dialog = codeDialog();
+    dialog->Setup(mode);
+    dialog->exec();
 }
 
 void MainWindow::openRow(Grid grid, int row, bool custom) {
-    const payslip::PayslipData& data = payslip_->data();
-    const auto r = static_cast<std::size_t>(row);
-    const payslip::GridRow& shown =
-        grid == Grid::Payments ? data.payments.at(r) : data.deductions.at(r);
-    const QString name = shown.name;
-    CodeDialog dialog(*payslip_, codes_, messages_, this);
-    dialog.codesChanged = [this](payslip::CodeType type) {
-        type == payslip::CodeType::Payment ? ConnectPayments() : ConnectDeductions();
-    };
-    dialog.Bookmark = row;
-    dialog.setTitleText(name);
-    dialog.setTaxable(shown.flag1);
-    dialog.setNIable(shown.flag2);
-    if (grid == Grid::Payments) {
-        dialog.setPensionable(data.paymentInputs.at(r).penable == u"Y");
-    } else {
-        // The deduction's pension flags are those of the code that bears its name.
-        const payslip::DeductionInputs inputs{payslip_->DeductionIsPensionable(name),
-                                              payslip_->DeductionIsPensionScheme(name)};
-        payslip_->setDeductionInputs(row, inputs);
-        dialog.setPensionable(inputs.penable == u"Y");
-        dialog.setPensionScheme(inputs.pens == u"Y");
-    }
-    // Chosen as " Custom", the row shows no name while the dialog is open.
-    if (custom) payslip_->setRowName(grid, row, QString());
-    dialog.Setup(grid == Grid::Payments ? 2 : 3);
-    dialog.exec();
+    const payslip::CodeDialogRow shown = payslip_->openRowInCodeDialog(grid, row, custom);
+    const auto dialog = codeDialog();
+    dialog->Bookmark = row;
+    dialog->setTitleText(shown.title);
+    dialog->setTaxable(shown.taxable);
+    dialog->setNIable(shown.niable);
+    dialog->setPensionable(shown.pensionable);
+    if (grid == Grid::Deductions) dialog->setPensionScheme(shown.pensionScheme);
+    dialog->Setup(grid == Grid::Payments ? 2 : 3);
+    dialog->exec();
     gridChanged(grid);
 }
 
 void MainWindow::netToGross() {
     if (!payslip_->openNetToGross()) return;
-    CodeDialog dialog(*payslip_, codes_, messages_, this);
-    dialog.Setup(1);
-    dialog.exec();
+    const auto dialog = codeDialog();
+    dialog->Setup(1);
+    dialog->exec();
 }
 
 void MainWindow::openOptions(int row) {
@@ -938,7 +920,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         payslip_->ValidatePayslipInput();
         return true;
     }
-    if (watched->objectName().startsWith(u"Text2_")) {
+    if (std::find(fixedLines_.begin(), fixedLines_.end(), watched) != fixedLines_.end()) {
         deductionsGrid_->setFocus();
         return true;
     }

@@ -33,6 +33,7 @@ class RowPanel;
 
 namespace levyline::ui {
 
+class CodeDialog;
 class CumulativesModel;
 class RowOptionsPanel;
 class RowsModel;
@@ -43,8 +44,6 @@ struct WindowSetup {
     store::CodeTable& codes;
     // The engines; the program's own when null.
     payslip::EngineFactory* engines = nullptr;
-    // The name of the operating system the program runs on.
-    QString systemName;
 };
 
 // The payslip window: the P45 calculator and the payslip on two tabs, the menu bar, the status
@@ -58,8 +57,6 @@ class MainWindow final : public QMainWindow,
     ~MainWindow() override;
 
     payslip::Payslip& payslip() { return *payslip_; }
-    payslip::P45Calculator& p45() { return *p45_; }
-    payslip::Messages& messages() { return messages_; }
 
     // The defaults, a new payslip and its validation, as the program starts.
     void start();
@@ -84,6 +81,8 @@ class MainWindow final : public QMainWindow,
     void netToGrossProgress() override;
     // P45Observer
     void changed() override;
+    void payslipCleared() override;
+    std::unique_ptr<CodeDialog> codeDialog();
 
     void buildMenus();
     QWidget* buildPayslipScreen();
@@ -104,14 +103,13 @@ class MainWindow final : public QMainWindow,
     void openOptions(int row);
     void netToGross();
 
-    std::unique_ptr<payslip::EngineFactory> ownEngines_;
     WindowMessages messages_;
+    std::unique_ptr<payslip::EngineFactory> ownEngines_;
     SystemClock clock_;
     SystemClipboard clipboard_;
     WindowEvents events_;
     payslip::Settings& settings_;
     store::CodeTable& codes_;
-    QString systemName_;
     std::unique_ptr<payslip::Payslip> payslip_;
     std::unique_ptr<payslip::P45Calculator> p45_;
     std::unique_ptr<payslip::RowPanel> rowPanel_;
@@ -164,6 +162,12 @@ class MainWindow final : public QMainWindow,
     QLabel* lblP45Result_ = nullptr;
     QPushButton* cmdP45Calc_ = nullptr;
 
+    std::array<QWidget*, 2> fixedLines_{};
+    QAction* xNew_ = nullptr;
+    QAction* xNext_ = nullptr;
+    QAction* xNet2Gross_ = nullptr;
+    QAction* xPayments_ = nullptr;
+    QAction* xDeductions_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QAction* definitionsMenu_ = nullptr;

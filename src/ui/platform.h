@@ -17,7 +17,6 @@ namespace levyline::ui {
 class WindowMessages final : public payslip::Messages {
   public:
     explicit WindowMessages(QWidget* parent = nullptr) : parent_(parent) {}
-    void setParent(QWidget* parent) { parent_ = parent; }
     void show(const QString& text, payslip::MessageIcon icon) override;
     bool confirm(const QString& text) override;
 

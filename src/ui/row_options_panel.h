@@ -33,8 +33,6 @@ class RowOptionsPanel : public QWidget {
     explicit RowOptionsPanel(payslip::RowPanel& panel, QWidget* parent = nullptr);
     ~RowOptionsPanel() override;
 
-    payslip::RowPanel& panel() { return panel_; }
-
     // Called after the widget has shown a change of the panel: opened, moved to another row,
     // closed, or a row's amount and kind written (repaint the markers and the bar then).
     void setOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }

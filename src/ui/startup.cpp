@@ -5,7 +5,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSysInfo>
+#include <QStandardPaths>
 
 #include "store/code_table.h"
 #include "store/database.h"
@@ -31,8 +31,11 @@ int runProgram(int argc, char** argv) {
     const QString applicationName =
         settingsApplicationName(QApplication::applicationFilePath(), LEVYLINE_VERSION_MAJOR);
 
-    // A second instance for the same user closes at once.
-    QLockFile instance(QDir::temp().filePath(applicationName + QStringLiteral(".lock")));
+    // A second instance for the same user closes at once; other users' instances are no matter.
+    const QString lockFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    QDir().mkpath(lockFolder);
+    QLockFile instance(QDir(lockFolder).filePath(applicationName + QStringLiteral(".lock")));
     if (!instance.tryLock(0)) return 0;
 
     const DatabaseLocation location =
@@ -43,10 +46,10 @@ int runProgram(int argc, char** argv) {
         return 1;
     }
     IniSettings settings(applicationName);
-    store::CodeTable codes(store::Database::connection());
     int result = 0;
     {
-        MainWindow window(WindowSetup{settings, codes, nullptr, QSysInfo::prettyProductName()});
+        store::CodeTable codes(store::Database::connection());
+        MainWindow window(WindowSetup{settings, codes, nullptr});
         window.start();
         // A fixed window without a maximise button, centred on the screen.
         window.setWindowFlag(Qt::WindowMaximizeButtonHint, false);

@@ -717,5 +717,45 @@ TEST(PayslipInvariants, GeneratedPayslipsCalculateConsistently) {
     }
 }
 
+TEST(EndToEnd, FiguresAndEngineDatesDoNotDependOnTheLocale) {
+    // The same monthly 543L payslip of 2,000.00, typed the way each locale writes numbers; the
+    // engines get their dates day/month/year and the totals read the payslip's own figures.
+    // In month 12, with nothing brought forward, the year's free pay covers the pay.
+    struct Case {
+        const char* name;
+        QLocale locale;
+        const char* amount;
+        const char* period;
+        const char* paye;
+        const char* deductions;
+        const char* net;
+    } cases[] = {
+        {"United Kingdom", QLocale(QLocale::English, QLocale::UnitedKingdom), "2,000.00", "1",
+         "309.20", "£479.37", "£1,520.63"},
+        {"United States", QLocale(QLocale::English, QLocale::UnitedStates), "2,000.00", "1",
+         "309.20", "£479.37", "£1,520.63"},
+        {"United States, month 12", QLocale(QLocale::English, QLocale::UnitedStates), "2000", "12",
+         "0.00", "£170.17", "£1,829.83"},
+        {"Germany", QLocale(QLocale::German, QLocale::Germany), "2.000,00", "1", "309.20",
+         "£479.37", "£1,520.63"},
+        {"Sweden", QLocale(QLocale::Swedish, QLocale::Sweden), "2000,00", "1", "309.20", "£479.37",
+         "£1,520.63"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PayslipHarness h(nullptr, c.locale);
+        Payslip& p = h.payslip;
+        p.start();
+        p.setText(Field::Period, QString::fromUtf8(c.period));
+        p.editAmount(Grid::Payments, 0, QString::fromUtf8(c.amount));
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u'|').toStdString();
+        EXPECT_TRUE(h.messages.shown.isEmpty());
+        EXPECT_EQ(p.text(Field::PayeTax), QString::fromUtf8(c.paye));
+        EXPECT_EQ(p.text(Field::EmployeeNI), u"170.17"_qs);
+        EXPECT_EQ(p.text(Field::TotalDeductions), QString::fromUtf8(c.deductions));
+        EXPECT_EQ(p.text(Field::NetPay), QString::fromUtf8(c.net));
+    }
+}
+
 }  // namespace
 }  // namespace levyline::payslip

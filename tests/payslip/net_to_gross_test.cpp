@@ -138,8 +138,9 @@ TEST_F(NetToGross, WorkingRowIsTheFirstEmptyOneAndOtherPayLeavesOutNonPayableRow
     EXPECT_EQ(p.data().NetToGrossRow, 2);
     EXPECT_EQ(p.data().NetToGrossOtherPay, 1100);
     EXPECT_EQ(p.data().payments[2].name, u"Gross Up"_qs);
-    EXPECT_EQ(p.data().payments[0].amount, u"1000.00"_qs);
-    EXPECT_EQ(p.data().payments[3].amount, u"100.00"_qs);
+    // The other rows keep their amounts (kept as the figures typed).
+    EXPECT_EQ(p.data().payments[0].amount, u"1000"_qs);
+    EXPECT_EQ(p.data().payments[3].amount, u"100"_qs);
     EXPECT_EQ(p.text(Field::NetPay), u"£1,500.00"_qs);
     EXPECT_NEAR(moneyFigure(p.data().payments[2].amount) + 1100,
                 moneyFigure(p.text(Field::TotalPayments)), 0.001);
@@ -160,8 +161,8 @@ TEST_F(NetToGross, WithEveryRowFilledThePreviousWorkingRowIsReused) {
     ASSERT_TRUE(p.RunNetToGross(request));
     EXPECT_EQ(p.data().NetToGrossRow, kPaymentRows - 1);
     EXPECT_EQ(p.data().payments[kPaymentRows - 1].name, u"Salary"_qs);
-    EXPECT_EQ(p.data().payments[0].amount, u"10.00"_qs);
-    EXPECT_EQ(p.data().payments[kPaymentRows - 2].amount, u"10.00"_qs);
+    EXPECT_EQ(p.data().payments[0].amount, u"10"_qs);
+    EXPECT_EQ(p.data().payments[kPaymentRows - 2].amount, u"10"_qs);
 }
 
 TEST_F(NetToGross, ReusedWorkingRowsOldAmountWasCountedAsOtherPay) {

@@ -544,6 +544,16 @@ TEST_F(P45CalculatorTest, ALiabilityOfNoNumberOrAFailedRunShowedAResultAndACompa
     }
 }
 
+TEST_F(P45CalculatorTest, PayDateInTheLocalesOrderReachedTheEngineAsAnotherDay) {
+    // 26 September 2008 typed the American way is handed on day/month/year.
+    P45Calculator american = make(QLocale(QLocale::English, QLocale::UnitedStates));
+    american.loadDefaults();
+    fill(american, {.period = "6", .totalPay = "10000", .payDate = "09/26/2008"});
+    ASSERT_TRUE(american.calculateEnabled());
+    american.Calculate();
+    EXPECT_EQ(taxEngine().get("payslip_date"), qs("26/09/2008"));
+}
+
 // --- With the real engines ------------------------------------------------------------------
 
 TEST(P45CalculatorWithEngines, WorksTheTaxDueToDate) {

@@ -61,11 +61,12 @@ class CallbackPump final : public EventPump {
 
 // One payslip with its services. `engines` is either the real engines or scripted ones.
 struct PayslipHarness {
-    explicit PayslipHarness(EngineFactory* factory = nullptr)
+    explicit PayslipHarness(EngineFactory* factory = nullptr,
+                            const QLocale& locale = kUnitedKingdom)
         : standard(messages),
           payslip(PayslipServices{messages, clock, settings, codes, events,
                                   factory ? *factory : static_cast<EngineFactory&>(standard),
-                                  kUnitedKingdom}) {}
+                                  locale}) {}
 
     RecordingMessages messages;
     FixedClock clock;

@@ -455,7 +455,7 @@ TEST_F(PayslipTest, NewAnsweredCancelChangesNothing) {
     EXPECT_EQ(data().fields, before.fields);
     EXPECT_EQ(data().cumulatives, before.cumulatives);
     EXPECT_EQ(data().toDate, before.toDate);
-    EXPECT_EQ(data().payments[0].amount, "2000.00");
+    EXPECT_EQ(data().payments[0].amount, before.payments[0].amount);
     EXPECT_EQ(data().deductionInputs[1].pens, "Y");
     EXPECT_EQ(data().calcEnabled, before.calcEnabled);
 }
@@ -732,10 +732,10 @@ TEST_F(PayslipTest, ToolsFollowTheCalculation) {
     for (Tool tool : {Tool::Next, Tool::Store, Tool::StoreAs, Tool::Print})
         EXPECT_FALSE(enabled(tool));
     for (Tool tool : {Tool::NetToGross, Tool::Recall, Tool::Remove}) EXPECT_TRUE(enabled(tool));
-    EXPECT_FALSE(data().nextEnabled);
+    EXPECT_FALSE(data().toolEnabled[static_cast<int>(Tool::Next)]);
     ASSERT_TRUE(payslip.Calculate());
     for (int tool = 0; tool < kToolCount; ++tool) EXPECT_TRUE(data().toolEnabled[tool]) << tool;
-    EXPECT_TRUE(data().nextEnabled);
+    EXPECT_TRUE(data().toolEnabled[static_cast<int>(Tool::Next)]);
 }
 
 TEST(PayslipValidation, PayDateRules) {
@@ -914,10 +914,10 @@ TEST_F(PayslipTest, BroughtForwardCorrectionsAfterNextWereLostOnRecalculation) {
 
 TEST_F(PayslipTest, StoreAndNextWereOfferedForResultsAnInputChangeHadCleared) {
     calculated();
-    ASSERT_TRUE(data().nextEnabled);
+    ASSERT_TRUE(data().toolEnabled[static_cast<int>(Tool::Next)]);
     set(Field::Code, "500L");
     EXPECT_FALSE(data().PayslipCalculated);
-    EXPECT_FALSE(data().nextEnabled);
+    EXPECT_FALSE(data().toolEnabled[static_cast<int>(Tool::Next)]);
     for (Tool tool : {Tool::Next, Tool::Store, Tool::StoreAs, Tool::Print}) {
         EXPECT_FALSE(data().toolEnabled[static_cast<int>(tool)]);
     }

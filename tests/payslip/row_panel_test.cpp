@@ -316,7 +316,7 @@ TEST_F(RowPanelTest, CancelWritesNothingAndKeepsTheResults) {
     panel.cancel();
 
     EXPECT_FALSE(panel.isOpen());
-    EXPECT_EQ(amount(0), qs("1000.00"));
+    EXPECT_EQ(amount(0), qs("1000"));  // the amount as it was entered
     EXPECT_EQ(inputs(0).rate, before.rate);
     EXPECT_EQ(inputs(0).value, before.value);
     EXPECT_EQ(inputs(0).kind, RowKind::Plain);

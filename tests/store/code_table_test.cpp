@@ -152,8 +152,9 @@ TEST_F(CodeTableTest, StoreRewritesTheCodeOfTheSameTypeAndTitleIgnoringCaseAndBl
     QStringList expected = before;
     expected[2] = "1|0|bONUS|P|tblPayments|T|50|0|N|N|N|N||||||";
     EXPECT_EQ(rows(), expected);
+    // Titles sort ignoring letter case.
     EXPECT_EQ(titles(table->codes(CodeType::Payment)),
-              QStringList({" Custom", "Bonus pay", "bONUS"}));
+              QStringList({" Custom", "bONUS", "Bonus pay"}));
 }
 
 TEST_F(CodeTableTest, TitlesWithQuotesAndPatternCharactersMatchOnlyThemselves) {

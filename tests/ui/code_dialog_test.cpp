@@ -407,7 +407,7 @@ TEST_F(CodeDialogTest, InsertWritesTheRowAndOnlyASchemeDeductionStoresItsCode) {
         EXPECT_EQ(row.name, c.title);
         EXPECT_EQ(row.flag1, c.taxable);
         EXPECT_EQ(row.flag2, c.niable);
-        EXPECT_EQ(row.amount, u"42.50"_qs);
+        EXPECT_EQ(row.amount, u"42.5"_qs);  // the amount as it was entered, untouched
         if (c.mode == 2) {
             EXPECT_EQ(data.paymentInputs[3].penable, c.penable);
         } else {

@@ -34,7 +34,7 @@ class MainWindowTest : public ::testing::Test {
         ASSERT_TRUE(store::Database::open(folder.filePath("Levyline.mdb"), true).ok);
         settings = IniSettings::atPath(folder.filePath("settings.ini"));
         codes = std::make_unique<store::CodeTable>(store::Database::connection());
-        window = std::make_unique<MainWindow>(WindowSetup{*settings, *codes, nullptr, "Linux"});
+        window = std::make_unique<MainWindow>(WindowSetup{*settings, *codes, nullptr});
         window->start();
         window->show();
     }
