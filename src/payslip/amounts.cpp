@@ -124,6 +124,10 @@ QString decimalDifference(const formula::Decimal& a, double b) {
     return decimalText(whole - b);
 }
 
+double exactDifference(const formula::Decimal& a, double b) {
+    return engineNumber(decimalDifference(a, b)).value_or(0.0);
+}
+
 std::optional<formula::Fixed> fixedOf(double value) {
     return formula::Fixed::fromOperandText(formula::numberText(value));
 }

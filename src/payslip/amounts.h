@@ -63,8 +63,13 @@ std::optional<double> moneyValue(const QString& text);
 // ("123.45", "-5", "1E-05"); nullopt for anything else, such as "N/A".
 std::optional<double> engineNumber(const QString& text);
 
-// a − b worked in exact decimal arithmetic on their 15-digit decimal forms, as decimal text.
+// a − b worked in exact decimal arithmetic on their 15-digit decimal forms, as decimal text, and
+// as the double of that text.
 QString decimalDifference(const formula::Decimal& a, double b);
+double exactDifference(const formula::Decimal& a, double b);
+inline double exactDifference(double a, double b) {
+    return exactDifference(formula::decimalOf(a), b);
+}
 
 // Four-decimal fixed point for sums that must be exact; nullopt beyond its range.
 std::optional<formula::Fixed> fixedOf(double value);

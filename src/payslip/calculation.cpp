@@ -308,7 +308,7 @@ bool Payslip::calculateOnce() {
     }
     const int advance = advanceWeeksPaid();
     const formula::Decimal niBase = penceHalfEven(totals.niable);
-    const double base = engineNumber(decimalDifference(niBase, totals.beforeNI)).value_or(0);
+    const double base = exactDifference(niBase, totals.beforeNI);
     const double gross = base / (advance + 1) / frequencyMultiple;
     const char* grossMember =
         useDirector ? "Gross_Pay_for_NI_purposes_1" : "Gross_Pay_for_NI_purposes";
@@ -339,8 +339,8 @@ bool Payslip::calculateOnce() {
     auto scaled = [&](const char* member) -> std::optional<double> {
         if (noContributions) return 0.0;
         const QString figure = ni.get(member);
-        if (!engineNumber(figure)) return std::nullopt;
-        if (annualBasis) return engineNumber(figure);
+        const auto toDate = engineNumber(figure);
+        if (!toDate || annualBasis) return toDate;
         const auto value = engineNumber(cADV(figure));
         if (!value) return std::nullopt;
         return *value * frequencyMultiple;
@@ -386,10 +386,7 @@ bool Payslip::calculateOnce() {
     UpdateTotalPayments();
     const double payments = moneyValue(text(Field::TotalPayments)).value_or(0);
     const double deductions = moneyValue(text(Field::TotalDeductions)).value_or(0);
-    setField(
-        Field::NetPay,
-        poundMoney(
-            engineNumber(decimalDifference(formula::decimalOf(payments), deductions)).value_or(0)));
+    setField(Field::NetPay, poundMoney(exactDifference(payments, deductions)));
 
     // --- Carried forward, flags and the P11 totals --------------------------------------------
     takeCarriedForward();

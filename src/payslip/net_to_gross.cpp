@@ -121,8 +121,7 @@ void Payslip::Net2Gross(double wanted) {
         observer_->netToGrossProgress();
 
         const double paid = data_.NetToGrossTaxBack ? tax + (taxBack + x) : taxBack + x;
-        const double net =
-            engineNumber(decimalDifference(formula::decimalOf(paid), deductions)).value_or(0);
+        const double net = exactDifference(paid, deductions);
         if (n == kPassLimit && wanted != net) {
             services_.messages.show(
                 u"This is the closest after 11 repetitions; you can try to continue manually."_qs);

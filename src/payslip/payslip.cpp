@@ -638,22 +638,6 @@ QString yesOrEmpty(bool set) {
 
 }  // namespace
 
-bool Payslip::PaymentIsTaxable(const QString& title) const {
-    return codeFlag(services_.codes, CodeType::Payment, title, &CodeDefinition::taxable);
-}
-bool Payslip::PaymentIsNIable(const QString& title) const {
-    return codeFlag(services_.codes, CodeType::Payment, title, &CodeDefinition::niable);
-}
-QString Payslip::PaymentIsPensionable(const QString& title) const {
-    return yesOrEmpty(
-        codeFlag(services_.codes, CodeType::Payment, title, &CodeDefinition::penable));
-}
-bool Payslip::DeductionIsTaxable(const QString& title) const {
-    return codeFlag(services_.codes, CodeType::Deduction, title, &CodeDefinition::taxable);
-}
-bool Payslip::DeductionIsNIable(const QString& title) const {
-    return codeFlag(services_.codes, CodeType::Deduction, title, &CodeDefinition::niable);
-}
 QString Payslip::DeductionIsPensionable(const QString& title) const {
     return yesOrEmpty(
         codeFlag(services_.codes, CodeType::Deduction, title, &CodeDefinition::penable));

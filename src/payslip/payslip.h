@@ -352,12 +352,7 @@ class Payslip {
     void leaveCumulatives();
     void selectCumulativesView(int view);
 
-    // Flag look-ups of the code lists, by title (letter case ignored).
-    bool PaymentIsTaxable(const QString& title) const;
-    bool PaymentIsNIable(const QString& title) const;
-    QString PaymentIsPensionable(const QString& title) const;
-    bool DeductionIsTaxable(const QString& title) const;
-    bool DeductionIsNIable(const QString& title) const;
+    // Pension flags of the deduction code of that title (letter case ignored): "Y" or "".
     QString DeductionIsPensionable(const QString& title) const;
     QString DeductionIsPensionScheme(const QString& title) const;
 
