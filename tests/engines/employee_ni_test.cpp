@@ -417,7 +417,8 @@ TEST(EmployeeNiRun, DocumentedCalculations) {
           {"A_1c", "0"},
           {"A_1d", "0"},
           {"A_1e", "0"}}},
-        // The pro-rata ET: weekly to the nearest pound, longer periods up to the next pound.
+        // The pro-rata ET: weekly to the nearest pound, a fortnight twice the week's, four weeks
+        // and a quarter up to the next pound.
         {"weekly ET 100.48 gives 100",
          "NIClass2007",
          "W",
@@ -425,7 +426,7 @@ TEST(EmployeeNiRun, DocumentedCalculations) {
          "A",
          "150",
          {{"Stage_2_result", "13"}}},
-        {"fortnightly ET 209.04 gives 210",
+        {"fortnightly ET twice the weekly 105",
          "NIClass2008",
          "F",
          "N",
@@ -473,7 +474,7 @@ TEST(EmployeeNiRun, FrequencyAndMethodAreTakenExactlyAsWritten) {
         const char* key;
     };
     const Row rows[] = {
-        {"W", "1", "1", "52", "Y"},  {"F", "2", "2", "52", "Y"}, {"Q", "3", "3", "12", "Y"},
+        {"W", "1", "1", "52", "Y"},  {"F", "2", "2", "1", "W"},  {"Q", "3", "3", "12", "Y"},
         {"L", "4", "4", "52", "Y"},  {"M", "1", "1", "1", "M"},  {"m", "1", "1", "52", "Y"},
         {"w", "1", "1", "52", "Y"},  {"X", "1", "1", "52", "Y"}, {"", "1", "1", "52", "Y"},
         {" M", "1", "1", "52", "Y"},
@@ -571,6 +572,11 @@ Reckoning reckon(const NiYearTable& table, char frequency, bool isTable, const s
         lel = limit(U"LEL", U"M");
         et = limit(U"ET", U"M");
         uel = limit(U"UEL", U"M");
+    } else if (frequency == 'F') {
+        // A fortnight's limits are twice a week's.
+        lel = 2 * limit(U"LEL", U"W");
+        et = 2 * limit(U"ET", U"W");
+        uel = 2 * limit(U"UEL", U"W");
     } else {
         lel = limit(U"LEL", U"Y") * periods / 52;
         uel = limit(U"UEL", U"Y") * periods / 52;
@@ -679,6 +685,8 @@ TEST(EmployeeNiRun, EveryLetterAndFrequencyAroundTheLimits) {
             const auto periodLimit = [&](TextView code) {
                 const Pence periods = method.frequency == 'F' ? 2 : method.frequency == 'L' ? 4 : 1;
                 if (method.frequency == 'M') return pounds(niParameter(year->table, code, U"M"));
+                if (method.frequency == 'F')
+                    return 2 * pounds(niParameter(year->table, code, U"W"));
                 const Pence share = pounds(niParameter(year->table, code, U"Y")) * periods;
                 if (code != U"ET") return share / 52;
                 const Pence whole = share / 5200;
@@ -863,6 +871,38 @@ TEST(EmployeeNiFaults, SecondRunDoesNotInheritANegativeEmployeeFigure) {
     expectFigure(calculation, "Stage_10_result", "12.16");
     expectFigure(calculation, "A_1d", "22.61");
     expectFigure(calculation, "Stage_9_Temp", "0");
+}
+
+// The fortnightly earnings threshold is twice the weekly one (188, 194, 200, 210), not the
+// annual figure over 26 rounded up, which came to 189 in 2005-06 and 201 in 2007-08. The LEL and
+// the UEL of a fortnight are twice the weekly ones as well.
+TEST(EmployeeNiFaults, FortnightlyThresholdIsNotTheAnnualOneOver26RoundedUp) {
+    struct Row {
+        const char* className;
+        int weeklyLel;
+        int weeklyEt;
+        int weeklyUel;
+    };
+    const Row rows[] = {{"NIClass2005", 82, 94, 630},
+                        {"NIClass2006", 84, 97, 645},
+                        {"NIClass2007", 87, 100, 670},
+                        {"NIClass2008", 90, 105, 770}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.className);
+        // Column 1a is the period's LEL, 1a + 1b its ET; above the UEL, Stage_4 is the pay less
+        // the period's UEL.
+        const Calculation fortnight = calculate(row.className, "F", "N", "A", "3000");
+        expectFigure(fortnight, "A_1a", std::to_string(2 * row.weeklyLel));
+        expectFigure(fortnight, "A_1b", std::to_string(2 * (row.weeklyEt - row.weeklyLel)));
+        expectFigure(fortnight, "Stage_4_result", std::to_string(3000 - 2 * row.weeklyUel));
+        EXPECT_EQ(fortnight.messages.messages.size(), 0u);
+    }
+    // 2007-08, fortnightly, category A, pay 694.00: 494.00 above the ET of 200.
+    const Calculation pay = calculate("NIClass2007", "F", "N", "A", "694.00");
+    expectFigure(pay, "A_1c", "494");
+    expectFigure(pay, "A_1e", "54.34");
+    expectFigure(pay, "Stage_10_result", "63.23");
+    expectFigure(pay, "A_1d", "117.57");
 }
 
 }  // namespace

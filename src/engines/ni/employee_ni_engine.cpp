@@ -163,21 +163,28 @@ const EngineSchema& schema() {
     return shared;
 }
 
-// The period settings by pay frequency. Limits are taken as a share of the annual figures, or
-// the monthly figures as they stand.
+// Where the table method charges a gross pay inside its band: the middle of a 1-pound band on
+// weekly-based pay, of a 4-pound band on monthly pay; quarterly pay has no printed table.
+enum class TableMidpoint { None, WeeklyBand, MonthlyBand };
+
+// The period settings by pay frequency. Limits are taken as a share of the annual figures, twice
+// the weekly figures for a fortnight, or the monthly figures as they stand.
 struct FrequencyRow {
     TextView frequency;
     TextView periodsInPayPeriod;  // weeks_months_in_Pay_Period
     TextView p1Value;             // how the pro-rata ET is made whole pounds: nearest, else up
     TextView periodsInYear;       // weeks_months_in_tax_year
     TextView limitKey;            // Earnings_Frequency
+    TableMidpoint midpoint;
 };
-constexpr FrequencyRow kWeekly{U"W", U"1", U"1", U"52", U"Y"};
+constexpr FrequencyRow kWeekly{U"W", U"1", U"1", U"52", U"Y", TableMidpoint::WeeklyBand};
+// The fortnightly limits are twice the weekly ones (an ET of 200 in 2007-08), never the annual
+// ET over 26 rounded up, which can come to a pound more.
 constexpr FrequencyRow kOtherFrequencies[] = {
-    {U"F", U"2", U"2", U"52", U"Y"},
-    {U"Q", U"3", U"3", U"12", U"Y"},
-    {U"L", U"4", U"4", U"52", U"Y"},
-    {U"M", U"1", U"1", U"1", U"M"},
+    {U"F", U"2", U"2", U"1", U"W", TableMidpoint::WeeklyBand},
+    {U"Q", U"3", U"3", U"12", U"Y", TableMidpoint::None},
+    {U"L", U"4", U"4", U"52", U"Y", TableMidpoint::WeeklyBand},
+    {U"M", U"1", U"1", U"1", U"M", TableMidpoint::MonthlyBand},
 };
 
 }  // namespace
@@ -274,15 +281,14 @@ void EmployeeNiEngine::runScript() {
     // The table method charges the middle of the band (a 1-pound band weekly, 4 pounds monthly)
     // below the UEL, except for a gross that sits exactly on a limit. Columns 1a to 1c above stay
     // those of the band's foot.
-    if (is(U"IsTable", U"Y") && is(U"Stage_4_result", U"0")) {
-        const bool weekly = is(U"weeks_months_in_tax_year", U"52");
-        const bool monthly = is(U"weeks_months_in_tax_year", U"1");
+    if (is(U"IsTable", U"Y") && is(U"Stage_4_result", U"0") &&
+        row->midpoint != TableMidpoint::None) {
+        const bool weekly = row->midpoint == TableMidpoint::WeeklyBand;
         const TextView key = weekly ? U"W" : U"M";
         const bool onLimit = compare(gross, niParameter(table, U"LEL", key)) == 0 ||
                              compare(gross, niParameter(table, U"ET", key)) == 0 ||
                              compare(gross, niParameter(table, U"UEL", key)) == 0;
-        if (weekly && !onLimit) step(25);
-        if (monthly && !onLimit) step(26);
+        if (!onLimit) step(weekly ? 25 : 26);
     }
 
     step(1);
