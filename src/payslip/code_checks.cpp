@@ -12,6 +12,15 @@ double leadingNumberOf(const QString& text) {
     return formula::leadingNumber(text.toStdU32String()).value_or(0.0);
 }
 
+// The number of a tax code: one or more of the digits 0 to 9 and nothing else. A blank, a sign
+// or a decimal point would have the code worked as some other code.
+bool isCodeNumber(QStringView text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
 }  // namespace
 
 bool isPlainNumber(QStringView text) {
@@ -19,7 +28,8 @@ bool isPlainNumber(QStringView text) {
 }
 
 bool IsValidTaxCode(const QString& taxCode) {
-    QString code = taxCode;
+    // The code is worked trimmed, so blanks around it do no harm.
+    QString code = taxCode.trimmed();
     code.remove(QChar(u'S'), Qt::CaseInsensitive);
     const QString upper = code.toUpper();
     if (code.isEmpty() || upper == u"K0") return false;
@@ -27,13 +37,13 @@ bool IsValidTaxCode(const QString& taxCode) {
     if (first == u'K') {
         // A K code adds its amount to the pay; a K code of no amount is no code at all.
         const QString amount = code.mid(1);
-        return isPlainNumber(amount) && leadingNumberOf(amount) != 0;
+        return isCodeNumber(amount) && leadingNumberOf(amount) != 0;
     }
     if (first == u'D') return QStringView(code).mid(1) == u"0";
     if (first == u'B') return upper == u"BR";
     if (first == u'N') return upper == u"NT";
     static const QString kSuffixes = QStringLiteral("TVPLHJAY");
-    return kSuffixes.contains(upper.back()) && isPlainNumber(QStringView(code).chopped(1));
+    return kSuffixes.contains(upper.back()) && isCodeNumber(QStringView(code).chopped(1));
 }
 
 bool IsValidPeriod(const QString& period, const QString& frequency) {

@@ -5,13 +5,14 @@
 
 namespace levyline::payslip {
 
-// A tax code's number part and a period take a narrow number form: blanks around it, an optional
-// sign, digits and at most one "." (no thousands separators, no currency sign, no exponent).
+// A period takes a narrow number form: blanks around it, an optional sign, digits and at most
+// one "." (no thousands separators, no currency sign, no exponent).
 bool isPlainNumber(QStringView text);
 
 // Whether a tax code is acceptable: "BR", "NT", "D0", a K code with a number other than 0, or a
-// number followed by one of the suffix letters T, V, P, L, H, J, A, Y. Letters S are ignored
-// wherever they stand, and letter case does not count.
+// number followed by one of the suffix letters T, V, P, L, H, J, A, Y. The number is digits only
+// (no blank, sign or decimal point). Blanks around the code and letters S wherever they stand are
+// ignored, and letter case does not count.
 bool IsValidTaxCode(const QString& taxCode);
 
 // Whether a period is acceptable for a pay frequency ("Weekly", "Fortnightly", "Lunar",

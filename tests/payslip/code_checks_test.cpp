@@ -6,9 +6,8 @@ namespace levyline::payslip {
 namespace {
 
 TEST(TaxCodeCheck, AcceptsTheCodesOfTheTaxTables) {
-    for (const char* code :
-         {"543L", "543l", "S543L", "543SL", "BR",    "br", "NT", "D0", "d0", "K453",
-          "k453", "K01",  "-453L", "0T",    "1000Y", "1V", "2P", "3H", "4J", "5A"}) {
+    for (const char* code : {"543L", "543l", "S543L", "543SL", "BR", "br", "NT", "D0", "d0", "K453",
+                             "k453", "K01", "0T", "1000Y", "1V", "2P", "3H", "4J", "5A"}) {
         SCOPED_TRACE(code);
         EXPECT_TRUE(IsValidTaxCode(QString::fromUtf8(code)));
     }
@@ -23,6 +22,28 @@ TEST(TaxCodeCheck, RefusesEverythingElse) {
           "543M", "L",    "K",    "543LL", "K4.5.3", "1,000L", "£543L", "1e3L"}) {
         SCOPED_TRACE(code);
         EXPECT_FALSE(IsValidTaxCode(QString::fromUtf8(code)));
+    }
+}
+
+// The number of a tax code is digits only. A blank inside, a sign or a decimal point used to
+// pass and the code was then worked as another one: "K 500" without the 50% limit, "543.9L" as
+// 5439L, "K-5" and "K0.5" as 5L, "-5L" as 5L. Blanks before and after the code are trimmed.
+TEST(TaxCodeCheck, NumberThatIsNotPlainDigitsIsRefused) {
+    struct Case {
+        const char* code;
+        bool valid;
+    } cases[] = {
+        {"K 500", false}, {"K500", true},   {"543.9L", false},  {"5439L", true},
+        {"K-5", false},   {"K+5", false},   {"K0.5", false},    {"K5.", false},
+        {"-5L", false},   {"+5L", false},   {"-453L", false},   {".5L", false},
+        {"5 43L", false}, {"543 L", false}, {"S 543L", false},  {"D 0", false},
+        {"B R", false},   {"N T", false},   {"K\t5", false},    {" 543L", true},
+        {"543L ", true},  {" K500 ", true}, {" br ", true},     {"\tNT", true},
+        {" D0", true},    {" S543L", true}, {" K 500 ", false}, {"  ", false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string("[") + row.code + "]");
+        EXPECT_EQ(IsValidTaxCode(QString::fromUtf8(row.code)), row.valid);
     }
 }
 
