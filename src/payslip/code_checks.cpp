@@ -50,10 +50,12 @@ bool IsValidPeriod(const QString& period, const QString& frequency) {
     if (!isPlainNumber(period)) return false;
     const double v = leadingNumberOf(period);
     auto whole = [](double quotient) { return quotient == std::floor(quotient); };
-    if (frequency == u"Weekly") return v > 0 && v <= 53;
+    // Tax weeks and months are counted from 1: a weekly or monthly period may be a fraction,
+    // but not one below the first period.
+    if (frequency == u"Weekly") return v >= 1 && v <= 53;
     if (frequency == u"Fortnightly") return v > 0 && v <= 55 && whole(v / 2);
     if (frequency == u"Lunar") return v > 0 && v <= 57 && whole(v / 4);
-    if (frequency == u"Monthly") return v > 0 && v <= 12;
+    if (frequency == u"Monthly") return v >= 1 && v <= 12;
     return false;
 }
 

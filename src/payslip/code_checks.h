@@ -16,8 +16,8 @@ bool isPlainNumber(QStringView text);
 bool IsValidTaxCode(const QString& taxCode);
 
 // Whether a period is acceptable for a pay frequency ("Weekly", "Fortnightly", "Lunar",
-// "Monthly", exactly): above 0 and up to 53 weekly, even up to 54 fortnightly, multiples of 4 up
-// to 56 four-weekly, up to 12 monthly. Weekly and monthly periods need not be whole.
+// "Monthly", exactly): from 1 up to 53 weekly, even up to 54 fortnightly, multiples of 4 up to
+// 56 four-weekly, from 1 up to 12 monthly. Weekly and monthly periods need not be whole.
 bool IsValidPeriod(const QString& period, const QString& frequency);
 
 }  // namespace levyline::payslip

@@ -88,6 +88,29 @@ TEST(PeriodCheck, EachFrequencyHasItsOwnPeriods) {
     }
 }
 
+// A period below 1 (".5", "0.5") passed the check, since it is above 0, and then failed inside
+// the engine, which counts tax weeks and months from 1. Weekly and monthly periods of 1 or more
+// may still be fractions.
+TEST(PeriodCheck, PeriodBelowOneIsRefused) {
+    struct Case {
+        const char* period;
+        const char* frequency;
+        bool valid;
+    } cases[] = {
+        {".5", "Weekly", false},       {"0.5", "Weekly", false},    {"0.99", "Weekly", false},
+        {"1", "Weekly", true},         {"1.0", "Weekly", true},     {"1.5", "Weekly", true},
+        {"52.5", "Weekly", true},      {".5", "Monthly", false},    {"0.5", "Monthly", false},
+        {"0.999", "Monthly", false},   {"1", "Monthly", true},      {"11.5", "Monthly", true},
+        {"0.5", "Fortnightly", false}, {"1", "Fortnightly", false}, {"2", "Fortnightly", true},
+        {"0.5", "Lunar", false},       {"2", "Lunar", false},       {"4", "Lunar", true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.period) + " " + row.frequency);
+        EXPECT_EQ(IsValidPeriod(QString::fromUtf8(row.period), QString::fromUtf8(row.frequency)),
+                  row.valid);
+    }
+}
+
 TEST(PlainNumber, BlanksSignDigitsAndOnePointOnly) {
     for (const char* text : {"5", " 5 ", "-5", "+5", "5.", ".5", "0.25"})
         EXPECT_TRUE(isPlainNumber(QString::fromUtf8(text))) << text;
