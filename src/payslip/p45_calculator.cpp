@@ -311,7 +311,9 @@ void P45Calculator::Calculate() {
     tax->set("period_number",
              period == 54 || period == 56 ? decimalText(period) : QStringLiteral("0"));
     tax->set("payslip_date", calendar_.engineDateText(payslipDate_));
-    const QString& taxCode = texts_[index(Field::TaxCode)];
+    // The code as the payslip hands it on: a blank or a small letter would be worked as some
+    // other code.
+    const QString taxCode = texts_[index(Field::TaxCode)].trimmed().toUpper();
     tax->set("tax_code", taxCode);
     switch (frequency_) {
         case kWeekly:
@@ -333,7 +335,7 @@ void P45Calculator::Calculate() {
     tax->set("pay_for_period", decimalText(*pay));
     tax->set("pay_to_date", QStringLiteral("0"));
 
-    if (taxCode.trimmed().toUpper() == u"NT") {
+    if (taxCode == u"NT") {
         result_ = poundMoney(0);
     } else {
         tax->Run();

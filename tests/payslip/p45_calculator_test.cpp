@@ -554,6 +554,19 @@ TEST_F(P45CalculatorTest, PayDateInTheLocalesOrderReachedTheEngineAsAnotherDay) 
     EXPECT_EQ(taxEngine().get("payslip_date"), qs("26/09/2008"));
 }
 
+// The tax code went to the engine as typed: "K500 " was worked as another code. It is trimmed
+// and upper-cased first, as the payslip does.
+TEST_F(P45CalculatorTest, TaxCodeReachedTheEngineAsTyped) {
+    for (const char* typed : {"K500 ", " k500", "\tK500"}) {
+        SCOPED_TRACE(typed);
+        enter({.taxCode = typed});
+        ASSERT_TRUE(calculator.calculateEnabled());
+        calculator.Calculate();
+        EXPECT_EQ(taxEngine().get("tax_code"), qs("K500"));
+        EXPECT_EQ(calculator.text(Field::TaxCode), qs(typed));  // the field keeps what was typed
+    }
+}
+
 // --- With the real engines ------------------------------------------------------------------
 
 TEST(P45CalculatorWithEngines, WorksTheTaxDueToDate) {
@@ -578,6 +591,12 @@ TEST(P45CalculatorWithEngines, WorksTheTaxDueToDate) {
         {"543L month 6 paid in September",
          {.period = "6", .totalPay = "10000", .payDate = "26/09/2008"},
          "£1,456.00"},
+        // K500 adds 5,009 / 12 = 417.42 to the month's pay: 2,417 in whole pounds, 20% is 483.40,
+        // under the limit of half the pay. Typed with a blank after it, the code is the same.
+        {"K500 month 1", {.period = "1", .taxCode = "K500", .totalPay = "2000"}, "£483.40"},
+        {"K500 typed with a blank after it",
+         {.period = "1", .taxCode = "K500 ", .totalPay = "2000"},
+         "£483.40"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
