@@ -97,14 +97,47 @@ bool createCodeTable(QSqlDatabase& database, QString& error) {
     return true;
 }
 
+// SQLite's result codes that decide what a failed read tells the user. The driver hands the
+// code on as the native error code; an extended code keeps the primary one in its low byte.
+constexpr int kSqliteBusy = 5;    // another connection holds a lock this one needs
+constexpr int kSqliteLocked = 6;  // the same, within one connection's shared cache
+
+enum class ReadFailure { InUse, Unreadable };
+
+ReadFailure readFailure(const QSqlError& error) {
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber);
+    if (!isNumber) return ReadFailure::Unreadable;
+    switch (code & 0xff) {
+        case kSqliteBusy:
+        case kSqliteLocked:
+            return ReadFailure::InUse;
+        default:
+            return ReadFailure::Unreadable;
+    }
+}
+
+QString cannotRead(const QString& path, const QSqlError& error) {
+    switch (readFailure(error)) {
+        case ReadFailure::InUse:
+            return QStringLiteral(
+                       "The database file %1 is in use by another program. Close that program, "
+                       "then start this one again.")
+                .arg(quoted(path));
+        case ReadFailure::Unreadable:
+            break;
+    }
+    return QStringLiteral("The file %1 is not a database that this program can read (%2).")
+        .arg(quoted(path), error.text());
+}
+
 // Reads only. Empty when the database holds a code table with every field the program uses,
 // otherwise why not.
 QString checkCodeTable(QSqlDatabase& database, const QString& path) {
     QSqlQuery query(database);
     // Opening a file that is not a SQLite database succeeds; the first read is what fails.
     if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-        return QStringLiteral("The file %1 is not a database that this program can read (%2).")
-            .arg(quoted(path), query.lastError().text());
+        return cannotRead(path, query.lastError());
     }
     bool found = false;
     while (query.next()) {

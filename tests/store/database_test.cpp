@@ -163,6 +163,28 @@ TEST(DatabaseOpen, RefusesAFileThatIsNotADatabaseOfCodesWithoutWritingAnything) 
     }
 }
 
+// Another program writing to the database holds SQLite's exclusive lock until it is done.
+TEST(DatabaseOpen, ADatabaseLockedByAnotherProgramIsSaidToBeInUseNotUnreadable) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Levyline.mdb");
+    ASSERT_TRUE(Database::open(path, true).ok);
+    Database::close();
+    const SideConnection otherProgram(path);
+    ASSERT_TRUE(otherProgram.exec("BEGIN EXCLUSIVE"));
+    const auto before = contents(dir.path());
+
+    const OpenResult opened = Database::open(path, false);
+
+    EXPECT_FALSE(opened.ok);
+    EXPECT_TRUE(opened.message.contains("is in use by another program"))
+        << opened.message.toStdString();
+    EXPECT_FALSE(opened.message.contains("not a database")) << opened.message.toStdString();
+    EXPECT_EQ(contents(dir.path()), before);
+    EXPECT_FALSE(Database::connection().isValid());
+    EXPECT_TRUE(otherProgram.exec("ROLLBACK"));
+}
+
 TEST(DatabaseOpen, ADatabaseThatCannotBeCreatedLeavesNothingBehind) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
