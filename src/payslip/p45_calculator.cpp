@@ -308,9 +308,15 @@ void P45Calculator::Calculate() {
 
     const QString& periodText = texts_[index(Field::Period)];
     const double period = leadingNumber(periodText);
-    tax->set("period_number",
-             period == 54 || period == 56 ? decimalText(period) : QStringLiteral("0"));
+    const bool lastPeriodOfYear = period == 54 || period == 56;
+    tax->set("period_number", lastPeriodOfYear ? decimalText(period) : QStringLiteral("0"));
     tax->set("payslip_date", calendar_.engineDateText(payslipDate_));
+    if (lastPeriodOfYear) {
+        // The last fortnight (54) and four weeks (56) begin in the next tax year and are taxed
+        // on their own, on the week 1 basis of two and four weeks (W2, W4).
+        tax->set("cumulative", QStringLiteral("N"));
+        tax->set("w1m1", period == 54 ? QStringLiteral("2") : QStringLiteral("4"));
+    }
     // The code as the payslip hands it on: a blank or a small letter would be worked as some
     // other code.
     const QString taxCode = texts_[index(Field::TaxCode)].trimmed().toUpper();

@@ -567,6 +567,39 @@ TEST_F(P45CalculatorTest, TaxCodeReachedTheEngineAsTyped) {
     }
 }
 
+// The last fortnight and the last four weeks of the year are worked on their own, on the week 1
+// basis of two and four weeks (W2, W4), as the note on the tab says; they were worked
+// cumulatively, as 53 weeks to date. Every other period stays cumulative.
+TEST_F(P45CalculatorTest, LastFortnightAndFourWeeksWereNotWorkedOnTheirWeekOneBasis) {
+    struct Case {
+        const char* name;
+        int frequency;
+        const char* period;
+        const char* cumulative;  // nullptr: not set, the engine's cumulative basis
+        const char* w1m1;
+    } cases[] = {
+        {"fortnightly 54", P45Calculator::kFortnightly, "54", "N", "2"},
+        {"four-weekly 56", P45Calculator::kLunar, "56", "N", "4"},
+        {"fortnightly 52", P45Calculator::kFortnightly, "52", nullptr, nullptr},
+        {"four-weekly 52", P45Calculator::kLunar, "52", nullptr, nullptr},
+        {"weekly 53", P45Calculator::kWeekly, "53", nullptr, nullptr},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        enter({.frequency = row.frequency, .period = row.period});
+        calculator.Calculate();
+        const ScriptedEngine& engine = taxEngine();
+        if (row.cumulative) {
+            EXPECT_EQ(engine.get("cumulative"), qs(row.cumulative));
+            EXPECT_EQ(engine.get("w1m1"), qs(row.w1m1));
+            EXPECT_EQ(engine.get("period_number"), qs(row.period));
+        } else {
+            EXPECT_FALSE(engine.wasSet("cumulative"));
+            EXPECT_FALSE(engine.wasSet("w1m1"));
+        }
+    }
+}
+
 // --- With the real engines ------------------------------------------------------------------
 
 TEST(P45CalculatorWithEngines, WorksTheTaxDueToDate) {
@@ -597,6 +630,15 @@ TEST(P45CalculatorWithEngines, WorksTheTaxDueToDate) {
         {"K500 typed with a blank after it",
          {.period = "1", .taxCode = "K500 ", .totalPay = "2000"},
          "£483.40"},
+        // The last periods on their own: a week's free pay under 543L is 104.61. Fortnight 54:
+        // 1,000 - 209.22 = 790.78, 790 in whole pounds, 20% is 158. Four weeks 56: 2,000 - 418.44
+        // = 1,581.56, 1,581 in whole pounds, 20% is 316.20.
+        {"543L fortnight 54 on the W2 basis",
+         {.frequency = P45Calculator::kFortnightly, .period = "54", .totalPay = "1000"},
+         "£158.00"},
+        {"543L four weeks 56 on the W4 basis",
+         {.frequency = P45Calculator::kLunar, .period = "56", .totalPay = "2000"},
+         "£316.20"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
