@@ -69,6 +69,10 @@ formula::Decimal penceHalfAway(double value) {
     return formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::HalfAwayFromZero);
 }
 
+formula::Decimal penceTowardZero(double value) {
+    return formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::TowardZero);
+}
+
 formula::Decimal penceHalfEven(double value) {
     return formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::HalfEven);
 }

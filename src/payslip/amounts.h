@@ -47,6 +47,10 @@ formula::Decimal penceHalfEven(double value);
 // as the money pictures and the "Fixed" format round.
 formula::Decimal penceHalfAway(double value);
 
+// The double reduced to 15 significant digits, then cut to whole pence toward zero (38.955 gives
+// 38.95, -38.955 gives -38.95): a limit of pence that may never be exceeded.
+formula::Decimal penceTowardZero(double value);
+
 // Money pictures, thousands always grouped with "," and "." as the point, rounded to pence with
 // halves away from zero: "#,###,##0.00" (1,234.50; 0.00; -20.00) and, with the pound sign,
 // "£#,###,##0.00" (£1,234.50; -£20.00).

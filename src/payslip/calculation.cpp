@@ -165,7 +165,7 @@ bool Payslip::calculateOnce() {
     }
     data_.p11[static_cast<int>(P11::P112)] = decimalText(totals.payable);
 
-    CalcPensionContributions();
+    if (!CalcPensionContributions()) return false;
 
     for (const GridRow& deduction : data_.deductions) {
         if (deduction.amount.isEmpty()) continue;
@@ -263,9 +263,13 @@ bool Payslip::calculateOnce() {
         data_.p11[static_cast<int>(P11::P116a)].clear();
         data_.p11[static_cast<int>(P11::P116b)].clear();
     } else {
-        const QString maxText = tax->get("max_tax_deductible");
+        const auto halfPay = engineNumber(tax->get("max_tax_deductible"));
+        if (!halfPay) return failCalculation(taxEngine, "max_tax_deductible");
+        // No more than half the pay may be taken: the limit is cut to whole pence, never
+        // rounded up past it.
+        const formula::Decimal limitPence = penceTowardZero(*halfPay);
+        const QString maxText = decimalText(limitPence);
         const auto limit = engineNumber(maxText);
-        if (!limit) return failCalculation(taxEngine, "max_tax_deductible");
         const double due = moneyValue(text(Field::PayeTax)).value_or(0);
         const bool bothNegative = due < 0 && *limit < 0;
         const bool limited = bothNegative ? std::abs(due) > std::abs(*limit) : due > *limit;
@@ -285,11 +289,16 @@ bool Payslip::calculateOnce() {
     }
 
     // --- NI -----------------------------------------------------------------------------------
-    // A director off the annual basis paid other than monthly is banded, period by period,
-    // against the limits of the pay period, as an employee is; the director script only knows
-    // a month's share of the year.
-    const bool periodBasisDirector = isDirector && text(Field::Dir) == u"A" &&
-                                     !data_.DirectorAnnual && text(Field::Frequency) != u"Monthly";
+    // A director off the annual basis is banded, period by period, against the limits of the pay
+    // period, as an employee is: the director script only knows a month's share of the year,
+    // and for a director appointed in the year it would band one period's pay against the
+    // limits of the whole appointment. The last month of the year is always worked on the
+    // annual basis.
+    const QString& status = text(Field::Dir);
+    const bool monthly = text(Field::Frequency) == u"Monthly";
+    const bool periodBasisDirector =
+        isDirector && !data_.DirectorAnnual &&
+        ((status == u"A" && !monthly) || (status == u"P" && !(monthly && periodNumber == 12)));
     const bool useDirector = isDirector && !periodBasisDirector;
     CalcEngine& ni = useDirector ? *directorNi : *employeeNi;
     const QString niEngine = useDirector ? u"director NI engine"_qs : u"NI engine"_qs;
@@ -323,7 +332,8 @@ bool Payslip::calculateOnce() {
             employeeNIBroughtForward = leadingNumber(data_.cumulatives[kNatInsEERow]);
         }
         ni.set("cat_count", u"1"_qs);
-        ni.set("weeks_as_director", text(Field::Dir) == u"P" ? text(Field::Wks) : u"0"_qs);
+        ni.set("weeks_as_director",
+               status == u"P" ? QString::number(directorWeeks()) : u"0"_qs);
     }
     ni.Run();
     if (ni.failed()) return failCalculation(niEngine, "its calculation");
@@ -407,7 +417,8 @@ bool Payslip::calculateOnce() {
 
 // --- Pension contributions ---------------------------------------------------------------------
 
-void Payslip::CalcPensionContributions() {
+// False, the user told why, when the pension schemes cannot be read.
+bool Payslip::CalcPensionContributions() {
     auto amountOf = [](const QString& amount) { return moneyValue(amount).value_or(0.0); };
     double pensionablePay = 0;
     for (int r = 0; r < kPaymentRows; ++r) {
@@ -425,11 +436,14 @@ void Payslip::CalcPensionContributions() {
     std::optional<std::vector<CodeDefinition>> schemes;
     for (int r = 0; r < kDeductionRows; ++r) {
         if (data_.deductionInputs[r].pens != u"Y") continue;
-        if (!schemes) schemes = codeList(CodeType::Deduction);
+        if (!schemes) {
+            schemes = readCodeList(CodeType::Deduction);
+            if (!schemes) return false;
+        }
         double employee = 0;
         double employer = 0;
-        // The scheme is the code whose title is the row's name, character for character.
-        if (const auto code = findCode(*schemes, data_.deductions[r].name)) {
+        // The scheme is the code that bears the row's name, as every look-up of a code finds it.
+        if (const auto code = findCode(*schemes, data_.deductions[r].name, Qt::CaseInsensitive)) {
             auto figure = [this](const QString& text) {
                 return strictNumber(text, locale()).value_or(leadingNumber(text));
             };
@@ -454,6 +468,7 @@ void Payslip::CalcPensionContributions() {
         observer_->gridChanged(Grid::Deductions);
         observer_->gridChanged(Grid::Cumulatives);
     }
+    return true;
 }
 
 }  // namespace levyline::payslip

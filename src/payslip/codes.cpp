@@ -4,7 +4,12 @@
 
 namespace levyline::payslip {
 
-std::vector<CodeDefinition> MemoryCodeLists::codes(CodeType type) const {
+std::optional<std::vector<CodeDefinition>> MemoryCodeLists::readCodes(CodeType type,
+                                                                      QString* failure) const {
+    if (!failure_.isEmpty()) {
+        if (failure) *failure = failure_;
+        return std::nullopt;
+    }
     std::vector<CodeDefinition> list;
     for (const CodeDefinition& code : codes_) {
         if (code.type == type) list.push_back(code);

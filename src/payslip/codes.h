@@ -32,17 +32,27 @@ struct CodeDefinition {
 class CodeLists {
   public:
     virtual ~CodeLists() = default;
-    virtual std::vector<CodeDefinition> codes(CodeType type) const = 0;
+    // The list of one type; nothing when it cannot be read, with the reason in `failure`.
+    virtual std::optional<std::vector<CodeDefinition>> readCodes(CodeType type,
+                                                                 QString* failure = nullptr) const = 0;
+    // The list of one type for showing; empty when it cannot be read.
+    std::vector<CodeDefinition> codes(CodeType type) const {
+        return readCodes(type).value_or(std::vector<CodeDefinition>{});
+    }
 };
 
 class MemoryCodeLists final : public CodeLists {
   public:
     explicit MemoryCodeLists(std::vector<CodeDefinition> codes = {}) : codes_(std::move(codes)) {}
-    std::vector<CodeDefinition> codes(CodeType type) const override;
+    std::optional<std::vector<CodeDefinition>> readCodes(CodeType type,
+                                                         QString* failure = nullptr) const override;
     void add(CodeDefinition code) { codes_.push_back(std::move(code)); }
+    // While set, every read fails with this reason, as a database that cannot be read does.
+    void failReads(QString reason) { failure_ = std::move(reason); }
 
   private:
     std::vector<CodeDefinition> codes_;
+    QString failure_;
 };
 
 // The first code of the list whose title equals `title` character for character; ignoring letter

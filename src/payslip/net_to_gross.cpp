@@ -45,10 +45,15 @@ bool Payslip::RunNetToGross(const NetToGrossRequest& request) {
             break;
         }
     }
+    // With tax-back, the row after the working row becomes the "Tax Subs" payment: what it
+    // held before is replaced, so it is no other pay.
+    const int taxBackRow = request.taxBack ? workingRow + 1 : -1;
     double otherPay = 0;
     for (int r = 0; r < kPaymentRows; ++r) {
         const GridRow& payment = data_.payments[r];
-        if (r == workingRow || payment.amount.isEmpty() || payment.name.startsWith(u'*')) continue;
+        if (r == workingRow || r == taxBackRow || payment.amount.isEmpty() ||
+            payment.name.startsWith(u'*'))
+            continue;
         otherPay += moneyValue(payment.amount).value_or(0.0);
     }
     if (request.taxBack && workingRow >= kPaymentRows - 1) {
@@ -97,6 +102,7 @@ void Payslip::Net2Gross(double wanted) {
         working.flag1 = data_.NetToGrossTaxable == u"-1";
         working.flag2 = data_.NetToGrossNIable == u"-1";
         data_.paymentInputs[r].penable = data_.NetToGrossPenable;
+        makePlainRow(r);
 
         UpdateTotalPayments();
         UpdateTotalDeductions();
@@ -114,6 +120,7 @@ void Payslip::Net2Gross(double wanted) {
             }
             subsidy.flag1 = true;
             subsidy.flag2 = true;
+            makePlainRow(r + 1);
             observer_->gridChanged(Grid::Payments);
         }
         const double deductions = moneyValue(text(Field::TotalDeductions)).value_or(0);

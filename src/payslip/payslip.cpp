@@ -1,5 +1,7 @@
 #include "payslip/payslip.h"
 
+#include <algorithm>
+
 #include "payslip/amounts.h"
 #include "payslip/code_checks.h"
 #include "payslip/defaults.h"
@@ -227,9 +229,10 @@ void Payslip::clickDirector() {
 }
 
 void Payslip::setDirectorBasis(bool annual) {
-    // Only the basis changes: the results on screen stay.
     if (data_.DirectorAnnual == annual) return;
     data_.DirectorAnnual = annual;
+    // The NI of the period depends on the basis: results worked on the other basis go.
+    Reset(2);
     controlsChanged();
 }
 
@@ -294,34 +297,57 @@ bool Payslip::ValidatePayslipInput() {
     const QString& frequency = text(Field::Frequency);
     const double period = leadingNumber(text(Field::Period));
     const QString& payDate = text(Field::PayDate);
-    const QDate date = calendar_.payDateOf(payDate);
     const bool lunarEight = frequency == u"Lunar" && period == 8;
     const bool monthTwoOrSix = frequency == u"Monthly" && (period == 6 || period == 2);
-    if (lunarEight || monthTwoOrSix) {
-        data_.payDateVisible = true;
-        if (date.isValid() && payDate.contains(u'/')) {
-            // Four-weekly period 8 paid before 18 May takes the start-of-year parameters.
-            if (lunarEight) {
-                data_.BogeCondition =
-                    date < TaxCalendar::MayCutoffDate(text(Field::TaxYear).left(2));
-            }
-            data_.payDateValid = true;
-            setField(Field::PayslipDate, payDate);
-        } else {
-            data_.payDateValid = false;
-            result = false;
+    data_.payDateVisible = lunarEight || monthTwoOrSix;
+    data_.payDateProblem = data_.payDateVisible ? payDateProblem() : QString();
+    data_.payDateValid = data_.payDateProblem.isEmpty();
+    if (!data_.payDateValid) {
+        result = false;
+    } else if (data_.payDateVisible) {
+        // The pay date decides which of the period's dated figures apply: four-weekly period 8
+        // paid before 18 May takes the start-of-year parameters.
+        if (lunarEight) {
+            data_.BogeCondition = calendar_.payDateOf(payDate) <
+                                  TaxCalendar::MayCutoffDate(text(Field::TaxYear).left(2));
         }
-    } else {
-        data_.payDateVisible = false;
+        setField(Field::PayslipDate, payDate);
     }
-    if (data_.payDateVisible && date.isValid()) {
-        // A date outside the tax year is marked even when it was acceptable as a date.
-        data_.payDateValid = TaxCalendar::IsDateInTaxYear(text(Field::TaxYear), date);
-        if (!data_.payDateValid) result = false;
-    }
+
+    data_.wksValid = text(Field::Dir) != u"P" || directorWeeks() > 0;
+    if (!data_.wksValid) result = false;
     data_.calcEnabled = result;
     controlsChanged();
     return result;
+}
+
+// Why the pay date on screen cannot be taken for the period, or the empty text when it can. The
+// date must be typed day, month and year with "/" and lie within the period itself: a date of
+// another period would be taxed as that period.
+QString Payslip::payDateProblem() const {
+    const QString& payDate = text(Field::PayDate);
+    const QDate date = calendar_.payDateOf(payDate);
+    if (!date.isValid() || !payDate.contains(u'/'))
+        return u"Type the pay date as a date of the period, such as "_qs +
+               calendar_.dateText(QDate(2008, 5, 28)) + u"."_qs;
+    const TaxCalendar::Span span =
+        TaxCalendar::PeriodDates(text(Field::Frequency), wholeNumber(text(Field::Period), locale()),
+                                 text(Field::TaxYear));
+    if (span.contains(date)) return QString();
+    if (!span.first.isValid()) return u"The pay date cannot be checked against the period."_qs;
+    return u"The pay date must lie in the pay period, from "_qs + calendar_.dateText(span.first) +
+           u" to "_qs + calendar_.dateText(span.last) + u"."_qs;
+}
+
+// The weeks as a director typed for a director appointed in the year: a whole number from 1 to
+// 53, else 0.
+int Payslip::directorWeeks() const {
+    const QString weeks = text(Field::Wks).trimmed();
+    if (weeks.isEmpty() || !std::all_of(weeks.begin(), weeks.end(),
+                                        [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return 0;
+    const int n = weeks.size() > 2 ? 0 : weeks.toInt();
+    return n >= 1 && n <= 53 ? n : 0;
 }
 
 void Payslip::NextPeriod() {
@@ -357,13 +383,14 @@ void Payslip::NextPeriod() {
     data_.CumulativesEdited = false;
     Reset(3);
     setField(Field::Period, QString::number(next));
-    data_.calcEnabled = true;
     data_.CurrentPayslipID = 0;
     CarryForward();
     data_.carriedForwardViewEnabled = false;
     selectCumulativesView(0);
     Reset(2);
-    controlsChanged();
+    // Calc is offered only when the new period's header is complete: a period that needs a
+    // pay date needs one of its own.
+    ValidatePayslipInput();
 }
 
 bool Payslip::New() {
@@ -472,16 +499,22 @@ bool validRow(Grid grid, int row) {
 
 }  // namespace
 
-// After any cell of a row has been edited. A payment without a name counts as taxable and
-// NI-able; a new amount clears the results; the grid's total follows its content.
-void Payslip::cellEdited(Grid grid, int r, int column) {
+// After the user has edited any cell of a row. A payment row that had no name before the edit
+// counts as taxable and NI-able; the results no longer belong to the inputs; the grid's total
+// follows its content.
+void Payslip::cellEdited(Grid grid, int r, bool wasNameless) {
     GridRow& edited = row(grid, r);
-    if (grid == Grid::Payments && edited.name.isEmpty()) {
+    if (grid == Grid::Payments && wasNameless) {
         edited.flag1 = true;
         edited.flag2 = true;
     }
+    rowChanged(grid);
+}
+
+// A row's name, flags or amount changed by the user: the results go and the total follows.
+void Payslip::rowChanged(Grid grid) {
     observer_->gridChanged(grid);
-    if (column == 3) Reset(2);
+    Reset(2);
     if (grid == Grid::Payments) {
         UpdateTotalPayments();
     } else {
@@ -491,28 +524,66 @@ void Payslip::cellEdited(Grid grid, int r, int column) {
 
 void Payslip::editName(Grid grid, int r, const QString& name) {
     if (!validRow(grid, r)) return;
-    row(grid, r).name = name;
-    cellEdited(grid, r, 0);
+    GridRow& edited = row(grid, r);
+    const bool wasNameless = edited.name.isEmpty();
+    edited.name = name;
+    cellEdited(grid, r, wasNameless);
 }
 
 void Payslip::editFlag(Grid grid, int r, int column, bool set) {
     if (!validRow(grid, r) || (column != 1 && column != 2)) return;
     GridRow& edited = row(grid, r);
     (column == 1 ? edited.flag1 : edited.flag2) = set;
-    cellEdited(grid, r, column);
+    cellEdited(grid, r, edited.name.isEmpty());
 }
 
 void Payslip::editAmount(Grid grid, int r, const QString& amount) {
     if (!validRow(grid, r)) return;
     row(grid, r).amount = enteredAmount(amount, locale());
-    cellEdited(grid, r, 3);
+    // A typed amount replaces whatever the row panel worked out.
+    if (grid == Grid::Payments) makePlainRow(r);
+    cellEdited(grid, r, row(grid, r).name.isEmpty());
+}
+
+// A payment row whose amount was written other than by the row panel is a typed row again: the
+// hours, rates and salary that no longer make its amount are cleared, as the panel's Reset
+// clears them, so that nothing stored or printed later shows them.
+void Payslip::makePlainRow(int r) {
+    PaymentInputs& inputs = data_.paymentInputs[r];
+    if (inputs.kind == RowKind::Plain) return;
+    inputs.rate.clear();
+    inputs.hoursUnits.clear();
+    inputs.value.clear();
+    inputs.hours.clear();
+    inputs.salary.clear();
+    inputs.days.clear();
+    inputs.wagesValue.clear();
+    inputs.kind = RowKind::Plain;
+}
+
+// The list of codes of a type; nothing when it cannot be read, which the user is told.
+std::optional<std::vector<CodeDefinition>> Payslip::readCodeList(CodeType type) const {
+    QString failure;
+    auto list = services_.codes.readCodes(type, &failure);
+    if (!list) {
+        services_.messages.show(
+            u"The payment and deduction codes cannot be read from the database. "_qs + failure,
+            MessageIcon::Exclamation);
+    }
+    return list;
 }
 
 void Payslip::chooseCode(Grid grid, int r, const QString& title) {
     if (!validRow(grid, r) || title == u" Custom") return;
     const CodeType type = grid == Grid::Payments ? CodeType::Payment : CodeType::Deduction;
-    const std::optional<CodeDefinition> code =
-        findCode(services_.codes.codes(type), title, Qt::CaseInsensitive);
+    const auto list = readCodeList(type);
+    if (!list) return;
+    chooseFrom(*list, grid, r, title);
+}
+
+void Payslip::chooseFrom(const std::vector<CodeDefinition>& list, Grid grid, int r,
+                         const QString& title) {
+    const std::optional<CodeDefinition> code = findCode(list, title, Qt::CaseInsensitive);
     auto set = [&code](QString CodeDefinition::*flag) { return code && (*code).*flag == u"Y"; };
     auto yes = [&set](QString CodeDefinition::*flag) {
         return set(flag) ? QStringLiteral("Y") : QString();
@@ -526,15 +597,23 @@ void Payslip::chooseCode(Grid grid, int r, const QString& title) {
         data_.deductionInputs[r].penable = yes(&CodeDefinition::penable);
         data_.deductionInputs[r].pens = yes(&CodeDefinition::pensScheam);
     }
-    chosen.name = title;
-    observer_->gridChanged(grid);
+    // The row bears the code's own title, so that every later look-up finds it exactly.
+    chosen.name = code ? code->title : title;
+    rowChanged(grid);
 }
 
 void Payslip::enterName(Grid grid, int r, const QString& name) {
+    if (!validRow(grid, r)) return;
     // A stored code brings its flags; any other name is only the row's name.
     const CodeType type = grid == Grid::Payments ? CodeType::Payment : CodeType::Deduction;
-    if (name != u" Custom" && findCode(services_.codes.codes(type), name, Qt::CaseInsensitive)) {
-        chooseCode(grid, r, name);
+    if (name == u" Custom") {
+        editName(grid, r, name);
+        return;
+    }
+    const auto list = readCodeList(type);
+    if (!list) return;
+    if (findCode(*list, name, Qt::CaseInsensitive)) {
+        chooseFrom(*list, grid, r, name);
     } else {
         editName(grid, r, name);
     }
@@ -557,8 +636,12 @@ CodeDialogRow Payslip::openRowInCodeDialog(Grid grid, int r, bool custom) {
         shown.pensionable = inputs.penable == u"Y";
         shown.pensionScheme = inputs.pens == u"Y";
     }
-    // Chosen as " Custom", the row shows no name while the dialog is open.
-    if (custom) setRowName(grid, r, QString());
+    // Chosen as " Custom", the row shows no name while the dialog is open; its name is the
+    // user's edit, so the results go.
+    if (custom) {
+        row(grid, r).name.clear();
+        rowChanged(grid);
+    }
     return shown;
 }
 
@@ -575,7 +658,7 @@ void Payslip::insertRow(Grid grid, int r, const QString& title, bool flag1, bool
         data_.deductionInputs[r].penable = penable;
         data_.deductionInputs[r].pens = pens;
     }
-    observer_->gridChanged(grid);
+    rowChanged(grid);
 }
 
 void Payslip::setRowName(Grid grid, int r, const QString& name) {

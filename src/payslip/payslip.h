@@ -29,6 +29,7 @@ struct GridRow {
     bool flag1 = false;
     bool flag2 = false;
     QString amount;
+    bool operator==(const GridRow&) const = default;
 };
 
 // How a payment row's amount was made: typed, from hours and rates, or from a salary.
@@ -224,6 +225,9 @@ struct PayslipData {
     bool codeValid = true;
     bool periodValid = true;
     bool payDateValid = true;
+    // Why the pay date is marked, for its tool tip; empty while it is valid.
+    QString payDateProblem;
+    bool wksValid = true;
     bool payDateVisible = false;
     bool advVisible = false;
     bool calcEnabled = false;
@@ -388,7 +392,14 @@ class Payslip {
     QString setting(const QString& key) const;
     QString basisForFrequency() const;
     GridRow& row(Grid grid, int row);
-    void cellEdited(Grid grid, int row, int column);
+    void cellEdited(Grid grid, int row, bool wasNameless);
+    void rowChanged(Grid grid);
+    void makePlainRow(int row);
+    std::optional<std::vector<CodeDefinition>> readCodeList(CodeType type) const;
+    void chooseFrom(const std::vector<CodeDefinition>& list, Grid grid, int row,
+                    const QString& title);
+    QString payDateProblem() const;
+    int directorWeeks() const;
     void offerActions();
     void loadBroughtForwardRebates();
     void takeCarriedForward();
@@ -397,10 +408,7 @@ class Payslip {
     void showView(int view);
     void CarryForward();
 
-    std::vector<CodeDefinition> codeList(CodeType type) const {
-        return services_.codes.codes(type);
-    }
-    void CalcPensionContributions();
+    bool CalcPensionContributions();
     bool calculateOnce();
     void Net2Gross(double wanted);
 

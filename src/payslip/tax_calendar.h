@@ -40,6 +40,19 @@ class TaxCalendar {
     // names the tax year 2000-01.
     static bool IsDateInTaxYear(const QString& taxYear, QDate date);
 
+    // The first and last day of pay period n of a frequency ("Weekly", "Fortnightly", "Lunar",
+    // "Monthly") in the tax year "05/06" ... "08/09": tax week n; for fortnightly pay weeks n − 1
+    // and n; for four-weekly pay weeks n − 3 to n; tax month n. Invalid dates for a period below 1
+    // or a frequency or tax year that is none of these.
+    struct Span {
+        QDate first;
+        QDate last;
+        bool contains(QDate date) const {
+            return first.isValid() && date.isValid() && date >= first && date <= last;
+        }
+    };
+    static Span PeriodDates(const QString& frequency, int n, const QString& taxYear);
+
     const QString& WeekStart() const { return weekStart_; }
     const QString& WeekEnd() const { return weekEnd_; }
     const QString& MonthStart() const { return monthStart_; }

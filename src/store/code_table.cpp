@@ -160,13 +160,15 @@ bool execute(QSqlQuery& query, const QString& statement, const QVariantList& val
 
 CodeTable::CodeTable(QSqlDatabase database) : database_(std::move(database)) {}
 
-std::vector<CodeDefinition> CodeTable::codes(CodeType type) const {
+std::optional<std::vector<CodeDefinition>> CodeTable::readCodes(CodeType type,
+                                                                QString* failure) const {
     lastError_.clear();
     std::vector<ListedCode> list;
     QString error;
     if (!listCodes(database_, type, list, error)) {
         lastError_ = QStringLiteral("The code list could not be read: %1").arg(error);
-        return {};
+        if (failure) *failure = lastError_;
+        return std::nullopt;
     }
     std::vector<CodeDefinition> result;
     result.reserve(list.size());
@@ -196,6 +198,7 @@ bool CodeTable::store(const CodeDefinition& code) {
         CodeDefinition stored = code;
         stored.title = title;
         if (const ListedCode* found = findListed(list, title)) {
+            stored.title = found->code.title;
             QSqlQuery query(database_);
             QVariantList values = fieldValues(stored);
             values.push_back(found->rowId);

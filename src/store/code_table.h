@@ -22,10 +22,12 @@ class CodeTable final : public payslip::CodeLists {
     explicit CodeTable(QSqlDatabase database);
 
     // The codes of a type in title order, " Custom" included (it sorts first).
-    std::vector<CodeDefinition> codes(CodeType type) const override;
+    std::optional<std::vector<CodeDefinition>> readCodes(CodeType type,
+                                                         QString* failure = nullptr) const override;
     std::optional<CodeDefinition> find(CodeType type, const QString& title) const;
     // Adds the code, or rewrites every field of the code of that type and title. The title is
-    // stored trimmed, so that a stored code is found again. False (and `lastError`) on a failure
+    // stored trimmed, so that a stored code is found again; a code stored again in another letter
+    // case keeps the title it has, so that no row that bears it loses its code. False (and `lastError`) on a failure
     // of the database.
     bool store(const CodeDefinition& code);
     // Removes the code of that type and title; true when the database did its part (also when

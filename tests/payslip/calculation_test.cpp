@@ -341,7 +341,7 @@ TEST(CalculationTaxStep, FourWeeklyPeriod8TakesStartOfYearParameters) {
         SCOPED_TRACE(c.name);
         ScriptedPayslip s;
         // Paid after 18 May: only the period itself asks for the start-of-year parameters.
-        s.set(Field::PayDate, "20/11/2008");
+        s.set(Field::PayDate, "20/05/2008");
         s.header(c.frequency, c.period);
         ASSERT_TRUE(s.calculated());
         EXPECT_EQ(s.tax().boge(), c.boge);
@@ -409,6 +409,7 @@ TEST(CalculationPaye, KCodeLimitHoldsBackTaxOverTheMaximum) {
         const char* p117;
         const char* taxPaidAfter;
         const char* notCollected;
+        const char* limitApplied = nullptr;  // P116b, when not the engine's figure
     } cases[] = {
         {"over the limit", "0", "300", "250", "250.00", "300.00", "250", "50"},
         {"under the limit", "0", "200", "250", "200.00", "200.00", "200", "0"},
@@ -418,6 +419,12 @@ TEST(CalculationPaye, KCodeLimitHoldsBackTaxOverTheMaximum) {
         {"refund within a negative limit", "300", "100", "-250", "-200.00", "-200.00", "100", "0"},
         {"refund beside a positive limit", "300", "280", "250", "-20.00", "-20.00", "280", "0"},
         {"tax beside a negative limit", "0", "100", "-50", "-50.00", "100.00", "-50", "150"},
+        // Half the pay in half pence: no more than half may be taken, so the limit is cut to
+        // the penny below, never rounded up past it.
+        {"limit of half a penny", "0", "38.96", "38.955", "38.95", "38.96", "38.95", "0.01",
+         "38.95"},
+        {"negative limit of half a penny", "300", "0", "-38.955", "-38.95", "-300.00", "261.05",
+         "-261.05", "-38.95"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -436,7 +443,7 @@ TEST(CalculationPaye, KCodeLimitHoldsBackTaxOverTheMaximum) {
         EXPECT_EQ(s.text(Field::PayeTax), qs(c.paye));
         EXPECT_EQ(s.p11(P11::P117), qs(c.p117));
         EXPECT_EQ(s.p11(P11::P116a), qs(c.paye));
-        EXPECT_EQ(s.p11(P11::P116b), qs(c.limit));
+        EXPECT_EQ(s.p11(P11::P116b), qs(c.limitApplied ? c.limitApplied : c.limit));
         EXPECT_EQ(s.cumulative(kTaxPaidRow), qs(c.taxPaidAfter));
         EXPECT_EQ(s.p11(P11::P116), qs(c.taxPaidAfter));
         EXPECT_EQ(s.cumulative(kKNotCollRow), qs(c.notCollected));
@@ -694,8 +701,11 @@ TEST(CalculationNIStep, DirectorsAreWorkedByTheirBasisAndPayFrequency) {
          nullptr},
         {"director, four-weekly, period basis", "A", false, "Lunar", "4", false, false, nullptr},
         {"director, weekly, annual basis", "A", true, "Weekly", "3", true, true, "0"},
-        {"appointed in the year, weekly", "P", false, "Weekly", "3", true, false, "26"},
-        {"appointed in the year, monthly", "P", false, "Monthly", "3", true, false, "26"},
+        // Appointed in the year, off the annual basis: each period's pay is banded against the
+        // pay period's own limits, not those of the whole appointment.
+        {"appointed in the year, weekly", "P", false, "Weekly", "3", false, false, nullptr},
+        {"appointed in the year, monthly", "P", false, "Monthly", "3", false, false, nullptr},
+        {"appointed in the year, month 12", "P", false, "Monthly", "12", true, true, "26"},
         {"appointed in the year, annual basis", "P", true, "Monthly", "3", true, true, "26"},
     };
     for (const Case& c : cases) {

@@ -394,6 +394,102 @@ TEST_F(WorkedPayslips, AnnualDirectorInCategoryXWasRefundedTheNIPaidToDate) {
     EXPECT_NEAR(figure(p.text(Field::NetPay)), 5000 - figure(p.text(Field::PayeTax)), 0.001);
 }
 
+// A director appointed in the year, off the annual basis, is banded each period against the
+// pay period's own limits (2008-09, category A: weekly ET 105 and UEL 770, monthly ET 453 and
+// UEL 3337). 1000 a week: 11% of 665 (73.15) and 1% of 230 (2.30), employer 12.8% of 895
+// (114.56). 4000 in month 7: 11% of 2884 (317.24) and 1% of 663 (6.63); employer 12.8% of 2884
+// (369.152) and of 663 (84.864), each taken to pence: 454.01. Banded against the
+// limits of 26 weeks of appointment instead, a week paid nothing and a month 141.02.
+TEST(DirectorsAppointedInTheYear, WeeklyOrMonthlyPayWasBandedAgainstTheWholeAppointment) {
+    struct Case {
+        const char* name;
+        const char* frequency;
+        const char* period;
+        const char* pay;
+        const char* ni;
+        double employer;
+    } cases[] = {
+        {"weekly", "Weekly", "27", "1000.00", "75.45", 114.56},
+        {"monthly", "Monthly", "7", "4000.00", "323.87", 454.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, c.frequency, "08/09", c.period, "543L", "A ");
+        p.clickDirector();
+        p.clickDirector();
+        ASSERT_EQ(p.text(Field::Dir), u"P"_qs);
+        p.setText(Field::Wks, u"26"_qs);
+        addPayment(p, 0, u"Director's Fee"_qs, QString::fromUtf8(c.pay));
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.text(Field::EmployeeNI).toStdString(), c.ni);
+        EXPECT_PENNY(p.data().cumulatives[kNatInsERRow], c.employer);
+        // The next week is banded the same way.
+        if (QString::fromUtf8(c.frequency) == u"Weekly") {
+            p.NextPeriod();
+            ASSERT_TRUE(p.Calculate());
+            EXPECT_EQ(p.text(Field::EmployeeNI).toStdString(), c.ni);
+        }
+    }
+}
+
+// No more than half the pay may be taken under a K code: half of 77.91 is 38.955, so 38.95 at
+// most (2006-07 week 7, K900, category D); half of 207.61 is 103.805, so 103.80 (2008-09 month 8,
+// K850). The limit was rounded up to the half penny's next penny.
+TEST(KCodes, TheLimitOfHalfThePayWasRoundedUpPastHalf) {
+    struct Case {
+        const char* name;
+        const char* frequency;
+        const char* year;
+        const char* period;
+        const char* code;
+        const char* category;
+        const char* pay;
+        const char* paye;
+    } cases[] = {
+        {"weekly", "Weekly", "06/07", "7", "K900", "D ", "77.91", "38.95"},
+        {"monthly", "Monthly", "08/09", "8", "K850", "A ", "207.61", "103.80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, c.frequency, c.year, c.period, c.code, c.category);
+        addPayment(p, 0, u"Basic Pay"_qs, QString::fromUtf8(c.pay));
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.text(Field::PayeTax).toStdString(), c.paye);
+        EXPECT_PENNY(p.p11(P11::P116b), figure(QString::fromUtf8(c.paye)));
+        // What the limit held back is carried: the tax before the limit less the tax taken.
+        EXPECT_PENNY(p.p11(P11::P118), figure(p.p11(P11::P117)) - figure(p.text(Field::PayeTax)));
+    }
+}
+
+// A pension scheme typed in another letter case is still the scheme (2008-09, month 1, 2000.00,
+// 5% employee and 3% employer): pension 100.00, employer 60, PAYE 289.20 on the 1900 left.
+TEST(PensionSchemes, SchemeTypedInAnotherLetterCasePaidNoPension) {
+    PayslipHarness h;
+    h.codes.add(CodeDefinition{u"Pension"_qs, CodeType::Deduction, u"Y"_qs, u""_qs, u""_qs, u"Y"_qs,
+                               u"5"_qs, u"%"_qs, u"3"_qs, u"%"_qs, u"0"_qs, u"%"_qs});
+    Payslip& p = h.payslip;
+    p.start();
+    setHeader(p, "Monthly", "08/09", "1", "543L", "A ");
+    addPayment(p, 0, u"Salary"_qs, u"2000.00"_qs);
+    p.setPaymentInputs(0, [&] {
+        PaymentInputs inputs = p.data().paymentInputs[0];
+        inputs.penable = u"Y"_qs;
+        return inputs;
+    }());
+    p.enterName(Grid::Deductions, 0, u"pension"_qs);
+    EXPECT_EQ(p.data().deductions[0].name, u"Pension"_qs);
+    ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+    EXPECT_EQ(p.data().deductions[0].amount, u"100"_qs);
+    EXPECT_EQ(p.data().Pension_ER, 60);
+    EXPECT_EQ(p.text(Field::PayeTax), u"289.20"_qs);
+}
+
 // --- Invariants over generated payslips ------------------------------------------------------
 
 // A valid payslip made from a seeded generator: any year, frequency, period, code and category,
@@ -415,11 +511,9 @@ class PayslipGenerator {
         const QString year = pick(Payslip::taxYears());
         p.setText(Field::Frequency, frequency);
         p.setText(Field::TaxYear, year);
-        // Monthly periods 2 and 6 and four-weekly period 8 are paid on a date of the year.
-        p.setText(Field::PayDate, u"%1/%2/20%3"_qs.arg(between(10, 28))
-                                      .arg(between(5, 12), 2, 10, QChar(u'0'))
-                                      .arg(year.left(2)));
         p.setText(Field::Period, QString::number(period(frequency)));
+        // Monthly periods 2 and 6 and four-weekly period 8 are paid on a date of the period.
+        payOnADayOfThePeriod(p);
         p.setText(Field::Code, code(year));
         p.setText(Field::NICode, pick(Payslip::niCodes()));
         if (chance(4)) p.txtBasis_Click();
@@ -487,6 +581,15 @@ class PayslipGenerator {
     }
 
     const std::string& description() const { return description_; }
+
+    // A pay date within the period on screen, for the periods that are paid on a date.
+    void payOnADayOfThePeriod(Payslip& p) {
+        if (!p.data().payDateVisible) return;
+        const TaxCalendar::Span span = TaxCalendar::PeriodDates(
+            p.text(Field::Frequency), p.text(Field::Period).toInt(), p.text(Field::TaxYear));
+        const QDate date = span.first.addDays(between(0, int(span.first.daysTo(span.last))));
+        p.setText(Field::PayDate, date.toString(u"dd/MM/yyyy"_qs));
+    }
 
   private:
     int between(int low, int high) {
@@ -703,6 +806,7 @@ TEST(PayslipInvariants, GeneratedPayslipsCalculateConsistently) {
             EXPECT_EQ(h.messages.shown.back(), u"Last tax period of tax year"_qs);
             continue;
         }
+        generator.payOnADayOfThePeriod(p);
         ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
         for (int k = 0; k < kToDateCount; ++k) {
             EXPECT_EQ(d.toDate[k][0], carried[k][1])

@@ -255,6 +255,43 @@ TEST_F(NetToGross, TaxBackPaysTheTaxAsTaxSubsInTheNextRow) {
     expectNetPayOfTheGrid(1500);
 }
 
+TEST_F(NetToGross, TaxBackReportedAMatchWhileTheNetPayShownWasShortByTheReplacedRow) {
+    // The row after the working row holds a bonus that the "Tax Subs" payment replaces: it is
+    // no other pay.
+    addPayment(p, 1, u"Bonus"_qs, u"100.00"_qs);
+    NetToGrossRequest request = wanting(u"1500.00"_qs);
+    request.taxBack = true;
+    ASSERT_TRUE(p.RunNetToGross(request));
+    EXPECT_EQ(p.data().payments[1].name, u"Tax Subs"_qs);
+    EXPECT_EQ(p.text(Field::NetPay), u"£1,500.00"_qs);
+    expectNetPayOfTheGrid(1500);
+}
+
+TEST_F(NetToGross, AmountWrittenIntoASalaryRowKeptTheSalaryThatNoLongerMadeIt) {
+    // Every row filled, so the run reuses row 0, a row the panel made from a salary.
+    PaymentInputs salary = p.data().paymentInputs[0];
+    salary.salary = u"24000"_qs;
+    salary.days = u"20"_qs;
+    salary.wagesValue = u"2000"_qs;
+    salary.penable = u"Y"_qs;
+    salary.kind = RowKind::Salary;
+    addPayment(p, 0, u"Salary"_qs, u"2000"_qs);
+    p.setPaymentInputs(0, salary);
+    for (int row = 1; row < kPaymentRows; ++row) addPayment(p, row, u"*Note"_qs, u"0"_qs);
+    ASSERT_TRUE(p.RunNetToGross(wanting(u"1500.00"_qs)));
+    EXPECT_EQ(p.text(Field::NetPay), u"£1,500.00"_qs);
+
+    const PaymentInputs& inputs = p.data().paymentInputs[0];
+    EXPECT_EQ(inputs.kind, RowKind::Plain);
+    EXPECT_EQ(inputs.salary, QString());
+    EXPECT_EQ(inputs.days, QString());
+    EXPECT_EQ(inputs.wagesValue, QString());
+    // The row's standing terms stay, and its amount is the one written.
+    EXPECT_EQ(inputs.multiplier, salary.multiplier);
+    EXPECT_EQ(inputs.workingDays, salary.workingDays);
+    EXPECT_NE(p.data().payments[0].amount, u"2000"_qs);
+}
+
 // A tax that falls away once pay reaches 1000: no pay gives a net pay between 400 and 1000,
 // and the guesses swing between 700 and 1300 for ever.
 void jumpingTax(ScriptedEngine& tax) {

@@ -673,15 +673,15 @@ TEST_F(PayslipTest, BackToNoDirectorKeepsWeeksAndBasis) {
     EXPECT_TRUE(data().DirectorAnnual);
 }
 
-TEST_F(PayslipTest, DirectorBasisButtonKeepsTheResults) {
+TEST_F(PayslipTest, DirectorBasisButtonLeftResultsOfTheOtherBasisOnScreen) {
     calculated();
     payslip.setDirectorBasis(true);
     EXPECT_TRUE(data().DirectorAnnual);
-    payslip.setDirectorBasis(false);
-    EXPECT_FALSE(data().DirectorAnnual);
-    EXPECT_TRUE(data().PayslipCalculated);
-    EXPECT_EQ(text(Field::PayeTax), "200.00");
-    EXPECT_EQ(data().cumulativesView, 1);
+    EXPECT_FALSE(data().PayslipCalculated);
+    EXPECT_EQ(text(Field::PayeTax), "");
+    EXPECT_EQ(text(Field::NetPay), "");
+    EXPECT_FALSE(data().toolEnabled[static_cast<int>(Tool::Store)]);
+    EXPECT_EQ(data().cumulativesView, 0);
 }
 
 TEST_F(PayslipTest, MethodTogglesBetweenExactAndTable) {
@@ -765,12 +765,30 @@ TEST(PayslipValidation, PayDateRules) {
         {"monthly 6 without a date", "Monthly", "6", "", true, false, false, false, "06/09/2008"},
         {"monthly 3 needs no date", "Monthly", "3", "xx", false, true, true, false, "06/06/2008"},
         {"a date too short", "Monthly", "2", "1/6/2008", true, false, false, false, "06/05/2008"},
-        {"a date with no slash", "Monthly", "2", "01-06-2008", true, true, false, false,
+        // The mark always agrees with Calc.
+        {"a date with no slash", "Monthly", "2", "01-06-2008", true, false, false, false,
          "06/05/2008"},
         {"a date outside the tax year", "Monthly", "6", "06/09/2009", true, false, false, false,
-         "06/09/2009"},
-        {"four-weekly 8 paid the year before", "Lunar", "8", "17/05/2007", true, false, false, true,
-         "17/05/2007"},
+         "06/09/2008"},
+        {"four-weekly 8 paid the year before", "Lunar", "8", "17/05/2007", true, false, false,
+         false, "25/05/2008"},
+        // The date must lie in the period itself: a date of another period would be taxed as it.
+        {"monthly 2 paid on the last day of month 2", "Monthly", "2", "05/06/2008", true, true,
+         true, false, "05/06/2008"},
+        {"monthly 2 paid in month 3", "Monthly", "2", "06/06/2008", true, false, false, false,
+         "06/05/2008"},
+        {"monthly 2 paid in month 12", "Monthly", "2", "05/04/2009", true, false, false, false,
+         "06/05/2008"},
+        {"monthly 6 paid in month 2", "Monthly", "6", "28/05/2008", true, false, false, false,
+         "06/09/2008"},
+        {"four-weekly 8 paid in its first week", "Lunar", "8", "04/05/2008", true, true, true,
+         true, "04/05/2008"},
+        {"four-weekly 8 paid in its last week", "Lunar", "8", "31/05/2008", true, true, true,
+         false, "31/05/2008"},
+        {"four-weekly 8 paid in week 4", "Lunar", "8", "03/05/2008", true, false, false, false,
+         "25/05/2008"},
+        {"four-weekly 8 paid in week 9", "Lunar", "8", "01/06/2008", true, false, false, false,
+         "25/05/2008"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -783,6 +801,8 @@ TEST(PayslipValidation, PayDateRules) {
         EXPECT_EQ(data.payDateVisible, row.shown);
         if (row.shown) {
             EXPECT_EQ(data.payDateValid, row.dateValid);
+            // A marked date says why in its tool tip.
+            EXPECT_EQ(data.payDateProblem.isEmpty(), row.dateValid);
         }
         EXPECT_EQ(data.calcEnabled, row.calc);
         EXPECT_EQ(data.BogeCondition, row.boge);
@@ -811,10 +831,11 @@ TEST(PayslipNextPeriod, MovesOnToTheNextPeriodOfTheFrequency) {
         const char* frequency;
         const char* period;
         const char* next;
+        bool calc = true;  // false: the next period needs a pay date of its own
     } cases[] = {
-        {"Weekly", "1", "2"},      {"Weekly", "52", "53"}, {"Fortnightly", "52", "54"},
-        {"Lunar", "52", "56"},     {"Lunar", "4", "8"},    {"Monthly", "11", "12"},
-        {"Fortnightly", "2", "4"},
+        {"Weekly", "1", "2"},      {"Weekly", "52", "53"},    {"Fortnightly", "52", "54"},
+        {"Lunar", "52", "56"},     {"Lunar", "4", "8", false}, {"Monthly", "11", "12"},
+        {"Fortnightly", "2", "4"}, {"Monthly", "1", "2", false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(std::string(row.frequency) + " " + row.period);
@@ -825,8 +846,56 @@ TEST(PayslipNextPeriod, MovesOnToTheNextPeriodOfTheFrequency) {
         EXPECT_EQ(office.text(Field::Period), qs(row.next));
         EXPECT_TRUE(office.data().NextPeriodPending);
         EXPECT_FALSE(office.data().PayslipCalculated);
-        EXPECT_TRUE(office.data().calcEnabled);
+        EXPECT_EQ(office.data().calcEnabled, row.calc);
+        EXPECT_EQ(office.data().payDateValid, row.calc);
         EXPECT_TRUE(office.h.messages.shown.isEmpty());
+    }
+}
+
+TEST(PayslipNextPeriod, PayDateOfAnEarlierPeriodTaxedTheNewPeriodAsTheOldOne) {
+    Office office;
+    office.payslip.start();
+    office.enterPay();
+    office.set(Field::Period, "2");
+    office.set(Field::PayDate, "28/05/2008");
+    ASSERT_TRUE(office.payslip.Calculate());
+    for (const char* period : {"3", "4", "5"}) {
+        office.payslip.NextPeriod();
+        ASSERT_EQ(office.text(Field::Period), qs(period));
+        ASSERT_TRUE(office.payslip.Calculate());
+    }
+    office.payslip.NextPeriod();
+    ASSERT_EQ(office.text(Field::Period), qs("6"));
+    EXPECT_TRUE(office.data().payDateVisible);
+    EXPECT_FALSE(office.data().payDateValid);
+    EXPECT_FALSE(office.data().calcEnabled);
+    EXPECT_EQ(office.data().payDateProblem,
+              qs("The pay date must lie in the pay period, from 06/09/2008 to 05/10/2008."));
+    EXPECT_FALSE(office.payslip.Calculate());
+    office.set(Field::PayDate, "30/09/2008");
+    EXPECT_TRUE(office.data().calcEnabled);
+    EXPECT_TRUE(office.payslip.Calculate());
+}
+
+TEST(PayslipValidation, WeeksOfADirectorAppointedInTheYearMustBeAWholeNumberOfWeeks) {
+    struct Case {
+        const char* weeks;
+        bool valid;
+    } cases[] = {{"", false},  {"0", false},   {"1", true},    {"26", true}, {" 26 ", true},
+                 {"53", true}, {"54", false},  {"26.5", false}, {"x", false}, {"-3", false},
+                 {"100", false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.weeks);
+        Office office;
+        office.payslip.start();
+        office.set(Field::Period, "1");
+        office.payslip.clickDirector();  // A: the weeks are not asked for
+        office.set(Field::Wks, row.weeks);
+        EXPECT_TRUE(office.data().wksValid);
+        EXPECT_TRUE(office.data().calcEnabled);
+        office.payslip.clickDirector();  // P
+        EXPECT_EQ(office.data().wksValid, row.valid);
+        EXPECT_EQ(office.data().calcEnabled, row.valid);
     }
 }
 
@@ -985,15 +1054,53 @@ TEST_F(PayslipTest, AmountInADeductionRowKeepsItsFlags) {
     EXPECT_EQ(text(Field::NetPay), "");
 }
 
-TEST_F(PayslipTest, EditingANameOrFlagKeepsTheResults) {
-    calculated();
-    payslip.editName(Grid::Payments, 0, qs("Basic"));
-    payslip.editFlag(Grid::Payments, 0, 1, false);
-    payslip.editFlag(Grid::Deductions, 0, 2, true);
-    EXPECT_TRUE(data().PayslipCalculated);
-    EXPECT_EQ(text(Field::PayeTax), "200.00");
-    EXPECT_FALSE(data().payments[0].flag1);
-    EXPECT_TRUE(data().deductions[0].flag2);
+TEST(PayslipGrids, EditingANameFlagOrCodeLeftResultsOfOtherInputsOnScreen) {
+    struct Case {
+        const char* name;
+        std::function<void(Office&)> edit;
+    } cases[] = {
+        {"name", [](Office& o) { o.payslip.editName(Grid::Payments, 0, qs("*Basic")); }},
+        {"taxable tick", [](Office& o) { o.payslip.editFlag(Grid::Payments, 0, 1, false); }},
+        {"deduction's NI tick",
+         [](Office& o) { o.payslip.editFlag(Grid::Deductions, 0, 2, true); }},
+        {"code chosen", [](Office& o) { o.payslip.chooseCode(Grid::Payments, 2, qs("Expenses")); }},
+        {"code inserted",
+         [](Office& o) {
+             o.payslip.insertRow(Grid::Payments, 0, qs("Bonus"), false, false, qs("N"));
+         }},
+        {"custom chosen",
+         [](Office& o) { o.payslip.openRowInCodeDialog(Grid::Payments, 0, true); }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Office office;
+        office.calculated();
+        row.edit(office);
+        EXPECT_FALSE(office.data().PayslipCalculated);
+        EXPECT_EQ(office.text(Field::PayeTax), "");
+        EXPECT_EQ(office.text(Field::NetPay), "");
+        EXPECT_FALSE(office.data().toolEnabled[static_cast<int>(Tool::Next)]);
+        EXPECT_FALSE(office.data().toolEnabled[static_cast<int>(Tool::Print)]);
+    }
+}
+
+TEST_F(PayslipTest, PaymentNamedBeforeItsAmountWasNeitherTaxedNorNIable) {
+    payslip.start();
+    payslip.editName(Grid::Payments, 4, qs("Basic Salary"));
+    EXPECT_TRUE(data().payments[4].flag1);
+    EXPECT_TRUE(data().payments[4].flag2);
+    payslip.editAmount(Grid::Payments, 4, qs("2000"));
+    EXPECT_TRUE(data().payments[4].flag1);
+    EXPECT_TRUE(data().payments[4].flag2);
+    // A named row keeps the ticks the user set.
+    payslip.editFlag(Grid::Payments, 4, 1, false);
+    payslip.editName(Grid::Payments, 4, qs("Salary and bonus"));
+    EXPECT_FALSE(data().payments[4].flag1);
+    EXPECT_TRUE(data().payments[4].flag2);
+    // A deduction's ticks are never set for it.
+    payslip.editName(Grid::Deductions, 4, qs("Loan"));
+    EXPECT_FALSE(data().deductions[4].flag1);
+    EXPECT_FALSE(data().deductions[4].flag2);
 }
 
 TEST(PayslipGrids, PaymentsTotal) {
@@ -1064,12 +1171,14 @@ TEST(PayslipCodes, ChoosingACodeCopiesItsFlags) {
         bool flag2;
         const char* penable;
         const char* pens;
+        const char* shown = nullptr;  // the row's name when it is not the title chosen
     } cases[] = {
         {"pensionable salary", Grid::Payments, "Salary", true, true, "Y", ""},
         {"flags unset clear the ticks", Grid::Payments, "Expenses", false, false, "", ""},
-        {"letter case ignored", Grid::Payments, "SALARY", true, true, "Y", ""},
+        {"letter case ignored", Grid::Payments, "SALARY", true, true, "Y", "", "Salary"},
         {"apostrophe is a character", Grid::Payments, "O'Time", true, false, "", ""},
-        {"apostrophe, letter case ignored", Grid::Payments, "o'time", true, false, "", ""},
+        {"apostrophe, letter case ignored", Grid::Payments, "o'time", true, false, "", "",
+         "O'Time"},
         {"percent is a character", Grid::Payments, "Bonus 100%", true, true, "Y", ""},
         {"percent matches nothing else", Grid::Payments, "Bonus%", false, false, "", ""},
         {"underscore matches nothing else", Grid::Payments, "Salar_", false, false, "", ""},
@@ -1091,7 +1200,7 @@ TEST(PayslipCodes, ChoosingACodeCopiesItsFlags) {
         office.payslip.chooseCode(row.grid, 3, qs(row.title));
         const bool payments = row.grid == Grid::Payments;
         const GridRow& chosen = payments ? office.data().payments[3] : office.data().deductions[3];
-        EXPECT_EQ(chosen.name, qs(row.title));
+        EXPECT_EQ(chosen.name, qs(row.shown ? row.shown : row.title));
         EXPECT_EQ(chosen.flag1, row.flag1);
         EXPECT_EQ(chosen.flag2, row.flag2);
         if (payments) {
@@ -1103,10 +1212,58 @@ TEST(PayslipCodes, ChoosingACodeCopiesItsFlags) {
     }
 }
 
-TEST_F(PayslipTest, ChoosingACodeKeepsTheResults) {
+TEST_F(PayslipTest, AmountTypedOverAnHoursRowKeptTheHoursThatNoLongerMadeIt) {
+    payslip.start();
+    PaymentInputs hours = data().paymentInputs[2];
+    hours.hoursUnits = qs("40");
+    hours.rate = qs("10");
+    hours.value = qs("400");
+    hours.multiplier = qs("1.5");
+    hours.penable = qs("Y");
+    hours.kind = RowKind::HoursAndRates;
+    payslip.setPaymentInputs(2, hours);
+    payslip.setRowAmount(2, qs("400"));
+    payslip.editAmount(Grid::Payments, 2, qs("450"));
+    const PaymentInputs& typed = data().paymentInputs[2];
+    EXPECT_EQ(typed.kind, RowKind::Plain);
+    EXPECT_EQ(typed.hoursUnits, QString());
+    EXPECT_EQ(typed.rate, QString());
+    EXPECT_EQ(typed.value, QString());
+    EXPECT_EQ(typed.multiplier, qs("1.5"));
+    EXPECT_EQ(typed.penable, qs("Y"));
+    EXPECT_EQ(data().payments[2].amount, qs("450"));
+}
+
+TEST_F(PayslipTest, ChoosingOrInsertingACodeLeftTheTotalBehind) {
+    payslip.start();
+    payslip.editName(Grid::Payments, 2, qs("*Advance"));
+    payslip.editAmount(Grid::Payments, 2, qs("100"));
+    EXPECT_EQ(text(Field::TotalPayments), "£0.00");
+    payslip.chooseCode(Grid::Payments, 2, qs("Salary"));
+    EXPECT_EQ(text(Field::TotalPayments), "£100.00");
+    payslip.insertRow(Grid::Payments, 2, qs("*Loan advance"), false, false, qs("N"));
+    EXPECT_EQ(text(Field::TotalPayments), "£0.00");
+}
+
+TEST_F(PayslipTest, UnreadableCodeListLeftRowsWithoutFlagsAndPensionsAtNothing) {
     calculated();
-    payslip.chooseCode(Grid::Payments, 2, qs("Expenses"));
-    EXPECT_TRUE(data().PayslipCalculated);
+    const PayslipData before = data();
+    h.codes.failReads(qs("database disk image is malformed"));
+    payslip.chooseCode(Grid::Payments, 2, qs("Salary"));
+    payslip.enterName(Grid::Payments, 3, qs("Expenses"));
+    EXPECT_EQ(data().payments, before.payments);
+    EXPECT_EQ(h.messages.shown.size(), 2);
+    EXPECT_TRUE(h.messages.shown.back().contains(qs("database disk image is malformed")));
+    // The payslip's pension scheme cannot be looked up: Calc says so once and changes nothing.
+    h.messages.shown.clear();
+    payslip.editAmount(Grid::Payments, 0, qs("2000"));
+    const PayslipData edited = data();
+    EXPECT_FALSE(payslip.Calculate());
+    EXPECT_EQ(h.messages.shown.size(), 1);
+    EXPECT_FALSE(data().PayslipCalculated);
+    EXPECT_EQ(data().deductions, edited.deductions);
+    EXPECT_EQ(data().toDate, edited.toDate);
+    EXPECT_EQ(data().cumulatives, edited.cumulatives);
 }
 
 // --- Cumulatives grid
@@ -1299,15 +1456,22 @@ TEST_F(PayslipTest, SchemeRowWithoutACodeContributesNothing) {
     EXPECT_EQ(data().Pension_ER, 0);
 }
 
-TEST_F(PayslipTest, SchemeIsFoundByItsExactTitle) {
+TEST_F(PayslipTest, SchemeNamedInAnotherLetterCasePaidNoPension) {
     payslip.start();
     enterPay();
     payslip.editName(Grid::Deductions, 1, qs("staff pension"));
     ASSERT_EQ(data().deductionInputs[1].pens, "Y");
     set(Field::Period, "1");
     ASSERT_TRUE(payslip.Calculate());
-    EXPECT_EQ(data().deductions[1].amount, "0");
-    EXPECT_EQ(data().Pension_ER, 0);
+    EXPECT_EQ(data().deductions[1].amount, "75");
+    EXPECT_EQ(data().Pension_ER, 90);
+}
+
+TEST_F(PayslipTest, NameTypedInAnotherLetterCaseTakesTheCodesOwnTitle) {
+    payslip.start();
+    payslip.enterName(Grid::Deductions, 1, qs("STAFF PENSION"));
+    EXPECT_EQ(data().deductions[1].name, "Staff Pension");
+    EXPECT_EQ(data().deductionInputs[1].pens, "Y");
 }
 
 }  // namespace

@@ -149,12 +149,20 @@ TEST_F(CodeTableTest, StoreRewritesTheCodeOfTheSameTypeAndTitleIgnoringCaseAndBl
 
     ASSERT_TRUE(table->store(code("  bONUS\t", CodeType::Payment, "NNNN")));
 
+    // The code keeps the title it was stored under, so rows that bear it still find it.
     QStringList expected = before;
-    expected[2] = "1|0|bONUS|P|tblPayments|T|50|0|N|N|N|N||||||";
+    expected[2] = "1|0|Bonus|P|tblPayments|T|50|0|N|N|N|N||||||";
     EXPECT_EQ(rows(), expected);
     // Titles sort ignoring letter case.
     EXPECT_EQ(titles(table->codes(CodeType::Payment)),
-              QStringList({" Custom", "bONUS", "Bonus pay"}));
+              QStringList({" Custom", "Bonus", "Bonus pay"}));
+}
+
+TEST_F(CodeTableTest, UnreadableTableSaysWhyInsteadOfAnEmptyList) {
+    exec("DROP TABLE SYS_Code");
+    QString failure;
+    EXPECT_FALSE(table->readCodes(CodeType::Payment, &failure).has_value());
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("The code list could not be read")));
 }
 
 TEST_F(CodeTableTest, TitlesWithQuotesAndPatternCharactersMatchOnlyThemselves) {
