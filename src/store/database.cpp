@@ -99,10 +99,11 @@ bool createCodeTable(QSqlDatabase& database, QString& error) {
 
 // SQLite's result codes that decide what a failed read tells the user. The driver hands the
 // code on as the native error code; an extended code keeps the primary one in its low byte.
-constexpr int kSqliteBusy = 5;    // another connection holds a lock this one needs
-constexpr int kSqliteLocked = 6;  // the same, within one connection's shared cache
+constexpr int kSqliteBusy = 5;      // another connection holds a lock this one needs
+constexpr int kSqliteLocked = 6;    // the same, within one connection's shared cache
+constexpr int kSqliteCorrupt = 11;  // "database disk image is malformed"
 
-enum class ReadFailure { InUse, Unreadable };
+enum class ReadFailure { InUse, Damaged, Unreadable };
 
 ReadFailure readFailure(const QSqlError& error) {
     bool isNumber = false;
@@ -112,9 +113,16 @@ ReadFailure readFailure(const QSqlError& error) {
         case kSqliteBusy:
         case kSqliteLocked:
             return ReadFailure::InUse;
+        case kSqliteCorrupt:
+            return ReadFailure::Damaged;
         default:
             return ReadFailure::Unreadable;
     }
+}
+
+// SQLite's own report of the damage names pages and cells: nothing a user can act on.
+QString damaged(const QString& path) {
+    return QStringLiteral("The database file %1 is damaged and cannot be used.").arg(quoted(path));
 }
 
 QString cannotRead(const QString& path, const QSqlError& error) {
@@ -124,6 +132,8 @@ QString cannotRead(const QString& path, const QSqlError& error) {
                        "The database file %1 is in use by another program. Close that program, "
                        "then start this one again.")
                 .arg(quoted(path));
+        case ReadFailure::Damaged:
+            return damaged(path);
         case ReadFailure::Unreadable:
             break;
     }
@@ -131,11 +141,26 @@ QString cannotRead(const QString& path, const QSqlError& error) {
         .arg(quoted(path), error.text());
 }
 
+// Reads only. Empty when SQLite finds every page of the file sound, otherwise why not. A damaged
+// page shows only when a read reaches it: unchecked, the code lists would come up short with no
+// word of why.
+QString checkFile(QSqlDatabase& database, const QString& path) {
+    QSqlQuery query(database);
+    // Opening a file that is not a SQLite database succeeds; the first read is what fails.
+    if (!query.exec(QStringLiteral("PRAGMA quick_check"))) {
+        return cannotRead(path, query.lastError());
+    }
+    QStringList problems;
+    while (query.next()) problems << query.value(0).toString();
+    if (query.lastError().isValid()) return cannotRead(path, query.lastError());
+    if (problems != QStringList{QStringLiteral("ok")}) return damaged(path);
+    return {};
+}
+
 // Reads only. Empty when the database holds a code table with every field the program uses,
 // otherwise why not.
 QString checkCodeTable(QSqlDatabase& database, const QString& path) {
     QSqlQuery query(database);
-    // Opening a file that is not a SQLite database succeeds; the first read is what fails.
     if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
         return cannotRead(path, query.lastError());
     }
@@ -193,7 +218,8 @@ QString openConnection(const QString& path, bool create) {
         return QStringLiteral("The database file %1 could not be created: %2")
             .arg(quoted(path), error);
     }
-    const QString problem = checkCodeTable(database, path);
+    QString problem = checkFile(database, path);
+    if (problem.isEmpty()) problem = checkCodeTable(database, path);
     if (!problem.isEmpty()) database.close();
     return problem;
 }

@@ -18,7 +18,8 @@ class Database {
     // Opens `path`. With `createIfMissing` (the default database) a missing file is created with
     // the code table; otherwise (a path given on the command line) a missing file is refused.
     // A file that is there is read, never written, until it has passed the checks: one that is
-    // not a database, is in use by another program or has no code table is refused as it is.
+    // not a database, is in use by another program, is damaged or has no code table is refused
+    // as it is.
     static OpenResult open(const QString& path, bool createIfMissing);
     // The open connection (invalid before a successful open).
     static QSqlDatabase connection();

@@ -185,6 +185,50 @@ TEST(DatabaseOpen, ADatabaseLockedByAnotherProgramIsSaidToBeInUseNotUnreadable) 
     EXPECT_TRUE(otherProgram.exec("ROLLBACK"));
 }
 
+// A database whose code table spans several pages, one of them then overwritten: SQLite opens it
+// and reads its first rows, the damage shows only further on.
+TEST(DatabaseOpen, ADamagedDatabaseIsRefusedNotOpenedWithAnEmptyCodeList) {
+    for (const bool createIfMissing : {false, true}) {
+        SCOPED_TRACE(createIfMissing ? "as the default database" : "named on the command line");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("Levyline.mdb");
+        ASSERT_TRUE(Database::open(path, true).ok);
+        {
+            CodeTable codes(Database::connection());
+            for (int i = 0; i < 200; ++i) {
+                CodeDefinition code;
+                code.title = QStringLiteral("Payment with a long title, number %1").arg(i);
+                ASSERT_TRUE(codes.store(code));
+            }
+        }
+        Database::close();
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            // The page size is kept big-endian at offset 16 of the file's header.
+            const QByteArray header = file.read(100);
+            ASSERT_EQ(header.size(), 100);
+            const qint64 pageSize = (uchar(header[16]) << 8) | uchar(header[17]);
+            ASSERT_GE(file.size(), 4 * pageSize);
+            // The third page, one of the code table's.
+            ASSERT_TRUE(file.seek(2 * pageSize + 8));
+            file.write(QByteArray(200, '\xff'));
+        }
+        const auto before = contents(dir.path());
+
+        const OpenResult opened = Database::open(path, createIfMissing);
+
+        EXPECT_FALSE(opened.ok);
+        EXPECT_TRUE(opened.message.contains("is damaged")) << opened.message.toStdString();
+        // One plain sentence, not SQLite's list of damaged cells.
+        EXPECT_FALSE(opened.message.contains('\n')) << opened.message.toStdString();
+        EXPECT_TRUE(opened.message.contains('"' + path + '"')) << opened.message.toStdString();
+        EXPECT_EQ(contents(dir.path()), before);
+        EXPECT_FALSE(Database::connection().isValid());
+    }
+}
+
 TEST(DatabaseOpen, ADatabaseThatCannotBeCreatedLeavesNothingBehind) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
