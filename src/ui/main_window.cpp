@@ -114,8 +114,21 @@ class CodeDelegate final : public QStyledItemDelegate {
     Grid grid_;
 };
 
+// A grid whose cells take every key typed into them. A click opens the cell's editor at once, the
+// current cell's too: the view's own delayed editing of a click on a selected cell would swallow
+// the keys typed while it waits.
+class GridView final : public QTableView {
+  public:
+    explicit GridView(QWidget* parent) : QTableView(parent) {
+        setEditTriggers(CurrentChanged | DoubleClicked | EditKeyPressed | AnyKeyPressed);
+        connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& cell) {
+            if (state() != EditingState && cell.flags().testFlag(Qt::ItemIsEditable)) edit(cell);
+        });
+    }
+};
+
 QTableView* makeGrid(QAbstractItemModel* model, const char* name, QWidget* parent, bool headings) {
-    auto* view = new QTableView(parent);
+    auto* view = new GridView(parent);
     view->setObjectName(QString::fromLatin1(name));
     view->setModel(model);
     view->verticalHeader()->hide();
@@ -125,7 +138,6 @@ QTableView* makeGrid(QAbstractItemModel* model, const char* name, QWidget* paren
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::AllEditTriggers);
     const int rows = model->rowCount();
     const int header = headings ? view->horizontalHeader()->sizeHint().height() : 0;
     view->setFixedHeight(header + rows * 18 + 2 * view->frameWidth());

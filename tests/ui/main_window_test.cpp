@@ -14,6 +14,7 @@
 
 #include "store/code_table.h"
 #include "store/database.h"
+#include "ui/grid_models.h"
 #include "ui/main_window.h"
 #include "ui/platform.h"
 #include "ui/startup.h"
@@ -61,6 +62,31 @@ class MainWindowTest : public ::testing::Test {
                                Qt::EditRole);
     }
     QString text(const char* name) { return find<QLineEdit>(name)->text(); }
+    void activate() {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // A left click on a grid cell, the window active so that the keys typed next follow it.
+    void clickCell(QTableView* view, int row, int column) {
+        activate();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, column)).center());
+    }
+    // Keys as the keyboard sends them: each to whatever has the focus when it is pressed, with
+    // the window's events handled for `delay` milliseconds before each key when it is above 0.
+    static void typeKeys(const char* text, int delay = 0) {
+        for (const QChar key : QString::fromUtf8(text)) {
+            if (delay > 0) QTest::qWait(delay);
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        }
+    }
+    static void pressKey(Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();  // the grid takes an edit in once the key is handled
+    }
+    const payslip::GridRow& paymentRow(int row) const {
+        return window->payslip().data().payments[static_cast<std::size_t>(row)];
+    }
 
     QTemporaryDir folder;
     std::unique_ptr<IniSettings> settings;
@@ -130,6 +156,30 @@ TEST_F(MainWindowTest, AmountTypedIntoTheGridOfANamelessRowIsTaxableAndNIable) {
     typeInto(0, "Expenses");
     EXPECT_FALSE(window->payslip().data().payments[0].flag1);
     EXPECT_FALSE(window->payslip().data().payments[0].flag2);
+}
+
+TEST_F(MainWindowTest, TypingOverTheCurrentAmountKeepsEveryKeystroke) {
+    auto* view = find<QTableView>("TDBGridPayments");
+    const QModelIndex cell = view->model()->index(0, RowsModel::kAmount);
+    const struct {
+        const char* name;
+        int keyDelay;  // milliseconds between keys, with the window's events handled meanwhile
+    } paces[] = {{"keys all at once", 0}, {"keys at a typing pace", 150}};
+    for (const auto& pace : paces) {
+        SCOPED_TRACE(pace.name);
+        activate();
+        // The amount cell is the current cell, its figure highlighted and no editor open.
+        view->setCurrentIndex(cell);
+        pressKey(Qt::Key_Escape);
+        enterAmount("TDBGridPayments", 0, RowsModel::kAmount, "200");
+        ASSERT_EQ(view->currentIndex(), cell);
+
+        clickCell(view, 0, RowsModel::kAmount);
+        typeKeys("1500", pace.keyDelay);
+        pressKey(Qt::Key_Return);
+        EXPECT_EQ(paymentRow(0).amount, "1500");
+        EXPECT_EQ(cell.data().toString(), "1,500.00");
+    }
 }
 
 TEST_F(MainWindowTest, BroughtForwardFigureWithSeparatorsCountedAsItsLeadingDigits) {
