@@ -27,6 +27,16 @@ QString dayAndMonth(QDate date) {
     return QString::number(date.day()) + u'-' + QString::fromLatin1(kMonths[date.month() - 1]);
 }
 
+// "6 May 2008" with the English month names, whatever the locale calls the months.
+QString longDate(QDate date) {
+    static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
+    if (!date.isValid()) return QString();
+    return QString::number(date.day()) + u' ' + QString::fromLatin1(kMonths[date.month() - 1]) +
+           u' ' + QString::number(date.year());
+}
+
 // A figure as the comparison with the tax paid takes it: rounded to pence as the money picture
 // rounds, in four-decimal fixed point.
 std::optional<formula::Fixed> inPence(double value) {
@@ -202,19 +212,32 @@ bool P45Calculator::ValidateP45Input() {
     const QString& payDate = texts_[index(Field::PayDate)];
     const QDate date = calendar_.payDateOf(payDate);
     marks_[index(Field::PayDate)] = false;
+    payDateProblem_.clear();
     if (payDateVisible_) {
         UpdateP45DateSpan();
         const bool acceptable = payDate.size() == 10 && date.isValid() && payDate.contains(u'/');
         if (!acceptable) {
             marks_[index(Field::PayDate)] = true;
             valid = false;
-        } else if (lunarEight) {
-            bogeCondition_ = date < TaxCalendar::MayCutoffDate(taxYear_.left(2));
+            payDateProblem_ = QStringLiteral("The pay date must be a date written ") +
+                              ShortDatePattern(services_.locale).toLower();
         }
         if (payDate.size() == 10 && date.isValid()) {
-            const bool inYear = TaxCalendar::IsDateInTaxYear(taxYear_, date);
-            marks_[index(Field::PayDate)] = !inYear;
-            if (!inYear) valid = false;
+            // The pay date picks the figures of the period that apply on it, so it must lie in
+            // the period (and so in the tax year).
+            const TaxCalendar::Span span = TaxCalendar::PeriodDates(
+                frequencyWord(frequency_), static_cast<int>(period), taxYear_);
+            const bool inPeriod = span.contains(date);
+            marks_[index(Field::PayDate)] = !inPeriod;
+            if (inPeriod) {
+                if (acceptable && lunarEight)
+                    bogeCondition_ = date < TaxCalendar::MayCutoffDate(taxYear_.left(2));
+            } else {
+                valid = false;
+                payDateProblem_ = QStringLiteral("The pay date must lie in the tax period: ") +
+                                  longDate(span.first) + QStringLiteral(" to ") +
+                                  longDate(span.last);
+            }
         }
     }
 

@@ -99,6 +99,8 @@ class P45Calculator {
     QString taxNumberCaption() const;
     // A yellow field: its text is not acceptable.
     bool marked(Field field) const { return marks_[index(field)]; }
+    // Why the pay date keeps Calculate disabled, for the field's tool-tip; empty when it does not.
+    QString payDateProblem() const { return payDateProblem_; }
 
     // The date of the period that the engine is given as its payslip date; empty until a period
     // has been shown.
@@ -136,6 +138,7 @@ class P45Calculator {
     bool payDateVisible_ = false;
     bool calculateEnabled_ = false;
     QString payslipDate_;
+    QString payDateProblem_;
     bool bogeCondition_ = false;
 };
 

@@ -600,6 +600,109 @@ TEST_F(P45CalculatorTest, LastFortnightAndFourWeeksWereNotWorkedOnTheirWeekOneBa
     }
 }
 
+// A pay date is asked for because it decides which of the period's dated figures apply; a date
+// of another period of the year was taken as it stood. It must lie in the tax period: tax month 2
+// runs from 6 May to 5 June, four-weekly period 8 is weeks 5 to 8.
+TEST_F(P45CalculatorTest, PayDateOutsideTheTaxPeriodWasTaken) {
+    struct Case {
+        const char* name;
+        Entry entry;
+        const char* problem;  // empty: the pay date is fine
+        bool boge = false;
+    } cases[] = {
+        {"month 2, first day", {.period = "2", .payDate = "06/05/2008"}, ""},
+        {"month 2, last day", {.period = "2", .payDate = "05/06/2008"}, ""},
+        {"month 2, the day before",
+         {.period = "2", .payDate = "05/05/2008"},
+         "The pay date must lie in the tax period: 6 May 2008 to 5 June 2008"},
+        {"month 2, the day after",
+         {.period = "2", .payDate = "06/06/2008"},
+         "The pay date must lie in the tax period: 6 May 2008 to 5 June 2008"},
+        {"month 2, paid in September",
+         {.period = "2", .payDate = "20/09/2008"},
+         "The pay date must lie in the tax period: 6 May 2008 to 5 June 2008"},
+        {"month 6 of 05/06, paid in August",
+         {.taxYear = "05/06", .period = "6", .payDate = "05/09/2005"},
+         "The pay date must lie in the tax period: 6 September 2005 to 5 October 2005"},
+        {"month 6, another tax year",
+         {.period = "6", .payDate = "26/09/2009"},
+         "The pay date must lie in the tax period: 6 September 2008 to 5 October 2008"},
+        {"four-weekly 8 before 18 May",
+         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "10/05/2008"},
+         "",
+         true},
+        {"four-weekly 8, first day",
+         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "04/05/2008"},
+         "",
+         true},
+        {"four-weekly 8, last day",
+         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "31/05/2008"},
+         ""},
+        {"four-weekly 8, the day before",
+         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "03/05/2008"},
+         "The pay date must lie in the tax period: 4 May 2008 to 31 May 2008"},
+        {"four-weekly 8, the day after",
+         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "01/06/2008"},
+         "The pay date must lie in the tax period: 4 May 2008 to 31 May 2008"},
+        {"four-weekly 8 of 07/08",
+         {.taxYear = "07/08",
+          .frequency = P45Calculator::kLunar,
+          .period = "8",
+          .payDate = "01/06/2007"},
+         "The pay date must lie in the tax period: 4 May 2007 to 31 May 2007"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const bool fine = std::string(row.problem).empty();
+        enter(row.entry);
+        EXPECT_EQ(calculator.calculateEnabled(), fine);
+        EXPECT_EQ(calculator.marked(Field::PayDate), !fine);
+        EXPECT_EQ(calculator.payDateProblem(), qs(row.problem));
+        EXPECT_EQ(calculator.BogeCondition(), row.boge);
+        // A date in the period is the date the engine is given.
+        if (fine) {
+            calculator.Calculate();
+            EXPECT_EQ(taxEngine().get("payslip_date"), qs(row.entry.payDate));
+        }
+    }
+    // A pay date that is no date says how to write one; a period without one says nothing.
+    enter({.period = "2", .payDate = "6/5/2008"});
+    EXPECT_EQ(calculator.payDateProblem(), qs("The pay date must be a date written dd/mm/yyyy"));
+    enter({.period = "3", .payDate = "6/5/2008"});
+    EXPECT_EQ(calculator.payDateProblem(), QString());
+    EXPECT_TRUE(calculator.calculateEnabled());
+}
+
+TEST(P45CalculatorWithEngines, PayDateInThePeriodStillDecidesTheTables) {
+    // Month 2 of 2008-09, 543L, 8,000 to date: free pay 906.52, taxable 7,093 in whole pounds.
+    // Paid before 18 May the basic rate band to date is 34,600 / 6 = 5,766.67: 20% of it is
+    // 1,153.33 and 40% of the other 1,326.33 is 530.53. From 18 May it is 36,000 / 6 = 6,000:
+    // 1,200 and 40% of 1,093, 437.20.
+    struct Case {
+        const char* payDate;
+        const char* result;  // empty: Calculate stays disabled
+    } cases[] = {
+        {"10/05/2008", "£1,683.86"},
+        {"20/05/2008", "£1,637.20"},
+        {"10/06/2008", ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.payDate);
+        RecordingMessages messages;
+        RecordingClipboard clipboard;
+        MemorySettings settings;
+        StandardEngineFactory engines(messages);
+        P45Calculator calculator(
+            P45Services{messages, clipboard, settings, engines, kUnitedKingdom});
+        calculator.loadDefaults();
+        fill(calculator, {.period = "2", .totalPay = "8000", .payDate = row.payDate});
+        calculator.Calculate();
+        EXPECT_EQ(calculator.calculateEnabled(), !std::string(row.result).empty());
+        EXPECT_EQ(calculator.result(), qs(row.result));
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
 // --- With the real engines ------------------------------------------------------------------
 
 TEST(P45CalculatorWithEngines, WorksTheTaxDueToDate) {
