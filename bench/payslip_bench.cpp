@@ -3,6 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <tuple>
+
+#include "payslip/amounts.h"
 #include "payslip_fixture.h"
 
 namespace levyline::payslip {
@@ -25,10 +28,14 @@ void fillMonthly(PayslipHarness& h) {
     Payslip& p = h.payslip;
     p.start();
     p.setText(Field::Period, "3");
-    p.editName(Grid::Payments, 0, "Salary");
-    p.editAmount(Grid::Payments, 0, "2000.00");
-    p.editName(Grid::Payments, 1, "Overtime");
-    p.editAmount(Grid::Payments, 1, "245.50");
+    // Both payments are taxable and NI-able, ticked as a user ticks them.
+    for (const auto& [row, name, amount] :
+         {std::tuple{0, "Salary", "2000.00"}, std::tuple{1, "Overtime", "245.50"}}) {
+        p.editName(Grid::Payments, row, name);
+        p.editFlag(Grid::Payments, row, 1, true);
+        p.editFlag(Grid::Payments, row, 2, true);
+        p.editAmount(Grid::Payments, row, amount);
+    }
     p.chooseCode(Grid::Deductions, 0, "Pension");
     p.editAmount(Grid::Deductions, 0, "0");
     p.setPaymentInputs(0, [&] {
@@ -43,10 +50,17 @@ void fillMonthly(PayslipHarness& h) {
 void BM_MonthlyCalc(benchmark::State& state) {
     PayslipHarness h;
     fillMonthly(h);
+    // A payslip that pays no tax or NI would measure half a calculation.
+    if (!h.payslip.Calculate() || moneyValue(h.payslip.text(Field::PayeTax)).value_or(0) <= 0 ||
+        moneyValue(h.payslip.text(Field::EmployeeNI)).value_or(0) <= 0) {
+        state.SkipWithError("the payslip is not a taxed one");
+        return;
+    }
     for (auto _ : state) {
         const bool done = h.payslip.Calculate();
         benchmark::DoNotOptimize(done);
     }
+    state.counters["paye"] = moneyValue(h.payslip.text(Field::PayeTax)).value_or(0);
 }
 BENCHMARK(BM_MonthlyCalc)->Unit(benchmark::kMicrosecond);
 

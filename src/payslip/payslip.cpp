@@ -525,6 +525,8 @@ void Payslip::rowChanged(Grid grid) {
 void Payslip::editName(Grid grid, int r, const QString& name) {
     if (!validRow(grid, r)) return;
     GridRow& edited = row(grid, r);
+    // The same name again is no edit: the results still belong to the inputs.
+    if (edited.name == name && !name.isEmpty()) return;
     const bool wasNameless = edited.name.isEmpty();
     edited.name = name;
     cellEdited(grid, r, wasNameless);
@@ -533,7 +535,9 @@ void Payslip::editName(Grid grid, int r, const QString& name) {
 void Payslip::editFlag(Grid grid, int r, int column, bool set) {
     if (!validRow(grid, r) || (column != 1 && column != 2)) return;
     GridRow& edited = row(grid, r);
-    (column == 1 ? edited.flag1 : edited.flag2) = set;
+    bool& flag = column == 1 ? edited.flag1 : edited.flag2;
+    if (flag == set && !edited.name.isEmpty()) return;
+    flag = set;
     cellEdited(grid, r, edited.name.isEmpty());
 }
 
@@ -584,6 +588,9 @@ void Payslip::chooseCode(Grid grid, int r, const QString& title) {
 void Payslip::chooseFrom(const std::vector<CodeDefinition>& list, Grid grid, int r,
                          const QString& title) {
     const std::optional<CodeDefinition> code = findCode(list, title, Qt::CaseInsensitive);
+    const GridRow rowBefore = row(grid, r);
+    const PaymentInputs paymentBefore = data_.paymentInputs[r];
+    const DeductionInputs deductionBefore = data_.deductionInputs[r];
     auto set = [&code](QString CodeDefinition::*flag) { return code && (*code).*flag == u"Y"; };
     auto yes = [&set](QString CodeDefinition::*flag) {
         return set(flag) ? QStringLiteral("Y") : QString();
@@ -599,6 +606,15 @@ void Payslip::chooseFrom(const std::vector<CodeDefinition>& list, Grid grid, int
     }
     // The row bears the code's own title, so that every later look-up finds it exactly.
     chosen.name = code ? code->title : title;
+    const bool same = chosen == rowBefore &&
+                      data_.paymentInputs[r].penable == paymentBefore.penable &&
+                      data_.deductionInputs[r].penable == deductionBefore.penable &&
+                      data_.deductionInputs[r].pens == deductionBefore.pens;
+    // The row's own code chosen again, with nothing changed, leaves the results standing.
+    if (same) {
+        observer_->gridChanged(grid);
+        return;
+    }
     rowChanged(grid);
 }
 

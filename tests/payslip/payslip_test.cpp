@@ -1084,6 +1084,16 @@ TEST(PayslipGrids, EditingANameFlagOrCodeLeftResultsOfOtherInputsOnScreen) {
     }
 }
 
+TEST_F(PayslipTest, NameFlagOrCodeEnteredAgainUnchangedKeepsTheResults) {
+    calculated();
+    const GridRow salary = data().payments[0];
+    payslip.editName(Grid::Payments, 0, salary.name);
+    payslip.editFlag(Grid::Payments, 0, 1, salary.flag1);
+    payslip.enterName(Grid::Deductions, 1, data().deductions[1].name);
+    EXPECT_TRUE(data().PayslipCalculated);
+    EXPECT_EQ(text(Field::PayeTax), "200.00");
+}
+
 TEST_F(PayslipTest, PaymentNamedBeforeItsAmountWasNeitherTaxedNorNIable) {
     payslip.start();
     payslip.editName(Grid::Payments, 4, qs("Basic Salary"));
