@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
-#include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -20,6 +20,30 @@ DatabaseLocation databaseLocation(const QStringList& arguments, const QString& p
     return {programFolder + QStringLiteral("/Levyline.mdb"), true};
 }
 
+InstanceCheck claimInstance(QLockFile& lock) {
+    const auto cannot = [&lock](const QString& why) {
+        return InstanceCheck{
+            InstanceState::LockFailed,
+            QStringLiteral("The file \"%1\", which shows whether this program is already "
+                           "running, could not be made: %2")
+                .arg(QDir::toNativeSeparators(lock.fileName()), why)};
+    };
+    if (!QDir().mkpath(QFileInfo(lock.fileName()).absolutePath())) {
+        return cannot(QStringLiteral("its folder could not be created."));
+    }
+    if (lock.tryLock(0)) return {InstanceState::OnlyCopy, {}};
+    switch (lock.error()) {
+        case QLockFile::LockFailedError:
+            return {InstanceState::AnotherCopyRunning, {}};
+        case QLockFile::PermissionError:
+            return cannot(QStringLiteral("there is no permission to write in its folder."));
+        case QLockFile::NoError:
+        case QLockFile::UnknownError:
+            break;
+    }
+    return cannot(QStringLiteral("the system refused it."));
+}
+
 QString windowCaption(const QString& version) {
     return QStringLiteral("Quillon:Levyline 2008 ") + version;
 }
@@ -34,15 +58,24 @@ int runProgram(int argc, char** argv) {
     // A second instance for the same user closes at once; other users' instances are no matter.
     const QString lockFolder =
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    QDir().mkpath(lockFolder);
     QLockFile instance(QDir(lockFolder).filePath(applicationName + QStringLiteral(".lock")));
-    if (!instance.tryLock(0)) return 0;
+    WindowMessages messages;
+    const InstanceCheck instanceCheck = claimInstance(instance);
+    switch (instanceCheck.state) {
+        case InstanceState::OnlyCopy:
+            break;
+        case InstanceState::AnotherCopyRunning:
+            return 0;
+        case InstanceState::LockFailed:
+            messages.show(instanceCheck.message, payslip::MessageIcon::Critical);
+            return 1;
+    }
 
     const DatabaseLocation location =
         databaseLocation(QApplication::arguments(), QApplication::applicationDirPath());
     const store::OpenResult opened = store::Database::open(location.path, location.createIfMissing);
     if (!opened.ok) {
-        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), opened.message);
+        messages.show(opened.message, payslip::MessageIcon::Critical);
         return 1;
     }
     IniSettings settings(applicationName);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QLockFile;
+
 namespace levyline::ui {
 
 // Where the database is: the whole command line when there is one, taken as it stands (quotes
@@ -13,6 +15,16 @@ struct DatabaseLocation {
     bool createIfMissing = false;
 };
 DatabaseLocation databaseLocation(const QStringList& arguments, const QString& programFolder);
+
+// One copy of the program runs per user: the first holds a lock file in the user's cache folder.
+enum class InstanceState { OnlyCopy, AnotherCopyRunning, LockFailed };
+struct InstanceCheck {
+    InstanceState state = InstanceState::LockFailed;
+    QString message;  // why the lock could not be made, in the user's words
+};
+// Takes `lock`, making its folder first. Only a lock that another copy holds means another copy
+// is running; a lock that cannot be made at all says why.
+InstanceCheck claimInstance(QLockFile& lock);
 
 // The window caption: "Quillon:Levyline 2008 " and the version ("1.0.0").
 QString windowCaption(const QString& version);
