@@ -76,7 +76,10 @@ CodeDialog::CodeDialog(payslip::Payslip& payslip, store::CodeTable& codes,
     Label1_->setBuddy(txtNetPay_);
     OKButton_ = named(new QPushButton(u"OK"_qs, this), u"OKButton"_qs);
     CancelButton_ = named(new QPushButton(u"Cancel"_qs, this), u"CancelButton"_qs);
-    OKButton_->setDefault(true);
+    // No button is the dialog's default: Enter in the title must not clear it or insert the row.
+    for (QPushButton* button : {CmdStore_, cmdRemove_, OKButton_, CancelButton_}) {
+        button->setAutoDefault(false);
+    }
     CmdStore_->setEnabled(false);
     cmdRemove_->setEnabled(false);
 

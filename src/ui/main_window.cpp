@@ -127,21 +127,41 @@ class GridView final : public QTableView {
     }
 };
 
-QTableView* makeGrid(QAbstractItemModel* model, const char* name, QWidget* parent, bool headings) {
+// Every row and column of a grid is in view at once: the grid is exactly as large as its rows and
+// its columns of the designed widths, and so never scrolls to a cell.
+constexpr int kRowHeight = 18;
+
+QTableView* makeGrid(QAbstractItemModel* model, const char* name, QWidget* parent, bool headings,
+                     std::initializer_list<int> widths) {
     auto* view = new GridView(parent);
     view->setObjectName(QString::fromLatin1(name));
     view->setModel(model);
     view->verticalHeader()->hide();
     view->horizontalHeader()->setVisible(headings);
-    view->verticalHeader()->setDefaultSectionSize(18);
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    const int rows = model->rowCount();
-    const int header = headings ? view->horizontalHeader()->sizeHint().height() : 0;
-    view->setFixedHeight(header + rows * 18 + 2 * view->frameWidth());
+    // The style's smallest section would widen the tick columns and heighten the rows.
+    QHeaderView* columns = view->horizontalHeader();
+    columns->setMinimumSectionSize(1);
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    int column = 0;
+    for (const int width : widths) view->setColumnWidth(column++, width);
+    QHeaderView* rows = view->verticalHeader();
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(kRowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    const int header = headings ? columns->sizeHint().height() : 0;
+    view->setFixedSize(columns->length() + 2 * view->frameWidth(),
+                       header + rows->length() + 2 * view->frameWidth());
     return view;
+}
+
+// A hidden control keeps its place, so that the controls beside it stay where they are.
+void keepPlaceWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
 }
 
 }  // namespace
@@ -248,6 +268,8 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::buildStatusBar() {
+    // The window has a fixed size: nothing to drag.
+    statusBar()->setSizeGripEnabled(false);
     statusDate_ = new QLabel(QStringLiteral("Payslip Date:"), this);
     statusDate_->setObjectName(QStringLiteral("StatusBar1_1"));
     statusDate_->setMinimumWidth(160);
@@ -355,6 +377,8 @@ QWidget* MainWindow::buildHeader() {
     QLineEdit* payDate = edit(Field::PayDate, "txtPayDate", false);
     payDate->setMaxLength(10);
     place(payDateLabel_, payDate, 3);
+    keepPlaceWhenHidden(payDateLabel_);
+    keepPlaceWhenHidden(payDate);
     QLineEdit* period = edit(Field::Period, "txtPeriod", false);
     period->setAlignment(Qt::AlignCenter);
     place(caption(QStringLiteral("Period"), frame), period);
@@ -363,7 +387,10 @@ QWidget* MainWindow::buildHeader() {
     place(caption(QStringLiteral("Code"), frame), code, 2);
     place(caption(QStringLiteral("Basis"), frame), edit(Field::Basis, "txtBasis", true));
     advLabel_ = caption(QStringLiteral("ADV"), frame, "Label21");
-    place(advLabel_, combo(Field::Adv, "cboADV", payslip::Payslip::advanceWeeks()));
+    QWidget* adv = combo(Field::Adv, "cboADV", payslip::Payslip::advanceWeeks());
+    place(advLabel_, adv);
+    keepPlaceWhenHidden(advLabel_);
+    keepPlaceWhenHidden(adv);
     place(caption(QStringLiteral("NI Code"), frame),
           combo(Field::NICode, "cboNICode", payslip::Payslip::niCodes()));
     place(caption(QStringLiteral("DIR"), frame), edit(Field::Dir, "txtDIR", true));
@@ -394,16 +421,9 @@ QWidget* MainWindow::buildHeader() {
 // that opens the row in the code dialog.
 QTableView* MainWindow::rowsGrid(RowsModel* model, const char* name, QWidget* parent,
                                  bool headings) {
-    QTableView* view = makeGrid(model, name, parent, headings);
+    QTableView* view = makeGrid(model, name, parent, headings, {150, 22, 22, 104});
     const Grid grid = model->grid();
     view->setItemDelegateForColumn(RowsModel::kName, new CodeDelegate(*this, codes_, grid, view));
-    const int widths[] = {150, 22, 22, 104};
-    int width = 2 * view->frameWidth() + 2;  // and a little room for the last grid line
-    for (int column = 0; column < RowsModel::kColumnCount; ++column) {
-        view->setColumnWidth(column, widths[column]);
-        width += widths[column];
-    }
-    view->setFixedWidth(width);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view, model, grid](const QPoint& at) {
@@ -437,7 +457,7 @@ QWidget* MainWindow::buildGrids() {
         auto* marker = new QLabel(QStringLiteral(" >"), area);
         marker->setObjectName(QStringLiteral("Label26_%1").arg(r));
         marker->setToolTip(QStringLiteral("Click here to see more options."));
-        marker->setFixedSize(16, 18);
+        marker->setFixedSize(16, kRowHeight);
         marker->setAutoFillBackground(true);
         marker->installEventFilter(this);
         markers_[static_cast<std::size_t>(r)] = marker;
@@ -449,39 +469,56 @@ QWidget* MainWindow::buildGrids() {
     paymentsBox->addStretch();
     row->addLayout(paymentsBox);
 
-    // Deductions, under the two fixed lines of the period's PAYE tax and NI.
+    // Deductions, under their headings and the two fixed lines of the period's PAYE tax and NI,
+    // each standing over the grid's columns.
+    deductionsModel_ = new RowsModel(*payslip_, Grid::Deductions, this);
+    deductionsGrid_ = rowsGrid(deductionsModel_, "TDBGridDeductions", area, false);
+    // The width of the grid's columns first to last, with the grid's frame at its edges.
+    auto across = [this](int first, int last) {
+        int width = 0;
+        for (int c = first; c <= last; ++c) width += deductionsGrid_->columnWidth(c);
+        if (first == 0) width += deductionsGrid_->frameWidth();
+        if (last == RowsModel::kColumnCount - 1) width += deductionsGrid_->frameWidth();
+        return width;
+    };
     auto* deductionsBox = new QVBoxLayout;
     deductionsBox->setSpacing(0);
     deductionsBox->addWidget(caption(QStringLiteral("Deductions"), area));
     auto* headings = new QHBoxLayout;
-    for (const char* heading : {" Title", " T", " N", "        £ Value"}) {
-        auto* label = caption(QString::fromUtf8(heading), area);
+    headings->setSpacing(0);
+    const char* const headingTexts[] = {" Title", " T", " N", "        £ Value"};
+    for (int column = 0; column < RowsModel::kColumnCount; ++column) {
+        auto* label = caption(QString::fromUtf8(headingTexts[column]), area);
         label->setStyleSheet(
             QStringLiteral("color: white; font-weight: bold; background-color: #28A3AC;"));
-        headings->addWidget(label, heading[1] == 'T' && heading[2] == 'i' ? 3 : 1);
+        label->setFixedWidth(across(column, column));
+        headings->addWidget(label);
     }
+    headings->addStretch();
     deductionsBox->addLayout(headings);
     const char* const lineNames[] = {" PAYE Tax", " National Ins."};
     for (int line = 0; line < 2; ++line) {
         auto* fixed = new QHBoxLayout;
+        fixed->setSpacing(0);
         auto* name = new QLineEdit(QString::fromUtf8(lineNames[line]), area);
         name->setObjectName(QStringLiteral("Text2_%1").arg(line));
+        name->setFixedWidth(across(RowsModel::kName, RowsModel::kFlag2));
         auto* value = new QLineEdit(area);
         value->setObjectName(QStringLiteral("GridText_%1").arg(line));
         value->setAlignment(Qt::AlignRight);
+        value->setFixedWidth(across(RowsModel::kAmount, RowsModel::kAmount));
         name->installEventFilter(this);  // a click on a fixed line goes to the deductions
         fixedLines_[static_cast<std::size_t>(line)] = name;
         for (QLineEdit* box : {name, value}) {
             box->setReadOnly(true);
             box->setStyleSheet(QStringLiteral("background-color: #80DAE1;"));
         }
-        fixed->addWidget(name, 3);
-        fixed->addWidget(value, 2);
+        fixed->addWidget(name);
+        fixed->addWidget(value);
+        fixed->addStretch();
         deductionsBox->addLayout(fixed);
         fields_[index(line == 0 ? Field::PayeTax : Field::EmployeeNI)] = value;
     }
-    deductionsModel_ = new RowsModel(*payslip_, Grid::Deductions, this);
-    deductionsGrid_ = rowsGrid(deductionsModel_, "TDBGridDeductions", area, false);
     deductionsBox->addWidget(deductionsGrid_);
     deductionsBox->addStretch();
     row->addLayout(deductionsBox);
@@ -511,10 +548,8 @@ QWidget* MainWindow::buildGrids() {
             [this](int view) { payslip_->selectCumulativesView(view); });
     cumulativesBox->addLayout(heading);
     cumulativesModel_ = new CumulativesModel(*payslip_, this);
-    cumulativesGrid_ = makeGrid(cumulativesModel_, "TDBGridCumulatives", cumulatives, true);
-    cumulativesGrid_->setColumnWidth(0, 100);
-    cumulativesGrid_->setColumnWidth(1, 95);
-    cumulativesGrid_->setFixedWidth(100 + 95 + 2 * cumulativesGrid_->frameWidth());
+    cumulativesGrid_ =
+        makeGrid(cumulativesModel_, "TDBGridCumulatives", cumulatives, true, {100, 95});
     cumulativesBox->addWidget(cumulativesGrid_);
     cumulativesBox->addStretch();
     cumulativesArea_->addWidget(cumulatives);
@@ -642,6 +677,10 @@ QWidget* MainWindow::buildP45Screen() {
     lblInfo_->setMaximumWidth(480);
     form->addWidget(lblInfo_, 9, 0, 1, 2);
     form->setRowStretch(10, 1);
+    for (QWidget* shownAtTimes : std::initializer_list<QWidget*>{label42_, txtP45PayDate_,
+                                                               lblP45DateSpan_, lblInfo_}) {
+        keepPlaceWhenHidden(shownAtTimes);
+    }
     outer->addLayout(form);
     outer->addStretch(1);
     return screen;

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "../payslip/payslip_fixture.h"
@@ -175,6 +176,23 @@ TEST_F(CodeDialogTest, EachModeHasItsCaptionButtonsControlsAndCodeList) {
         }
         // The " Custom" code of each type is in the table but never offered here.
         EXPECT_EQ(listed(), c.codes);
+    }
+}
+
+TEST_F(CodeDialogTest, EnterInTheTitleKeepsWhatWasTypedInEveryMode) {
+    for (const int mode : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(mode);
+        open(mode);
+        QLineEdit* title = edit("txtTitle");
+        title->clear();
+        QTest::keyClicks(title, u"Bonus"_qs);
+        QTest::keyClick(title, Qt::Key_Return);
+        // No button is pressed by Enter: "Clear" would wipe the title, "Insert" close the dialog.
+        EXPECT_EQ(title->text(), u"Bonus"_qs);
+        EXPECT_TRUE(dialog->isVisible());
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -22,6 +24,9 @@
 // Failure messages show texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << rect.width() << 'x' << rect.height() << " at " << rect.x() << ',' << rect.y();
 }
 
 namespace levyline::ui {
@@ -180,6 +185,104 @@ TEST_F(MainWindowTest, TypingOverTheCurrentAmountKeepsEveryKeystroke) {
         EXPECT_EQ(paymentRow(0).amount, "1500");
         EXPECT_EQ(cell.data().toString(), "1,500.00");
     }
+}
+
+TEST_F(MainWindowTest, GridsShowEveryRowAndColumnWithoutScrolling) {
+    for (const char* name : {"TDBGridPayments", "TDBGridDeductions", "TDBGridCumulatives"}) {
+        SCOPED_TRACE(name);
+        auto* view = find<QTableView>(name);
+        const QAbstractItemModel* model = view->model();
+        // The grid goes to each cell as it does to a current cell, and nothing moves.
+        for (int r = 0; r < model->rowCount(); ++r) {
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex cell = model->index(r, c);
+                view->scrollTo(cell);
+                EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(cell)))
+                    << "row " << r << " column " << c;
+            }
+        }
+        EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    }
+}
+
+TEST_F(MainWindowTest, DeductionHeadingsAndFixedLinesStandOverTheGridsColumns) {
+    auto* view = find<QTableView>("TDBGridDeductions");
+    // The left and right edges of a widget, or of a run of the grid's columns, in the window.
+    auto span = [this](const QWidget* widget, int left, int width) {
+        const int x = widget->mapTo(window.get(), QPoint(left, 0)).x();
+        return std::pair{x, x + width};
+    };
+    auto columns = [&](int first, int last) {
+        const int left = view->columnViewportPosition(first);
+        const int right = view->columnViewportPosition(last) + view->columnWidth(last);
+        return span(view->viewport(), left, right - left);
+    };
+    auto edges = [&](const QWidget* widget) { return span(widget, 0, widget->width()); };
+    auto expectOver = [&](const QWidget* widget, std::pair<int, int> wanted) {
+        const auto [left, right] = edges(widget);
+        // The grid's frame may be counted with the columns at its edges.
+        EXPECT_NEAR(left, wanted.first, view->frameWidth());
+        EXPECT_NEAR(right, wanted.second, view->frameWidth());
+    };
+    const char* const headings[] = {" Title", " T", " N", "        £ Value"};
+    for (int c = 0; c < RowsModel::kColumnCount; ++c) {
+        SCOPED_TRACE(headings[c]);
+        const QList<QLabel*> labels = window->findChildren<QLabel*>();
+        const auto heading = std::find_if(labels.begin(), labels.end(), [&](const QLabel* label) {
+            return label->text() == QString::fromUtf8(headings[c]);
+        });
+        ASSERT_NE(heading, labels.end());
+        expectOver(*heading, columns(c, c));
+    }
+    for (const char* line : {"0", "1"}) {
+        SCOPED_TRACE(line);
+        expectOver(find<QLineEdit>((std::string("Text2_") + line).c_str()),
+                   columns(RowsModel::kName, RowsModel::kFlag2));
+        expectOver(find<QLineEdit>((std::string("GridText_") + line).c_str()),
+                   columns(RowsModel::kAmount, RowsModel::kAmount));
+    }
+}
+
+TEST_F(MainWindowTest, HeaderAndP45FieldsKeepTheirPlaceWhenOthersShowOrHide) {
+    auto places = [this](std::initializer_list<const char*> names) {
+        QApplication::processEvents();  // the layouts place what was shown or hidden
+        std::vector<QRect> found;
+        for (const char* name : names) {
+            const auto* widget = find<QWidget>(name);
+            found.push_back(QRect(widget->mapTo(window.get(), QPoint()), widget->size()));
+        }
+        return found;
+    };
+    const auto header = {"cboFrequency", "cboTaxYear", "txtPeriod", "txtCode",  "txtBasis",
+                         "cboNICode",    "txtDIR",     "txtWks",    "chkBasis", "txtMethod"};
+    const std::vector<QRect> monthly = places(header);
+    ASSERT_FALSE(find<QWidget>("cboADV")->isVisible());
+    window->payslip().setText(payslip::Field::Frequency, "Weekly");
+    ASSERT_TRUE(find<QWidget>("cboADV")->isVisible());
+    EXPECT_EQ(places(header), monthly) << "ADV shown";
+    window->payslip().setText(payslip::Field::Frequency, "Monthly");
+    window->payslip().setText(payslip::Field::Period, "2");
+    ASSERT_TRUE(find<QWidget>("txtPayDate")->isVisible());
+    EXPECT_EQ(places(header), monthly) << "pay date shown";
+
+    QTest::mouseClick(find<QWidget>("TabStrip"), Qt::LeftButton, {}, QPoint(20, 10));
+    const auto p45 = {"cboP45TaxYear",  "txtP45TaxMonth", "txtP45TaxCode", "txtP45TotalPay",
+                      "txtP45TotalTax", "cmdP45Calc",     "lblP45Result"};
+    find<QRadioButton>("optFrequncy_1")->click();  // fortnightly
+    type("txtP45TaxMonth", "2");
+    const std::vector<QRect> fortnightly = places(p45);
+    type("txtP45TaxMonth", "54");
+    ASSERT_TRUE(find<QWidget>("lblInfo")->isVisible());
+    EXPECT_EQ(places(p45), fortnightly) << "note on week 54 shown";
+    find<QRadioButton>("optFrequncy_3")->click();  // monthly
+    type("txtP45TaxMonth", "6");
+    ASSERT_TRUE(find<QWidget>("txtP45PayDate")->isVisible());
+    EXPECT_EQ(places(p45), fortnightly) << "pay date shown";
+}
+
+TEST_F(MainWindowTest, FixedSizeWindowHasNoSizeGrip) {
+    EXPECT_FALSE(window->statusBar()->isSizeGripEnabled());
 }
 
 TEST_F(MainWindowTest, BroughtForwardFigureWithSeparatorsCountedAsItsLeadingDigits) {
