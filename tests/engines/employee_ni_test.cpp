@@ -418,7 +418,7 @@ TEST(EmployeeNiRun, DocumentedCalculations) {
           {"A_1d", "0"},
           {"A_1e", "0"}}},
         // The pro-rata ET: weekly to the nearest pound, a fortnight twice the week's, four weeks
-        // and a quarter up to the next pound.
+        // four times the week's, a quarter up to the next pound.
         {"weekly ET 100.48 gives 100",
          "NIClass2007",
          "W",
@@ -433,13 +433,13 @@ TEST(EmployeeNiRun, DocumentedCalculations) {
          "A",
          "300",
          {{"A_1a", "180"}, {"Stage_2_result", "30"}}},
-        {"four-weekly ET 418.08 gives 419",
+        {"four-weekly ET four times the weekly 105",
          "NIClass2008",
          "L",
          "N",
          "A",
          "500",
-         {{"A_1a", "360"}, {"Stage_2_result", "59"}}},
+         {{"A_1a", "360"}, {"Stage_2_result", "60"}}},
         {"quarterly table: whole pounds, annual share, no midpoint",
          "NIClass2008",
          "Q",
@@ -475,7 +475,7 @@ TEST(EmployeeNiRun, FrequencyAndMethodAreTakenExactlyAsWritten) {
     };
     const Row rows[] = {
         {"W", "1", "1", "52", "Y"},  {"F", "2", "2", "1", "W"},  {"Q", "3", "3", "12", "Y"},
-        {"L", "4", "4", "52", "Y"},  {"M", "1", "1", "1", "M"},  {"m", "1", "1", "52", "Y"},
+        {"L", "4", "4", "1", "W"},   {"M", "1", "1", "1", "M"},  {"m", "1", "1", "52", "Y"},
         {"w", "1", "1", "52", "Y"},  {"X", "1", "1", "52", "Y"}, {"", "1", "1", "52", "Y"},
         {" M", "1", "1", "52", "Y"},
     };
@@ -572,11 +572,12 @@ Reckoning reckon(const NiYearTable& table, char frequency, bool isTable, const s
         lel = limit(U"LEL", U"M");
         et = limit(U"ET", U"M");
         uel = limit(U"UEL", U"M");
-    } else if (frequency == 'F') {
-        // A fortnight's limits are twice a week's.
-        lel = 2 * limit(U"LEL", U"W");
-        et = 2 * limit(U"ET", U"W");
-        uel = 2 * limit(U"UEL", U"W");
+    } else if (frequency == 'F' || frequency == 'L') {
+        // A fortnight's limits are twice a week's, four weeks' four times.
+        const int weeks = frequency == 'F' ? 2 : 4;
+        lel = weeks * limit(U"LEL", U"W");
+        et = weeks * limit(U"ET", U"W");
+        uel = weeks * limit(U"UEL", U"W");
     } else {
         lel = limit(U"LEL", U"Y") * periods / 52;
         uel = limit(U"UEL", U"Y") * periods / 52;
@@ -685,8 +686,8 @@ TEST(EmployeeNiRun, EveryLetterAndFrequencyAroundTheLimits) {
             const auto periodLimit = [&](TextView code) {
                 const Pence periods = method.frequency == 'F' ? 2 : method.frequency == 'L' ? 4 : 1;
                 if (method.frequency == 'M') return pounds(niParameter(year->table, code, U"M"));
-                if (method.frequency == 'F')
-                    return 2 * pounds(niParameter(year->table, code, U"W"));
+                if (method.frequency == 'F' || method.frequency == 'L')
+                    return periods * pounds(niParameter(year->table, code, U"W"));
                 const Pence share = pounds(niParameter(year->table, code, U"Y")) * periods;
                 if (code != U"ET") return share / 52;
                 const Pence whole = share / 5200;
@@ -903,6 +904,33 @@ TEST(EmployeeNiFaults, FortnightlyThresholdIsNotTheAnnualOneOver26RoundedUp) {
     expectFigure(pay, "A_1e", "54.34");
     expectFigure(pay, "Stage_10_result", "63.23");
     expectFigure(pay, "A_1d", "117.57");
+}
+
+// The four-weekly limits are four times the weekly ones as well: the ET is 376, 388, 400 and 420,
+// not the annual figure over 13 rounded up (377, 388, 402, 419). 1,000.00 four-weekly pays 11% of
+// the rest above it.
+TEST(EmployeeNiFaults, FourWeeklyThresholdWasTheAnnualOneOver13RoundedUp) {
+    struct Row {
+        const char* className;
+        int weeklyLel;
+        int weeklyEt;
+        int weeklyUel;
+        const char* employee;  // on 1,000.00, category A
+    };
+    const Row rows[] = {{"NIClass2005", 82, 94, 630, "68.64"},
+                        {"NIClass2006", 84, 97, 645, "67.32"},
+                        {"NIClass2007", 87, 100, 670, "66"},
+                        {"NIClass2008", 90, 105, 770, "63.8"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.className);
+        const Calculation period = calculate(row.className, "L", "N", "A", "4000");
+        expectFigure(period, "A_1a", std::to_string(4 * row.weeklyLel));
+        expectFigure(period, "A_1b", std::to_string(4 * (row.weeklyEt - row.weeklyLel)));
+        expectFigure(period, "Stage_4_result", std::to_string(4000 - 4 * row.weeklyUel));
+        const Calculation pay = calculate(row.className, "L", "N", "A", "1000.00");
+        expectFigure(pay, "A_1e", row.employee);
+        EXPECT_EQ(pay.messages.messages.size(), 0u);
+    }
 }
 
 }  // namespace
