@@ -757,6 +757,8 @@ void MainWindow::controlsChanged() {
     mark(fields_[index(Field::Code)], data.codeValid);
     mark(fields_[index(Field::Period)], data.periodValid);
     mark(fields_[index(Field::PayDate)], data.payDateValid);
+    fields_[index(Field::PayDate)]->setToolTip(data.payDateProblem);
+    mark(fields_[index(Field::Wks)], data.wksValid);
     fields_[index(Field::PayDate)]->setVisible(data.payDateVisible);
     payDateLabel_->setVisible(data.payDateVisible);
     fields_[index(Field::Adv)]->setVisible(data.advVisible);

@@ -302,6 +302,41 @@ TEST_F(MainWindowTest, InvalidFieldsTurnYellowAndKeepCalcOff) {
     EXPECT_TRUE(find<QPushButton>("cmdCalc")->isEnabled());
 }
 
+TEST_F(MainWindowTest, MarksTipsAndCalcFollowTheValidationAtOnce) {
+    auto yellow = [this](const char* name) {
+        return find<QLineEdit>(name)->styleSheet().contains("255, 255, 0");
+    };
+    auto* calc = find<QPushButton>("cmdCalc");
+    auto* payDate = find<QLineEdit>("txtPayDate");
+    type("txtPeriod", "1");
+    enterAmount("TDBGridPayments", 0, RowsModel::kAmount, "2000.00");
+    QTest::mouseClick(calc, Qt::LeftButton);
+    ASSERT_TRUE(window->payslip().data().PayslipCalculated);
+
+    // Month 2 needs a pay date of its own: Calc is off as soon as Next has moved on.
+    QTest::mouseClick(find<QPushButton>("cmdNext"), Qt::LeftButton);
+    ASSERT_EQ(text("txtPeriod"), "2");
+    EXPECT_TRUE(payDate->isVisible());
+    EXPECT_TRUE(yellow("txtPayDate"));
+    EXPECT_FALSE(payDate->toolTip().isEmpty());
+    EXPECT_EQ(payDate->toolTip(), window->payslip().data().payDateProblem);
+    EXPECT_FALSE(calc->isEnabled());
+    type("txtPayDate", "28/05/2008");
+    EXPECT_FALSE(yellow("txtPayDate"));
+    EXPECT_EQ(payDate->toolTip(), "");
+    EXPECT_TRUE(calc->isEnabled());
+
+    // A director appointed in the year needs the weeks as a director.
+    QTest::mouseClick(find<QLineEdit>("txtDIR"), Qt::LeftButton);
+    QTest::mouseClick(find<QLineEdit>("txtDIR"), Qt::LeftButton);
+    ASSERT_EQ(text("txtDIR"), "P");
+    EXPECT_TRUE(yellow("txtWks"));
+    EXPECT_FALSE(calc->isEnabled());
+    type("txtWks", "10");
+    EXPECT_FALSE(yellow("txtWks"));
+    EXPECT_TRUE(calc->isEnabled());
+}
+
 TEST_F(MainWindowTest, ReadOnlyHeaderFieldsAnswerClicks) {
     QTest::mouseClick(find<QLineEdit>("txtBasis"), Qt::LeftButton);
     EXPECT_EQ(text("txtBasis"), "M1");
