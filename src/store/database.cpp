@@ -51,12 +51,14 @@ void dropConnection() {
     if (QSqlDatabase::contains(kConnectionName)) QSqlDatabase::removeDatabase(kConnectionName);
 }
 
+enum class OpenMode { ReadOnly, ReadWrite };
+
 // SQLite always creates a missing file when it opens one for writing, unless it is given a URI
 // with "mode=rw"; a database named on the command line must never be created by mistake, not
 // even when the file disappears between the check and the opening.
-QString sqliteUri(const QString& path) {
+QString sqliteUri(const QString& path, OpenMode mode) {
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-           QStringLiteral("?mode=rw");
+           (mode == OpenMode::ReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
 }
 
 // The two " Custom" codes, as the code dialog writes a new code with nothing filled in. The
@@ -201,7 +203,7 @@ QString openConnection(const QString& path, bool create) {
     }
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
     database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-    database.setDatabaseName(sqliteUri(path));
+    database.setDatabaseName(sqliteUri(path, OpenMode::ReadWrite));
     if (!database.open()) {
         if (create) QFile::remove(path);
         return QStringLiteral("The database file %1 could not be %2: %3")
@@ -224,7 +226,49 @@ QString openConnection(const QString& path, bool create) {
     return problem;
 }
 
+// Copies `from` while a read transaction on `source`, opened on it, holds SQLite's shared lock:
+// until the transaction ends no other program can commit a write to the file. Empty on success,
+// otherwise why it failed.
+QString copyWhileRead(QSqlDatabase& source, const QString& from, const QString& to) {
+    if (!source.open()) {
+        return QStringLiteral("The database file %1 could not be opened: %2")
+            .arg(quoted(from), source.lastError().text());
+    }
+    if (!source.transaction()) return cannotRead(from, source.lastError());
+    QString problem;
+    {
+        // A read inside the transaction takes the lock; it is held until the rollback.
+        QSqlQuery query(source);
+        if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            problem = cannotRead(from, query.lastError());
+        }
+    }
+    if (problem.isEmpty()) {
+        QFile file(from);
+        if (!file.copy(to)) {
+            problem = QStringLiteral("The database file %1 could not be copied to %2: %3")
+                          .arg(quoted(from), quoted(to), file.errorString());
+        }
+    }
+    source.rollback();
+    return problem;
+}
+
 }  // namespace
+
+OpenResult Database::copy(const QString& from, const QString& to) {
+    const QString connectionName = QStringLiteral("levyline-copy");
+    QString problem;
+    {
+        QSqlDatabase source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        source.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        source.setDatabaseName(sqliteUri(from, OpenMode::ReadOnly));
+        problem = copyWhileRead(source, from, to);
+        source.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return OpenResult{problem.isEmpty(), problem};
+}
 
 OpenResult Database::open(const QString& path, bool createIfMissing) {
     close();

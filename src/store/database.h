@@ -21,6 +21,10 @@ class Database {
     // not a database, is in use by another program, is damaged or has no code table is refused
     // as it is.
     static OpenResult open(const QString& path, bool createIfMissing);
+    // Copies the database file `from` to `to`, which must not exist yet, while holding SQLite's
+    // read lock on `from`, so that no other program's write lands in the copy half done. `from`
+    // is only read. Refused as `open` refuses a file that is not a database or is in use.
+    static OpenResult copy(const QString& from, const QString& to);
     // The open connection (invalid before a successful open).
     static QSqlDatabase connection();
     static void close();

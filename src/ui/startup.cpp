@@ -13,11 +13,46 @@
 #include "ui/platform.h"
 
 namespace levyline::ui {
+namespace {
 
-DatabaseLocation databaseLocation(const QStringList& arguments, const QString& programFolder) {
+// The name the database file has always had; earlier versions kept it beside the program.
+const QString kDatabaseName = QStringLiteral("Levyline.mdb");
+
+}  // namespace
+
+DatabaseLocation databaseLocation(const QStringList& arguments, const QString& dataFolder) {
     const QString commandLine = arguments.mid(1).join(u' ');
     if (!commandLine.isEmpty()) return {commandLine, false};
-    return {programFolder + QStringLiteral("/Levyline.mdb"), true};
+    return {QDir(dataFolder).filePath(kDatabaseName), true};
+}
+
+DatabaseFolders databaseFolders() {
+    return {QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+            QCoreApplication::applicationDirPath()};
+}
+
+store::OpenResult openProgramDatabase(const QStringList& arguments,
+                                      const DatabaseFolders& folders) {
+    const DatabaseLocation location = databaseLocation(arguments, folders.data);
+    if (!location.createIfMissing) return store::Database::open(location.path, false);
+    // Without a home folder there is no data folder; the database must not land in whatever
+    // folder the program was started from.
+    if (folders.data.isEmpty()) {
+        return {false, QStringLiteral("Your data folder, where the database is kept, could not be "
+                                      "found.")};
+    }
+    if (!QDir().mkpath(folders.data)) {
+        return {false, QStringLiteral("The folder \"%1\" for the database could not be created.")
+                           .arg(QDir::toNativeSeparators(folders.data))};
+    }
+    const QString earlier = QDir(folders.program).filePath(kDatabaseName);
+    if (!QFileInfo::exists(location.path) && QFileInfo(earlier).isFile()) {
+        const store::OpenResult copied = store::Database::copy(earlier, location.path);
+        if (!copied.ok) return copied;
+        // From now on the copy is the user's database, opened and checked like any other.
+        return store::Database::open(location.path, false);
+    }
+    return store::Database::open(location.path, true);
 }
 
 InstanceCheck claimInstance(QLockFile& lock) {
@@ -71,9 +106,8 @@ int runProgram(int argc, char** argv) {
             return 1;
     }
 
-    const DatabaseLocation location =
-        databaseLocation(QApplication::arguments(), QApplication::applicationDirPath());
-    const store::OpenResult opened = store::Database::open(location.path, location.createIfMissing);
+    const store::OpenResult opened =
+        openProgramDatabase(QApplication::arguments(), databaseFolders());
     if (!opened.ok) {
         messages.show(opened.message, payslip::MessageIcon::Critical);
         return 1;

@@ -264,5 +264,41 @@ TEST(DatabaseOpen, AnotherOpeningReplacesTheConnection) {
     Database::close();
 }
 
+// A plain file copy taken while another program writes can hold half of its write.
+TEST(DatabaseCopy, ADatabaseInUseByAnotherProgramIsNotCopiedHalfWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString from = dir.filePath("program/Levyline.mdb");
+    const QString to = dir.filePath("data/Levyline.mdb");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("program")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("data")));
+    ASSERT_TRUE(Database::open(from, true).ok);
+    Database::close();
+    QFile original(from);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+
+    {
+        const SideConnection otherProgram(from);
+        ASSERT_TRUE(otherProgram.exec("BEGIN EXCLUSIVE"));
+        const OpenResult copied = Database::copy(from, to);
+        EXPECT_FALSE(copied.ok);
+        EXPECT_TRUE(copied.message.contains("is in use by another program"))
+            << copied.message.toStdString();
+        EXPECT_TRUE(contents(dir.filePath("data")).empty());
+        EXPECT_TRUE(otherProgram.exec("ROLLBACK"));
+    }
+
+    const OpenResult copied = Database::copy(from, to);
+    ASSERT_TRUE(copied.ok) << copied.message.toStdString();
+    EXPECT_TRUE(contents(dir.filePath("data")) ==
+                (std::map<QString, QByteArray>{{"Levyline.mdb", bytes}}));
+    EXPECT_TRUE(contents(dir.filePath("program")) ==
+                (std::map<QString, QByteArray>{{"Levyline.mdb", bytes}}));
+    // A copy is never written over.
+    EXPECT_FALSE(Database::copy(from, to).ok);
+}
+
 }  // namespace
 }  // namespace levyline::store

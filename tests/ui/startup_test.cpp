@@ -2,11 +2,16 @@
 
 #include <ostream>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include "payslip/codes.h"
+#include "store/code_table.h"
+#include "store/database.h"
 #include "ui/startup.h"
 
 // Failure messages show texts as text.
@@ -16,6 +21,116 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace levyline::ui {
 namespace {
+
+using payslip::CodeDefinition;
+using payslip::CodeType;
+
+// The user's home folder, for as long as it lives, is a temporary one.
+class TemporaryHome {
+  public:
+    TemporaryHome()
+        : home_(qgetenv("HOME")),
+          dataHome_(qgetenv("XDG_DATA_HOME")),
+          hadDataHome_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
+        qputenv("HOME", folder_.path().toLocal8Bit());
+        qunsetenv("XDG_DATA_HOME");
+    }
+    ~TemporaryHome() {
+        qputenv("HOME", home_);
+        if (hadDataHome_) qputenv("XDG_DATA_HOME", dataHome_);
+    }
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
+    QString path() const { return folder_.path(); }
+
+  private:
+    QTemporaryDir folder_;
+    QByteArray home_;
+    QByteArray dataHome_;
+    bool hadDataHome_;
+};
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void storePayment(const QString& title) {
+    CodeDefinition code;
+    code.title = title;
+    code.type = CodeType::Payment;
+    ASSERT_TRUE(store::CodeTable(store::Database::connection()).store(code));
+}
+
+bool hasPayment(const QString& title) {
+    return store::CodeTable(store::Database::connection())
+        .find(CodeType::Payment, title)
+        .has_value();
+}
+
+// Deleting the build folder, or installing the program where its user may not write, must not
+// take the database with it.
+TEST(Startup, TheDefaultDatabaseIsMadeInTheUserDataFolderNotBesideTheProgram) {
+    const TemporaryHome home;
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    DatabaseFolders folders = databaseFolders();
+    EXPECT_EQ(folders.data, home.path() + "/.local/share/" + QCoreApplication::applicationName());
+    folders.program = program.path();
+
+    const store::OpenResult opened = openProgramDatabase({"levyline"}, folders);
+
+    ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+    store::Database::close();
+    EXPECT_TRUE(QFileInfo(folders.data + "/Levyline.mdb").isFile());
+    EXPECT_TRUE(QDir(program.path()).isEmpty());
+}
+
+TEST(Startup, AnEarlierVersionsDatabaseBesideTheProgramIsCopiedOnceAndLeftAsItWas) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const DatabaseFolders folders{root.filePath("data/levyline"), root.filePath("program")};
+    const QString earlier = folders.program + "/Levyline.mdb";
+    ASSERT_TRUE(QDir().mkpath(folders.program));
+    ASSERT_TRUE(store::Database::open(earlier, true).ok);
+    storePayment("Bonus");
+    store::Database::close();
+    const QByteArray earlierBytes = bytesOf(earlier);
+
+    // The first start copies it and works on the copy.
+    ASSERT_TRUE(openProgramDatabase({"levyline"}, folders).ok);
+    EXPECT_TRUE(hasPayment("Bonus"));
+    storePayment("Overtime");
+    store::Database::close();
+    EXPECT_TRUE(bytesOf(earlier) == earlierBytes) << "the earlier file changed";
+
+    // Later starts keep to the copy, whatever becomes of the earlier file.
+    ASSERT_TRUE(store::Database::open(earlier, false).ok);
+    storePayment("Holiday pay");
+    store::Database::close();
+    ASSERT_TRUE(openProgramDatabase({"levyline"}, folders).ok);
+    EXPECT_TRUE(hasPayment("Overtime"));
+    EXPECT_FALSE(hasPayment("Holiday pay"));
+    store::Database::close();
+    EXPECT_TRUE(QFileInfo(earlier).isFile());
+}
+
+TEST(Startup, ADatabaseNamedOnTheCommandLineIsNeverCreatedNorCopied) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const DatabaseFolders folders{root.filePath("data/levyline"), root.filePath("program")};
+    ASSERT_TRUE(QDir().mkpath(folders.program));
+    ASSERT_TRUE(store::Database::open(folders.program + "/Levyline.mdb", true).ok);
+    store::Database::close();
+    const QString named = root.filePath("Payroll 2008.mdb");
+
+    const store::OpenResult opened = openProgramDatabase({"levyline", named}, folders);
+
+    EXPECT_FALSE(opened.ok);
+    EXPECT_TRUE(opened.message.contains("does not exist")) << opened.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(named));
+    EXPECT_FALSE(QFileInfo::exists(folders.data));
+}
 
 TEST(Startup, ALockThatCannotBeMadeIsSaidNotTakenForAnotherCopyRunning) {
     QTemporaryDir dir;
