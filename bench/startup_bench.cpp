@@ -18,12 +18,20 @@ void BM_StartupToShownWindow(benchmark::State& state) {
     const QString database = folder.filePath("Levyline.mdb");
     auto settings = levyline::ui::IniSettings::atPath(folder.filePath("settings.ini"));
     // The first start creates the database; the measured ones open it, as a user's do.
-    levyline::store::Database::open(database, true);
+    if (!levyline::store::Database::open(database, true).ok) {
+        state.SkipWithError("the database could not be created");
+        return;
+    }
     levyline::store::Database::close();
     for (auto _ : state) {
-        levyline::store::Database::open(database, false);
-        levyline::store::CodeTable codes(levyline::store::Database::connection());
+        if (!levyline::store::Database::open(database, false).ok) {
+            state.SkipWithError("the database could not be opened");
+            break;
+        }
         {
+            // The window and the code table hold queries on the connection: both go before it
+            // is closed, as at the end of the program.
+            levyline::store::CodeTable codes(levyline::store::Database::connection());
             levyline::ui::MainWindow window(levyline::ui::WindowSetup{*settings, codes, nullptr});
             window.start();
             window.show();
