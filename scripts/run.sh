@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds the program and starts it. Arguments are handed to the
-# program (a database file to open instead of Levyline.mdb beside the program).
+# program (a database file to open instead of Levyline.mdb in the user's data folder,
+# ~/.local/share/levyline/).
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 install_packages "${levyline_packages[@]}"
 cd "$levyline_root"
