@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -91,6 +92,9 @@ class CodeDelegate final : public QStyledItemDelegate {
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
         auto* box = static_cast<QComboBox*>(editor);
+        // The editor is committed once: the box also reports a typed code's title as chosen when
+        // it loses the focus, after Tab or a click elsewhere has committed and closed it.
+        box->setProperty("committed", true);
         const QString title = box->currentText();
         const int row = index.row();
         if (title == u" Custom") {
@@ -157,6 +161,27 @@ QTableView* makeGrid(QAbstractItemModel* model, const char* name, QWidget* paren
     return view;
 }
 
+// The grids' cell tips wait a second before they show.
+class GridTipStyle final : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) return 1000;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// Makes the column current in the grid's current row (the first row when there is none) without
+// opening the cell's editor: the program moves there, not the user.
+void makeColumnCurrent(QTableView* view, int column) {
+    const QAbstractItemView::EditTriggers triggers = view->editTriggers();
+    QAbstractItemView::EditTriggers quiet = triggers;
+    quiet.setFlag(QAbstractItemView::CurrentChanged, false);
+    view->setEditTriggers(quiet);
+    view->setCurrentIndex(view->model()->index(std::max(view->currentIndex().row(), 0), column));
+    view->setEditTriggers(triggers);
+}
+
 // A hidden control keeps its place, so that the controls beside it stay where they are.
 void keepPlaceWhenHidden(QWidget* widget) {
     QSizePolicy policy = widget->sizePolicy();
@@ -183,6 +208,9 @@ MainWindow::MainWindow(const WindowSetup& setup, QWidget* parent)
     payslip_->setP45Hooks([this] { p45_->loadDefaults(); }, [this] { p45_->ValidateP45Input(); });
 
     setObjectName(QStringLiteral("frmMain"));
+    // Made before the grids that use it, and outlives them (they go with the central widget).
+    tipStyle_ = new GridTipStyle;
+    tipStyle_->setParent(this);
     setWindowTitle(windowCaption(QApplication::applicationVersion()));
 
     auto* central = new QWidget(this);
@@ -424,6 +452,7 @@ QTableView* MainWindow::rowsGrid(RowsModel* model, const char* name, QWidget* pa
     QTableView* view = makeGrid(model, name, parent, headings, {150, 22, 22, 104});
     const Grid grid = model->grid();
     view->setItemDelegateForColumn(RowsModel::kName, new CodeDelegate(*this, codes_, grid, view));
+    view->viewport()->setStyle(tipStyle_);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view, model, grid](const QPoint& at) {
@@ -677,8 +706,8 @@ QWidget* MainWindow::buildP45Screen() {
     lblInfo_->setMaximumWidth(480);
     form->addWidget(lblInfo_, 9, 0, 1, 2);
     form->setRowStretch(10, 1);
-    for (QWidget* shownAtTimes : std::initializer_list<QWidget*>{label42_, txtP45PayDate_,
-                                                               lblP45DateSpan_, lblInfo_}) {
+    for (QWidget* shownAtTimes :
+         std::initializer_list<QWidget*>{label42_, txtP45PayDate_, lblP45DateSpan_, lblInfo_}) {
         keepPlaceWhenHidden(shownAtTimes);
     }
     outer->addLayout(form);
@@ -826,6 +855,9 @@ void MainWindow::changed() {
 
 void MainWindow::payslipCleared() {
     rowPanel_->payslipCleared();
+    // A new payslip is typed in from its amounts.
+    makeColumnCurrent(paymentsGrid_, RowsModel::kAmount);
+    makeColumnCurrent(deductionsGrid_, RowsModel::kAmount);
 }
 
 void MainWindow::showP45() {

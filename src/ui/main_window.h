@@ -18,6 +18,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QStyle;
 class QStackedWidget;
 class QTabBar;
 class QTableView;
@@ -137,6 +138,7 @@ class MainWindow final : public QMainWindow,
     QTableView* paymentsGrid_ = nullptr;
     QTableView* deductionsGrid_ = nullptr;
     QTableView* cumulativesGrid_ = nullptr;
+    QStyle* tipStyle_ = nullptr;  // the payments and deductions grids' cells
     QStackedWidget* cumulativesArea_ = nullptr;
     RowOptionsPanel* rowOptions_ = nullptr;
     std::array<QLabel*, payslip::kPaymentRows> markers_{};

@@ -27,14 +27,17 @@ QMessageBox::Icon boxIcon(payslip::MessageIcon icon) {
 
 }  // namespace
 
+QString applicationTitle() {
+    return QStringLiteral("Levyline 2008");
+}
+
 void WindowMessages::show(const QString& text, payslip::MessageIcon icon) {
-    QMessageBox box(boxIcon(icon), QApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    parent_);
+    QMessageBox box(boxIcon(icon), applicationTitle(), text, QMessageBox::Ok, parent_);
     box.exec();
 }
 
 bool WindowMessages::confirm(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text,
                     QMessageBox::Ok | QMessageBox::Cancel, parent_);
     return box.exec() == QMessageBox::Ok;
 }

@@ -14,6 +14,10 @@ namespace levyline::ui {
 // The payslip's outside world on the desktop: message boxes, the clock, the clipboard, the
 // user's settings file and the window's event loop.
 
+// The program's title, "Levyline 2008": the caption of its message boxes. The main window's
+// caption adds the maker and the version.
+QString applicationTitle();
+
 class WindowMessages final : public payslip::Messages {
   public:
     explicit WindowMessages(QWidget* parent = nullptr) : parent_(parent) {}

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -47,6 +48,24 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
     push->setAutoDefault(false);
     return push;
 }
+
+// The "<" at the panel's edge, pointing back to the row: a click closes the panel as Cancel does.
+class CloseMark final : public QLabel {
+  public:
+    CloseMark(std::function<void()> clicked, QWidget* parent)
+        : QLabel(QStringLiteral("<"), parent), clicked_(std::move(clicked)) {
+        setObjectName(QStringLiteral("Label28"));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) clicked_();
+    }
+
+  private:
+    std::function<void()> clicked_;
+};
 
 }  // namespace
 
@@ -101,7 +120,11 @@ RowOptionsPanel::RowOptionsPanel(RowPanel& panel, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(tabs_);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new CloseMark([this] { panel_.cancel(); }, this));
+    top->addWidget(tabs_);
+    top->addStretch(1);
+    layout->addLayout(top);
     layout->addWidget(hoursRates_);
     layout->addWidget(salary_);
     layout->addLayout(buttons);

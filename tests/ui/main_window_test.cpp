@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +33,39 @@ inline void PrintTo(const QRect& rect, std::ostream* out) {
 
 namespace levyline::ui {
 namespace {
+
+// The warnings Qt logs while one lives.
+class CaughtWarnings {
+  public:
+    CaughtWarnings() : previous_(qInstallMessageHandler(&CaughtWarnings::handle)) {
+        current_ = this;
+    }
+    ~CaughtWarnings() {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+    }
+    CaughtWarnings(const CaughtWarnings&) = delete;
+    CaughtWarnings& operator=(const CaughtWarnings&) = delete;
+    const QStringList& texts() const { return texts_; }
+
+  private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (current_ && type == QtWarningMsg) current_->texts_ << text;
+    }
+    static inline CaughtWarnings* current_ = nullptr;
+    QtMessageHandler previous_;
+    QStringList texts_;
+};
+
+// The next message box that opens: its title kept, then answered with `answer`.
+void answerNextMessageBox(QMessageBox::StandardButton answer, QString& title) {
+    QTimer::singleShot(0, [answer, &title] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        title = box->windowTitle();
+        box->button(answer)->click();
+    });
+}
 
 // A window on a fresh database and settings file of its own.
 class MainWindowTest : public ::testing::Test {
@@ -335,6 +370,63 @@ TEST_F(MainWindowTest, MarksTipsAndCalcFollowTheValidationAtOnce) {
     type("txtWks", "10");
     EXPECT_FALSE(yellow("txtWks"));
     EXPECT_TRUE(calc->isEnabled());
+}
+
+TEST_F(MainWindowTest, NewPayslipAsksUnderTheProgramsTitleAndStartsBothGridsOnTheAmount) {
+    auto* payments = find<QTableView>("TDBGridPayments");
+    auto* deductions = find<QTableView>("TDBGridDeductions");
+    for (QTableView* view : {payments, deductions}) {
+        EXPECT_EQ(view->currentIndex().column(), RowsModel::kAmount) << "at start-up";
+    }
+    activate();
+    for (QTableView* view : {payments, deductions}) {
+        view->setCurrentIndex(view->model()->index(2, RowsModel::kName));
+        pressKey(Qt::Key_Escape);
+    }
+    QString title;
+    answerNextMessageBox(QMessageBox::Ok, title);
+    QTest::mouseClick(find<QPushButton>("cmdNew"), Qt::LeftButton);
+    // The caption of the window keeps its version; its messages bear the program's title.
+    EXPECT_EQ(title, "Levyline 2008");
+    EXPECT_EQ(window->windowTitle(), windowCaption(QApplication::applicationVersion()));
+    for (QTableView* view : {payments, deductions}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        EXPECT_EQ(view->currentIndex().column(), RowsModel::kAmount);
+        // Made current by the new payslip, not by the user: no editor opens.
+        EXPECT_FALSE(view->isAncestorOf(QApplication::focusWidget()));
+    }
+}
+
+TEST_F(MainWindowTest, GridTipsWaitASecond) {
+    for (const char* name : {"TDBGridPayments", "TDBGridDeductions"}) {
+        SCOPED_TRACE(name);
+        // Tips are asked for by the cells' area, where the pointer rests.
+        QWidget* cells = find<QTableView>(name)->viewport();
+        EXPECT_EQ(cells->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, cells), 1000);
+    }
+}
+
+TEST_F(MainWindowTest, TabInTheNameDropDownCommitsTheNameOnce) {
+    payslip::CodeDefinition expenses;
+    expenses.title = "Expenses";
+    expenses.type = payslip::CodeType::Payment;
+    ASSERT_TRUE(codes->store(expenses));
+    const struct {
+        const char* typed;
+        const char* name;
+    } cases[] = {{"Bonus", "Bonus"}, {"Expenses", "Expenses"}, {"Exp", "Expenses"}};
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const CaughtWarnings warnings;
+        clickCell(find<QTableView>("TDBGridPayments"), row, RowsModel::kName);
+        typeKeys(c.typed);
+        pressKey(Qt::Key_Tab);
+        EXPECT_EQ(paymentRow(row).name, c.name);
+        // A second commit of the closed editor is refused by the grid with a warning.
+        EXPECT_EQ(warnings.texts(), QStringList());
+        ++row;
+    }
 }
 
 TEST_F(MainWindowTest, ReadOnlyHeaderFieldsAnswerClicks) {

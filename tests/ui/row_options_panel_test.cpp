@@ -1,5 +1,6 @@
 #include "ui/row_options_panel.h"
 
+#include <functional>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 #include "../payslip/payslip_fixture.h"
 
@@ -107,14 +109,25 @@ TEST_F(RowOptionsPanelTest, SalaryTabShowsTheWorkingOutAndReopensOnSalary) {
     EXPECT_EQ(find<QLabel>("lblSalaryValue")->text(), QStringLiteral("500.00"));
 }
 
-TEST_F(RowOptionsPanelTest, CancelClosesWithoutWritingAndResetClearsTheRow) {
-    panel.open(1);
-    type("txtRate", "10");
-    type("txtHoursUnits", "3");
-    press("cmdOptCaccel");
-    EXPECT_TRUE(widget.isHidden());
-    EXPECT_EQ(amount(1), QString());
-    EXPECT_EQ(h.payslip.data().paymentInputs[1].rate, QString());
+TEST_F(RowOptionsPanelTest, CancelOrTheCloseMarkClosesWithoutWritingAndResetClearsTheRow) {
+    const struct {
+        const char* name;
+        std::function<void()> close;
+    } closers[] = {
+        {"Cancel", [this] { press("cmdOptCaccel"); }},
+        {"\"<\"", [this] { QTest::mouseClick(find<QLabel>("Label28"), Qt::LeftButton); }},
+    };
+    for (const auto& closer : closers) {
+        SCOPED_TRACE(closer.name);
+        panel.open(1);
+        type("txtRate", "10");
+        type("txtHoursUnits", "3");
+        closer.close();
+        EXPECT_TRUE(widget.isHidden());
+        EXPECT_FALSE(panel.isOpen());
+        EXPECT_EQ(amount(1), QString());
+        EXPECT_EQ(h.payslip.data().paymentInputs[1].rate, QString());
+    }
 
     panel.open(1);
     type("txtRate", "10");
