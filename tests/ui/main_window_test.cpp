@@ -320,7 +320,7 @@ TEST_F(MainWindowTest, FixedSizeWindowHasNoSizeGrip) {
     EXPECT_FALSE(window->statusBar()->isSizeGripEnabled());
 }
 
-TEST_F(MainWindowTest, BroughtForwardFigureWithSeparatorsCountedAsItsLeadingDigits) {
+TEST_F(MainWindowTest, BroughtForwardFigureTypedWithThousandsSeparatorsKeptAsItsWholeFigure) {
     // "1,000" typed into the brought-forward grid is 1000 to every reader, not 1.
     auto* view = find<QTableView>("TDBGridCumulatives");
     view->model()->setData(view->model()->index(0, 1), QStringLiteral("1,000"), Qt::EditRole);
