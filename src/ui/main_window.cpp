@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -108,6 +109,17 @@ class CodeDelegate final : public QStyledItemDelegate {
         model->setData(index, title, Qt::EditRole);
     }
 
+  protected:
+    // Enter is committed by the box itself (returnPressed above), also when the box's completion
+    // takes the key; the base would commit the then closed editor a second time, queued.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) return false;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
   private:
     payslip::CodeType type() const {
         return grid_ == Grid::Payments ? payslip::CodeType::Payment : payslip::CodeType::Deduction;
@@ -172,13 +184,14 @@ class GridTipStyle final : public QProxyStyle {
 };
 
 // Makes the column current in the grid's current row (the first row when there is none) without
-// opening the cell's editor: the program moves there, not the user.
+// opening the cell's editor or highlighting it: the program moves there, not the user.
 void makeColumnCurrent(QTableView* view, int column) {
     const QAbstractItemView::EditTriggers triggers = view->editTriggers();
     QAbstractItemView::EditTriggers quiet = triggers;
     quiet.setFlag(QAbstractItemView::CurrentChanged, false);
     view->setEditTriggers(quiet);
-    view->setCurrentIndex(view->model()->index(std::max(view->currentIndex().row(), 0), column));
+    const QModelIndex cell = view->model()->index(std::max(view->currentIndex().row(), 0), column);
+    view->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::Clear);
     view->setEditTriggers(triggers);
 }
 
@@ -704,7 +717,9 @@ QWidget* MainWindow::buildP45Screen() {
     lblInfo_ = caption(payslip::P45Calculator::infoText(), screen, "lblInfo");
     lblInfo_->setWordWrap(true);
     lblInfo_->setMaximumWidth(480);
-    form->addWidget(lblInfo_, 9, 0, 1, 2);
+    // The note runs on into an empty last column, so that it widens none of the fields' columns.
+    form->addWidget(lblInfo_, 9, 0, 1, 4);
+    form->setColumnStretch(3, 1);
     form->setRowStretch(10, 1);
     for (QWidget* shownAtTimes :
          std::initializer_list<QWidget*>{label42_, txtP45PayDate_, lblP45DateSpan_, lblInfo_}) {

@@ -406,7 +406,7 @@ TEST_F(MainWindowTest, GridTipsWaitASecond) {
     }
 }
 
-TEST_F(MainWindowTest, TabInTheNameDropDownCommitsTheNameOnce) {
+TEST_F(MainWindowTest, TabOrEnterInTheNameDropDownCommitsTheNameOnce) {
     payslip::CodeDefinition expenses;
     expenses.title = "Expenses";
     expenses.type = payslip::CodeType::Payment;
@@ -416,16 +416,19 @@ TEST_F(MainWindowTest, TabInTheNameDropDownCommitsTheNameOnce) {
         const char* name;
     } cases[] = {{"Bonus", "Bonus"}, {"Expenses", "Expenses"}, {"Exp", "Expenses"}};
     int row = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        const CaughtWarnings warnings;
-        clickCell(find<QTableView>("TDBGridPayments"), row, RowsModel::kName);
-        typeKeys(c.typed);
-        pressKey(Qt::Key_Tab);
-        EXPECT_EQ(paymentRow(row).name, c.name);
-        // A second commit of the closed editor is refused by the grid with a warning.
-        EXPECT_EQ(warnings.texts(), QStringList());
-        ++row;
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (key == Qt::Key_Tab ? " and Tab" : " and Enter"));
+            const CaughtWarnings warnings;
+            clickCell(find<QTableView>("TDBGridPayments"), row, RowsModel::kName);
+            typeKeys(c.typed);
+            pressKey(key);
+            QApplication::processEvents();  // a second commit would be a queued one
+            EXPECT_EQ(paymentRow(row).name, c.name);
+            // A second commit of the closed editor is refused by the grid with a warning.
+            EXPECT_EQ(warnings.texts(), QStringList());
+            ++row;
+        }
     }
 }
 
