@@ -11,12 +11,12 @@ class QWidget;
 
 namespace levyline::ui {
 
-// The payslip's outside world on the desktop: message boxes, the clock, the clipboard, the
-// user's settings file and the window's event loop.
-
 // The program's title, "Levyline 2008": the caption of its message boxes. The main window's
 // caption adds the maker and the version.
 QString applicationTitle();
+
+// The payslip's outside world on the desktop: message boxes, the clock, the clipboard, the
+// user's settings file and the window's event loop.
 
 class WindowMessages final : public payslip::Messages {
   public:
