@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         }
     }
     for (const auto& path : inputs) {
+        std::cerr << "replaying " << path.string() << std::endl;  // names the input that fails
         std::ifstream file(path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(file)),
                                 std::istreambuf_iterator<char>());

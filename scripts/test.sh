@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything with warnings as errors and runs every test,
 # then builds it again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
-# and the fuzz corpus under them.
+# under them, the replays of the fuzz corpora (formula, engine, payslip) among them.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 install_packages "${levyline_packages[@]}"
 cd "$levyline_root"
