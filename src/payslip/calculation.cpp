@@ -437,8 +437,15 @@ bool Payslip::CalcPensionContributions() {
     for (int r = 0; r < kDeductionRows; ++r) {
         if (data_.deductionInputs[r].pens != u"Y") continue;
         if (!schemes) {
-            schemes = readCodeList(CodeType::Deduction);
-            if (!schemes) return false;
+            QString failure;
+            schemes = services_.codes.readCodes(CodeType::Deduction, &failure);
+            if (!schemes) {
+                services_.messages.show(
+                    u"The payslip has not been calculated: its pension scheme cannot be read from the database. "_qs +
+                        failure,
+                    MessageIcon::Exclamation);
+                return false;
+            }
         }
         double employee = 0;
         double employer = 0;

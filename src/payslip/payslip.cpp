@@ -569,12 +569,21 @@ void Payslip::makePlainRow(int r) {
 std::optional<std::vector<CodeDefinition>> Payslip::readCodeList(CodeType type) const {
     QString failure;
     auto list = services_.codes.readCodes(type, &failure);
-    if (!list) {
-        services_.messages.show(
-            u"The payment and deduction codes cannot be read from the database. "_qs + failure,
-            MessageIcon::Exclamation);
+    if (list) {
+        codesUnreadableTold_ = false;
+    } else {
+        tellCodesUnreadable(failure);
     }
     return list;
+}
+
+void Payslip::tellCodesUnreadable(const QString& failure) const {
+    // Every click on a name would say it again: once is enough until the codes can be read.
+    if (codesUnreadableTold_) return;
+    codesUnreadableTold_ = true;
+    services_.messages.show(
+        u"The payment and deduction codes cannot be read from the database. "_qs + failure,
+        MessageIcon::Exclamation);
 }
 
 void Payslip::chooseCode(Grid grid, int r, const QString& title) {
@@ -616,6 +625,16 @@ void Payslip::chooseFrom(const std::vector<CodeDefinition>& list, Grid grid, int
         return;
     }
     rowChanged(grid);
+}
+
+std::optional<QStringList> Payslip::codeTitles(Grid grid, QString& failure) const {
+    const auto list = services_.codes.readCodes(
+        grid == Grid::Payments ? CodeType::Payment : CodeType::Deduction, &failure);
+    if (!list) return std::nullopt;
+    codesUnreadableTold_ = false;
+    QStringList titles;
+    for (const CodeDefinition& code : *list) titles << code.title;
+    return titles;
 }
 
 void Payslip::enterName(Grid grid, int r, const QString& name) {

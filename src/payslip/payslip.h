@@ -356,6 +356,12 @@ class Payslip {
     void leaveCumulatives();
     void selectCumulativesView(int view);
 
+    // The titles of the grid's codes for its drop-down; nothing when the codes cannot be read,
+    // with the reason in `failure` for `tellCodesUnreadable`.
+    std::optional<QStringList> codeTitles(Grid grid, QString& failure) const;
+    // Tells the user that the codes cannot be read, and why: once, until they can be read again.
+    void tellCodesUnreadable(const QString& failure) const;
+
     // Pension flags of the deduction code of that title (letter case ignored): "Y" or "".
     QString DeductionIsPensionable(const QString& title) const;
     QString DeductionIsPensionScheme(const QString& title) const;
@@ -420,6 +426,7 @@ class Payslip {
     bool taxYearListFilled_ = false;
     bool netToGrossRunning_ = false;
     bool calculating_ = false;
+    mutable bool codesUnreadableTold_ = false;
     std::function<void()> p45LoadDefaults_;
     std::function<void()> p45Validate_;
 };

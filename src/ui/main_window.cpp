@@ -62,15 +62,26 @@ QLabel* caption(const QString& text, QWidget* parent, const char* name = nullptr
 // A drop-down of the grid's code titles in the name column; a name may also be typed.
 class CodeDelegate final : public QStyledItemDelegate {
   public:
-    CodeDelegate(MainWindow& window, store::CodeTable& codes, Grid grid, QObject* parent)
-        : QStyledItemDelegate(parent), window_(window), codes_(codes), grid_(grid) {}
+    CodeDelegate(MainWindow& window, Grid grid, QObject* parent)
+        : QStyledItemDelegate(parent), window_(window), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override {
+        // Codes that cannot be read are said once the click has been handled, and no editor
+        // opens: the row is left as it is.
+        QString failure;
+        const std::optional<QStringList> titles = window_.payslip().codeTitles(grid_, failure);
+        if (!titles) {
+            MainWindow* window = &window_;
+            QTimer::singleShot(0, window, [window, failure] {
+                window->payslip().tellCodesUnreadable(failure);
+            });
+            return nullptr;
+        }
         auto* box = new QComboBox(parent);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        for (const payslip::CodeDefinition& code : codes_.codes(type())) box->addItem(code.title);
+        box->addItems(*titles);
         // A code picked from the list, or a name typed and Enter, is the row's new name.
         auto* self = const_cast<CodeDelegate*>(this);
         auto commit = [self, box] {
@@ -121,12 +132,7 @@ class CodeDelegate final : public QStyledItemDelegate {
     }
 
   private:
-    payslip::CodeType type() const {
-        return grid_ == Grid::Payments ? payslip::CodeType::Payment : payslip::CodeType::Deduction;
-    }
-
     MainWindow& window_;
-    store::CodeTable& codes_;
     Grid grid_;
 };
 
@@ -464,7 +470,7 @@ QTableView* MainWindow::rowsGrid(RowsModel* model, const char* name, QWidget* pa
                                  bool headings) {
     QTableView* view = makeGrid(model, name, parent, headings, {150, 22, 22, 104});
     const Grid grid = model->grid();
-    view->setItemDelegateForColumn(RowsModel::kName, new CodeDelegate(*this, codes_, grid, view));
+    view->setItemDelegateForColumn(RowsModel::kName, new CodeDelegate(*this, grid, view));
     view->viewport()->setStyle(tipStyle_);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
@@ -906,6 +912,7 @@ void MainWindow::showP45() {
         line.edit->setStyleSheet(p45.marked(line.field) ? kYellow : QString());
     }
     txtP45PayDate_->setVisible(p45.payDateVisible());
+    txtP45PayDate_->setToolTip(p45.payDateProblem());
     label42_->setVisible(p45.payDateVisible());
     lblTaxNumber_->setText(p45.taxNumberCaption());
     lblP45DateSpan_->setText(p45.dateSpan());

@@ -86,7 +86,6 @@ QString windowCaption(const QString& version) {
 int runProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(LEVYLINE_VERSION));
-    QApplication::setApplicationDisplayName(windowCaption(QApplication::applicationVersion()));
     const QString applicationName =
         settingsApplicationName(QApplication::applicationFilePath(), LEVYLINE_VERSION_MAJOR);
 

@@ -1262,7 +1262,8 @@ TEST_F(PayslipTest, UnreadableCodeListLeftRowsWithoutFlagsAndPensionsAtNothing) 
     payslip.chooseCode(Grid::Payments, 2, qs("Salary"));
     payslip.enterName(Grid::Payments, 3, qs("Expenses"));
     EXPECT_EQ(data().payments, before.payments);
-    EXPECT_EQ(h.messages.shown.size(), 2);
+    // Said once, not at every look-up, until the codes can be read again.
+    EXPECT_EQ(h.messages.shown.size(), 1);
     EXPECT_TRUE(h.messages.shown.back().contains(qs("database disk image is malformed")));
     // The payslip's pension scheme cannot be looked up: Calc says so once and changes nothing.
     h.messages.shown.clear();
@@ -1274,6 +1275,15 @@ TEST_F(PayslipTest, UnreadableCodeListLeftRowsWithoutFlagsAndPensionsAtNothing) 
     EXPECT_EQ(data().deductions, edited.deductions);
     EXPECT_EQ(data().toDate, edited.toDate);
     EXPECT_EQ(data().cumulatives, edited.cumulatives);
+
+    // Readable again, the codes work; a later failure is said again.
+    h.codes.failReads(QString());
+    payslip.chooseCode(Grid::Payments, 2, qs("Salary"));
+    EXPECT_EQ(data().payments[2].name, "Salary");
+    h.codes.failReads(qs("disk I/O error"));
+    h.messages.shown.clear();
+    payslip.chooseCode(Grid::Payments, 3, qs("Salary"));
+    EXPECT_EQ(h.messages.shown.size(), 1);
 }
 
 // --- Cumulatives grid

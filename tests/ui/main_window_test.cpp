@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -57,14 +60,21 @@ class CaughtWarnings {
     QStringList texts_;
 };
 
-// The next message box that opens: its title kept, then answered with `answer`.
+// The next message box that opens within five seconds: its title kept, then answered with
+// `answer`.
 void answerNextMessageBox(QMessageBox::StandardButton answer, QString& title) {
-    QTimer::singleShot(0, [answer, &title] {
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(10);
+    auto tries = std::make_shared<int>(500);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, answer, &title] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        title = box->windowTitle();
-        box->button(answer)->click();
+        if (box) {
+            title = box->windowTitle();
+            box->button(answer)->click();
+        }
+        if (box || --*tries == 0) poll->deleteLater();
     });
+    poll->start();
 }
 
 // A window on a fresh database and settings file of its own.
@@ -432,6 +442,22 @@ TEST_F(MainWindowTest, TabOrEnterInTheNameDropDownCommitsTheNameOnce) {
     }
 }
 
+TEST_F(MainWindowTest, UnreadableCodesLeftTheNameDropDownSilentlyEmpty) {
+    QSqlQuery(store::Database::connection()).exec(QStringLiteral("DROP TABLE SYS_Code"));
+    auto* payments = find<QTableView>("TDBGridPayments");
+    const payslip::GridRow before = paymentRow(1);
+    activate();
+    QString title;
+    answerNextMessageBox(QMessageBox::Ok, title);
+    QTest::mouseClick(payments->viewport(), Qt::LeftButton, {},
+                      payments->visualRect(payments->model()->index(1, RowsModel::kName)).center());
+    QApplication::processEvents();
+    // The user is told, no drop-down opens, and the row stays as it was.
+    EXPECT_EQ(title, "Levyline 2008");
+    EXPECT_EQ(payments->findChild<QComboBox*>(), nullptr);
+    EXPECT_EQ(paymentRow(1), before);
+}
+
 TEST_F(MainWindowTest, ReadOnlyHeaderFieldsAnswerClicks) {
     QTest::mouseClick(find<QLineEdit>("txtBasis"), Qt::LeftButton);
     EXPECT_EQ(text("txtBasis"), "M1");
@@ -473,13 +499,14 @@ TEST_F(MainWindowTest, ClosingDuringNetToGrossStopsTheRunThenCloses) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST(Startup, DatabaseLocationIsTheWholeCommandLineOrTheProgramsFolder) {
+TEST(Startup, DatabaseLocationIsTheWholeCommandLineOrTheUserDataFolder) {
+    const QString dataFolder = "/home/ann/.local/share/levyline";
     const DatabaseLocation given =
-        databaseLocation({"levyline", "\"C:/My", "Payroll.db\""}, "/opt/levyline");
+        databaseLocation({"levyline", "\"C:/My", "Payroll.db\""}, dataFolder);
     EXPECT_EQ(given.path, "\"C:/My Payroll.db\"");
     EXPECT_FALSE(given.createIfMissing);
-    const DatabaseLocation fallback = databaseLocation({"levyline"}, "/opt/levyline");
-    EXPECT_EQ(fallback.path, "/opt/levyline/Levyline.mdb");
+    const DatabaseLocation fallback = databaseLocation({"levyline"}, dataFolder);
+    EXPECT_EQ(fallback.path, dataFolder + "/Levyline.mdb");
     EXPECT_TRUE(fallback.createIfMissing);
 }
 
