@@ -554,15 +554,7 @@ void Payslip::editAmount(Grid grid, int r, const QString& amount) {
 // clears them, so that nothing stored or printed later shows them.
 void Payslip::makePlainRow(int r) {
     PaymentInputs& inputs = data_.paymentInputs[r];
-    if (inputs.kind == RowKind::Plain) return;
-    inputs.rate.clear();
-    inputs.hoursUnits.clear();
-    inputs.value.clear();
-    inputs.hours.clear();
-    inputs.salary.clear();
-    inputs.days.clear();
-    inputs.wagesValue.clear();
-    inputs.kind = RowKind::Plain;
+    if (inputs.kind != RowKind::Plain) inputs.makePlain();
 }
 
 // The list of codes of a type; nothing when it cannot be read, which the user is told.

@@ -48,6 +48,20 @@ struct PaymentInputs {
     QString wagesValue;  // worked out from the salary
     QString penable;     // "Y" when the row's payment is pensionable
     RowKind kind = RowKind::Plain;
+
+    // A typed row again: the hours, rates and salary that made the amount are cleared; the
+    // multiplier, the working days and hours (the row's standing terms) and the pension flag
+    // stay.
+    void makePlain() {
+        rate.clear();
+        hoursUnits.clear();
+        value.clear();
+        hours.clear();
+        salary.clear();
+        days.clear();
+        wagesValue.clear();
+        kind = RowKind::Plain;
+    }
 };
 
 struct DeductionInputs {

@@ -177,15 +177,7 @@ void RowPanel::ok() {
 void RowPanel::resetRow() {
     if (row_ >= 0) {
         PaymentInputs inputs = payslip_.data().paymentInputs[row_];
-        // The multiplier and the working days and hours are the row's standing terms; they stay.
-        inputs.rate.clear();
-        inputs.hoursUnits.clear();
-        inputs.value.clear();
-        inputs.hours.clear();
-        inputs.salary.clear();
-        inputs.days.clear();
-        inputs.wagesValue.clear();
-        inputs.kind = RowKind::Plain;
+        inputs.makePlain();
         commitRow(inputs, QString());
     }
     afterCommit();

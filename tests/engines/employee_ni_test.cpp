@@ -874,29 +874,35 @@ TEST(EmployeeNiFaults, SecondRunDoesNotInheritANegativeEmployeeFigure) {
     expectFigure(calculation, "Stage_9_Temp", "0");
 }
 
-// The fortnightly earnings threshold is twice the weekly one (188, 194, 200, 210), not the
-// annual figure over 26 rounded up, which came to 189 in 2005-06 and 201 in 2007-08. The LEL and
-// the UEL of a fortnight are twice the weekly ones as well.
-TEST(EmployeeNiFaults, FortnightlyThresholdIsNotTheAnnualOneOver26RoundedUp) {
+// The fortnightly and four-weekly limits are two and four times the weekly ones: the ET is 188,
+// 194, 200 and 210 a fortnight and 376, 388, 400 and 420 four-weekly, not the annual figure over
+// 26 or 13 rounded up (189 and 201 a fortnight in 2005-06 and 2007-08; 377, 402 and 419
+// four-weekly). The LEL and the UEL follow the weekly ones too.
+TEST(EmployeeNiFaults, LongerPeriodsThresholdWasTheAnnualOneSharedAndRoundedUp) {
     struct Row {
         const char* className;
         int weeklyLel;
         int weeklyEt;
         int weeklyUel;
+        const char* fourWeeklyEmployee;  // on 1,000.00 four-weekly, category A
     };
-    const Row rows[] = {{"NIClass2005", 82, 94, 630},
-                        {"NIClass2006", 84, 97, 645},
-                        {"NIClass2007", 87, 100, 670},
-                        {"NIClass2008", 90, 105, 770}};
+    const Row rows[] = {{"NIClass2005", 82, 94, 630, "68.64"},
+                        {"NIClass2006", 84, 97, 645, "67.32"},
+                        {"NIClass2007", 87, 100, 670, "66"},
+                        {"NIClass2008", 90, 105, 770, "63.8"}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.className);
-        // Column 1a is the period's LEL, 1a + 1b its ET; above the UEL, Stage_4 is the pay less
-        // the period's UEL.
-        const Calculation fortnight = calculate(row.className, "F", "N", "A", "3000");
-        expectFigure(fortnight, "A_1a", std::to_string(2 * row.weeklyLel));
-        expectFigure(fortnight, "A_1b", std::to_string(2 * (row.weeklyEt - row.weeklyLel)));
-        expectFigure(fortnight, "Stage_4_result", std::to_string(3000 - 2 * row.weeklyUel));
-        EXPECT_EQ(fortnight.messages.messages.size(), 0u);
+        for (const auto& [frequency, weeks] : {std::pair{"F", 2}, std::pair{"L", 4}}) {
+            SCOPED_TRACE(std::string(row.className) + " " + frequency);
+            // Column 1a is the period's LEL, 1a + 1b its ET; above the UEL, Stage_4 is the pay
+            // less the period's UEL.
+            const Calculation period = calculate(row.className, frequency, "N", "A", "4000");
+            expectFigure(period, "A_1a", std::to_string(weeks * row.weeklyLel));
+            expectFigure(period, "A_1b", std::to_string(weeks * (row.weeklyEt - row.weeklyLel)));
+            expectFigure(period, "Stage_4_result", std::to_string(4000 - weeks * row.weeklyUel));
+            EXPECT_EQ(period.messages.messages.size(), 0u);
+        }
+        const Calculation fourWeeks = calculate(row.className, "L", "N", "A", "1000.00");
+        expectFigure(fourWeeks, "A_1e", row.fourWeeklyEmployee);
     }
     // 2007-08, fortnightly, category A, pay 694.00: 494.00 above the ET of 200.
     const Calculation pay = calculate("NIClass2007", "F", "N", "A", "694.00");
@@ -904,33 +910,6 @@ TEST(EmployeeNiFaults, FortnightlyThresholdIsNotTheAnnualOneOver26RoundedUp) {
     expectFigure(pay, "A_1e", "54.34");
     expectFigure(pay, "Stage_10_result", "63.23");
     expectFigure(pay, "A_1d", "117.57");
-}
-
-// The four-weekly limits are four times the weekly ones as well: the ET is 376, 388, 400 and 420,
-// not the annual figure over 13 rounded up (377, 388, 402, 419). 1,000.00 four-weekly pays 11% of
-// the rest above it.
-TEST(EmployeeNiFaults, FourWeeklyThresholdWasTheAnnualOneOver13RoundedUp) {
-    struct Row {
-        const char* className;
-        int weeklyLel;
-        int weeklyEt;
-        int weeklyUel;
-        const char* employee;  // on 1,000.00, category A
-    };
-    const Row rows[] = {{"NIClass2005", 82, 94, 630, "68.64"},
-                        {"NIClass2006", 84, 97, 645, "67.32"},
-                        {"NIClass2007", 87, 100, 670, "66"},
-                        {"NIClass2008", 90, 105, 770, "63.8"}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.className);
-        const Calculation period = calculate(row.className, "L", "N", "A", "4000");
-        expectFigure(period, "A_1a", std::to_string(4 * row.weeklyLel));
-        expectFigure(period, "A_1b", std::to_string(4 * (row.weeklyEt - row.weeklyLel)));
-        expectFigure(period, "Stage_4_result", std::to_string(4000 - 4 * row.weeklyUel));
-        const Calculation pay = calculate(row.className, "L", "N", "A", "1000.00");
-        expectFigure(pay, "A_1e", row.employee);
-        EXPECT_EQ(pay.messages.messages.size(), 0u);
-    }
 }
 
 }  // namespace
