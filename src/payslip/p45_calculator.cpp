@@ -27,16 +27,6 @@ QString dayAndMonth(QDate date) {
     return QString::number(date.day()) + u'-' + QString::fromLatin1(kMonths[date.month() - 1]);
 }
 
-// "6 May 2008" with the English month names, whatever the locale calls the months.
-QString longDate(QDate date) {
-    static const char* const kMonths[] = {"January",   "February", "March",    "April",
-                                          "May",       "June",     "July",     "August",
-                                          "September", "October",  "November", "December"};
-    if (!date.isValid()) return QString();
-    return QString::number(date.day()) + u' ' + QString::fromLatin1(kMonths[date.month() - 1]) +
-           u' ' + QString::number(date.year());
-}
-
 // A figure as the comparison with the tax paid takes it: rounded to pence as the money picture
 // rounds, in four-decimal fixed point.
 std::optional<formula::Fixed> inPence(double value) {
@@ -210,36 +200,19 @@ bool P45Calculator::ValidateP45Input() {
     const bool lunarEight = frequency_ == kLunar && period == 8;
     payDateVisible_ = (frequency_ == kMonthly && (period == 2 || period == 6)) || lunarEight;
     const QString& payDate = texts_[index(Field::PayDate)];
-    const QDate date = calendar_.payDateOf(payDate);
-    marks_[index(Field::PayDate)] = false;
     payDateProblem_.clear();
     if (payDateVisible_) {
         UpdateP45DateSpan();
-        const bool acceptable = payDate.size() == 10 && date.isValid() && payDate.contains(u'/');
-        if (!acceptable) {
-            marks_[index(Field::PayDate)] = true;
+        payDateProblem_ = calendar_.payDateProblem(payDate, frequencyWord(frequency_),
+                                                   static_cast<int>(period), taxYear_);
+        if (!payDateProblem_.isEmpty()) {
             valid = false;
-            payDateProblem_ = QStringLiteral("The pay date must be a date written ") +
-                              ShortDatePattern(services_.locale).toLower();
-        }
-        if (payDate.size() == 10 && date.isValid()) {
-            // The pay date picks the figures of the period that apply on it, so it must lie in
-            // the period (and so in the tax year).
-            const TaxCalendar::Span span = TaxCalendar::PeriodDates(
-                frequencyWord(frequency_), static_cast<int>(period), taxYear_);
-            const bool inPeriod = span.contains(date);
-            marks_[index(Field::PayDate)] = !inPeriod;
-            if (inPeriod) {
-                if (acceptable && lunarEight)
-                    bogeCondition_ = date < TaxCalendar::MayCutoffDate(taxYear_.left(2));
-            } else {
-                valid = false;
-                payDateProblem_ = QStringLiteral("The pay date must lie in the tax period: ") +
-                                  longDate(span.first) + QStringLiteral(" to ") +
-                                  longDate(span.last);
-            }
+        } else if (lunarEight) {
+            bogeCondition_ =
+                calendar_.payDateOf(payDate) < TaxCalendar::MayCutoffDate(taxYear_.left(2));
         }
     }
+    marks_[index(Field::PayDate)] = !payDateProblem_.isEmpty();
 
     if (valid) UpdateP45DateSpan();
     calculateEnabled_ = valid;

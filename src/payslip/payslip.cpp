@@ -321,22 +321,12 @@ bool Payslip::ValidatePayslipInput() {
     return result;
 }
 
-// Why the pay date on screen cannot be taken for the period, or the empty text when it can. The
-// date must be typed day, month and year with "/" and lie within the period itself: a date of
-// another period would be taxed as that period.
+// Why the pay date on screen cannot be taken for the period: a date of another period would be
+// taxed as that period.
 QString Payslip::payDateProblem() const {
-    const QString& payDate = text(Field::PayDate);
-    const QDate date = calendar_.payDateOf(payDate);
-    if (!date.isValid() || !payDate.contains(u'/'))
-        return u"Type the pay date as a date of the period, such as "_qs +
-               calendar_.dateText(QDate(2008, 5, 28)) + u"."_qs;
-    const TaxCalendar::Span span =
-        TaxCalendar::PeriodDates(text(Field::Frequency), wholeNumber(text(Field::Period), locale()),
-                                 text(Field::TaxYear));
-    if (span.contains(date)) return QString();
-    if (!span.first.isValid()) return u"The pay date cannot be checked against the period."_qs;
-    return u"The pay date must lie in the pay period, from "_qs + calendar_.dateText(span.first) +
-           u" to "_qs + calendar_.dateText(span.last) + u"."_qs;
+    return calendar_.payDateProblem(text(Field::PayDate), text(Field::Frequency),
+                                    wholeNumber(text(Field::Period), locale()),
+                                    text(Field::TaxYear));
 }
 
 // The weeks as a director typed for a director appointed in the year: a whole number from 1 to

@@ -19,6 +19,16 @@ QDate taxYearStartOf(QDate date) {
     return start;
 }
 
+// "6 May 2008" with the English month names, whatever the locale calls the months.
+QString longDate(QDate date) {
+    static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
+    if (!date.isValid()) return QString();
+    return QString::number(date.day()) + u' ' + QString::fromLatin1(kMonths[date.month() - 1]) +
+           u' ' + QString::number(date.year());
+}
+
 }  // namespace
 
 QString ShortDatePattern(const QLocale& locale) {
@@ -133,6 +143,17 @@ bool TaxCalendar::IsDateInTaxYear(const QString& taxYear, QDate date) {
     const QDate start = TaxYearStartDate(yy);
     const QDate end = start.addDays(-1).addYears(1);
     return date >= start && date <= end;
+}
+
+QString TaxCalendar::payDateProblem(const QString& payDate, const QString& frequency, int n,
+                                    const QString& taxYear) const {
+    const QDate date = payDateOf(payDate);
+    if (!date.isValid() || !payDate.contains(u'/'))
+        return u"The pay date must be a date written "_qs + pattern_.toLower();
+    const Span span = PeriodDates(frequency, n, taxYear);
+    if (span.contains(date)) return QString();
+    return u"The pay date must lie in the tax period: "_qs + longDate(span.first) + u" to "_qs +
+           longDate(span.last);
 }
 
 TaxCalendar::Span TaxCalendar::PeriodDates(const QString& frequency, int n,

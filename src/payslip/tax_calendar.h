@@ -53,6 +53,12 @@ class TaxCalendar {
     };
     static Span PeriodDates(const QString& frequency, int n, const QString& taxYear);
 
+    // Why a pay date typed for pay period n cannot be taken, or the empty text when it can: it
+    // must be a ten-character date joined by "/" in the locale's order and lie within the period
+    // itself, since the date decides which of the period's dated figures apply.
+    QString payDateProblem(const QString& payDate, const QString& frequency, int n,
+                           const QString& taxYear) const;
+
     const QString& WeekStart() const { return weekStart_; }
     const QString& WeekEnd() const { return weekEnd_; }
     const QString& MonthStart() const { return monthStart_; }

@@ -159,8 +159,12 @@ TEST_F(P45CalculatorTest, ValidationMarksWhatKeepsCalculateDisabled) {
          false,
          true,
          {Field::PayDate}},
-        // Without "/" it is refused, but it is a date of the year and so not yellow.
-        {"pay date without a slash", {.period = "6", .payDate = "06-09-2008"}, false, true, {}},
+        // Without "/" it is refused, and what is refused is marked.
+        {"pay date without a slash",
+         {.period = "6", .payDate = "06-09-2008"},
+         false,
+         true,
+         {Field::PayDate}},
         {"pay date too short",
          {.period = "6", .payDate = "6/9/2008"},
          false,

@@ -870,7 +870,7 @@ TEST(PayslipNextPeriod, PayDateOfAnEarlierPeriodTaxedTheNewPeriodAsTheOldOne) {
     EXPECT_FALSE(office.data().payDateValid);
     EXPECT_FALSE(office.data().calcEnabled);
     EXPECT_EQ(office.data().payDateProblem,
-              qs("The pay date must lie in the pay period, from 06/09/2008 to 05/10/2008."));
+              qs("The pay date must lie in the tax period: 6 September 2008 to 5 October 2008"));
     EXPECT_FALSE(office.payslip.Calculate());
     office.set(Field::PayDate, "30/09/2008");
     EXPECT_TRUE(office.data().calcEnabled);
