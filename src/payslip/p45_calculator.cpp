@@ -19,14 +19,6 @@ namespace {
 
 using Field = P45Calculator::Field;
 
-// "d-mmm" with the English month abbreviations, whatever the locale calls the months.
-QString dayAndMonth(QDate date) {
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    if (!date.isValid()) return QString();
-    return QString::number(date.day()) + u'-' + QString::fromLatin1(kMonths[date.month() - 1]);
-}
-
 // A figure as the comparison with the tax paid takes it: rounded to pence as the money picture
 // rounds, in four-decimal fixed point.
 std::optional<formula::Fixed> inPence(double value) {
@@ -230,8 +222,7 @@ void P45Calculator::UpdateP45DateSpan() {
     if (n < 1) return;
     const QString year = QStringLiteral("20") + taxYear_.left(2);
     const auto span = [this](const QString& first, const QString& last) {
-        return dayAndMonth(calendar_.dateOf(first)) + QStringLiteral(" - ") +
-               dayAndMonth(calendar_.dateOf(last));
+        return spanText(calendar_.dateOf(first), calendar_.dateOf(last));
     };
 
     if (frequency_ == kMonthly) {

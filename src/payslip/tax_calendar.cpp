@@ -1,6 +1,8 @@
 #include "payslip/tax_calendar.h"
 
 #include "formula/number.h"
+#include "payslip/code_checks.h"
+#include "payslip/tax_years.h"
 
 namespace levyline::payslip {
 
@@ -29,7 +31,19 @@ QString longDate(QDate date) {
            u' ' + QString::number(date.year());
 }
 
+// "6-Apr" with the English month abbreviations, whatever the locale calls the months.
+QString dayAndMonth(QDate date) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (!date.isValid()) return QString();
+    return QString::number(date.day()) + u'-' + QString::fromLatin1(kMonths[date.month() - 1]);
+}
+
 }  // namespace
+
+QString spanText(QDate first, QDate last) {
+    return dayAndMonth(first) + u" - "_qs + dayAndMonth(last);
+}
 
 QString ShortDatePattern(const QLocale& locale) {
     // 3 February 2001 written the locale's short way shows where it puts the day, the month and
@@ -157,7 +171,7 @@ QString TaxCalendar::payDateProblem(const QString& payDate, const QString& frequ
 }
 
 TaxCalendar::Span TaxCalendar::PeriodDates(const QString& frequency, int n,
-                                            const QString& taxYear) {
+                                           const QString& taxYear) {
     static const QStringList years = {u"05/06"_qs, u"06/07"_qs, u"07/08"_qs, u"08/09"_qs};
     const qsizetype year = years.indexOf(taxYear);
     if (n < 1 || year < 0) return {};
@@ -176,6 +190,38 @@ TaxCalendar::Span TaxCalendar::PeriodDates(const QString& frequency, int n,
     if (weeks == 0 || n < weeks) return {};
     const QDate last = start.addDays(7LL * n - 1);
     return {last.addDays(-7LL * weeks + 1), last};
+}
+
+CalendarPick::CalendarPick(const QString& frequency)
+    : frequency_(frequency),
+      periodNumber_(!frequencyTexts().contains(frequency) ? PeriodNumber::None
+                    : frequency == u"Monthly"             ? PeriodNumber::Month
+                                                          : PeriodNumber::Week) {}
+
+void CalendarPick::pick(QDate date) {
+    week_ = calendar_.WeekNumberOfDate(calendar_.dateText(date));
+    month_ = calendar_.MonthNumberOfDate(date);
+    weekSpan_ =
+        spanText(calendar_.dateOf(calendar_.WeekStart()), calendar_.dateOf(calendar_.WeekEnd()));
+    // A date that has no tax month leaves the month found last.
+    monthSpan_ =
+        spanText(calendar_.dateOf(calendar_.MonthStart()), calendar_.dateOf(calendar_.MonthEnd()));
+    switch (periodNumber_) {
+        case PeriodNumber::Week:
+            fits_ = IsValidPeriod(QString::number(week_), frequency_);
+            break;
+        case PeriodNumber::Month:
+            fits_ = IsValidPeriod(QString::number(month_), frequency_);
+            break;
+        case PeriodNumber::None:
+            fits_ = false;
+            break;
+    }
+}
+
+QString CalendarPick::period() const {
+    if (!fits_) return QString();
+    return QString::number(periodNumber_ == PeriodNumber::Month ? month_ : week_);
 }
 
 }  // namespace levyline::payslip

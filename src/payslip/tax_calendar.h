@@ -82,4 +82,50 @@ class TaxCalendar {
     QString monthEnd_;
 };
 
+// The first and last day of a span written "d-mmm - d-mmm" ("6-Apr - 12-Apr"), with the English
+// month abbreviations whatever the locale calls the months; an invalid date shows as nothing.
+QString spanText(QDate first, QDate last);
+
+// Which number of a picked date a pay frequency takes as its period.
+enum class PeriodNumber {
+    None,   // no frequency chosen
+    Week,   // weekly, fortnightly and four-weekly pay: the tax week
+    Month,  // monthly pay: the tax month
+};
+
+// A date picked on the calendar: its tax week and tax month with the span of each, and the
+// period it gives a payslip of one pay frequency. Fortnightly and four-weekly periods are
+// numbered by their last week, so only dates in an even week, or in a week that is a multiple
+// of 4, give such a period.
+class CalendarPick {
+  public:
+    // `frequency` is the payslip's pay frequency ("Weekly", "Fortnightly", "Lunar",
+    // "Monthly"); any other text is no frequency.
+    explicit CalendarPick(const QString& frequency);
+
+    void pick(QDate date);
+
+    int week() const { return week_; }
+    const QString& weekSpan() const { return weekSpan_; }
+    int month() const { return month_; }
+    const QString& monthSpan() const { return monthSpan_; }
+
+    PeriodNumber periodNumber() const { return periodNumber_; }
+    // Whether the number that the frequency takes is one of its periods.
+    bool fits() const { return fits_; }
+    // The period that the picked date gives the payslip: the week or the month number as text,
+    // empty when it does not fit.
+    QString period() const;
+
+  private:
+    TaxCalendar calendar_;
+    QString frequency_;
+    PeriodNumber periodNumber_;
+    int week_ = 0;
+    QString weekSpan_ = QStringLiteral("-");
+    int month_ = 0;
+    QString monthSpan_ = QStringLiteral("-");
+    bool fits_ = false;
+};
+
 }  // namespace levyline::payslip

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "payslip/tax_calendar.h"
+
+// Failure messages show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace levyline::payslip {
 namespace {
@@ -142,6 +149,97 @@ TEST(TaxCalendar, ShortDatePatternFollowsTheLocalesOrderWithFourDigitYears) {
         TaxCalendar calendar(c.locale);
         EXPECT_EQ(calendar.WeekStartDate(1, u"2008"_qs), QString::fromUtf8(c.sixthOfApril));
         EXPECT_EQ(calendar.dateOf(QString::fromUtf8(c.sixthOfApril)), QDate(2008, 4, 6));
+    }
+}
+
+// The spans the calendar shows for a picked date: the tax week and the tax month, "d-mmm - d-mmm".
+TEST(CalendarPick, SpansOfTheWeekAndMonthAroundTheStartOfTheTaxYear) {
+    struct Case {
+        const char* date;
+        int week;
+        const char* weekSpan;
+        int month;
+        const char* monthSpan;
+    } cases[] = {
+        {"04/04/2009", 52, "29-Mar - 4-Apr", 12, "6-Mar - 5-Apr"},
+        {"05/04/2009", 53, "5-Apr - 11-Apr", 12, "6-Mar - 5-Apr"},
+        {"06/04/2009", 1, "6-Apr - 12-Apr", 1, "6-Apr - 5-May"},
+        // 2007-08 holds 29 February, so its week 53 starts on 4 April.
+        {"04/04/2008", 53, "4-Apr - 10-Apr", 12, "6-Mar - 5-Apr"},
+        {"05/04/2008", 53, "4-Apr - 10-Apr", 12, "6-Mar - 5-Apr"},
+        {"06/04/2008", 1, "6-Apr - 12-Apr", 1, "6-Apr - 5-May"},
+        {"05/05/2008", 5, "4-May - 10-May", 1, "6-Apr - 5-May"},
+        {"06/05/2008", 5, "4-May - 10-May", 2, "6-May - 5-Jun"},
+        {"05/01/2009", 40, "4-Jan - 10-Jan", 9, "6-Dec - 5-Jan"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.date);
+        CalendarPick pick(u"Weekly"_qs);
+        pick.pick(day(row.date));
+        EXPECT_EQ(pick.week(), row.week);
+        EXPECT_EQ(pick.weekSpan(), QString::fromUtf8(row.weekSpan));
+        EXPECT_EQ(pick.month(), row.month);
+        EXPECT_EQ(pick.monthSpan(), QString::fromUtf8(row.monthSpan));
+    }
+}
+
+TEST(CalendarPick, SpansUseTheEnglishMonthAbbreviationsInAnyLocale) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    CalendarPick pick(u"Monthly"_qs);
+    pick.pick(QDate(2009, 2, 20));
+    QLocale::setDefault(before);
+    EXPECT_EQ(pick.weekSpan(), u"15-Feb - 21-Feb"_qs);
+    EXPECT_EQ(pick.monthSpan(), u"6-Feb - 5-Mar"_qs);
+    EXPECT_EQ(spanText(QDate(2008, 12, 6), QDate(2009, 1, 5)), u"6-Dec - 5-Jan"_qs);
+}
+
+// Which number the frequency takes, whether it is one of the frequency's periods, and the
+// period OK writes.
+TEST(CalendarPick, ThePeriodADateGivesEachFrequency) {
+    struct Case {
+        const char* frequency;
+        const char* date;
+        PeriodNumber number;
+        const char* period;  // empty when the number does not fit
+    } cases[] = {
+        {"Weekly", "30/06/2008", PeriodNumber::Week, "13"},
+        {"Weekly", "05/04/2009", PeriodNumber::Week, "53"},
+        {"Fortnightly", "20/04/2008", PeriodNumber::Week, ""},  // week 3
+        {"Fortnightly", "27/04/2008", PeriodNumber::Week, "4"},
+        {"Fortnightly", "04/04/2009", PeriodNumber::Week, "52"},
+        {"Fortnightly", "05/04/2009", PeriodNumber::Week, ""},  // week 53
+        {"Lunar", "27/04/2008", PeriodNumber::Week, "4"},
+        {"Lunar", "13/04/2008", PeriodNumber::Week, ""},  // week 2
+        {"Lunar", "04/04/2009", PeriodNumber::Week, "52"},
+        {"Lunar", "05/04/2009", PeriodNumber::Week, ""},
+        {"Monthly", "06/04/2008", PeriodNumber::Month, "1"},
+        {"Monthly", "05/04/2009", PeriodNumber::Month, "12"},
+        {"Monthly", "05/05/2008", PeriodNumber::Month, "1"},
+        {"", "30/06/2008", PeriodNumber::None, ""},
+        {"weekly", "30/06/2008", PeriodNumber::None, ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.frequency) + " " + row.date);
+        CalendarPick pick(QString::fromUtf8(row.frequency));
+        pick.pick(day(row.date));
+        EXPECT_EQ(pick.periodNumber(), row.number);
+        EXPECT_EQ(pick.fits(), *row.period != '\0');
+        EXPECT_EQ(pick.period(), QString::fromUtf8(row.period));
+    }
+}
+
+TEST(CalendarPick, FortnightlyAndFourWeeklyPayFitOnlyTheLastWeekOfTheirPeriods) {
+    CalendarPick fortnightly(u"Fortnightly"_qs);
+    CalendarPick fourWeekly(u"Lunar"_qs);
+    for (int week = 1; week <= 53; ++week) {
+        SCOPED_TRACE(week);
+        const QDate date = QDate(2008, 4, 6).addDays(7LL * (week - 1));
+        fortnightly.pick(date);
+        fourWeekly.pick(date);
+        ASSERT_EQ(fortnightly.week(), week);
+        EXPECT_EQ(fortnightly.fits(), week % 2 == 0);
+        EXPECT_EQ(fourWeekly.fits(), week % 4 == 0);
     }
 }
 
