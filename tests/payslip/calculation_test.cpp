@@ -13,18 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "payslip_fixture.h"
+#include "support/qt_text.h"
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace levyline::payslip {
 namespace {
-
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 constexpr const char* kCellSuffixes[] = {"_1a", "_1b", "_1c", "_1d", "_1e"};
 

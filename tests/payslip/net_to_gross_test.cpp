@@ -6,11 +6,8 @@
 #include <ostream>
 
 #include "payslip_fixture.h"
+#include "support/qt_text.h"
 
-// Failures show the texts, not their bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace levyline::payslip {
 namespace {

@@ -8,18 +8,11 @@
 
 #include "payslip/p45_calculator.h"
 #include "payslip_fixture.h"
+#include "support/qt_text.h"
 
-// Failure messages show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace levyline::payslip {
 namespace {
-
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // The code lists of a small office: a pensionable salary, codes whose flags are all unset, titles
 // holding an apostrophe or a "%", a deduction that reduces pensionable pay and three pension

@@ -8,21 +8,14 @@
 
 #include "payslip/amounts.h"
 #include "payslip_fixture.h"
+#include "support/qt_text.h"
 
-// Failure messages show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace levyline::payslip {
 namespace {
 
 using Text = RowPanel::Text;
 using Tab = RowPanel::Tab;
-
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 const MarkerColours kPlain{{255, 255, 255}, {0, 0, 0}};
 const MarkerColours kBlue{{0, 0, 255}, {255, 255, 255}};

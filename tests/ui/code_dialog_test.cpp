@@ -25,11 +25,8 @@
 #include "../payslip/payslip_fixture.h"
 #include "store/code_table.h"
 #include "store/database.h"
+#include "support/qt_text.h"
 
-// Failures show the texts, not their bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace levyline::ui {
 namespace {

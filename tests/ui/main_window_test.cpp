@@ -25,14 +25,8 @@
 #include "ui/main_window.h"
 #include "ui/platform.h"
 #include "ui/startup.h"
+#include "support/qt_text.h"
 
-// Failure messages show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QRect& rect, std::ostream* out) {
-    *out << rect.width() << 'x' << rect.height() << " at " << rect.x() << ',' << rect.y();
-}
 
 namespace levyline::ui {
 namespace {

@@ -15,11 +15,8 @@
 #include <QTest>
 
 #include "../payslip/payslip_fixture.h"
+#include "support/qt_text.h"
 
-// Failure messages show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace levyline::ui {
 namespace {

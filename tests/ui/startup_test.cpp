@@ -13,11 +13,8 @@
 #include "store/code_table.h"
 #include "store/database.h"
 #include "ui/startup.h"
+#include "support/qt_text.h"
 
-// Failure messages show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace levyline::ui {
 namespace {
