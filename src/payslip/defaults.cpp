@@ -47,6 +47,11 @@ const Key* find(const QString& name) {
 
 }  // namespace
 
+QString settingDefault(const QString& key) {
+    const Key* found = find(key);
+    return found ? QString::fromUtf16(found->fallback) : QString();
+}
+
 QString readSetting(const Settings& settings, const QString& key) {
     const Key* found = find(key);
     if (!found) return settings.value(key, QString());

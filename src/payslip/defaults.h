@@ -11,4 +11,7 @@ namespace levyline::payslip {
 // that is no tax code, a Boolean that is neither "True" nor "False") reads as that default.
 QString readSetting(const Settings& settings, const QString& key);
 
+// The default a key's readers pass ("A " for "NICode"); empty for a key of another name.
+QString settingDefault(const QString& key);
+
 }  // namespace levyline::payslip

@@ -1,0 +1,345 @@
+// The Options model over settings in memory that also record the order of their writes.
+
+#include "payslip/options.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+// Failures show the texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace levyline::payslip {
+namespace {
+
+using Function = Options::DefaultFunction;
+using Layout = Options::PayslipLayout;
+using List = Options::List;
+using Text = Options::Text;
+using Write = std::pair<QString, QString>;
+
+class RecordingSettings final : public Settings {
+  public:
+    QString value(const QString& key, const QString& fallback) const override {
+        const auto found = values.find(key);
+        return found == values.end() ? fallback : found->second;
+    }
+    void setValue(const QString& key, const QString& text) override {
+        values[key] = text;
+        writes.emplace_back(key, text);
+    }
+    QString written(const QString& key) const {
+        for (const Write& write : writes)
+            if (write.first == key) return write.second;
+        return u"(not written)"_qs;
+    }
+    std::map<QString, QString> values;
+    std::vector<Write> writes;
+};
+
+// What an empty settings section gives, in the order OK writes it.
+const std::vector<Write> kDefaults = {
+    {u"P45"_qs, u"False"_qs},
+    {u"PayslipScreen"_qs, u"True"_qs},
+    {u"P45Frequency"_qs, u"Weekly"_qs},
+    {u"P45TaxYear"_qs, u"08/09"_qs},
+    {u"P45TaxCode"_qs, u"543L"_qs},
+    {u"Frequency"_qs, u"Monthly"_qs},
+    {u"TaxYear"_qs, u"08/09"_qs},
+    {u"TaxCode"_qs, u"543L"_qs},
+    {u"TaxBasis"_qs, u""_qs},
+    {u"NICode"_qs, u"A "_qs},
+    {u"NIMethod"_qs, u"Exact"_qs},
+    {u"WorkingDays"_qs, u"260"_qs},
+    {u"WorkingHours"_qs, u"40.00"_qs},
+    {u"PayGroup"_qs, u"Your Pay Group"_qs},
+    {u"CoName"_qs, u"Your Company Name"_qs},
+    {u"LogoPath"_qs, u""_qs},
+    {u"Payslip"_qs, u"2"_qs},
+};
+
+TEST(Options, EmptySettingsShowTheDefaultsAndOkWritesAllSeventeenKeysInOrder) {
+    RecordingSettings settings;
+    Options options(settings);
+    EXPECT_EQ(options.defaultFunction(), Function::Payslip);
+    EXPECT_EQ(options.choice(List::P45Frequency), u"Weekly");
+    EXPECT_EQ(options.choice(List::NICode), u"A ");
+    EXPECT_EQ(options.text(Text::TaxBasis), u"");
+    EXPECT_EQ(options.text(Text::WorkingHours), u"40.00");
+    EXPECT_EQ(options.logoPath(), u"");
+    EXPECT_EQ(options.payslipLayout(), Layout::Standard);
+    EXPECT_TRUE(options.okEnabled());
+
+    options.SaveOptions();
+    EXPECT_EQ(settings.writes, kDefaults);
+}
+
+TEST(Options, WellFormedSettingsAreSavedAsTheyWereRead) {
+    const std::vector<Write> stored = {
+        {u"P45"_qs, u"True"_qs},
+        {u"PayslipScreen"_qs, u"False"_qs},
+        {u"P45Frequency"_qs, u"Lunar"_qs},
+        {u"P45TaxYear"_qs, u"05/06"_qs},
+        {u"P45TaxCode"_qs, u"BR"_qs},
+        {u"Frequency"_qs, u"Fortnightly"_qs},
+        {u"TaxYear"_qs, u"06/07"_qs},
+        {u"TaxCode"_qs, u"K453"_qs},
+        {u"TaxBasis"_qs, u"W2"_qs},
+        {u"NICode"_qs, u"L "_qs},
+        {u"NIMethod"_qs, u"Table"_qs},
+        // Free texts are kept as typed.
+        {u"WorkingDays"_qs, u"two hundred"_qs},
+        {u"WorkingHours"_qs, u""_qs},
+        {u"PayGroup"_qs, u"Shop floor"_qs},
+        {u"CoName"_qs, u"Acme & Co"_qs},
+        {u"LogoPath"_qs, u"/home/user/logo.bmp"_qs},
+        {u"Payslip"_qs, u"1"_qs},
+    };
+    RecordingSettings settings;
+    for (const auto& [key, text] : stored) settings.values[key] = text;
+    Options options(settings);
+    options.SaveOptions();
+    EXPECT_EQ(settings.writes, stored);
+}
+
+TEST(Options, MalformedSettingIsShownAndSavedAsItsKeysDefault) {
+    struct Case {
+        const char16_t* key;
+        const char16_t* stored;
+    };
+    const Case cases[] = {
+        {u"P45", u"Yes"},
+        {u"PayslipScreen", u"1"},
+        {u"P45Frequency", u"weekly"},
+        {u"P45TaxYear", u"09/10"},
+        {u"P45TaxCode", u"K0"},
+        {u"Frequency", u"Hourly"},
+        {u"TaxYear", u"2008"},
+        {u"TaxCode", u"543M"},
+        {u"TaxBasis", u"W3"},
+        // The payslip offers "X ", Options does not: it shows and saves the default.
+        {u"NICode", u"X "},
+        {u"NICode", u"A"},
+        {u"NIMethod", u"exact"},
+        {u"Payslip", u"Classic"},
+    };
+    for (const Case& row : cases) {
+        const QString key = QString::fromUtf16(row.key);
+        SCOPED_TRACE(key.toStdString() + " stored as \"" +
+                     QString::fromUtf16(row.stored).toStdString() + "\"");
+        RecordingSettings settings;
+        settings.values[key] = QString::fromUtf16(row.stored);
+        Options options(settings);
+        options.SaveOptions();
+        EXPECT_EQ(settings.writes, kDefaults);
+    }
+}
+
+TEST(Options, StoredPayslipLayoutSelectsItsButtonAndAnyOtherNumberStandard) {
+    const std::pair<const char16_t*, Layout> cases[] = {
+        {u"0", Layout::ModernPortrait},
+        {u"1", Layout::Classic},
+        {u"2", Layout::Standard},
+        {u"7", Layout::Standard},
+    };
+    for (const auto& [stored, layout] : cases) {
+        SCOPED_TRACE(QString::fromUtf16(stored).toStdString());
+        RecordingSettings settings;
+        settings.values[u"Payslip"_qs] = QString::fromUtf16(stored);
+        EXPECT_EQ(Options(settings).payslipLayout(), layout);
+    }
+}
+
+TEST(Options, TaxCodesAreSavedTrimmedAndInUpperCaseHoweverTheBoxWasLeft) {
+    struct Case {
+        const char16_t* typed;
+        const char16_t* saved;
+    };
+    const Case cases[] = {
+        {u"543l", u"543L"}, {u" 543L ", u"543L"}, {u"  k453", u"K453"},
+        {u"br ", u"BR"},    {u"s543l", u"S543L"},
+    };
+    for (const Case& row : cases) {
+        const QString typed = QString::fromUtf16(row.typed);
+        SCOPED_TRACE(typed.toStdString());
+        RecordingSettings settings;
+        Options options(settings);
+        // Typed, never left: OK is pressed straight from the box.
+        options.edit(Text::TaxCode, typed);
+        options.edit(Text::P45TaxCode, typed);
+        ASSERT_TRUE(options.okEnabled());
+        options.SaveOptions();
+        EXPECT_EQ(settings.written(u"TaxCode"_qs), QString::fromUtf16(row.saved));
+        EXPECT_EQ(settings.written(u"P45TaxCode"_qs), QString::fromUtf16(row.saved));
+    }
+}
+
+TEST(Options, StoredLowerCaseTaxCodeIsSavedInUpperCase) {
+    RecordingSettings settings;
+    settings.values[u"TaxCode"_qs] = u"522l"_qs;
+    settings.values[u"P45TaxCode"_qs] = u" br"_qs;
+    Options options(settings);
+    EXPECT_EQ(options.text(Text::TaxCode), u"522l");
+    options.SaveOptions();
+    EXPECT_EQ(settings.written(u"TaxCode"_qs), u"522L");
+    EXPECT_EQ(settings.written(u"P45TaxCode"_qs), u"BR");
+}
+
+TEST(Options, LeavingATaxCodeBoxTurnsItToUpperCase) {
+    RecordingSettings settings;
+    Options options(settings);
+    for (Text box : {Text::TaxCode, Text::P45TaxCode}) {
+        options.edit(box, u"543l"_qs);
+        EXPECT_FALSE(options.marked(box)) << "valid before it is upper-cased";
+        options.leave(box);
+        EXPECT_EQ(options.text(box), u"543L");
+    }
+    options.edit(Text::CoName, u"acme"_qs);
+    options.leave(Text::CoName);
+    EXPECT_EQ(options.text(Text::CoName), u"acme");
+}
+
+TEST(Options, InvalidTaxCodeMarksItsBoxAndDisablesOk) {
+    for (Text box : {Text::TaxCode, Text::P45TaxCode}) {
+        for (const QString& wrong : {u"K0"_qs, u""_qs, u"543M"_qs}) {
+            SCOPED_TRACE(wrong.toStdString());
+            RecordingSettings settings;
+            Options options(settings);
+            options.edit(box, wrong);
+            EXPECT_TRUE(options.marked(box));
+            EXPECT_FALSE(options.marked(box == Text::TaxCode ? Text::P45TaxCode : Text::TaxCode));
+            EXPECT_FALSE(options.okEnabled());
+            options.SaveOptions();
+            EXPECT_TRUE(settings.writes.empty());
+
+            options.edit(box, u"K453"_qs);
+            EXPECT_FALSE(options.marked(box));
+            EXPECT_TRUE(options.okEnabled());
+        }
+    }
+}
+
+TEST(Options, DefaultFunctionIsSavedAsAComplementaryPair) {
+    struct Case {
+        const char* name;
+        Function chosen;
+        const char16_t* p45;
+        const char16_t* payslipScreen;
+    };
+    const Case cases[] = {
+        {"P45 calculator", Function::P45Calculator, u"True", u"False"},
+        {"payslip", Function::Payslip, u"False", u"True"},
+        {"neither, as read from two False settings", Function::None, u"False", u"False"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        RecordingSettings settings;
+        Options options(settings);
+        options.chooseFunction(row.chosen);
+        options.SaveOptions();
+        EXPECT_EQ(settings.written(u"P45"_qs), QString::fromUtf16(row.p45));
+        EXPECT_EQ(settings.written(u"PayslipScreen"_qs), QString::fromUtf16(row.payslipScreen));
+    }
+}
+
+TEST(Options, StoredPairSelectsOneButtonOrNeither) {
+    struct Case {
+        const char16_t* p45;
+        const char16_t* payslipScreen;
+        Function shown;
+    };
+    const Case cases[] = {
+        {u"True", u"False", Function::P45Calculator},
+        {u"False", u"True", Function::Payslip},
+        {u"False", u"False", Function::None},
+        // Selecting the second button deselects the first.
+        {u"True", u"True", Function::Payslip},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(QString::fromUtf16(row.p45).toStdString() + "/" +
+                     QString::fromUtf16(row.payslipScreen).toStdString());
+        RecordingSettings settings;
+        settings.values[u"P45"_qs] = QString::fromUtf16(row.p45);
+        settings.values[u"PayslipScreen"_qs] = QString::fromUtf16(row.payslipScreen);
+        EXPECT_EQ(Options(settings).defaultFunction(), row.shown);
+    }
+}
+
+TEST(Options, BasisTogglesWithThePayslipFrequencyAndFollowsIt) {
+    RecordingSettings settings;
+    settings.values[u"Frequency"_qs] = u"Lunar"_qs;
+    Options options(settings);
+    options.toggleTaxBasis();
+    EXPECT_EQ(options.text(Text::TaxBasis), u"W4");
+    options.toggleTaxBasis();
+    EXPECT_EQ(options.text(Text::TaxBasis), u"");
+
+    options.choose(List::Frequency, u"Weekly"_qs);
+    EXPECT_EQ(options.text(Text::TaxBasis), u"") << "a cumulative basis stays cumulative";
+    options.toggleTaxBasis();
+    EXPECT_EQ(options.text(Text::TaxBasis), u"W1");
+    options.choose(List::Frequency, u"Monthly"_qs);
+    EXPECT_EQ(options.text(Text::TaxBasis), u"M1");
+    options.choose(List::Frequency, u"Fortnightly"_qs);
+    EXPECT_EQ(options.text(Text::TaxBasis), u"W2");
+
+    options.choose(List::P45Frequency, u"Lunar"_qs);
+    EXPECT_EQ(options.text(Text::TaxBasis), u"W2") << "the P45 frequency has no such link";
+    options.edit(Text::TaxBasis, u"M1"_qs);
+    EXPECT_EQ(options.text(Text::TaxBasis), u"W2") << "the basis takes no typing";
+}
+
+TEST(Options, NIMethodTogglesAndTheNIListOffersNoX) {
+    RecordingSettings settings;
+    Options options(settings);
+    options.toggleNIMethod();
+    EXPECT_EQ(options.text(Text::NIMethod), u"Table");
+    options.toggleNIMethod();
+    EXPECT_EQ(options.text(Text::NIMethod), u"Exact");
+
+    EXPECT_EQ(Options::items(List::NICode),
+              QStringList({u"A "_qs, u"B "_qs, u"C "_qs, u"D "_qs, u"E "_qs, u"F "_qs, u"G "_qs,
+                           u"S "_qs, u"J "_qs, u"L "_qs}));
+    options.choose(List::NICode, u"X "_qs);
+    EXPECT_EQ(options.choice(List::NICode), u"A ");
+    options.choose(List::NICode, u"J "_qs);
+    options.SaveOptions();
+    EXPECT_EQ(settings.written(u"NICode"_qs), u"J ");
+}
+
+TEST(Options, LogoPathIsPendingUntilOk) {
+    const QString stored = u"/home/user/old.bmp"_qs;
+    const QString chosen = u"/home/user/new logo.jpg"_qs;
+    struct Case {
+        const char* name;
+        std::vector<QString> answers;  // the chooser's answers in turn; "" is Cancel
+        bool reset;
+        QString saved;
+    };
+    const Case cases[] = {
+        {"chosen", {chosen}, false, chosen},
+        {"chooser cancelled keeps the stored path", {u""_qs}, false, stored},
+        {"chooser cancelled after a choice keeps the choice", {chosen, u""_qs}, false, chosen},
+        {"reset", {}, true, u""_qs},
+        {"reset, then the chooser cancelled", {u""_qs}, true, u""_qs},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        RecordingSettings settings;
+        settings.values[u"LogoPath"_qs] = stored;
+        Options options(settings);
+        if (row.reset) options.resetLogo();
+        for (const QString& answer : row.answers) options.logoChosen(answer);
+        EXPECT_EQ(settings.value(u"LogoPath"_qs, QString()), stored) << "nothing saved before OK";
+        options.SaveOptions();
+        EXPECT_EQ(settings.written(u"LogoPath"_qs), row.saved);
+    }
+}
+
+}  // namespace
+}  // namespace levyline::payslip
