@@ -268,6 +268,9 @@ std::string shown(RowKind value) {
 std::string shown(Tab value) {
     return std::to_string(static_cast<int>(value));
 }
+std::string shown(CumulativesView value) {
+    return value == CumulativesView::BroughtForward ? "brought forward" : "carried forward";
+}
 
 template <typename Value>
 void same(const std::string& name, const Value& first, const Value& second) {
@@ -575,7 +578,17 @@ class Driver {
                 p_.leaveCumulatives();
                 break;
             case Verb::View:
-                p_.selectCumulativesView(rowOf(argument));
+                // "view 0" the brought-forward figures, "view 1" the carried-forward ones.
+                switch (rowOf(argument)) {
+                    case 0:
+                        p_.selectCumulativesView(CumulativesView::BroughtForward);
+                        break;
+                    case 1:
+                        p_.selectCumulativesView(CumulativesView::CarriedForward);
+                        break;
+                    default:
+                        break;
+                }
                 break;
             case Verb::Next:
                 p_.NextPeriod();

@@ -94,7 +94,7 @@ bool Payslip::Calculate() {
         observer_->fieldChanged(static_cast<Field>(field));
     for (Grid grid : {Grid::Payments, Grid::Deductions, Grid::Cumulatives})
         observer_->gridChanged(grid);
-    Reset(3);
+    Reset(ResetKind::ClearResults);
     ValidatePayslipInput();
     return false;
 }
@@ -140,7 +140,7 @@ bool Payslip::calculateOnce() {
         // The figures typed into the grid become the brought-forward (and carried-forward)
         // figures, also when they were corrected just after moving to this period; the rebates,
         // which the grid does not show, keep their brought-forward values.
-        Reset(3);
+        Reset(ResetKind::ClearResults);
         data_.Pension_ER = 0;  // the period's own figure, worked out again below
         loadBroughtForwardRebates();
         takeCarriedForward();
@@ -148,7 +148,7 @@ bool Payslip::calculateOnce() {
         data_.CumulativesEdited = false;
     } else {
         // Just after the advance to this period the brought-forward figures are loaded already.
-        if (!data_.NextPeriodPending) Reset(2);
+        if (!data_.NextPeriodPending) Reset(ResetKind::ReloadBroughtForward);
         // This period's rebates are added to the rebates brought forward.
         loadBroughtForwardRebates();
     }
@@ -180,7 +180,7 @@ bool Payslip::calculateOnce() {
     const QString taxCode = text(Field::Code).trimmed().toUpper();
     const bool noTax = taxCode == u"NT";
 
-    if (periodNumber == 8 && frequencyIndex() == 2) data_.BogeCondition = true;
+    if (periodNumber == 8 && frequency() == PayFrequency::Lunar) data_.BogeCondition = true;
     if (data_.BogeCondition) tax->setBoge(true);
     if (periodNumber == 53 || periodNumber == 54 || periodNumber == 56) {
         // The last week of a year that runs over is taxed on the week 1 basis; the switch lasts
@@ -205,7 +205,7 @@ bool Payslip::calculateOnce() {
     } else {
         tax->set("cumulative", u"Y"_qs);
     }
-    tax->set("Frequency", frequencyIndex() == 3 ? u"M"_qs : u"W"_qs);
+    tax->set("Frequency", frequency() == PayFrequency::Monthly ? u"M"_qs : u"W"_qs);
     if (!noTax) {
         tax->set("pay_for_period",
                  decimalDifference(penceHalfEven(totals.taxable), totals.beforeTax));
@@ -405,7 +405,7 @@ bool Payslip::calculateOnce() {
     data_.PayslipCalculated = true;
     ValidatePayslipInput();
     data_.carriedForwardViewEnabled = true;
-    selectCumulativesView(1);
+    selectCumulativesView(CumulativesView::CarriedForward);
 
     data_.p11[static_cast<int>(P11::P113)] = data_.cumulatives[kGrossPayRow];
     data_.p11[static_cast<int>(P11::P115)] = data_.cumulatives[kTaxGrossRow];

@@ -92,13 +92,17 @@ Payslip::Payslip(PayslipServices services) : services_(services), calendar_(serv
 
 void Payslip::start() {
     LoadDefaults();
-    Reset(1);
+    Reset(ResetKind::NewPayslip);
     ValidatePayslipInput();
     if (p45Validate_) p45Validate_();
 }
 
-int Payslip::frequencyIndex() const {
-    return static_cast<int>(frequencies().indexOf(text(Field::Frequency)));
+std::optional<PayFrequency> Payslip::frequency() const {
+    static constexpr PayFrequency kInListOrder[] = {PayFrequency::Weekly, PayFrequency::Fortnightly,
+                                                    PayFrequency::Lunar, PayFrequency::Monthly};
+    const qsizetype position = frequencies().indexOf(text(Field::Frequency));
+    if (position < 0) return std::nullopt;
+    return kInListOrder[position];
 }
 
 QString Payslip::setting(const QString& key) const {
@@ -120,9 +124,19 @@ void Payslip::setField(Field field, const QString& value, bool handle) {
 }
 
 QString Payslip::basisForFrequency() const {
-    static const QString bases[] = {u"W1"_qs, u"W2"_qs, u"W4"_qs, u"M1"_qs};
-    const int frequency = frequencyIndex();
-    return frequency < 0 ? text(Field::Basis) : bases[frequency];
+    const std::optional<PayFrequency> chosen = frequency();
+    if (!chosen) return text(Field::Basis);
+    switch (*chosen) {
+        case PayFrequency::Weekly:
+            return u"W1"_qs;
+        case PayFrequency::Fortnightly:
+            return u"W2"_qs;
+        case PayFrequency::Lunar:
+            return u"W4"_qs;
+        case PayFrequency::Monthly:
+            break;
+    }
+    return u"M1"_qs;
 }
 
 void Payslip::changed(Field field) {
@@ -130,7 +144,7 @@ void Payslip::changed(Field field) {
         case Field::Frequency:
             if (!text(Field::Basis).isEmpty()) setField(Field::Basis, basisForFrequency());
             payslipDateStep(Field::Frequency);
-            Reset(2);
+            Reset(ResetKind::ReloadBroughtForward);
             ValidatePayslipInput();
             break;
         case Field::TaxYear: {
@@ -139,17 +153,17 @@ void Payslip::changed(Field field) {
             if (!code.isEmpty()) setField(Field::Code, code);
             payslipDateStep(Field::TaxYear);
             ValidatePayslipInput();
-            Reset(2);
+            Reset(ResetKind::ReloadBroughtForward);
             break;
         }
         case Field::Period:
             ValidatePayslipInput();
             payslipDateStep(Field::Period);
-            Reset(2);
+            Reset(ResetKind::ReloadBroughtForward);
             ValidatePayslipInput();
             break;
         case Field::PayDate:
-            Reset(2);
+            Reset(ResetKind::ReloadBroughtForward);
             ValidatePayslipInput();
             break;
         case Field::Code:
@@ -158,7 +172,7 @@ void Payslip::changed(Field field) {
         case Field::NICode:
         case Field::Wks:
             ValidatePayslipInput();
-            Reset(2);
+            Reset(ResetKind::ReloadBroughtForward);
             break;
         case Field::NetPay:
             observer_->netToGrossProgress();
@@ -185,7 +199,7 @@ void Payslip::payslipDateStep(Field cause) {
         }
         return;
     }
-    const bool monthly = frequencyIndex() == 3;
+    const bool monthly = frequency() == PayFrequency::Monthly;
     if (cause != Field::Frequency) {
         const double value = leadingNumber(period);
         if (!(value > 0 && value <= (monthly ? 12 : 53))) return;
@@ -225,14 +239,14 @@ void Payslip::clickDirector() {
     }
     controlsChanged();
     ValidatePayslipInput();
-    Reset(2);
+    Reset(ResetKind::ReloadBroughtForward);
 }
 
 void Payslip::setDirectorBasis(bool annual) {
     if (data_.DirectorAnnual == annual) return;
     data_.DirectorAnnual = annual;
     // The NI of the period depends on the basis: results worked on the other basis go.
-    Reset(2);
+    Reset(ResetKind::ReloadBroughtForward);
     controlsChanged();
 }
 
@@ -241,7 +255,7 @@ void Payslip::clickMethod() {
              text(Field::Method) == u"Exact" ? QStringLiteral("Table") : QStringLiteral("Exact"),
              false);
     ValidatePayslipInput();
-    Reset(2);
+    Reset(ResetKind::ReloadBroughtForward);
 }
 
 void Payslip::setHeader(const PayslipHeader& header) {
@@ -371,13 +385,13 @@ void Payslip::NextPeriod() {
     // The new period starts from the figures just carried forward, not from any figures the
     // grid showed for the period before.
     data_.CumulativesEdited = false;
-    Reset(3);
+    Reset(ResetKind::ClearResults);
     setField(Field::Period, QString::number(next));
     data_.CurrentPayslipID = 0;
     CarryForward();
     data_.carriedForwardViewEnabled = false;
-    selectCumulativesView(0);
-    Reset(2);
+    selectCumulativesView(CumulativesView::BroughtForward);
+    Reset(ResetKind::ReloadBroughtForward);
     // Calc is offered only when the new period's header is complete: a period that needs a
     // pay date needs one of its own.
     ValidatePayslipInput();
@@ -386,7 +400,7 @@ void Payslip::NextPeriod() {
 bool Payslip::New() {
     if (!services_.messages.confirm(u"Are you sure you wish to\r\nclear the current payslip?"_qs))
         return false;
-    Reset(1);
+    Reset(ResetKind::NewPayslip);
     data_.NextPeriodPending = false;
     data_.calcEnabled = true;
     ValidatePayslipInput();
@@ -399,9 +413,11 @@ void Payslip::CarryForward() {
 
 // --- Reset and the defaults ---------------------------------------------------------------------
 
-void Payslip::Reset(int kind) {
-    if (kind == 2 && data_.CumulativesEdited) kind = 3;
-    if (kind == 1) {
+void Payslip::Reset(ResetKind kind) {
+    // Brought-forward figures edited by hand survive: they are the user's.
+    if (kind == ResetKind::ReloadBroughtForward && data_.CumulativesEdited)
+        kind = ResetKind::ClearResults;
+    if (kind == ResetKind::NewPayslip) {
         data_.CurrentPayslipID = 0;
         data_.NextPeriodPending = false;
         setField(Field::Period, QString());
@@ -415,7 +431,7 @@ void Payslip::Reset(int kind) {
         setField(Field::Method, setting(u"NIMethod"_qs), false);
         setField(Field::Adv, advanceWeeks().front());
         for (ToDatePair& pair : data_.toDate) pair = ToDatePair{};
-        selectCumulativesView(0);
+        selectCumulativesView(CumulativesView::BroughtForward);
         data_.payments.fill(GridRow{});
         data_.deductions.fill(GridRow{});
         data_.cumulatives.fill(QString());
@@ -432,7 +448,7 @@ void Payslip::Reset(int kind) {
         observer_->gridChanged(Grid::Payments);
         observer_->gridChanged(Grid::Deductions);
     }
-    if (kind == 1 || kind == 2) {
+    if (kind == ResetKind::NewPayslip || kind == ResetKind::ReloadBroughtForward) {
         for (const ShownPair& shown : kShownPairs) {
             data_.cumulatives[shown.row] = toDate(shown.pair)[0];
         }
@@ -442,12 +458,13 @@ void Payslip::Reset(int kind) {
         data_.NI_Rebate = 0;
         observer_->gridChanged(Grid::Cumulatives);
     }
-    if (kind >= 1 && kind <= 3) {
+    if (kind == ResetKind::NewPayslip || kind == ResetKind::ReloadBroughtForward ||
+        kind == ResetKind::ClearResults) {
         setField(Field::TotalDeductions, QString());
         setField(Field::NetPay, QString());
         setField(Field::PayeTax, QString());
         setField(Field::EmployeeNI, QString());
-        selectCumulativesView(0);
+        selectCumulativesView(CumulativesView::BroughtForward);
     }
     data_.PayslipCalculated = false;
     offerActions();
@@ -504,7 +521,7 @@ void Payslip::cellEdited(Grid grid, int r, bool wasNameless) {
 // A row's name, flags or amount changed by the user: the results go and the total follows.
 void Payslip::rowChanged(Grid grid) {
     observer_->gridChanged(grid);
-    Reset(2);
+    Reset(ResetKind::ReloadBroughtForward);
     if (grid == Grid::Payments) {
         UpdateTotalPayments();
     } else {
@@ -755,31 +772,32 @@ bool isEditableCumulativeRow(int row) {
 }
 
 void Payslip::editCumulative(int r, const QString& figure) {
-    if (data_.cumulativesView != 0 || !isEditableCumulativeRow(r)) return;
+    if (data_.cumulativesView != CumulativesView::BroughtForward || !isEditableCumulativeRow(r))
+        return;
     // A figure typed as "1,000" is kept as 1000, the form every reader of the figures takes.
     data_.cumulatives[r] = enteredAmount(figure, locale());
     observer_->gridChanged(Grid::Cumulatives);
 }
 
 void Payslip::leaveCumulatives() {
-    if (data_.cumulativesView == 0) data_.CumulativesEdited = true;
+    if (data_.cumulativesView == CumulativesView::BroughtForward) data_.CumulativesEdited = true;
     observer_->gridChanged(Grid::Cumulatives);
 }
 
-void Payslip::selectCumulativesView(int view) {
-    if (view != 0 && view != 1) return;
-    if (view == 1 && !data_.carriedForwardViewEnabled) return;
+void Payslip::selectCumulativesView(CumulativesView view) {
+    if (view == CumulativesView::CarriedForward && !data_.carriedForwardViewEnabled) return;
     if (data_.cumulativesView == view) return;
     data_.cumulativesView = view;
     showView(view);
     controlsChanged();
 }
 
-void Payslip::showView(int k) {
+void Payslip::showView(CumulativesView view) {
+    const std::size_t k = view == CumulativesView::BroughtForward ? 0 : 1;
     for (const ShownPair& shown : kShownPairs) data_.cumulatives[shown.row] = toDate(shown.pair)[k];
     const QString& rebate = toDate(ToDate::NIRebate)[k];
     const QString& rebateEE = toDate(ToDate::NIRebateEE)[k];
-    if (k == 0) {
+    if (view == CumulativesView::BroughtForward) {
         // A "0" before the text makes an empty figure read as 0.
         if (const auto figure = moneyValue(u'0' + rebate)) data_.NI_Rebate = *figure;
         if (const auto figure = moneyValue(u'0' + rebateEE)) data_.NI_Rebate_EE = *figure;

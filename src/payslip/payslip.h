@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QLocale>
@@ -190,6 +191,19 @@ inline constexpr int kFieldCount = 17;
 
 enum class Grid { Payments, Deductions, Cumulatives };
 enum class Tab { P45Calculator, Payslip };
+
+// The pay frequencies, in the order the frequency list offers them.
+enum class PayFrequency { Weekly, Fortnightly, Lunar, Monthly };
+
+// What Reset clears.
+enum class ResetKind {
+    NewPayslip = 1,            // everything, then the saved defaults again
+    ReloadBroughtForward = 2,  // the results, with the brought-forward figures shown again
+    ClearResults = 3,          // the results only
+};
+
+// Which figures the cumulatives grid shows.
+enum class CumulativesView { BroughtForward, CarriedForward };
 // The File menu tools that validation enables and disables.
 enum class Tool { Next, NetToGross, Recall, Store, StoreAs, Remove, Print };
 inline constexpr int kToolCount = 7;
@@ -234,7 +248,7 @@ struct PayslipData {
     double Pension_ER = 0;
 
     // What the screen shows beside the texts.
-    int cumulativesView = 0;  // 0 brought forward, 1 carried forward
+    CumulativesView cumulativesView = CumulativesView::BroughtForward;
     bool carriedForwardViewEnabled = true;
     bool codeValid = true;
     bool periodValid = true;
@@ -316,8 +330,8 @@ class Payslip {
     static const QStringList& taxYears();
     static const QStringList& advanceWeeks();
     static const QStringList& niCodes();
-    // The position of the chosen frequency in its list, -1 for none.
-    int frequencyIndex() const;
+    // The chosen pay frequency; nothing when none is chosen.
+    std::optional<PayFrequency> frequency() const;
 
     // --- Header -------------------------------------------------------------------------------
     void setText(Field field, const QString& text);
@@ -332,10 +346,9 @@ class Payslip {
     void NextPeriod();
     // The New button: asks, then starts a new payslip. False when the user cancelled.
     bool New();
-    // Clears the payslip by kind: 1 a new payslip, 2 the brought-forward figures loaded again
-    // and the results cleared, 3 the results cleared. Kind 2 acts as kind 3 while the
-    // brought-forward figures have been edited by hand.
-    void Reset(int kind);
+    // Clears the payslip by kind. Reloading the brought-forward figures only clears the results
+    // while they have been edited by hand.
+    void Reset(ResetKind kind);
 
     // --- Grids --------------------------------------------------------------------------------
     void editName(Grid grid, int row, const QString& name);
@@ -368,7 +381,7 @@ class Payslip {
     // The cumulatives grid: a typed figure, the focus leaving the grid, the B/F and C/F buttons.
     void editCumulative(int row, const QString& figure);
     void leaveCumulatives();
-    void selectCumulativesView(int view);
+    void selectCumulativesView(CumulativesView view);
 
     // The titles of the grid's codes for its drop-down; nothing when the codes cannot be read,
     // with the reason in `failure` for `tellCodesUnreadable`.
@@ -425,7 +438,7 @@ class Payslip {
     void takeCarriedForward();
     bool failCalculation(const QString& engine, const char* member);
     int advanceWeeksPaid() const;
-    void showView(int view);
+    void showView(CumulativesView view);
     void CarryForward();
 
     bool CalcPensionContributions();

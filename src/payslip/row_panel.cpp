@@ -205,7 +205,7 @@ void RowPanel::commitRow(const PaymentInputs& inputs, const QString& amount) {
 void RowPanel::afterCommit() {
     open_ = false;
     payslip_.UpdateTotalPayments();
-    payslip_.Reset(2);
+    payslip_.Reset(ResetKind::ReloadBroughtForward);
     payslip_.ValidatePayslipInput();
     notify();
 }

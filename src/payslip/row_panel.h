@@ -79,7 +79,7 @@ class RowPanel {
     void resetRow();
     // Cancel and the "<" of the bar: the panel closes; nothing is written.
     void cancel();
-    // To be called after every new payslip (`Payslip::Reset(1)`: start-up, New, before a
+    // To be called after every new payslip (a new-payslip `Payslip::Reset`: start-up, New, before a
     // recall): a new payslip empties the Hours/Rates value label. The panel stays as it is.
     void payslipCleared();
 

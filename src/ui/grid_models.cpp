@@ -125,7 +125,7 @@ int CumulativesModel::columnCount(const QModelIndex& parent) const {
 bool CumulativesModel::editable(int r) const {
     const bool figureRow =
         (r >= payslip::kGrossPayRow && r <= payslip::kNatInsEERow) || r == payslip::kPensionEERow;
-    return figureRow && payslip_.data().cumulativesView == 0;
+    return figureRow && payslip_.data().cumulativesView == payslip::CumulativesView::BroughtForward;
 }
 
 QVariant CumulativesModel::data(const QModelIndex& index, int role) const {

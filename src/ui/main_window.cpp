@@ -593,7 +593,10 @@ QWidget* MainWindow::buildGrids() {
         heading->addWidget(button);
     }
     connect(views, &QButtonGroup::idClicked, this,
-            [this](int view) { payslip_->selectCumulativesView(view); });
+            [this](int view) {
+                payslip_->selectCumulativesView(view == 0 ? payslip::CumulativesView::BroughtForward
+                                                          : payslip::CumulativesView::CarriedForward);
+            });
     cumulativesBox->addLayout(heading);
     cumulativesModel_ = new CumulativesModel(*payslip_, this);
     cumulativesGrid_ =
@@ -833,7 +836,8 @@ void MainWindow::controlsChanged() {
     xNew_->setEnabled(!running);
     tabs_->setEnabled(!running);
     optBF_CF_[1]->setEnabled(data.carriedForwardViewEnabled);
-    optBF_CF_[static_cast<std::size_t>(data.cumulativesView)]->setChecked(true);
+    optBF_CF_[data.cumulativesView == payslip::CumulativesView::BroughtForward ? 0 : 1]->setChecked(
+        true);
     tabs_->setTabText(1, data.payslipTabCaption);
     cumulativesModel_->refresh();
 }

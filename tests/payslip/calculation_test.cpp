@@ -98,7 +98,7 @@ class ScriptedPayslip {
     }
     // Figures typed over the brought-forward view of the cumulatives grid.
     void bringForward(std::initializer_list<std::pair<int, const char*>> figures) {
-        payslip.selectCumulativesView(0);
+        payslip.selectCumulativesView(CumulativesView::BroughtForward);
         for (const auto& [row, figure] : figures) payslip.editCumulative(row, qs(figure));
         payslip.leaveCumulatives();
     }
@@ -930,7 +930,7 @@ TEST(CalculationResults, CumulativesAndCarriedForwardFiguresOfAWorkedPayslip) {
     EXPECT_TRUE(data.PayslipCalculated);
     EXPECT_FALSE(data.NextPeriodPending);
     EXPECT_FALSE(data.CumulativesEdited);
-    EXPECT_EQ(data.cumulativesView, 1);
+    EXPECT_EQ(data.cumulativesView, CumulativesView::CarriedForward);
     EXPECT_EQ(data.Calc_Date, kUnitedKingdom.toString(QDate(2008, 6, 30), QLocale::ShortFormat));
     EXPECT_EQ(s.text(Field::TotalPayments), qs("£1,200.00"));
     EXPECT_EQ(s.text(Field::TotalDeductions), qs("£345.50"));

@@ -283,7 +283,7 @@ TEST_F(PayslipTest, NewPayslipClearsEverythingButTheDirectorStatus) {
     hours.multiplier = qs("1.5");
     payslip.setPaymentInputs(4, hours);
 
-    payslip.Reset(1);
+    payslip.Reset(ResetKind::NewPayslip);
 
     EXPECT_EQ(text(Field::Frequency), "Monthly");
     EXPECT_EQ(text(Field::Code), "543L");
@@ -362,10 +362,10 @@ TEST_F(PayslipTest, NewPayslipLeavesTheTabAloneWhenNoScreenIsSaved) {
 
 TEST_F(PayslipTest, ResetTwoAfterACalculationShowsTheBroughtForwardFiguresAndRebates) {
     twoPeriodsCalculated();
-    ASSERT_EQ(data().cumulativesView, 1);
+    ASSERT_EQ(data().cumulativesView, CumulativesView::CarriedForward);
     ASSERT_EQ(data().NI_Rebate, 6);
-    payslip.Reset(2);
-    EXPECT_EQ(data().cumulativesView, 0);
+    payslip.Reset(ResetKind::ReloadBroughtForward);
+    EXPECT_EQ(data().cumulativesView, CumulativesView::BroughtForward);
     EXPECT_EQ(figure(kGrossPayRow), "2000");
     EXPECT_EQ(figure(kPensionEERow), "75");
     // Cleared to 0, then the switch to the brought-forward view loads the rebates brought forward.
@@ -380,8 +380,8 @@ TEST_F(PayslipTest, ResetTwoAfterACalculationShowsTheBroughtForwardFiguresAndReb
 
 TEST_F(PayslipTest, ResetThreeInTheCarriedForwardViewSwitchesToTheBroughtForwardFigures) {
     twoPeriodsCalculated();
-    payslip.Reset(3);
-    EXPECT_EQ(data().cumulativesView, 0);
+    payslip.Reset(ResetKind::ClearResults);
+    EXPECT_EQ(data().cumulativesView, CumulativesView::BroughtForward);
     EXPECT_EQ(figure(kGrossPayRow), "2000");
     EXPECT_EQ(data().NI_Rebate, 3);
     EXPECT_EQ(data().NI_Rebate_EE, 1);
@@ -392,9 +392,9 @@ TEST_F(PayslipTest, ResetThreeInTheCarriedForwardViewSwitchesToTheBroughtForward
 
 TEST_F(PayslipTest, ResetThreeInTheBroughtForwardViewLeavesTheGridAndFigures) {
     twoPeriodsCalculated();
-    payslip.selectCumulativesView(0);
+    payslip.selectCumulativesView(CumulativesView::BroughtForward);
     payslip.editCumulative(kGrossPayRow, qs("999"));
-    payslip.Reset(3);
+    payslip.Reset(ResetKind::ClearResults);
     EXPECT_EQ(figure(kGrossPayRow), "999");
     EXPECT_EQ(data().Pension_ER, 90);
     EXPECT_EQ(data().NI_Rebate, 3);
@@ -402,11 +402,11 @@ TEST_F(PayslipTest, ResetThreeInTheBroughtForwardViewLeavesTheGridAndFigures) {
 
 TEST_F(PayslipTest, ResetTwoKeepsEditedBroughtForwardFigures) {
     twoPeriodsCalculated();
-    payslip.selectCumulativesView(0);
+    payslip.selectCumulativesView(CumulativesView::BroughtForward);
     payslip.editCumulative(kGrossPayRow, qs("5000"));
     payslip.leaveCumulatives();
     ASSERT_TRUE(data().CumulativesEdited);
-    payslip.Reset(2);
+    payslip.Reset(ResetKind::ReloadBroughtForward);
     EXPECT_EQ(figure(kGrossPayRow), "5000");
     EXPECT_EQ(data().Pension_ER, 90);
     EXPECT_EQ(data().NI_Rebate, 3);
@@ -425,11 +425,11 @@ TEST(PayslipReset, AnyOtherKindOnlyMarksThePayslipUncalculated) {
         Office office;
         office.calculated();
         const PayslipData before = office.data();
-        office.payslip.Reset(kind);
+        office.payslip.Reset(static_cast<ResetKind>(kind));
         EXPECT_FALSE(office.data().PayslipCalculated);
         EXPECT_EQ(office.data().fields, before.fields);
         EXPECT_EQ(office.data().cumulatives, before.cumulatives);
-        EXPECT_EQ(office.data().cumulativesView, 1);
+        EXPECT_EQ(office.data().cumulativesView, CumulativesView::CarriedForward);
         EXPECT_EQ(office.data().Pension_ER, 90);
         EXPECT_EQ(office.data().NI_Rebate, 3);
     }
@@ -674,7 +674,7 @@ TEST_F(PayslipTest, DirectorBasisButtonLeftResultsOfTheOtherBasisOnScreen) {
     EXPECT_EQ(text(Field::PayeTax), "");
     EXPECT_EQ(text(Field::NetPay), "");
     EXPECT_FALSE(data().toolEnabled[static_cast<int>(Tool::Store)]);
-    EXPECT_EQ(data().cumulativesView, 0);
+    EXPECT_EQ(data().cumulativesView, CumulativesView::BroughtForward);
 }
 
 TEST_F(PayslipTest, MethodTogglesBetweenExactAndTable) {
@@ -710,7 +710,7 @@ TEST(PayslipHeaderFields, EveryHeaderChangeClearsTheResults) {
         EXPECT_FALSE(office.data().PayslipCalculated);
         EXPECT_EQ(office.text(Field::PayeTax), "");
         EXPECT_EQ(office.text(Field::NetPay), "");
-        EXPECT_EQ(office.data().cumulativesView, 0);
+        EXPECT_EQ(office.data().cumulativesView, CumulativesView::BroughtForward);
     }
 }
 
@@ -908,7 +908,7 @@ TEST(PayslipNextPeriod, LastPeriodOfTheYearIsReportedAndChangesNothing) {
         EXPECT_EQ(office.data().fields, before.fields);
         EXPECT_EQ(office.data().toDate, before.toDate);
         EXPECT_EQ(office.data().cumulatives, before.cumulatives);
-        EXPECT_EQ(office.data().cumulativesView, 1);
+        EXPECT_EQ(office.data().cumulativesView, CumulativesView::CarriedForward);
     }
 }
 
@@ -922,7 +922,7 @@ TEST_F(PayslipTest, CarriedForwardFiguresBecomeTheBroughtForwardOnes) {
         SCOPED_TRACE(pair);
         EXPECT_EQ(data().toDate[pair][0], carried[pair]);
     }
-    EXPECT_EQ(data().cumulativesView, 0);
+    EXPECT_EQ(data().cumulativesView, CumulativesView::BroughtForward);
     EXPECT_EQ(figure(kGrossPayRow), "2000");
     EXPECT_EQ(figure(kTaxPaidRow), "200");
     EXPECT_EQ(figure(kNatInsEERow), "100");
@@ -935,11 +935,11 @@ TEST_F(PayslipTest, CarriedForwardViewWaitsForTheNextCalculation) {
     calculated("3");
     payslip.NextPeriod();
     EXPECT_FALSE(data().carriedForwardViewEnabled);
-    payslip.selectCumulativesView(1);
-    EXPECT_EQ(data().cumulativesView, 0);
+    payslip.selectCumulativesView(CumulativesView::CarriedForward);
+    EXPECT_EQ(data().cumulativesView, CumulativesView::BroughtForward);
     ASSERT_TRUE(payslip.Calculate());
     EXPECT_TRUE(data().carriedForwardViewEnabled);
-    EXPECT_EQ(data().cumulativesView, 1);
+    EXPECT_EQ(data().cumulativesView, CumulativesView::CarriedForward);
     EXPECT_EQ(figure(kGrossPayRow), "4000");
     EXPECT_FALSE(data().NextPeriodPending);
 }
@@ -947,7 +947,7 @@ TEST_F(PayslipTest, CarriedForwardViewWaitsForTheNextCalculation) {
 TEST_F(PayslipTest, NextAfterLeavingTheBroughtForwardGridStartedFromTheOldFigures) {
     calculated("3");
     // Only a look at the brought-forward figures: the focus enters and leaves the grid.
-    payslip.selectCumulativesView(0);
+    payslip.selectCumulativesView(CumulativesView::BroughtForward);
     payslip.leaveCumulatives();
     payslip.NextPeriod();
     EXPECT_EQ(figure(kGrossPayRow), "2000");
@@ -991,7 +991,7 @@ TEST_F(PayslipTest, EmployerPensionOfARemovedSchemeStayedAfterEditedBroughtForwa
     payslip.editName(Grid::Deductions, 1, qs(""));
     payslip.setDeductionInputs(1, DeductionInputs{});
     payslip.editAmount(Grid::Deductions, 1, qs(""));
-    payslip.selectCumulativesView(0);
+    payslip.selectCumulativesView(CumulativesView::BroughtForward);
     payslip.leaveCumulatives();
     ASSERT_TRUE(payslip.Calculate());
     EXPECT_EQ(data().Pension_ER, 0);
@@ -1001,7 +1001,7 @@ TEST_F(PayslipTest, NextPeriodPendingIsClearedByANewPayslip) {
     calculated();
     payslip.NextPeriod();
     ASSERT_TRUE(data().NextPeriodPending);
-    payslip.Reset(1);
+    payslip.Reset(ResetKind::NewPayslip);
     EXPECT_FALSE(data().NextPeriodPending);
 }
 
@@ -1284,7 +1284,7 @@ TEST_F(PayslipTest, UnreadableCodeListLeftRowsWithoutFlagsAndPensionsAtNothing) 
 
 TEST_F(PayslipTest, CarriedForwardViewCannotBeEdited) {
     calculated();
-    ASSERT_EQ(data().cumulativesView, 1);
+    ASSERT_EQ(data().cumulativesView, CumulativesView::CarriedForward);
     payslip.editCumulative(kGrossPayRow, qs("1"));
     payslip.leaveCumulatives();
     EXPECT_EQ(figure(kGrossPayRow), "2000");
@@ -1293,7 +1293,7 @@ TEST_F(PayslipTest, CarriedForwardViewCannotBeEdited) {
 
 TEST_F(PayslipTest, BroughtForwardViewEditsTheFiguresRowsOnly) {
     calculated();
-    payslip.selectCumulativesView(0);
+    payslip.selectCumulativesView(CumulativesView::BroughtForward);
     for (int row : {0, 1, 2, 3, 4, 5, 13}) {
         SCOPED_TRACE(row);
         payslip.editCumulative(row, qs("12.5"));
@@ -1331,12 +1331,12 @@ TEST_F(PayslipTest, EditedBroughtForwardFiguresStartTheCalculation) {
 
 TEST_F(PayslipTest, ViewSwitchShowsEachViewsFiguresAndRebates) {
     twoPeriodsCalculated();
-    payslip.selectCumulativesView(0);
+    payslip.selectCumulativesView(CumulativesView::BroughtForward);
     EXPECT_EQ(figure(kGrossPayRow), "2000");
     EXPECT_EQ(figure(kNatInsERRow), "120");
     EXPECT_EQ(data().NI_Rebate, 3);
     EXPECT_EQ(data().NI_Rebate_EE, 1);
-    payslip.selectCumulativesView(1);
+    payslip.selectCumulativesView(CumulativesView::CarriedForward);
     EXPECT_EQ(figure(kGrossPayRow), "4000");
     EXPECT_EQ(figure(kNatInsERRow), "240");
     EXPECT_EQ(figure(kPensionEERow), "150");
@@ -1347,7 +1347,7 @@ TEST_F(PayslipTest, ViewSwitchShowsEachViewsFiguresAndRebates) {
 TEST_F(PayslipTest, EmptyRebatesBroughtForwardReadAsZero) {
     calculated();
     ASSERT_EQ(data().NI_Rebate, 3);
-    payslip.selectCumulativesView(0);
+    payslip.selectCumulativesView(CumulativesView::BroughtForward);
     EXPECT_EQ(data().NI_Rebate, 0);
     EXPECT_EQ(data().NI_Rebate_EE, 0);
 }
