@@ -27,6 +27,8 @@ constexpr Statutory kStatutory[] = {
 constexpr const char* kCellSuffixes[] = {"_1a", "_1b", "_1c", "_1d", "_1e"};
 constexpr P11 kCellValues[] = {P11::P111a, P11::P111b, P11::P111c, P11::P111d, P11::P111e};
 
+const QString kTaxEngine = QStringLiteral("income tax engine");
+
 bool hasCells(const QString& letter) {
     static const QStringList letters = {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs,
                                         u"F"_qs, u"G"_qs, u"J"_qs, u"L"_qs, u"S"_qs};
@@ -99,8 +101,57 @@ bool Payslip::Calculate() {
     return false;
 }
 
+// The working figures and engines of one calculation, passed from each step to the next.
+struct Payslip::Calculation {
+    std::unique_ptr<CalcEngine> employeeNi;
+    std::unique_ptr<CalcEngine> tax;
+    std::unique_ptr<CalcEngine> directorNi;
+    Totals totals;
+    double periodNumber = 0;
+    bool noTax = false;    // the tax code "NT"
+    bool weekOne = false;  // a week 1/month 1 basis
+    // The NI engine that works the period: the director's or the employee's.
+    CalcEngine* ni = nullptr;
+    QString niEngine;
+    bool useDirector = false;
+    // NI worked on one week of a longer period is scaled back up by this.
+    int frequencyMultiple = 1;
+    // Category X: no contributions at all.
+    bool noContributions = false;
+    // A director's figures worked on the annual basis are the year's to date.
+    bool annualBasis = false;
+    double employeeNIBroughtForward = 0;
+};
+
+namespace {
+
+// An amount that is not a number counts as nothing, as in the grids' totals.
+double amountOf(const QString& amount) {
+    return moneyValue(amount).value_or(0.0);
+}
+
+}  // namespace
+
 bool Payslip::calculateOnce() {
-    // --- The engines of the tax year: employee NI, income tax, director NI -------------------
+    Calculation run;
+    if (!createEngines(run)) return false;
+    addStatutoryPayments();
+    bringForward();
+    totalPayments(run);
+    if (!CalcPensionContributions()) return false;
+    totalDeductions(run);
+    if (!runIncomeTax(run)) return false;
+    if (!payeOfThePeriod(run)) return false;
+    if (!limitKCodeTax(run)) return false;
+    if (!runNI(run)) return false;
+    if (!rebatesAndEmployerNI(run)) return false;
+    totalsAndNetPay();
+    finishCalculation();
+    return true;
+}
+
+// The engines of the tax year: employee NI, income tax, director NI.
+bool Payslip::createEngines(Calculation& run) {
     const auto year = engineYear(text(Field::TaxYear));
     if (!year) {
         services_.messages.show(
@@ -109,23 +160,24 @@ bool Payslip::calculateOnce() {
             MessageIcon::Exclamation);
         return false;
     }
-    std::unique_ptr<CalcEngine> employeeNi = services_.engines.create("NIClass" + *year);
-    std::unique_ptr<CalcEngine> tax = services_.engines.create("TaxClass" + *year);
-    std::unique_ptr<CalcEngine> directorNi = services_.engines.create("NIDClass" + *year);
-    if (!employeeNi || !tax || !directorNi) {
+    run.employeeNi = services_.engines.create("NIClass" + *year);
+    run.tax = services_.engines.create("TaxClass" + *year);
+    run.directorNi = services_.engines.create("NIDClass" + *year);
+    if (!run.employeeNi || !run.tax || !run.directorNi) {
         services_.messages.show(
             u"The payslip has not been calculated: the engines of the tax year could not be created."_qs,
             MessageIcon::Critical);
         return false;
     }
+    return true;
+}
 
-    // --- Statutory payments -------------------------------------------------------------------
+// Statutory payments: each is added into its P11 value.
+void Payslip::addStatutoryPayments() {
     for (const Statutory& statutory : kStatutory)
         data_.p11[static_cast<int>(statutory.value)].clear();
     UpdateTotalPayments();
     UpdateTotalDeductions();
-    // An amount that is not a number counts as nothing, as in the grids' totals.
-    auto amountOf = [](const QString& amount) { return moneyValue(amount).value_or(0.0); };
     for (const GridRow& payment : data_.payments) {
         if (payment.amount.isEmpty()) continue;
         for (const Statutory& statutory : kStatutory) {
@@ -134,8 +186,10 @@ bool Payslip::calculateOnce() {
             value = decimalText(leadingNumber(value) + amountOf(payment.amount));
         }
     }
+}
 
-    // --- Brought-forward figures --------------------------------------------------------------
+// Brought-forward figures.
+void Payslip::bringForward() {
     if (data_.CumulativesEdited) {
         // The figures typed into the grid become the brought-forward (and carried-forward)
         // figures, also when they were corrected just after moving to this period; the rebates,
@@ -152,90 +206,98 @@ bool Payslip::calculateOnce() {
         // This period's rebates are added to the rebates brought forward.
         loadBroughtForwardRebates();
     }
+}
 
-    // --- Payment totals -----------------------------------------------------------------------
-    const bool isDirector = text(Field::Dir) != u"N";
-    Totals totals;
+// Payment totals by their flags; a name beginning with "*" is not paid.
+void Payslip::totalPayments(Calculation& run) {
     for (const GridRow& payment : data_.payments) {
         if (payment.amount.isEmpty()) continue;
         const double amount = amountOf(payment.amount);
-        if (payment.flag1) totals.taxable += amount;
-        if (payment.flag2) totals.niable += amount;
-        if (!payment.name.startsWith(u'*')) totals.payable += amount;
+        if (payment.flag1) run.totals.taxable += amount;
+        if (payment.flag2) run.totals.niable += amount;
+        if (!payment.name.startsWith(u'*')) run.totals.payable += amount;
     }
-    data_.p11[static_cast<int>(P11::P112)] = decimalText(totals.payable);
+    data_.p11[static_cast<int>(P11::P112)] = decimalText(run.totals.payable);
+}
 
-    if (!CalcPensionContributions()) return false;
-
+// Deduction totals: taken before tax, taken before NI.
+void Payslip::totalDeductions(Calculation& run) {
     for (const GridRow& deduction : data_.deductions) {
         if (deduction.amount.isEmpty()) continue;
         const double amount = amountOf(deduction.amount);
-        if (deduction.flag1) totals.beforeTax += amount;
-        if (deduction.flag2) totals.beforeNI += amount;
+        if (deduction.flag1) run.totals.beforeTax += amount;
+        if (deduction.flag2) run.totals.beforeNI += amount;
     }
+}
 
-    // --- Income tax ---------------------------------------------------------------------------
+// Income tax: the engine's inputs, its run and the free and additional pay of the period.
+bool Payslip::runIncomeTax(Calculation& run) {
+    CalcEngine& tax = *run.tax;
     const QString& period = text(Field::Period);
-    const double periodNumber = leadingNumber(period);
+    run.periodNumber = leadingNumber(period);
     const QString taxCode = text(Field::Code).trimmed().toUpper();
-    const bool noTax = taxCode == u"NT";
+    run.noTax = taxCode == u"NT";
 
-    if (periodNumber == 8 && frequency() == PayFrequency::Lunar) data_.BogeCondition = true;
-    if (data_.BogeCondition) tax->setBoge(true);
-    if (periodNumber == 53 || periodNumber == 54 || periodNumber == 56) {
+    if (run.periodNumber == 8 && frequency() == PayFrequency::Lunar) data_.BogeCondition = true;
+    if (data_.BogeCondition) tax.setBoge(true);
+    if (run.periodNumber == 53 || run.periodNumber == 54 || run.periodNumber == 56) {
         // The last week of a year that runs over is taxed on the week 1 basis; the switch lasts
         // but clears nothing of this calculation.
         if (text(Field::Basis).isEmpty()) setField(Field::Basis, basisForFrequency(), false);
-        tax->set("period_number", period);
+        tax.set("period_number", period);
         // Weeks 54 and 56 begin in the next tax year, whose parameters this year's engine has
         // not got: the period is taxed as at the first day of week 53, its first week.
-        tax->set("payslip_date", calendar_.engineDateText(calendar_.WeekStartDate(
-                                     53, u"20"_qs + text(Field::TaxYear).left(2))));
+        tax.set("payslip_date", calendar_.engineDateText(calendar_.WeekStartDate(
+                                    53, u"20"_qs + text(Field::TaxYear).left(2))));
     } else {
-        tax->set("period_number", u"0"_qs);
-        tax->set("payslip_date", calendar_.engineDateText(text(Field::PayslipDate)));
+        tax.set("period_number", u"0"_qs);
+        tax.set("payslip_date", calendar_.engineDateText(text(Field::PayslipDate)));
     }
-    tax->set("tax_code", taxCode);
-    tax->set("RefYear", text(Field::TaxYear));
+    tax.set("tax_code", taxCode);
+    tax.set("RefYear", text(Field::TaxYear));
     const QString& basis = text(Field::Basis);
-    const bool weekOne = !basis.isEmpty();
-    if (weekOne) {
-        tax->set("cumulative", u"N"_qs);
-        tax->set("w1m1", basis.mid(1, 1));
+    run.weekOne = !basis.isEmpty();
+    if (run.weekOne) {
+        tax.set("cumulative", u"N"_qs);
+        tax.set("w1m1", basis.mid(1, 1));
     } else {
-        tax->set("cumulative", u"Y"_qs);
+        tax.set("cumulative", u"Y"_qs);
     }
-    tax->set("Frequency", frequency() == PayFrequency::Monthly ? u"M"_qs : u"W"_qs);
-    if (!noTax) {
-        tax->set("pay_for_period",
-                 decimalDifference(penceHalfEven(totals.taxable), totals.beforeTax));
-        if (!weekOne) {
-            tax->set("pay_to_date", decimalText(leadingNumber(data_.cumulatives[kTaxGrossRow])));
+    tax.set("Frequency", frequency() == PayFrequency::Monthly ? u"M"_qs : u"W"_qs);
+    if (!run.noTax) {
+        tax.set("pay_for_period",
+                decimalDifference(penceHalfEven(run.totals.taxable), run.totals.beforeTax));
+        if (!run.weekOne) {
+            tax.set("pay_to_date", decimalText(leadingNumber(data_.cumulatives[kTaxGrossRow])));
         }
-        tax->set("tax_liability_year_to_date",
-                 decimalText(leadingNumber(data_.cumulatives[kTaxPaidRow])));
+        tax.set("tax_liability_year_to_date",
+                decimalText(leadingNumber(data_.cumulatives[kTaxPaidRow])));
     }
-    tax->Run();
-    const QString taxEngine = u"income tax engine"_qs;
-    if (tax->failed()) return failCalculation(taxEngine, "its calculation");
+    tax.Run();
+    if (tax.failed()) return failCalculation(kTaxEngine, "its calculation");
     for (const char* member : {"free_pay_for_period", "additional_pay_for_period"}) {
-        if (!engineNumber(tax->get(member))) return failCalculation(taxEngine, member);
+        if (!engineNumber(tax.get(member))) return failCalculation(kTaxEngine, member);
     }
-    data_.p11[static_cast<int>(P11::P114a)] = tax->get("free_pay_for_period");
-    data_.p11[static_cast<int>(P11::P114b)] = tax->get("additional_pay_for_period");
+    data_.p11[static_cast<int>(P11::P114a)] = tax.get("free_pay_for_period");
+    data_.p11[static_cast<int>(P11::P114b)] = tax.get("additional_pay_for_period");
+    return true;
+}
 
-    // --- PAYE of the period -------------------------------------------------------------------
+// PAYE of the period: the liability to date less the tax brought forward, a refund never more
+// than the tax paid to date; gross pay and taxable gross to date.
+bool Payslip::payeOfThePeriod(Calculation& run) {
+    CalcEngine& tax = *run.tax;
     const double broughtForwardTax = leadingNumber(toDate(ToDate::TaxPaid)[0]);
     double periodTax = 0;
-    if (noTax) {
-        periodTax = weekOne ? 0 : -broughtForwardTax;
+    if (run.noTax) {
+        periodTax = run.weekOne ? 0 : -broughtForwardTax;
     } else {
-        const auto liability = engineNumber(tax->get("tax_liability"));
-        if (!liability) return failCalculation(taxEngine, "tax_liability");
-        const auto paidToDate = engineNumber(tax->get("tax_liability_year_to_date"));
-        if (!paidToDate) return failCalculation(taxEngine, "tax_liability_year_to_date");
+        const auto liability = engineNumber(tax.get("tax_liability"));
+        if (!liability) return failCalculation(kTaxEngine, "tax_liability");
+        const auto paidToDate = engineNumber(tax.get("tax_liability_year_to_date"));
+        if (!paidToDate) return failCalculation(kTaxEngine, "tax_liability_year_to_date");
         const double paid = *paidToDate;
-        if (weekOne) {
+        if (run.weekOne) {
             periodTax = *liability > 0 ? *liability : 0;
         } else if (*liability < 0 && paid > *liability - paid) {
             periodTax = -paid;  // a refund never exceeds the tax paid to date
@@ -247,14 +309,19 @@ bool Payslip::calculateOnce() {
     data_.p11[static_cast<int>(P11::P117)] = text(Field::PayeTax);
 
     QString& grossRow = data_.cumulatives[kGrossPayRow];
-    grossRow = decimalText(totals.payable + leadingNumber(grossRow));
+    grossRow = decimalText(run.totals.payable + leadingNumber(grossRow));
     QString& taxGrossRow = data_.cumulatives[kTaxGrossRow];
-    taxGrossRow = decimalText(leadingNumber(taxGrossRow) + totals.taxable - totals.beforeTax);
+    taxGrossRow =
+        decimalText(leadingNumber(taxGrossRow) + run.totals.taxable - run.totals.beforeTax);
+    return true;
+}
 
-    // --- The K-code limit ---------------------------------------------------------------------
+// The K-code limit: no more than half the pay may be taken; what it holds back is not collected.
+bool Payslip::limitKCodeTax(Calculation& run) {
+    CalcEngine& tax = *run.tax;
     QString& taxPaidRow = data_.cumulatives[kTaxPaidRow];
     const double taxPaidBroughtForward = leadingNumber(taxPaidRow);
-    const QString letter = tax->get("tax_code_letter");
+    const QString letter = tax.get("tax_code_letter");
     if (letter != u"K") {
         taxPaidRow =
             decimalText(moneyValue(text(Field::PayeTax)).value_or(0) + taxPaidBroughtForward);
@@ -262,124 +329,133 @@ bool Payslip::calculateOnce() {
         data_.p11[static_cast<int>(P11::P118)] = u"0"_qs;
         data_.p11[static_cast<int>(P11::P116a)].clear();
         data_.p11[static_cast<int>(P11::P116b)].clear();
-    } else {
-        const auto halfPay = engineNumber(tax->get("max_tax_deductible"));
-        if (!halfPay) return failCalculation(taxEngine, "max_tax_deductible");
-        // No more than half the pay may be taken: the limit is cut to whole pence, never
-        // rounded up past it.
-        const formula::Decimal limitPence = penceTowardZero(*halfPay);
-        const QString maxText = decimalText(limitPence);
-        const auto limit = engineNumber(maxText);
-        const double due = moneyValue(text(Field::PayeTax)).value_or(0);
-        const bool bothNegative = due < 0 && *limit < 0;
-        const bool limited = bothNegative ? std::abs(due) > std::abs(*limit) : due > *limit;
-        QString notCollected = u"0"_qs;
-        if (limited) {
-            setField(Field::PayeTax, money(*limit));
-            // What the limit held back of this period's tax.
-            notCollected = decimalDifference(formula::decimalOf(due),
-                                             moneyValue(text(Field::PayeTax)).value_or(0));
-        }
-        taxPaidRow =
-            decimalText(moneyValue(text(Field::PayeTax)).value_or(0) + taxPaidBroughtForward);
-        data_.cumulatives[kKNotCollRow] = notCollected;
-        data_.p11[static_cast<int>(P11::P116a)] = text(Field::PayeTax);
-        data_.p11[static_cast<int>(P11::P116b)] = maxText;
-        data_.p11[static_cast<int>(P11::P118)] = notCollected;
+        return true;
     }
+    const auto halfPay = engineNumber(tax.get("max_tax_deductible"));
+    if (!halfPay) return failCalculation(kTaxEngine, "max_tax_deductible");
+    // The limit is cut to whole pence, never rounded up past it.
+    const formula::Decimal limitPence = penceTowardZero(*halfPay);
+    const QString maxText = decimalText(limitPence);
+    const auto limit = engineNumber(maxText);
+    const double due = moneyValue(text(Field::PayeTax)).value_or(0);
+    const bool bothNegative = due < 0 && *limit < 0;
+    const bool limited = bothNegative ? std::abs(due) > std::abs(*limit) : due > *limit;
+    QString notCollected = u"0"_qs;
+    if (limited) {
+        setField(Field::PayeTax, money(*limit));
+        // What the limit held back of this period's tax.
+        notCollected = decimalDifference(formula::decimalOf(due),
+                                         moneyValue(text(Field::PayeTax)).value_or(0));
+    }
+    taxPaidRow = decimalText(moneyValue(text(Field::PayeTax)).value_or(0) + taxPaidBroughtForward);
+    data_.cumulatives[kKNotCollRow] = notCollected;
+    data_.p11[static_cast<int>(P11::P116a)] = text(Field::PayeTax);
+    data_.p11[static_cast<int>(P11::P116b)] = maxText;
+    data_.p11[static_cast<int>(P11::P118)] = notCollected;
+    return true;
+}
 
-    // --- NI -----------------------------------------------------------------------------------
+// NI: the engine's inputs and run, the five P11 cells of the category and the employee NI of
+// the period.
+bool Payslip::runNI(Calculation& run) {
     // A director off the annual basis is banded, period by period, against the limits of the pay
     // period, as an employee is: the director script only knows a month's share of the year,
     // and for a director appointed in the year it would band one period's pay against the
     // limits of the whole appointment. The last month of the year is always worked on the
     // annual basis.
     const QString& status = text(Field::Dir);
+    const bool isDirector = status != u"N";
     const bool monthly = text(Field::Frequency) == u"Monthly";
     const bool periodBasisDirector =
         isDirector && !data_.DirectorAnnual &&
-        ((status == u"A" && !monthly) || (status == u"P" && !(monthly && periodNumber == 12)));
-    const bool useDirector = isDirector && !periodBasisDirector;
-    CalcEngine& ni = useDirector ? *directorNi : *employeeNi;
-    const QString niEngine = useDirector ? u"director NI engine"_qs : u"NI engine"_qs;
+        ((status == u"A" && !monthly) ||
+         (status == u"P" && !(monthly && run.periodNumber == 12)));
+    run.useDirector = isDirector && !periodBasisDirector;
+    run.ni = run.useDirector ? run.directorNi.get() : run.employeeNi.get();
+    run.niEngine = run.useDirector ? u"director NI engine"_qs : u"NI engine"_qs;
+    CalcEngine& ni = *run.ni;
     const bool table = text(Field::Method) != u"Exact";
     const QString category = text(Field::NICode).trimmed();
     ni.set("IsTable", table ? u"Y"_qs : u"N"_qs);
-    ni.set(useDirector ? "NI_Category_1" : "NI_Category", category);
-    const QString& frequency = text(Field::Frequency);
-    int frequencyMultiple = 1;
+    ni.set(run.useDirector ? "NI_Category_1" : "NI_Category", category);
+    const QString& frequencyText = text(Field::Frequency);
     if (table) {
-        ni.set("Frequency", frequency == u"Monthly" ? u"M"_qs : u"W"_qs);
-        if (frequency == u"Fortnightly") frequencyMultiple = 2;
-        if (frequency == u"Lunar") frequencyMultiple = 4;
+        ni.set("Frequency", frequencyText == u"Monthly" ? u"M"_qs : u"W"_qs);
+        if (frequencyText == u"Fortnightly") run.frequencyMultiple = 2;
+        if (frequencyText == u"Lunar") run.frequencyMultiple = 4;
     } else {
-        ni.set("Frequency", useDirector ? u"Y"_qs : frequency.left(1));
+        ni.set("Frequency", run.useDirector ? u"Y"_qs : frequencyText.left(1));
     }
     const int advance = advanceWeeksPaid();
-    const formula::Decimal niBase = penceHalfEven(totals.niable);
-    const double base = exactDifference(niBase, totals.beforeNI);
-    const double gross = base / (advance + 1) / frequencyMultiple;
+    const formula::Decimal niBase = penceHalfEven(run.totals.niable);
+    const double base = exactDifference(niBase, run.totals.beforeNI);
+    const double gross = base / (advance + 1) / run.frequencyMultiple;
     const char* grossMember =
-        useDirector ? "Gross_Pay_for_NI_purposes_1" : "Gross_Pay_for_NI_purposes";
+        run.useDirector ? "Gross_Pay_for_NI_purposes_1" : "Gross_Pay_for_NI_purposes";
     ni.set(grossMember, decimalText(gross));
-    double employeeNIBroughtForward = 0;
-    if (useDirector) {
-        const bool annual = data_.DirectorAnnual || (periodNumber == 12 && frequency == u"Monthly");
+    if (run.useDirector) {
+        const bool annual =
+            data_.DirectorAnnual || (run.periodNumber == 12 && frequencyText == u"Monthly");
         if (annual) {
             ni.set("annual_basis", u"Y"_qs);
-            ni.set(grossMember, decimalText(totals.niable - totals.beforeNI +
-                                            leadingNumber(data_.cumulatives[kEarnForNIRow])));
-            employeeNIBroughtForward = leadingNumber(data_.cumulatives[kNatInsEERow]);
+            ni.set(grossMember,
+                   decimalText(run.totals.niable - run.totals.beforeNI +
+                               leadingNumber(data_.cumulatives[kEarnForNIRow])));
+            run.employeeNIBroughtForward = leadingNumber(data_.cumulatives[kNatInsEERow]);
         }
         ni.set("cat_count", u"1"_qs);
         ni.set("weeks_as_director",
                status == u"P" ? QString::number(directorWeeks()) : u"0"_qs);
     }
     ni.Run();
-    if (ni.failed()) return failCalculation(niEngine, "its calculation");
+    if (ni.failed()) return failCalculation(run.niEngine, "its calculation");
     // Category X pays no NI: nothing is added for the period, and on the annual basis the
     // figures to date stay as they were brought forward.
-    const bool noContributions = !hasCells(category);
-    if (noContributions) employeeNIBroughtForward = 0;
-    const bool annualBasis =
-        useDirector && !noContributions && directorNi->get("annual_basis") == u"Y";
+    run.noContributions = !hasCells(category);
+    if (run.noContributions) run.employeeNIBroughtForward = 0;
+    run.annualBasis = run.useDirector && !run.noContributions &&
+                      run.directorNi->get("annual_basis") == u"Y";
 
-    // Every NI figure was worked on a share of the pay (one week of several, or the weeks paid in
-    // advance); it is scaled back up. Figures to date on the annual basis are never scaled.
-    auto scaled = [&](const char* member) -> std::optional<double> {
-        if (noContributions) return 0.0;
-        const QString figure = ni.get(member);
-        const auto toDate = engineNumber(figure);
-        if (!toDate || annualBasis) return toDate;
-        const auto value = engineNumber(cADV(figure));
-        if (!value) return std::nullopt;
-        return *value * frequencyMultiple;
-    };
     double periodEmployeeNI = 0;
     for (int cell = 0; cell < 5; ++cell) {
         const std::string member = category.toStdString() + kCellSuffixes[cell];
-        const auto value = scaled(member.c_str());
-        if (!value) return failCalculation(niEngine, member.c_str());
+        const auto value = scaledNI(run, member.c_str());
+        if (!value) return failCalculation(run.niEngine, member.c_str());
         data_.p11[static_cast<int>(kCellValues[cell])] = decimalText(*value);
         if (cell == 4) periodEmployeeNI = *value;
     }
 
-    setField(Field::EmployeeNI, money(periodEmployeeNI - employeeNIBroughtForward));
+    setField(Field::EmployeeNI, money(periodEmployeeNI - run.employeeNIBroughtForward));
     QString& earnRow = data_.cumulatives[kEarnForNIRow];
-    earnRow = decimalText(leadingNumber(earnRow) + totals.niable - totals.beforeNI);
+    earnRow = decimalText(leadingNumber(earnRow) + run.totals.niable - run.totals.beforeNI);
     QString& employeeRow = data_.cumulatives[kNatInsEERow];
-    employeeRow =
-        decimalText(annualBasis ? periodEmployeeNI : leadingNumber(employeeRow) + periodEmployeeNI);
+    employeeRow = decimalText(run.annualBasis ? periodEmployeeNI
+                                              : leadingNumber(employeeRow) + periodEmployeeNI);
+    return true;
+}
 
-    // --- Rebates and employer NI --------------------------------------------------------------
-    const auto employeeRebate = scaled("Stage_7_result");
-    if (!employeeRebate) return failCalculation(niEngine, "Stage_7_result");
-    const auto employerRebate = scaled("Stage_8_result");
-    if (!employerRebate) return failCalculation(niEngine, "Stage_8_result");
-    const auto employerNI = scaled("Stage_10_result");
-    if (!employerNI) return failCalculation(niEngine, "Stage_10_result");
+// Every NI figure was worked on a share of the pay (one week of several, or the weeks paid in
+// advance); it is scaled back up. Figures to date on the annual basis are never scaled.
+std::optional<double> Payslip::scaledNI(const Calculation& run, const char* member) const {
+    if (run.noContributions) return 0.0;
+    const QString figure = run.ni->get(member);
+    const auto toDate = engineNumber(figure);
+    if (!toDate || run.annualBasis) return toDate;
+    const auto value = engineNumber(cADV(figure));
+    if (!value) return std::nullopt;
+    return *value * run.frequencyMultiple;
+}
+
+// Rebates and employer NI.
+bool Payslip::rebatesAndEmployerNI(Calculation& run) {
+    const auto employeeRebate = scaledNI(run, "Stage_7_result");
+    if (!employeeRebate) return failCalculation(run.niEngine, "Stage_7_result");
+    const auto employerRebate = scaledNI(run, "Stage_8_result");
+    if (!employerRebate) return failCalculation(run.niEngine, "Stage_8_result");
+    const auto employerNI = scaledNI(run, "Stage_10_result");
+    if (!employerNI) return failCalculation(run.niEngine, "Stage_10_result");
     QString& employerRow = data_.cumulatives[kNatInsERRow];
-    if (annualBasis) {
+    if (run.annualBasis) {
         // The engine's figures are the year's to date: they replace the figures brought forward.
         data_.NI_Rebate_EE = *employeeRebate;
         data_.NI_Rebate = *employeeRebate + *employerRebate;
@@ -389,16 +465,21 @@ bool Payslip::calculateOnce() {
         data_.NI_Rebate += *employeeRebate + *employerRebate;
         employerRow = decimalText(*employerNI + leadingNumber(employerRow));
     }
+    return true;
+}
 
-    // --- Totals and net pay -------------------------------------------------------------------
+// Totals and net pay.
+void Payslip::totalsAndNetPay() {
     observer_->gridChanged(Grid::Cumulatives);
     UpdateTotalDeductions();
     UpdateTotalPayments();
     const double payments = moneyValue(text(Field::TotalPayments)).value_or(0);
     const double deductions = moneyValue(text(Field::TotalDeductions)).value_or(0);
     setField(Field::NetPay, poundMoney(exactDifference(payments, deductions)));
+}
 
-    // --- Carried forward, flags and the P11 totals --------------------------------------------
+// Carried forward, flags and the P11 totals; the date of the calculation.
+void Payslip::finishCalculation() {
     takeCarriedForward();
 
     data_.NextPeriodPending = false;
@@ -412,14 +493,12 @@ bool Payslip::calculateOnce() {
     data_.p11[static_cast<int>(P11::P116)] = data_.cumulatives[kTaxPaidRow];
     data_.Calc_Date = calendar_.dateText(services_.clock.now().date());
     controlsChanged();
-    return true;
 }
 
 // --- Pension contributions ---------------------------------------------------------------------
 
 // False, the user told why, when the pension schemes cannot be read.
 bool Payslip::CalcPensionContributions() {
-    auto amountOf = [](const QString& amount) { return moneyValue(amount).value_or(0.0); };
     double pensionablePay = 0;
     for (int r = 0; r < kPaymentRows; ++r) {
         const GridRow& payment = data_.payments[r];

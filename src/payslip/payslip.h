@@ -441,8 +441,23 @@ class Payslip {
     void showView(CumulativesView view);
     void CarryForward();
 
-    bool CalcPensionContributions();
+    // One calculation, step by step in its order.
+    struct Calculation;
     bool calculateOnce();
+    bool createEngines(Calculation& run);
+    void addStatutoryPayments();
+    void bringForward();
+    void totalPayments(Calculation& run);
+    bool CalcPensionContributions();
+    void totalDeductions(Calculation& run);
+    bool runIncomeTax(Calculation& run);
+    bool payeOfThePeriod(Calculation& run);
+    bool limitKCodeTax(Calculation& run);
+    bool runNI(Calculation& run);
+    std::optional<double> scaledNI(const Calculation& run, const char* member) const;
+    bool rebatesAndEmployerNI(Calculation& run);
+    void totalsAndNetPay();
+    void finishCalculation();
     void Net2Gross(double wanted);
 
     PayslipServices services_;
