@@ -93,9 +93,9 @@ bool Payslip::Calculate() {
     if (done) return true;
     data_ = before;
     for (int field = 0; field < kFieldCount; ++field)
-        observer_->fieldChanged(static_cast<Field>(field));
+        tell(&PayslipObserver::fieldChanged, static_cast<Field>(field));
     for (Grid grid : {Grid::Payments, Grid::Deductions, Grid::Cumulatives})
-        observer_->gridChanged(grid);
+        tell(&PayslipObserver::gridChanged, grid);
     Reset(ResetKind::ClearResults);
     ValidatePayslipInput();
     return false;
@@ -470,7 +470,7 @@ bool Payslip::rebatesAndEmployerNI(Calculation& run) {
 
 // Totals and net pay.
 void Payslip::totalsAndNetPay() {
-    observer_->gridChanged(Grid::Cumulatives);
+    tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
     UpdateTotalDeductions();
     UpdateTotalPayments();
     const double payments = moneyValue(text(Field::TotalPayments)).value_or(0);
@@ -551,8 +551,8 @@ bool Payslip::CalcPensionContributions() {
         pensionRow = decimalText(leadingNumber(pensionRow) + employee);
     }
     if (schemes) {
-        observer_->gridChanged(Grid::Deductions);
-        observer_->gridChanged(Grid::Cumulatives);
+        tell(&PayslipObserver::gridChanged, Grid::Deductions);
+        tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
     }
     return true;
 }

@@ -76,12 +76,12 @@ bool Payslip::RunNetToGross(const NetToGrossRequest& request) {
     netToGrossRunning_ = true;
     data_.progressShown = true;
     data_.netToGrossPasses = 0;
-    observer_->netToGrossProgress();
+    tell(&PayslipObserver::netToGrossProgress);
     Net2Gross(*wanted);
     data_.progressShown = false;
     netToGrossRunning_ = false;
-    observer_->netToGrossProgress();
-    observer_->gridChanged(Grid::Payments);
+    tell(&PayslipObserver::netToGrossProgress);
+    tell(&PayslipObserver::gridChanged, Grid::Payments);
     services_.events.processEvents();
     return true;
 }
@@ -121,11 +121,11 @@ void Payslip::Net2Gross(double wanted) {
             subsidy.flag1 = true;
             subsidy.flag2 = true;
             makePlainRow(r + 1);
-            observer_->gridChanged(Grid::Payments);
+            tell(&PayslipObserver::gridChanged, Grid::Payments);
         }
         const double deductions = moneyValue(text(Field::TotalDeductions)).value_or(0);
         data_.netToGrossPasses = n;
-        observer_->netToGrossProgress();
+        tell(&PayslipObserver::netToGrossProgress);
 
         const double paid = data_.NetToGrossTaxBack ? tax + (taxBack + x) : taxBack + x;
         const double net = exactDifference(paid, deductions);

@@ -90,6 +90,15 @@ Payslip::Payslip(PayslipServices services) : services_(services), calendar_(serv
     }
 }
 
+void Payslip::addObserver(PayslipObserver* observer) {
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void Payslip::removeObserver(PayslipObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
 void Payslip::start() {
     LoadDefaults();
     Reset(ResetKind::NewPayslip);
@@ -119,7 +128,7 @@ void Payslip::setField(Field field, const QString& value, bool handle) {
     QString& current = data_.fields[index(field)];
     if (current == value) return;
     current = value;
-    observer_->fieldChanged(field);
+    tell(&PayslipObserver::fieldChanged, field);
     if (handle) changed(field);
 }
 
@@ -175,12 +184,12 @@ void Payslip::changed(Field field) {
             Reset(ResetKind::ReloadBroughtForward);
             break;
         case Field::NetPay:
-            observer_->netToGrossProgress();
+            tell(&PayslipObserver::netToGrossProgress);
             ValidatePayslipInput();
             break;
         case Field::TotalPayments:
         case Field::TotalDeductions:
-            observer_->netToGrossProgress();
+            tell(&PayslipObserver::netToGrossProgress);
             break;
         default:
             break;
@@ -266,7 +275,7 @@ void Payslip::setHeader(const PayslipHeader& header) {
 void Payslip::selectTab(Tab tab) {
     if (data_.tab == tab) return;
     data_.tab = tab;
-    observer_->tabChanged(tab);
+    tell(&PayslipObserver::tabChanged, tab);
     if (tab == Tab::Payslip) {
         ValidatePayslipInput();
     } else if (p45Validate_) {
@@ -444,9 +453,9 @@ void Payslip::Reset(ResetKind kind) {
         data_.deductionInputs.fill(DeductionInputs{});
         data_.p11.fill(QString());
         LoadDefaults();
-        observer_->payslipCleared();
-        observer_->gridChanged(Grid::Payments);
-        observer_->gridChanged(Grid::Deductions);
+        tell(&PayslipObserver::payslipCleared);
+        tell(&PayslipObserver::gridChanged, Grid::Payments);
+        tell(&PayslipObserver::gridChanged, Grid::Deductions);
     }
     if (kind == ResetKind::NewPayslip || kind == ResetKind::ReloadBroughtForward) {
         for (const ShownPair& shown : kShownPairs) {
@@ -456,7 +465,7 @@ void Payslip::Reset(ResetKind kind) {
         data_.Pension_ER = 0;
         data_.NI_Rebate_EE = 0;
         data_.NI_Rebate = 0;
-        observer_->gridChanged(Grid::Cumulatives);
+        tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
     }
     if (kind == ResetKind::NewPayslip || kind == ResetKind::ReloadBroughtForward ||
         kind == ResetKind::ClearResults) {
@@ -520,7 +529,7 @@ void Payslip::cellEdited(Grid grid, int r, bool wasNameless) {
 
 // A row's name, flags or amount changed by the user: the results go and the total follows.
 void Payslip::rowChanged(Grid grid) {
-    observer_->gridChanged(grid);
+    tell(&PayslipObserver::gridChanged, grid);
     Reset(ResetKind::ReloadBroughtForward);
     if (grid == Grid::Payments) {
         UpdateTotalPayments();
@@ -620,7 +629,7 @@ void Payslip::chooseFrom(const std::vector<CodeDefinition>& list, Grid grid, int
                       data_.deductionInputs[r].pens == deductionBefore.pens;
     // The row's own code chosen again, with nothing changed, leaves the results standing.
     if (same) {
-        observer_->gridChanged(grid);
+        tell(&PayslipObserver::gridChanged, grid);
         return;
     }
     rowChanged(grid);
@@ -698,13 +707,13 @@ void Payslip::insertRow(Grid grid, int r, const QString& title, bool flag1, bool
 void Payslip::setRowName(Grid grid, int r, const QString& name) {
     if (!validRow(grid, r)) return;
     row(grid, r).name = name;
-    observer_->gridChanged(grid);
+    tell(&PayslipObserver::gridChanged, grid);
 }
 
 void Payslip::setRowAmount(int r, const QString& amount) {
     if (!validRow(Grid::Payments, r)) return;
     data_.payments[static_cast<std::size_t>(r)].amount = amount;
-    observer_->gridChanged(Grid::Payments);
+    tell(&PayslipObserver::gridChanged, Grid::Payments);
 }
 
 void Payslip::setPaymentInputs(int r, const PaymentInputs& inputs) {
@@ -718,7 +727,7 @@ void Payslip::setDeductionInputs(int r, const DeductionInputs& inputs) {
 }
 
 void Payslip::UpdateTotalPayments() {
-    observer_->gridChanged(Grid::Payments);
+    tell(&PayslipObserver::gridChanged, Grid::Payments);
     double sum = 0;
     for (const GridRow& payment : data_.payments) {
         if (payment.amount.isEmpty() || payment.name.startsWith(u'*')) continue;
@@ -728,7 +737,7 @@ void Payslip::UpdateTotalPayments() {
 }
 
 void Payslip::UpdateTotalDeductions() {
-    observer_->gridChanged(Grid::Deductions);
+    tell(&PayslipObserver::gridChanged, Grid::Deductions);
     double sum = 0;
     for (const GridRow& deduction : data_.deductions) {
         if (deduction.amount.isEmpty()) continue;
@@ -776,12 +785,12 @@ void Payslip::editCumulative(int r, const QString& figure) {
         return;
     // A figure typed as "1,000" is kept as 1000, the form every reader of the figures takes.
     data_.cumulatives[r] = enteredAmount(figure, locale());
-    observer_->gridChanged(Grid::Cumulatives);
+    tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
 }
 
 void Payslip::leaveCumulatives() {
     if (data_.cumulativesView == CumulativesView::BroughtForward) data_.CumulativesEdited = true;
-    observer_->gridChanged(Grid::Cumulatives);
+    tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
 }
 
 void Payslip::selectCumulativesView(CumulativesView view) {
@@ -805,7 +814,7 @@ void Payslip::showView(CumulativesView view) {
         data_.NI_Rebate = leadingNumber(rebate);
         if (const auto figure = moneyValue(rebateEE)) data_.NI_Rebate_EE = *figure;
     }
-    observer_->gridChanged(Grid::Cumulatives);
+    tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
 }
 
 }  // namespace levyline::payslip

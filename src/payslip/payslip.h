@@ -312,9 +312,9 @@ class Payslip {
     Payslip(const Payslip&) = delete;
     Payslip& operator=(const Payslip&) = delete;
 
-    void setObserver(PayslipObserver* observer) {
-        observer_ = observer ? observer : &nullObserver_;
-    }
+    // The widgets that show the payslip; each is told of every change until it is removed.
+    void addObserver(PayslipObserver* observer);
+    void removeObserver(PayslipObserver* observer);
 
     // Start-up: the grid labels, the saved defaults, a new payslip and its validation.
     void start();
@@ -419,7 +419,7 @@ class Payslip {
   private:
     void setField(Field field, const QString& text, bool handle = true);
     void changed(Field field);
-    void controlsChanged() { observer_->controlsChanged(); }
+    void controlsChanged() { tell(&PayslipObserver::controlsChanged); }
     void payslipDateStep(Field cause);
     void LoadDefaults();
     QString setting(const QString& key) const;
@@ -463,8 +463,14 @@ class Payslip {
     PayslipServices services_;
     TaxCalendar calendar_;
     PayslipData data_;
-    PayslipObserver nullObserver_;
-    PayslipObserver* observer_ = &nullObserver_;
+    template <typename... Parameters, typename... Arguments>
+    void tell(void (PayslipObserver::*change)(Parameters...), Arguments... arguments) {
+        // A copy: an observer may go while it is told.
+        const std::vector<PayslipObserver*> observers = observers_;
+        for (PayslipObserver* observer : observers) (observer->*change)(arguments...);
+    }
+
+    std::vector<PayslipObserver*> observers_;
     bool taxYearListFilled_ = false;
     bool netToGrossRunning_ = false;
     bool calculating_ = false;

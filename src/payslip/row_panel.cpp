@@ -37,7 +37,7 @@ MarkerColours RowPanel::markerColours(int row) const {
 }
 
 void RowPanel::notify() {
-    if (listener_) listener_();
+    if (observer_) observer_->changed();
 }
 
 // --- The fields and their rules ------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include <QString>
 
@@ -21,6 +20,14 @@ struct MarkerColours {
     Rgb background;
     Rgb text;
     friend bool operator==(const MarkerColours&, const MarkerColours&) = default;
+};
+
+// Told after every handler of the row panel that changed what it shows, whether it is open, or a
+// row's inputs, amount or kind.
+class RowPanelObserver {
+  public:
+    virtual ~RowPanelObserver() = default;
+    virtual void changed() {}
 };
 
 // The colours of a payment row's marker tell how its amount was made: black on white for an
@@ -56,9 +63,8 @@ class RowPanel {
     RowPanel(const RowPanel&) = delete;
     RowPanel& operator=(const RowPanel&) = delete;
 
-    // Told after every handler that changed what the panel shows, whether it is open, or a
-    // row's inputs, amount or kind. One listener: the panel's widget.
-    void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    // The panel's widget; none when null.
+    void setObserver(RowPanelObserver* observer) { observer_ = observer; }
 
     // A click on the marker of payment row `row`: the panel opens on that row (or moves to it
     // from another row, dropping what was typed there), loads the row's inputs and selects the
@@ -106,7 +112,7 @@ class RowPanel {
     Tab tab_ = Tab::HoursRates;
     bool open_ = false;
     int row_ = -1;
-    std::function<void()> listener_;
+    RowPanelObserver* observer_ = nullptr;
 };
 
 }  // namespace levyline::payslip

@@ -266,14 +266,14 @@ MainWindow::MainWindow(const WindowSetup& setup, QWidget* parent)
         if (within(old) && !within(now)) payslip_->leaveCumulatives();
     });
 
-    payslip_->setObserver(this);
+    payslip_->addObserver(this);
     p45_->setObserver(this);
 }
 
 MainWindow::~MainWindow() {
     // The widgets show the payslip and its panel: they go before the payslip does.
     disconnect(qApp, nullptr, this, nullptr);
-    payslip_->setObserver(nullptr);
+    payslip_->removeObserver(this);
     p45_->setObserver(nullptr);
     delete takeCentralWidget();
 }
@@ -606,7 +606,7 @@ QWidget* MainWindow::buildGrids() {
     cumulativesArea_->addWidget(cumulatives);
     rowOptions_ = new RowOptionsPanel(*rowPanel_, cumulativesArea_);
     cumulativesArea_->addWidget(rowOptions_);
-    rowOptions_->setOnChanged([this, cumulatives] {
+    connect(rowOptions_, &RowOptionsPanel::refreshed, this, [this, cumulatives] {
         cumulativesArea_->setCurrentWidget(rowPanel_->isOpen() ? static_cast<QWidget*>(rowOptions_)
                                                                : cumulatives);
         showMarkers();

@@ -1,5 +1,7 @@
 #include "ui/row_options_panel.h"
 
+#include <functional>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -137,12 +139,12 @@ RowOptionsPanel::RowOptionsPanel(RowPanel& panel, QWidget* parent)
     QObject::connect(cancel, &QPushButton::clicked, this, [this] { panel_.cancel(); });
     QObject::connect(reset, &QPushButton::clicked, this, [this] { panel_.resetRow(); });
 
-    panel_.setListener([this] { refresh(); });
+    panel_.setObserver(this);
     refresh();
 }
 
 RowOptionsPanel::~RowOptionsPanel() {
-    panel_.setListener(nullptr);
+    panel_.setObserver(nullptr);
 }
 
 QLineEdit* RowOptionsPanel::addField(QGridLayout* grid, int row, const QString& caption,
@@ -178,7 +180,7 @@ void RowOptionsPanel::refresh() {
     hoursRates_->setVisible(!salary);
     salary_->setVisible(salary);
     setVisible(panel_.isOpen());
-    if (onChanged_) onChanged_();
+    emit refreshed();
 }
 
 }  // namespace levyline::ui

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -27,20 +26,24 @@ inline QColor colourOf(const payslip::Rgb& rgb) {
 // hands it the user's edits; it is shown while the panel is open and hidden otherwise. The
 // markers beside the payments grid call `RowPanel::open(row)` and take their colours from
 // `RowPanel::markerColours(row)`.
-class RowOptionsPanel : public QWidget {
+class RowOptionsPanel final : public QWidget, private payslip::RowPanelObserver {
+    Q_OBJECT
+
   public:
     // The widget takes the panel's listener for as long as it lives.
     explicit RowOptionsPanel(payslip::RowPanel& panel, QWidget* parent = nullptr);
     ~RowOptionsPanel() override;
 
-    // Called after the widget has shown a change of the panel: opened, moved to another row,
-    // closed, or a row's amount and kind written (repaint the markers and the bar then).
-    void setOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
-
     // Shows the panel as it stands.
     void refresh();
 
+  signals:
+    // The widget has shown a change of the panel: opened, moved to another row, closed, or a
+    // row's amount and kind written (the markers beside the rows show the kinds).
+    void refreshed();
+
   private:
+    void changed() override { refresh(); }
     QLineEdit* addField(QGridLayout* grid, int row, const QString& caption, const char* name,
                         payslip::RowPanel::Text field);
 
@@ -51,7 +54,6 @@ class RowOptionsPanel : public QWidget {
     QLabel* value_ = nullptr;
     QLabel* salaryValue_ = nullptr;
     std::vector<std::pair<payslip::RowPanel::Text, QLineEdit*>> fields_;
-    std::function<void()> onChanged_;
 };
 
 }  // namespace levyline::ui

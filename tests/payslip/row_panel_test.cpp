@@ -469,9 +469,13 @@ TEST_F(RowPanelTest, NewPayslipEmptiesTheValueLabelAndLeavesThePanelOpen) {
     EXPECT_EQ(panel.text(Text::Rate), qs("10"));
 }
 
-TEST_F(RowPanelTest, ListenerHearsEveryChangeOfWhatThePanelShows) {
-    int heard = 0;
-    panel.setListener([&] { ++heard; });
+TEST_F(RowPanelTest, ObserverHearsEveryChangeOfWhatThePanelShows) {
+    struct Counter final : RowPanelObserver {
+        void changed() override { ++heard; }
+        int heard = 0;
+    } counter;
+    int& heard = counter.heard;
+    panel.setObserver(&counter);
     panel.open(0);
     EXPECT_EQ(heard, 1);
     edit(Text::Rate, "10");

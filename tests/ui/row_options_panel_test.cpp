@@ -17,7 +17,6 @@
 #include "../payslip/payslip_fixture.h"
 #include "support/qt_text.h"
 
-
 namespace levyline::ui {
 namespace {
 
@@ -29,7 +28,7 @@ class RowOptionsPanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         h.payslip.start();
-        widget.setOnChanged([this] { ++changes; });
+        QObject::connect(&widget, &RowOptionsPanel::refreshed, [this] { ++changes; });
     }
 
     template <typename T>
