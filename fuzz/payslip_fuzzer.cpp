@@ -88,6 +88,11 @@ class IdlePump final : public EventPump {
     void processEvents() override {}
 };
 
+class IgnoredClipboard final : public Clipboard {
+  public:
+    void setText(const QString&) override {}
+};
+
 CodeDefinition code(const char16_t* title, CodeType type, const char16_t* taxable,
                     const char16_t* niable, const char16_t* penable) {
     CodeDefinition made;
@@ -137,11 +142,12 @@ MemoryCodeLists fuzzCodes() {
 struct Run {
     AnsweringMessages messages;
     FixedClock clock;
+    IgnoredClipboard clipboard;
     MemorySettings settings;
     MemoryCodeLists codes = fuzzCodes();
     IdlePump events;
     StandardEngineFactory engines{messages};
-    Payslip payslip{PayslipServices{messages, clock, settings, codes, events, engines}};
+    Payslip payslip{PayslipServices{messages, clock, clipboard, settings, codes, events, engines}};
     int line = 0;  // the action being worked
 };
 

@@ -286,6 +286,7 @@ class PayslipObserver {
 struct PayslipServices {
     Messages& messages;
     Clock& clock;
+    Clipboard& clipboard;
     const Settings& settings;
     const CodeLists& codes;
     EventPump& events;
@@ -324,6 +325,8 @@ class Payslip {
     const ToDatePair& toDate(ToDate pair) const { return data_.toDate[static_cast<int>(pair)]; }
     const QString& p11(P11 value) const { return data_.p11[static_cast<int>(value)]; }
     TaxCalendar& calendar() { return calendar_; }
+    // Where the payslip's summaries are copied to.
+    Clipboard& clipboard() const { return services_.clipboard; }
     const QLocale& locale() const { return services_.locale; }
 
     static const QStringList& frequencies();

@@ -220,7 +220,8 @@ MainWindow::MainWindow(const WindowSetup& setup, QWidget* parent)
     payslip::EngineFactory& engines = setup.engines ? *setup.engines : *ownEngines_;
     const QLocale locale;
     payslip_ = std::make_unique<payslip::Payslip>(
-        payslip::PayslipServices{messages_, clock_, settings_, codes_, events_, engines, locale});
+        payslip::PayslipServices{messages_, clock_, clipboard_, settings_, codes_, events_, engines,
+                                  locale});
     p45_ = std::make_unique<payslip::P45Calculator>(
         payslip::P45Services{messages_, clipboard_, settings_, engines, locale});
     rowPanel_ = std::make_unique<payslip::RowPanel>(*payslip_);

@@ -64,12 +64,13 @@ struct PayslipHarness {
     explicit PayslipHarness(EngineFactory* factory = nullptr,
                             const QLocale& locale = kUnitedKingdom)
         : standard(messages),
-          payslip(PayslipServices{messages, clock, settings, codes, events,
+          payslip(PayslipServices{messages, clock, clipboard, settings, codes, events,
                                   factory ? *factory : static_cast<EngineFactory&>(standard),
                                   locale}) {}
 
     RecordingMessages messages;
     FixedClock clock;
+    RecordingClipboard clipboard;
     MemorySettings settings;
     MemoryCodeLists codes;
     CallbackPump events;
