@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QString>
+
+namespace levyline::ui {
+
+// "Version " and the program's major, minor and revision numbers ("Version 1.0.0").
+QString versionText();
+
+// The operating system's own name, kept once at start-up and shown by the About window.
+void setOperatingSystemName(const QString& name);
+QString operatingSystemName();
+
+// A Windows version as the system reports it: major and minor version, platform number and the
+// service-pack text.
+struct WindowsVersion {
+    int major = 0;
+    int minor = 0;
+    int platform = 0;
+    QString servicePack;
+};
+
+// The name of a Windows version ("Windows XP" for 5.1, "Unknown OS Version 6.1" for 6.1). Here
+// the name comes from the desktop itself; the table stays for the names it gives.
+QString OS_Name(const WindowsVersion& version);
+
+// The help page in the program's folder.
+QString helpPagePath();
+
+// Opens a document, a web address or a "mailto:" address with the desktop's own program for it.
+// A local file that does not exist is not handed on (the desktop's opener would report success
+// and show an error of its own). On failure the system beeps and the answer is false.
+bool ShellOpen(const QString& target);
+
+// A link: an underlined dark-blue caption that opens its target with ShellOpen when clicked.
+// It takes the click itself, so the window under it never sees it.
+class LinkLabel final : public QLabel {
+  public:
+    LinkLabel(const QString& caption, const QString& target, QWidget* parent = nullptr);
+    const QString& target() const { return target_; }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    QString target_;
+};
+
+// The About window: the program's title, version, the operating system's name, what the
+// program does, how to reach us, and a warning. Make one for each opening and show it modally.
+class AboutDialog final : public QDialog {
+  public:
+    explicit AboutDialog(QWidget* parent = nullptr);
+
+  private:
+    void StartSysInfo();
+};
+
+// The splash. It closes on a click on it (its links excepted), on a key that gives a character,
+// or 5 seconds after it opens. Shown modally over `over` where there is a display to show it on:
+// the caller goes on when it has closed. With no display (the offscreen platform) it is shown
+// without waiting. It closes when `over` closes and goes when `over` goes.
+void showSplash(QWidget* over);
+
+}  // namespace levyline::ui

@@ -1,0 +1,283 @@
+// The About window, the splash, the links and the desktop helpers beside them.
+
+#include "ui/about.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
+
+#include "ui/keyboard_state.h"
+
+// Failures show the texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace levyline::ui {
+namespace {
+
+QString qs(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+template <typename T>
+T* find(const QWidget& window, const char* name) {
+    T* widget = window.findChild<T*>(qs(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+// Takes the desktop's opening of one kind of address for the life of a test, and keeps what
+// it was asked to open. The desktop hands an address to a named method of an object; a text
+// browser's anchorClicked signal takes one, and its emission is recorded.
+class OpenedUrls {
+  public:
+    explicit OpenedUrls(const char* scheme) : scheme_(qs(scheme)) {
+        QObject::connect(&receiver_, &QTextBrowser::anchorClicked,
+                         [this](const QUrl& url) { urls << url; });
+        QDesktopServices::setUrlHandler(scheme_, &receiver_, "anchorClicked");
+    }
+    ~OpenedUrls() { QDesktopServices::unsetUrlHandler(scheme_); }
+    QList<QUrl> urls;
+
+  private:
+    QString scheme_;
+    QTextBrowser receiver_;
+};
+
+TEST(OperatingSystemName, TheVersionTableNamesEachWindows) {
+    const struct {
+        int major;
+        int minor;
+        int platform;
+        const char* servicePack;
+        const char* name;
+    } cases[] = {
+        {3, 51, 2, "", "Windows NT 3.51"},
+        {3, 10, 1, "", "Unknown OS Version 3.10"},
+        {4, 0, 1, " c", "Windows 95 OSR2"},
+        {4, 0, 1, " B", "Windows 95 OSR2"},
+        {4, 0, 1, "", "Windows 95"},
+        {4, 0, 2, "Service Pack 6", "Windows NT 4.0"},
+        {4, 0, 3, "", "Unknown OS Version 4.0 Platform 3"},
+        {4, 10, 1, " A ", "Windows 98 SE"},
+        {4, 10, 1, "", "Windows 98"},
+        {4, 90, 1, "", "Windows ME"},
+        {4, 20, 1, "", "Unknown OS Version 4.20"},
+        {5, 0, 2, "", "Windows 2000"},
+        {5, 1, 2, "Service Pack 3", "Windows XP"},
+        {5, 2, 2, "", "Windows .NET"},
+        {5, 3, 2, "", "Unknown OS Version 5.3"},
+        {6, 1, 2, "", "Unknown OS Version 6.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OS_Name(WindowsVersion{c.major, c.minor, c.platform, qs(c.servicePack)}),
+                  qs(c.name));
+    }
+}
+
+TEST(About, ShowsTitleVersionSystemAndDescription) {
+    setOperatingSystemName(qs("Debian GNU/Linux 12 (bookworm)"));
+    AboutDialog about;
+    about.show();
+    EXPECT_EQ(about.objectName(), qs("frmAbout"));
+    EXPECT_EQ(about.windowTitle(), qs("About Levyline 2008"));
+    EXPECT_TRUE(about.isModal());
+    EXPECT_EQ(find<QLabel>(about, "lblTitle")->text(), qs("Levyline 2008"));
+    EXPECT_TRUE(QRegularExpression(qs("^Version [1-9]?\\d\\.[1-9]?\\d\\.[1-9]?\\d+$"))
+                    .match(find<QLabel>(about, "lblVersion")->text())
+                    .hasMatch())
+        << find<QLabel>(about, "lblVersion")->text().toStdString();
+    QLabel* os = find<QLabel>(about, "lblOS");
+    EXPECT_EQ(os->text(), qs("Debian GNU/Linux 12 (bookworm)"));
+    EXPECT_TRUE(os->alignment() & Qt::AlignRight);
+    EXPECT_EQ(find<QLabel>(about, "lblDescription")->text(),
+              qs("Calculate your tax and national insurance quickly and easily with "
+                 "Quillon:Levyline."));
+    EXPECT_FALSE(find<QLabel>(about, "lblDisclaimer")->text().isEmpty());
+    for (const char* name : {"txtContact_0", "txtContact_1"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(find<QPlainTextEdit>(about, name)->isReadOnly());
+    }
+    // Nothing is cut: every label has the room its text asks for.
+    for (const QLabel* label : about.findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_GE(label->width(), label->minimumSizeHint().width());
+    }
+}
+
+TEST(About, OKIsDefaultAndEnterAndEscapeClose) {
+    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        AboutDialog about;
+        about.show();
+        EXPECT_TRUE(find<QPushButton>(about, "cmdOK")->isDefault());
+        QTest::keyClick(&about, static_cast<Qt::Key>(key));
+        EXPECT_FALSE(about.isVisible());
+    }
+    AboutDialog about;
+    about.show();
+    find<QPushButton>(about, "cmdOK")->click();
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST(About, SystemInfoIsAlwaysUnavailable) {
+    AboutDialog about;
+    about.show();
+    QString told;
+    QTimer::singleShot(0, &about, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+            box->accept();
+        }
+    });
+    QPushButton* sysInfo = find<QPushButton>(about, "cmdSysInfo");
+    EXPECT_EQ(sysInfo->text(), qs("&System Info..."));
+    sysInfo->click();
+    EXPECT_EQ(told, qs("System Information Is Unavailable At This Time"));
+    EXPECT_TRUE(about.isVisible());
+}
+
+// The mail link opens our example address and the web link the help page; the window stays.
+TEST(About, LinksOpenTheirAddressesAndLeaveTheWindowOpen) {
+    AboutDialog about;
+    about.show();
+    OpenedUrls mail("mailto");
+    QTest::mouseClick(find<QLabel>(about, "Label3"), Qt::LeftButton);
+    ASSERT_EQ(mail.urls.size(), 1);
+    EXPECT_EQ(mail.urls[0].scheme(), qs("mailto"));
+    EXPECT_TRUE(mail.urls[0].path().endsWith(qs("@example.com")));
+    EXPECT_EQ(static_cast<LinkLabel*>(find<QLabel>(about, "Label2"))->target(), helpPagePath());
+    EXPECT_TRUE(about.isVisible());
+}
+
+// The desktop's opener reports success for any file, so a missing help page went unnoticed.
+TEST(ShellOpen, MissingLocalFileWasReportedOpened) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString present = folder.filePath(qs("help.htm"));
+    QFile file(present);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString missing = folder.filePath(qs("missing.htm"));
+
+    OpenedUrls files("file");
+    EXPECT_FALSE(ShellOpen(missing));
+    EXPECT_FALSE(ShellOpen(QUrl::fromLocalFile(missing).toString()));
+    EXPECT_TRUE(files.urls.isEmpty());
+
+    EXPECT_TRUE(ShellOpen(present));
+    ASSERT_EQ(files.urls.size(), 1);
+    EXPECT_EQ(files.urls[0].toLocalFile(), present);
+}
+
+// --- The splash --------------------------------------------------------------------------------
+
+struct SplashCase {
+    const char* name;
+    std::function<void(QWidget& splash)> act;
+    bool closes;
+};
+
+TEST(Splash, ClosesOnAClickOrACharacterButNotOnItsLinks) {
+    auto click = [](const char* name) {
+        return [name](QWidget& splash) {
+            QWidget* target = name ? splash.findChild<QWidget*>(qs(name)) : &splash;
+            ASSERT_NE(target, nullptr) << name;
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(2, 2));
+        };
+    };
+    const SplashCase cases[] = {
+        {"click on the form", click(nullptr), true},
+        {"click on the picture", click("imglogo_0"), true},
+        {"click on the company", click("lblCompanyProduct"), true},
+        {"click on the product", click("lblProductName"), true},
+        {"click on the version", click("lblVersion"), true},
+        {"click on the mail link", click("Label2"), false},
+        {"a character", [](QWidget& s) { QTest::keyClick(&s, Qt::Key_A); }, true},
+        {"Enter", [](QWidget& s) { QTest::keyClick(&s, Qt::Key_Return); }, true},
+        {"Shift alone", [](QWidget& s) { QTest::keyClick(&s, Qt::Key_Shift); }, false},
+        {"the timer",
+         [](QWidget& s) {
+             auto* timer = s.findChild<QTimer*>(qs("TimerUnload"));
+             ASSERT_NE(timer, nullptr);
+             EXPECT_EQ(timer->interval(), 5000);
+             EXPECT_TRUE(timer->isActive());
+             EXPECT_TRUE(timer->isSingleShot());
+             QMetaObject::invokeMethod(timer, "timeout");
+         },
+         true},
+    };
+    OpenedUrls mail("mailto");
+    for (const SplashCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        showSplash(&window);
+        QPointer<QWidget> splash = window.findChild<QWidget*>(qs("frmSplash"));
+        ASSERT_TRUE(splash);
+        ASSERT_TRUE(splash->isVisible());
+        c.act(*splash);
+        EXPECT_EQ(splash && splash->isVisible(), !c.closes);
+    }
+    EXPECT_EQ(mail.urls.size(), 1);
+}
+
+TEST(Splash, ShowsTheTitleAndVersion) {
+    QWidget window;
+    showSplash(&window);
+    auto* splash = window.findChild<QWidget*>(qs("frmSplash"));
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->windowTitle(), qs("Quillon:Levyline 2008"));
+    EXPECT_EQ(find<QLabel>(*splash, "lblCompanyProduct")->text(), qs("Quillon:"));
+    EXPECT_EQ(find<QLabel>(*splash, "lblProductName")->text(), qs("Levyline 2008"));
+    EXPECT_EQ(find<QLabel>(*splash, "lblVersion")->text(), versionText());
+}
+
+// With no display the splash waited for its timer, holding up the start-up for 5 seconds; and
+// it stayed on when the window it stood over closed or went.
+TEST(Splash, BlockedStartUpWithoutADisplayAndOutlivedTheWindow) {
+    auto window = std::make_unique<QWidget>();
+    showSplash(window.get());
+    QPointer<QWidget> splash = window->findChild<QWidget*>(qs("frmSplash"));
+    ASSERT_TRUE(splash);
+    EXPECT_TRUE(splash->isVisible());  // still open: showSplash did not wait for it
+
+    window->show();
+    window->close();
+    EXPECT_TRUE(!splash || !splash->isVisible());
+
+    window = std::make_unique<QWidget>();
+    showSplash(window.get());
+    splash = window->findChild<QWidget*>(qs("frmSplash"));
+    ASSERT_TRUE(splash);
+    window.reset();
+    EXPECT_FALSE(splash);
+}
+
+// With no X server there are no lights to read.
+TEST(KeyboardLocks, NoXServerGivesNoLights) {
+    const KeyboardLocks locks = readKeyboardLocks();
+    EXPECT_FALSE(locks.caps.has_value());
+    EXPECT_FALSE(locks.num.has_value());
+}
+
+}  // namespace
+}  // namespace levyline::ui
