@@ -257,9 +257,10 @@ bool ShellOpen(const QString& target) {
     const QUrl given(target);
     // A drive letter reads as a one-letter scheme; anything without a scheme of its own is a path.
     const bool local = given.scheme().size() <= 1 || given.isLocalFile();
-    const QUrl url =
-        local ? QUrl::fromLocalFile(given.isLocalFile() ? given.toLocalFile() : target) : given;
-    if ((local && !QFileInfo::exists(url.toLocalFile())) || !QDesktopServices::openUrl(url)) {
+    // The desktop's opener answers success for any file, found or not: a file must be there.
+    const QFileInfo file(given.isLocalFile() ? given.toLocalFile() : target);
+    const QUrl url = local ? QUrl::fromLocalFile(file.absoluteFilePath()) : given;
+    if ((local && !file.exists()) || !QDesktopServices::openUrl(url)) {
         QApplication::beep();
         return false;
     }
