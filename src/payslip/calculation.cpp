@@ -368,8 +368,7 @@ bool Payslip::runNI(Calculation& run) {
     const bool monthly = text(Field::Frequency) == u"Monthly";
     const bool periodBasisDirector =
         isDirector && !data_.DirectorAnnual &&
-        ((status == u"A" && !monthly) ||
-         (status == u"P" && !(monthly && run.periodNumber == 12)));
+        ((status == u"A" && !monthly) || (status == u"P" && !(monthly && run.periodNumber == 12)));
     run.useDirector = isDirector && !periodBasisDirector;
     run.ni = run.useDirector ? run.directorNi.get() : run.employeeNi.get();
     run.niEngine = run.useDirector ? u"director NI engine"_qs : u"NI engine"_qs;
@@ -398,14 +397,12 @@ bool Payslip::runNI(Calculation& run) {
             data_.DirectorAnnual || (run.periodNumber == 12 && frequencyText == u"Monthly");
         if (annual) {
             ni.set("annual_basis", u"Y"_qs);
-            ni.set(grossMember,
-                   decimalText(run.totals.niable - run.totals.beforeNI +
-                               leadingNumber(data_.cumulatives[kEarnForNIRow])));
+            ni.set(grossMember, decimalText(run.totals.niable - run.totals.beforeNI +
+                                            leadingNumber(data_.cumulatives[kEarnForNIRow])));
             run.employeeNIBroughtForward = leadingNumber(data_.cumulatives[kNatInsEERow]);
         }
         ni.set("cat_count", u"1"_qs);
-        ni.set("weeks_as_director",
-               status == u"P" ? QString::number(directorWeeks()) : u"0"_qs);
+        ni.set("weeks_as_director", status == u"P" ? QString::number(directorWeeks()) : u"0"_qs);
     }
     ni.Run();
     if (ni.failed()) return failCalculation(run.niEngine, "its calculation");
@@ -413,8 +410,8 @@ bool Payslip::runNI(Calculation& run) {
     // figures to date stay as they were brought forward.
     run.noContributions = !hasCells(category);
     if (run.noContributions) run.employeeNIBroughtForward = 0;
-    run.annualBasis = run.useDirector && !run.noContributions &&
-                      run.directorNi->get("annual_basis") == u"Y";
+    run.annualBasis =
+        run.useDirector && !run.noContributions && run.directorNi->get("annual_basis") == u"Y";
 
     double periodEmployeeNI = 0;
     for (int cell = 0; cell < 5; ++cell) {

@@ -356,8 +356,8 @@ QString Payslip::payDateProblem() const {
 // 53, else 0.
 int Payslip::directorWeeks() const {
     const QString weeks = text(Field::Wks).trimmed();
-    if (weeks.isEmpty() || !std::all_of(weeks.begin(), weeks.end(),
-                                        [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (weeks.isEmpty() ||
+        !std::all_of(weeks.begin(), weeks.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return 0;
     const int n = weeks.size() > 2 ? 0 : weeks.toInt();
     return n >= 1 && n <= 53 ? n : 0;

@@ -22,10 +22,6 @@ using payslip::CodeType;
 
 namespace {
 
-// The database keeps one code of each type under this title for the grids' drop-downs, where
-// choosing it opens this dialog; the dialog never offers it, so it cannot be changed or removed.
-const QString kCustomTitle = u" Custom"_qs;
-
 QString yesNo(bool ticked) {
     return ticked ? u"Y"_qs : u"N"_qs;
 }
@@ -40,7 +36,8 @@ Widget* named(Widget* widget, const QString& name) {
 
 CodeDialog::CodeDialog(payslip::Payslip& payslip, store::CodeTable& codes,
                        payslip::Messages& messages, QWidget* parent)
-    : QDialog(parent), payslip_(payslip), codes_(codes), messages_(messages) {
+    : QDialog(parent), model_(payslip, codes, messages) {
+    model_.setObserver(this);
     setObjectName(u"frmMore"_qs);
     setWindowTitle(u"Dialog Caption"_qs);
 
@@ -152,30 +149,27 @@ void CodeDialog::setPensionScheme(bool ticked) {
     chkPensScheam_->setChecked(ticked);
 }
 
-CodeType CodeDialog::codeType() const {
-    return mode_ == 3 || mode_ == 5 ? CodeType::Deduction : CodeType::Payment;
-}
-
-void CodeDialog::Setup(int Theim) {
-    if (Theim < 1 || Theim > 5) return;
-    mode_ = Theim;
+void CodeDialog::Setup(CodeDialogMode Theim) {
+    model_.setMode(Theim);
+    if (model_.mode() != Theim) return;
     fillList();
 
-    const bool netToGross = mode_ == 1;
-    const bool deductions = codeType() == CodeType::Deduction;
-    switch (mode_) {
-        case 1:
+    const bool netToGross = Theim == CodeDialogMode::NetToGross;
+    const bool deductions = model_.codeType() == CodeType::Deduction;
+    switch (Theim) {
+        case CodeDialogMode::NetToGross:
             setWindowTitle(u"'Net to Gross' Calculator"_qs);
             OKButton_->setText(u"Calc"_qs);
             CancelButton_->setText(u"Cancel"_qs);
             break;
-        case 2:
-        case 3:
+        case CodeDialogMode::InsertPayment:
+        case CodeDialogMode::InsertDeduction:
             setWindowTitle(deductions ? u"Deductions"_qs : u"Payments"_qs);
             OKButton_->setText(u"Insert"_qs);
             CancelButton_->setText(u"Cancel"_qs);
             break;
-        default:
+        case CodeDialogMode::PaymentCodes:
+        case CodeDialogMode::DeductionCodes:
             setWindowTitle(deductions ? u"Deductions"_qs : u"Payments"_qs);
             OKButton_->setText(u"Clear"_qs);
             CancelButton_->setText(u"Close"_qs);
@@ -195,7 +189,7 @@ void CodeDialog::Setup(int Theim) {
         chkPensable_->setChecked(true);
         // Calc waits for a net pay that reads as an amount.
         netPayEdited(txtNetPay_->text());
-    } else if (mode_ == 3 && chkPensScheam_->isChecked()) {
+    } else if (Theim == CodeDialogMode::InsertDeduction && chkPensScheam_->isChecked()) {
         FillPensionScheme(txtTitle_->text());
     }
 }
@@ -203,15 +197,7 @@ void CodeDialog::Setup(int Theim) {
 void CodeDialog::fillList() {
     const QSignalBlocker blocker(lstMore_);
     lstMore_->clear();
-    const std::vector<CodeDefinition> list = codes_.codes(codeType());
-    // The " Custom" code is always there, so an empty list means the table could not be read.
-    if (list.empty() && !codes_.lastError().isEmpty()) {
-        messages_.show(u"The list of codes could not be read.\n\n"_qs + codes_.lastError(),
-                       payslip::MessageIcon::Exclamation);
-    }
-    for (const CodeDefinition& code : list) {
-        if (code.title != kCustomTitle) lstMore_->addItem(code.title);
-    }
+    lstMore_->addItems(model_.titles());
 }
 
 void CodeDialog::lstMore_Click() {
@@ -220,7 +206,7 @@ void CodeDialog::lstMore_Click() {
     const QString title = selected.first()->text();
     txtTitle_->setText(title);
     // A title that is not found reads as a code with no flag set.
-    const std::optional<CodeDefinition> code = codes_.find(codeType(), title);
+    const std::optional<CodeDefinition> code = model_.find(title);
     chkTaxable_->setChecked(code && code->taxable == u"Y");
     chkNIable_->setChecked(code && code->niable == u"Y");
     chkPensable_->setChecked(code && code->penable == u"Y");
@@ -231,7 +217,7 @@ void CodeDialog::lstMore_Click() {
 
 // Only a code that is a scheme brings its figures; otherwise the frame keeps what it shows.
 void CodeDialog::FillPensionScheme(const QString& title) {
-    const std::optional<CodeDefinition> code = codes_.find(codeType(), title);
+    const std::optional<CodeDefinition> code = model_.find(title);
     if (!code || code->pensScheam != u"Y") return;
     const QString figures[] = {code->pensEE, code->pensER, code->pensDisgard};
     const QString types[] = {code->pensEEType, code->pensERType, code->pensDisgardType};
@@ -250,7 +236,7 @@ void CodeDialog::schemeTicked(bool ticked) {
 CodeDefinition CodeDialog::definition(const QString& title) const {
     CodeDefinition code;
     code.title = title;
-    code.type = codeType();
+    code.type = model_.codeType();
     code.taxable = yesNo(chkTaxable_->isChecked());
     code.niable = yesNo(chkNIable_->isChecked());
     code.penable = yesNo(chkPensable_->isChecked());
@@ -265,43 +251,18 @@ CodeDefinition CodeDialog::definition(const QString& title) const {
     return code;
 }
 
-// A name with "*" is a non-payable payment: it may go into a row but is never kept as a code.
-bool CodeDialog::StoreCode(const QString& title) {
-    if (title.contains(u'*')) {
-        messages_.show(u"You cannot store Non-payable payments, only insert them."_qs);
-        return false;
-    }
-    return SaveCode(title);
-}
-
-// Adds the code, or rewrites the code of that title. A new code joins the end of the list; the
-// list is in title order again at the next opening.
-bool CodeDialog::SaveCode(const QString& title) {
-    const bool known = codes_.find(codeType(), title).has_value();
-    if (!codes_.store(definition(title))) {
-        messages_.show(u"The code was not stored; nothing was changed.\n\n"_qs + codes_.lastError(),
-                       payslip::MessageIcon::Critical);
-        return false;
-    }
-    if (!known) {
-        const QSignalBlocker blocker(lstMore_);
-        lstMore_->addItem(title);
-    }
-    if (codesChanged) codesChanged(codeType());
-    return true;
+void CodeDialog::StoreCode(const QString& title) {
+    if (model_.store(definition(title)) != CodeDialogModel::Stored::Added) return;
+    // A new code joins the end of the list; the list is in title order again at the next
+    // opening.
+    const QSignalBlocker blocker(lstMore_);
+    lstMore_->addItem(title);
 }
 
 void CodeDialog::cmdRemove_Click() {
     QListWidgetItem* entry = lstMore_->currentItem();
     if (!entry || !entry->isSelected()) return;
-    const QString title = entry->text();
-    if (!codes_.remove(codeType(), title)) {
-        messages_.show(
-            u"The code was not removed; nothing was changed.\n\n"_qs + codes_.lastError(),
-            payslip::MessageIcon::Critical);
-        return;
-    }
-    if (codesChanged) codesChanged(codeType());
+    if (!model_.remove(entry->text())) return;
     {
         // Taking the entry away must not fill the fields from its neighbour.
         const QSignalBlocker blocker(lstMore_);
@@ -313,12 +274,15 @@ void CodeDialog::cmdRemove_Click() {
 }
 
 void CodeDialog::netPayEdited(const QString& text) {
-    if (mode_ == 1) OKButton_->setEnabled(payslip::isNumeric(text, payslip_.locale()));
+    if (model_.mode() == CodeDialogMode::NetToGross)
+        OKButton_->setEnabled(model_.acceptsNetPay(text));
 }
 
 void CodeDialog::OKButton_Click() {
-    switch (mode_) {
-        case 1: {
+    const std::optional<CodeDialogMode> mode = model_.mode();
+    if (!mode) return;
+    switch (*mode) {
+        case CodeDialogMode::NetToGross: {
             payslip::NetToGrossRequest request;
             request.title = txtTitle_->text();
             request.taxable = chkTaxable_->isChecked();
@@ -328,37 +292,23 @@ void CodeDialog::OKButton_Click() {
             request.netPay = txtNetPay_->text();
             // The run shows its own progress on the payslip window; the dialog is out of the way.
             hide();
-            const bool ran = payslip_.RunNetToGross(request);
+            const bool ran = model_.runNetToGross(request);
             done(ran ? Accepted : Rejected);
             break;
         }
-        case 2:
-            payslip_.insertRow(payslip::Grid::Payments, Bookmark, txtTitle_->text(),
-                               chkTaxable_->isChecked(), chkNIable_->isChecked(),
-                               yesNo(chkPensable_->isChecked()));
-            accept();
+        case CodeDialogMode::InsertPayment:
+        case CodeDialogMode::InsertDeduction:
+            // When the database refuses a scheme's code, the dialog stays open.
+            if (model_.insert(Bookmark, definition(txtTitle_->text()))) accept();
             break;
-        case 3: {
-            // The scheme's figures are found by the row's name, so the code is kept under it;
-            // when the database refuses, the row is left as it was and the dialog stays open.
-            const bool scheme = chkPensScheam_->isChecked();
-            if (scheme && !SaveCode(txtTitle_->text().trimmed())) return;
-            payslip_.insertRow(payslip::Grid::Deductions, Bookmark, txtTitle_->text(),
-                               chkTaxable_->isChecked(), chkNIable_->isChecked(),
-                               yesNo(chkPensable_->isChecked()), yesNo(scheme));
-            accept();
-            break;
-        }
-        case 4:
-        case 5:
+        case CodeDialogMode::PaymentCodes:
+        case CodeDialogMode::DeductionCodes:
             // The scheme's figures stay, so that they can be stored with a new title.
             txtTitle_->clear();
             chkNIable_->setChecked(false);
             chkTaxable_->setChecked(false);
             chkPensable_->setChecked(false);
             chkPensScheam_->setChecked(false);
-            break;
-        default:
             break;
     }
 }

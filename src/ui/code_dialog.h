@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include <QDialog>
 #include <QString>
@@ -10,6 +9,7 @@
 #include "payslip/payslip.h"
 #include "payslip/services.h"
 #include "store/code_table.h"
+#include "ui/code_dialog_model.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -21,11 +21,13 @@ class QRadioButton;
 
 namespace levyline::ui {
 
-// The code definitions dialog: Net to Gross's front end (mode 1), putting a payment or a
-// deduction with its flags into one grid row (modes 2 and 3), and editing the payment or
-// deduction codes (modes 4 and 5). Make one for each opening: preset the title and ticks, call
-// Setup, set Bookmark in modes 2 and 3, then exec(). It is the only writer of the code table.
-class CodeDialog final : public QDialog {
+// The code definitions dialog: Net to Gross's front end, putting a payment or a deduction with
+// its flags into one grid row, and editing the payment or deduction codes. Make one for each
+// opening: preset the title and ticks, call Setup, set Bookmark when inserting, then exec(). It
+// shows a CodeDialogModel and hands it the user's edits.
+class CodeDialog final : public QDialog, private CodeDialogObserver {
+    Q_OBJECT
+
   public:
     CodeDialog(payslip::Payslip& payslip, store::CodeTable& codes, payslip::Messages& messages,
                QWidget* parent = nullptr);
@@ -37,36 +39,31 @@ class CodeDialog final : public QDialog {
     void setPensionable(bool ticked);
     void setPensionScheme(bool ticked);
 
-    // 1 Net to Gross, 2 insert a payment, 3 insert a deduction, 4 payment codes, 5 deduction
-    // codes. Fills the list and lays the dialog out for the mode; any other number changes
+    // Fills the list and lays the dialog out for the mode; a number that is no mode changes
     // nothing.
-    void Setup(int Theim);
+    void Setup(CodeDialogMode Theim);
 
-    // The grid row (0-based) that Insert writes in modes 2 and 3.
+    // The grid row (0-based) that Insert writes.
     int Bookmark = 0;
 
-    // Told after a code of that type was stored or removed, so that the grid's drop-down of
-    // that type offers the codes as they now are.
-    std::function<void(payslip::CodeType)> codesChanged;
+  signals:
+    // A code of that type was stored or removed: the grid's drop-down of that type offers the
+    // codes as they now are.
+    void codesChanged(levyline::payslip::CodeType type);
 
   private:
-    payslip::CodeType codeType() const;
-    bool editsCodes() const { return mode_ >= 2; }
+    void codeListChanged(payslip::CodeType type) override { emit codesChanged(type); }
     void fillList();
     void lstMore_Click();
     void FillPensionScheme(const QString& title);
     void schemeTicked(bool ticked);
-    bool StoreCode(const QString& title);
-    bool SaveCode(const QString& title);
+    void StoreCode(const QString& title);
     void cmdRemove_Click();
     void OKButton_Click();
     void netPayEdited(const QString& text);
     payslip::CodeDefinition definition(const QString& title) const;
 
-    payslip::Payslip& payslip_;
-    store::CodeTable& codes_;
-    payslip::Messages& messages_;
-    int mode_ = 0;
+    CodeDialogModel model_;
 
     QListWidget* lstMore_;
     QLineEdit* txtTitle_;

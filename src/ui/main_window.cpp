@@ -73,9 +73,8 @@ class CodeDelegate final : public QStyledItemDelegate {
         const std::optional<QStringList> titles = window_.payslip().codeTitles(grid_, failure);
         if (!titles) {
             MainWindow* window = &window_;
-            QTimer::singleShot(0, window, [window, failure] {
-                window->payslip().tellCodesUnreadable(failure);
-            });
+            QTimer::singleShot(
+                0, window, [window, failure] { window->payslip().tellCodesUnreadable(failure); });
             return nullptr;
         }
         auto* box = new QComboBox(parent);
@@ -219,9 +218,8 @@ MainWindow::MainWindow(const WindowSetup& setup, QWidget* parent)
       codes_(setup.codes) {
     payslip::EngineFactory& engines = setup.engines ? *setup.engines : *ownEngines_;
     const QLocale locale;
-    payslip_ = std::make_unique<payslip::Payslip>(
-        payslip::PayslipServices{messages_, clock_, clipboard_, settings_, codes_, events_, engines,
-                                  locale});
+    payslip_ = std::make_unique<payslip::Payslip>(payslip::PayslipServices{
+        messages_, clock_, clipboard_, settings_, codes_, events_, engines, locale});
     p45_ = std::make_unique<payslip::P45Calculator>(
         payslip::P45Services{messages_, clipboard_, settings_, engines, locale});
     rowPanel_ = std::make_unique<payslip::RowPanel>(*payslip_);
@@ -593,11 +591,10 @@ QWidget* MainWindow::buildGrids() {
         optBF_CF_[static_cast<std::size_t>(view)] = button;
         heading->addWidget(button);
     }
-    connect(views, &QButtonGroup::idClicked, this,
-            [this](int view) {
-                payslip_->selectCumulativesView(view == 0 ? payslip::CumulativesView::BroughtForward
-                                                          : payslip::CumulativesView::CarriedForward);
-            });
+    connect(views, &QButtonGroup::idClicked, this, [this](int view) {
+        payslip_->selectCumulativesView(view == 0 ? payslip::CumulativesView::BroughtForward
+                                                  : payslip::CumulativesView::CarriedForward);
+    });
     cumulativesBox->addLayout(heading);
     cumulativesModel_ = new CumulativesModel(*payslip_, this);
     cumulativesGrid_ =
@@ -940,7 +937,8 @@ void MainWindow::dispatch(const QString& tool) {
         return;
     }
     if (tool == u"xDeductions" || tool == u"xPayments") {
-        openCodes(tool == u"xPayments" ? 4 : 5);
+        openCodes(tool == u"xPayments" ? CodeDialogMode::PaymentCodes
+                                       : CodeDialogMode::DeductionCodes);
     } else if (tool == u"xNext") {
         payslip_->NextPeriod();
     } else if (tool == u"xContents") {
@@ -965,13 +963,13 @@ void MainWindow::ConnectDeductions() {
 // A code dialog whose stored and removed codes show in the grids' drop-downs.
 std::unique_ptr<CodeDialog> MainWindow::codeDialog() {
     auto dialog = std::make_unique<CodeDialog>(*payslip_, codes_, messages_, this);
-    dialog->codesChanged = [this](payslip::CodeType type) {
+    connect(dialog.get(), &CodeDialog::codesChanged, this, [this](payslip::CodeType type) {
         type == payslip::CodeType::Payment ? ConnectPayments() : ConnectDeductions();
-    };
+    });
     return dialog;
 }
 
-void MainWindow::openCodes(int mode) {
+void MainWindow::openCodes(CodeDialogMode mode) {
     const auto dialog = codeDialog();
     dialog->Setup(mode);
     dialog->exec();
@@ -986,7 +984,8 @@ void MainWindow::openRow(Grid grid, int row, bool custom) {
     dialog->setNIable(shown.niable);
     dialog->setPensionable(shown.pensionable);
     if (grid == Grid::Deductions) dialog->setPensionScheme(shown.pensionScheme);
-    dialog->Setup(grid == Grid::Payments ? 2 : 3);
+    dialog->Setup(grid == Grid::Payments ? CodeDialogMode::InsertPayment
+                                         : CodeDialogMode::InsertDeduction);
     dialog->exec();
     gridChanged(grid);
 }
@@ -994,7 +993,7 @@ void MainWindow::openRow(Grid grid, int row, bool custom) {
 void MainWindow::netToGross() {
     if (!payslip_->openNetToGross()) return;
     const auto dialog = codeDialog();
-    dialog->Setup(1);
+    dialog->Setup(CodeDialogMode::NetToGross);
     dialog->exec();
 }
 

@@ -7,6 +7,7 @@
 
 #include "payslip/p45_calculator.h"
 #include "payslip/payslip.h"
+#include "ui/code_dialog_model.h"
 #include "ui/platform.h"
 
 class QAction;
@@ -63,7 +64,7 @@ class MainWindow final : public QMainWindow,
     void start();
     // A menu tool by its name, then the header validation.
     void dispatch(const QString& tool);
-    // The code dialog for a grid row (mode 2 payments, 3 deductions), with the row's name.
+    // The code dialog for a grid row, with the row's name.
     void openRow(payslip::Grid grid, int row, bool custom);
     // The code lists changed: the grids' drop-downs offer the new lists.
     void ConnectPayments();
@@ -100,7 +101,7 @@ class MainWindow final : public QMainWindow,
     void showTab();
     void showMarkers();
     void calculate();
-    void openCodes(int mode);
+    void openCodes(CodeDialogMode mode);
     void openOptions(int row);
     void netToGross();
 

@@ -10,7 +10,6 @@
 #include "payslip_fixture.h"
 #include "support/qt_text.h"
 
-
 namespace levyline::payslip {
 namespace {
 
@@ -774,10 +773,10 @@ TEST(PayslipValidation, PayDateRules) {
          "06/05/2008"},
         {"monthly 6 paid in month 2", "Monthly", "6", "28/05/2008", true, false, false, false,
          "06/09/2008"},
-        {"four-weekly 8 paid in its first week", "Lunar", "8", "04/05/2008", true, true, true,
-         true, "04/05/2008"},
-        {"four-weekly 8 paid in its last week", "Lunar", "8", "31/05/2008", true, true, true,
-         false, "31/05/2008"},
+        {"four-weekly 8 paid in its first week", "Lunar", "8", "04/05/2008", true, true, true, true,
+         "04/05/2008"},
+        {"four-weekly 8 paid in its last week", "Lunar", "8", "31/05/2008", true, true, true, false,
+         "31/05/2008"},
         {"four-weekly 8 paid in week 4", "Lunar", "8", "03/05/2008", true, false, false, false,
          "25/05/2008"},
         {"four-weekly 8 paid in week 9", "Lunar", "8", "01/06/2008", true, false, false, false,
@@ -826,8 +825,8 @@ TEST(PayslipNextPeriod, MovesOnToTheNextPeriodOfTheFrequency) {
         const char* next;
         bool calc = true;  // false: the next period needs a pay date of its own
     } cases[] = {
-        {"Weekly", "1", "2"},      {"Weekly", "52", "53"},    {"Fortnightly", "52", "54"},
-        {"Lunar", "52", "56"},     {"Lunar", "4", "8", false}, {"Monthly", "11", "12"},
+        {"Weekly", "1", "2"},      {"Weekly", "52", "53"},       {"Fortnightly", "52", "54"},
+        {"Lunar", "52", "56"},     {"Lunar", "4", "8", false},   {"Monthly", "11", "12"},
         {"Fortnightly", "2", "4"}, {"Monthly", "1", "2", false},
     };
     for (const auto& row : cases) {
@@ -874,9 +873,9 @@ TEST(PayslipValidation, WeeksOfADirectorAppointedInTheYearMustBeAWholeNumberOfWe
     struct Case {
         const char* weeks;
         bool valid;
-    } cases[] = {{"", false},  {"0", false},   {"1", true},    {"26", true}, {" 26 ", true},
-                 {"53", true}, {"54", false},  {"26.5", false}, {"x", false}, {"-3", false},
-                 {"100", false}};
+    } cases[] = {{"", false},    {"0", false},  {"1", true},   {"26", true},
+                 {" 26 ", true}, {"53", true},  {"54", false}, {"26.5", false},
+                 {"x", false},   {"-3", false}, {"100", false}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.weeks);
         Office office;

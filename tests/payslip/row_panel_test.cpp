@@ -10,7 +10,6 @@
 #include "payslip_fixture.h"
 #include "support/qt_text.h"
 
-
 namespace levyline::payslip {
 namespace {
 

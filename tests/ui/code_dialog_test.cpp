@@ -27,7 +27,6 @@
 #include "store/database.h"
 #include "support/qt_text.h"
 
-
 namespace levyline::ui {
 namespace {
 
@@ -90,9 +89,10 @@ class CodeDialogTest : public ::testing::Test {
     }
 
     // A fresh dialog, shown as its caller shows it, with the caller's presets made first.
-    CodeDialog& open(int mode, const std::function<void(CodeDialog&)>& preset = {}) {
+    CodeDialog& open(CodeDialogMode mode, const std::function<void(CodeDialog&)>& preset = {}) {
         dialog = std::make_unique<CodeDialog>(h.payslip, *table, h.messages);
-        dialog->codesChanged = [this](CodeType type) { changed.push_back(type); };
+        QObject::connect(dialog.get(), &CodeDialog::codesChanged,
+                         [this](CodeType type) { changed.push_back(type); });
         if (preset) preset(*dialog);
         dialog->Setup(mode);
         dialog->show();
@@ -139,22 +139,25 @@ TEST_F(CodeDialogTest, EachModeHasItsCaptionButtonsControlsAndCodeList) {
     const QStringList payments = {u"Basic Pay"_qs, u"Expenses"_qs, u"Overtime"_qs};
     const QStringList deductions = {u"Staff Pension"_qs, u"Union Dues"_qs};
     struct Case {
-        int mode;
+        CodeDialogMode mode;
         QString caption, ok, cancel;
         bool okEnabled, netPay, taxBack, scheme, storeAndRemove;
         QStringList codes;
     };
     const Case cases[] = {
-        {1, u"'Net to Gross' Calculator"_qs, u"Calc"_qs, u"Cancel"_qs, false, true, true, false,
-         false, payments},
-        {2, u"Payments"_qs, u"Insert"_qs, u"Cancel"_qs, true, false, false, false, true, payments},
-        {3, u"Deductions"_qs, u"Insert"_qs, u"Cancel"_qs, true, false, false, true, true,
-         deductions},
-        {4, u"Payments"_qs, u"Clear"_qs, u"Close"_qs, true, false, false, false, true, payments},
-        {5, u"Deductions"_qs, u"Clear"_qs, u"Close"_qs, true, false, false, true, true, deductions},
+        {CodeDialogMode::NetToGross, u"'Net to Gross' Calculator"_qs, u"Calc"_qs, u"Cancel"_qs,
+         false, true, true, false, false, payments},
+        {CodeDialogMode::InsertPayment, u"Payments"_qs, u"Insert"_qs, u"Cancel"_qs, true, false,
+         false, false, true, payments},
+        {CodeDialogMode::InsertDeduction, u"Deductions"_qs, u"Insert"_qs, u"Cancel"_qs, true, false,
+         false, true, true, deductions},
+        {CodeDialogMode::PaymentCodes, u"Payments"_qs, u"Clear"_qs, u"Close"_qs, true, false, false,
+         false, true, payments},
+        {CodeDialogMode::DeductionCodes, u"Deductions"_qs, u"Clear"_qs, u"Close"_qs, true, false,
+         false, true, true, deductions},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(c.caption.toStdString() + " " + c.ok.toStdString());
         open(c.mode);
         EXPECT_EQ(dialog->windowTitle(), c.caption);
         EXPECT_EQ(button("OKButton")->text(), c.ok);
@@ -177,8 +180,10 @@ TEST_F(CodeDialogTest, EachModeHasItsCaptionButtonsControlsAndCodeList) {
 }
 
 TEST_F(CodeDialogTest, EnterInTheTitleKeepsWhatWasTypedInEveryMode) {
-    for (const int mode : {1, 2, 3, 4, 5}) {
-        SCOPED_TRACE(mode);
+    for (const CodeDialogMode mode : {CodeDialogMode::NetToGross, CodeDialogMode::InsertPayment,
+                                      CodeDialogMode::InsertDeduction, CodeDialogMode::PaymentCodes,
+                                      CodeDialogMode::DeductionCodes}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         open(mode);
         QLineEdit* title = edit("txtTitle");
         title->clear();
@@ -194,7 +199,7 @@ TEST_F(CodeDialogTest, EnterInTheTitleKeepsWhatWasTypedInEveryMode) {
 }
 
 TEST_F(CodeDialogTest, NetToGrossProposesBasicPayWithEveryFlag) {
-    open(1);
+    open(CodeDialogMode::NetToGross);
     EXPECT_EQ(edit("txtTitle")->text(), u"Basic Pay"_qs);
     EXPECT_TRUE(tick("chkTaxable")->isChecked());
     EXPECT_TRUE(tick("chkNIable")->isChecked());
@@ -205,7 +210,8 @@ TEST_F(CodeDialogTest, NetToGrossProposesBasicPayWithEveryFlag) {
 TEST_F(CodeDialogTest, ModeOutsideOneToFiveChangesNothing) {
     for (const int mode : {0, 6, -1}) {
         SCOPED_TRACE(mode);
-        open(mode, [](CodeDialog& d) { d.setTitleText(u"Kept"_qs); });
+        // A stray number where a mode belongs.
+        open(static_cast<CodeDialogMode>(mode), [](CodeDialog& d) { d.setTitleText(u"Kept"_qs); });
         EXPECT_EQ(dialog->windowTitle(), u"Dialog Caption"_qs);
         EXPECT_EQ(button("OKButton")->text(), u"OK"_qs);
         EXPECT_EQ(list()->count(), 0);
@@ -214,7 +220,7 @@ TEST_F(CodeDialogTest, ModeOutsideOneToFiveChangesNothing) {
 }
 
 TEST_F(CodeDialogTest, ListClickFillsTitleFlagsAndSchemeFigures) {
-    open(5);
+    open(CodeDialogMode::DeductionCodes);
     const int shortHeight = dialog->height();
     clickEntry(u"Staff Pension"_qs);
     EXPECT_EQ(edit("txtTitle")->text(), u"Staff Pension"_qs);
@@ -247,7 +253,7 @@ TEST_F(CodeDialogTest, ListClickFillsTitleFlagsAndSchemeFigures) {
 }
 
 TEST_F(CodeDialogTest, DeductionRowWithSchemeOpensWithTheSchemeFiguresOfItsName) {
-    open(3, [](CodeDialog& d) {
+    open(CodeDialogMode::InsertDeduction, [](CodeDialog& d) {
         d.setTitleText(u"staff pension"_qs);
         d.setPensionScheme(true);
     });
@@ -259,7 +265,7 @@ TEST_F(CodeDialogTest, DeductionRowWithSchemeOpensWithTheSchemeFiguresOfItsName)
 }
 
 TEST_F(CodeDialogTest, StoreOfANewTitleAddsItTrimmedAtTheEndOfTheList) {
-    open(4);
+    open(CodeDialogMode::PaymentCodes);
     edit("txtTitle")->setText(u"  Bonus  "_qs);
     tick("chkTaxable")->setChecked(true);
     tick("chkPensable")->setChecked(true);
@@ -279,13 +285,13 @@ TEST_F(CodeDialogTest, StoreOfANewTitleAddsItTrimmedAtTheEndOfTheList) {
     EXPECT_TRUE(h.messages.shown.isEmpty());
 
     // The next opening lists it in title order.
-    open(2);
+    open(CodeDialogMode::InsertPayment);
     EXPECT_EQ(listed(),
               (QStringList{u"Basic Pay"_qs, u"Bonus"_qs, u"Expenses"_qs, u"Overtime"_qs}));
 }
 
 TEST_F(CodeDialogTest, StoreOfAKnownTitleRewritesItAndLeavesTheListAlone) {
-    open(5);
+    open(CodeDialogMode::DeductionCodes);
     clickEntry(u"Staff Pension"_qs);
     edit("txtTitle")->setText(u"STAFF PENSION"_qs);
     tick("chkPensable")->setChecked(true);
@@ -316,7 +322,7 @@ TEST_F(CodeDialogTest, StoreRefusesATitleWithAStarAnywhereButInsertPutsItInTheRo
         SCOPED_TRACE(title.toStdString());
         h.messages.shown.clear();
         changed.clear();
-        open(2);
+        open(CodeDialogMode::InsertPayment);
         edit("txtTitle")->setText(title);
         button("CmdStore")->click();
         EXPECT_EQ(h.messages.shown,
@@ -333,7 +339,7 @@ TEST_F(CodeDialogTest, StoreRefusesATitleWithAStarAnywhereButInsertPutsItInTheRo
 }
 
 TEST_F(CodeDialogTest, RemoveDeletesTheSelectedCodeAndDisablesRemove) {
-    open(4);
+    open(CodeDialogMode::PaymentCodes);
     clickEntry(u"Expenses"_qs);
     button("cmdRemove")->click();
 
@@ -347,7 +353,7 @@ TEST_F(CodeDialogTest, RemoveDeletesTheSelectedCodeAndDisablesRemove) {
 }
 
 TEST_F(CodeDialogTest, ClearEmptiesTitleAndTicksButKeepsTheSchemeFiguresForTheNextStore) {
-    open(5);
+    open(CodeDialogMode::DeductionCodes);
     clickEntry(u"Staff Pension"_qs);
     const int tallHeight = dialog->height();
     button("OKButton")->click();
@@ -377,7 +383,7 @@ TEST_F(CodeDialogTest, ClearEmptiesTitleAndTicksButKeepsTheSchemeFiguresForTheNe
 TEST_F(CodeDialogTest, InsertWritesTheRowAndOnlyASchemeDeductionStoresItsCode) {
     struct Case {
         const char* name;
-        int mode;
+        CodeDialogMode mode;
         QString title;
         bool taxable, niable, pensionable, scheme;
         QString penable, pens;
@@ -385,7 +391,7 @@ TEST_F(CodeDialogTest, InsertWritesTheRowAndOnlyASchemeDeductionStoresItsCode) {
     };
     const Case cases[] = {
         {"payment, title as typed",
-         2,
+         CodeDialogMode::InsertPayment,
          u" Overtime x2 "_qs,
          true,
          false,
@@ -394,15 +400,26 @@ TEST_F(CodeDialogTest, InsertWritesTheRowAndOnlyASchemeDeductionStoresItsCode) {
          u"Y"_qs,
          {},
          false},
-        {"payment, nothing ticked", 2, u"Tips"_qs, false, false, false, false, u"N"_qs, {}, false},
-        {"deduction, no scheme", 3, u"Loan"_qs, true, true, false, false, u"N"_qs, u"N"_qs, false},
-        {"deduction, scheme", 3, u" Works Pension "_qs, false, false, true, true, u"Y"_qs, u"Y"_qs,
-         true},
+        {"payment, nothing ticked",
+         CodeDialogMode::InsertPayment,
+         u"Tips"_qs,
+         false,
+         false,
+         false,
+         false,
+         u"N"_qs,
+         {},
+         false},
+        {"deduction, no scheme", CodeDialogMode::InsertDeduction, u"Loan"_qs, true, true, false,
+         false, u"N"_qs, u"N"_qs, false},
+        {"deduction, scheme", CodeDialogMode::InsertDeduction, u" Works Pension "_qs, false, false,
+         true, true, u"Y"_qs, u"Y"_qs, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         changed.clear();
-        const Grid grid = c.mode == 2 ? Grid::Payments : Grid::Deductions;
+        const Grid grid =
+            c.mode == CodeDialogMode::InsertPayment ? Grid::Payments : Grid::Deductions;
         h.payslip.editAmount(grid, 3, u"42.50"_qs);
         open(c.mode, [&](CodeDialog& d) {
             d.setTitleText(c.title);
@@ -418,18 +435,20 @@ TEST_F(CodeDialogTest, InsertWritesTheRowAndOnlyASchemeDeductionStoresItsCode) {
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_FALSE(dialog->isVisible());
         const payslip::PayslipData& data = h.payslip.data();
-        const payslip::GridRow& row = c.mode == 2 ? data.payments[3] : data.deductions[3];
+        const payslip::GridRow& row =
+            c.mode == CodeDialogMode::InsertPayment ? data.payments[3] : data.deductions[3];
         EXPECT_EQ(row.name, c.title);
         EXPECT_EQ(row.flag1, c.taxable);
         EXPECT_EQ(row.flag2, c.niable);
         EXPECT_EQ(row.amount, u"42.5"_qs);  // the amount as it was entered, untouched
-        if (c.mode == 2) {
+        if (c.mode == CodeDialogMode::InsertPayment) {
             EXPECT_EQ(data.paymentInputs[3].penable, c.penable);
         } else {
             EXPECT_EQ(data.deductionInputs[3].penable, c.penable);
             EXPECT_EQ(data.deductionInputs[3].pens, c.pens);
         }
-        const CodeType type = c.mode == 2 ? CodeType::Payment : CodeType::Deduction;
+        const CodeType type =
+            c.mode == CodeDialogMode::InsertPayment ? CodeType::Payment : CodeType::Deduction;
         const std::optional<CodeDefinition> stored = table->find(type, c.title.trimmed());
         EXPECT_EQ(stored.has_value(), c.stored);
         if (c.stored) {
@@ -445,7 +464,7 @@ TEST_F(CodeDialogTest, InsertWritesTheRowAndOnlyASchemeDeductionStoresItsCode) {
 
 TEST_F(CodeDialogTest, CancelWritesNothing) {
     h.payslip.insertRow(Grid::Deductions, 1, u"Loan"_qs, true, false, u"Y"_qs, u"N"_qs);
-    open(3, [](CodeDialog& d) {
+    open(CodeDialogMode::InsertDeduction, [](CodeDialog& d) {
         d.setTitleText(u"New Scheme"_qs);
         d.setPensionScheme(true);
     });
@@ -461,7 +480,7 @@ TEST_F(CodeDialogTest, DatabaseRefusingWritesKeepsThePayslipTheListAndTheDialog)
     QSqlQuery readOnly(store::Database::connection());
     ASSERT_TRUE(readOnly.exec(u"PRAGMA query_only = ON"_qs));
 
-    open(3, [](CodeDialog& d) {
+    open(CodeDialogMode::InsertDeduction, [](CodeDialog& d) {
         d.setTitleText(u"Works Pension"_qs);
         d.setPensionScheme(true);
     });
@@ -474,7 +493,7 @@ TEST_F(CodeDialogTest, DatabaseRefusingWritesKeepsThePayslipTheListAndTheDialog)
     EXPECT_EQ(h.payslip.data().deductionInputs[2].pens, u"N"_qs);
     EXPECT_EQ(list()->count(), 2);
 
-    open(4);
+    open(CodeDialogMode::PaymentCodes);
     h.messages.shown.clear();
     edit("txtTitle")->setText(u"Bonus"_qs);
     button("CmdStore")->click();
@@ -501,7 +520,7 @@ TEST_F(CodeDialogTest, CalcIsEnabledOnlyWhileTheNetPayIsAnAmount) {
         {u"£1500"_qs, true}, {u" 1500.00 "_qs, true}, {u"abc"_qs, false},
         {u"15OO"_qs, false}, {u"1.500.00"_qs, false}, {u"-"_qs, false},
     };
-    open(1);
+    open(CodeDialogMode::NetToGross);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         edit("txtNetPay")->setText(c.text);
@@ -512,7 +531,7 @@ TEST_F(CodeDialogTest, CalcIsEnabledOnlyWhileTheNetPayIsAnAmount) {
 TEST_F(CodeDialogTest, CalcRunsNetToGrossWithTheDialogsPayment) {
     // A monthly employee of 2008-09 in month 1 on 543L, category A.
     h.payslip.setText(Field::Period, u"1"_qs);
-    open(1);
+    open(CodeDialogMode::NetToGross);
     edit("txtTitle")->setText(u"Salary"_qs);
     tick("chkPensable")->setChecked(false);
     edit("txtNetPay")->setText(u"1500.00"_qs);
@@ -536,7 +555,7 @@ TEST_F(CodeDialogTest, CalcRunsNetToGrossWithTheDialogsPayment) {
 TEST_F(CodeDialogTest, CalcEndsTheModalOpeningAsAccepted) {
     h.payslip.setText(Field::Period, u"1"_qs);
     dialog = std::make_unique<CodeDialog>(h.payslip, *table, h.messages);
-    dialog->Setup(1);
+    dialog->Setup(CodeDialogMode::NetToGross);
     edit("txtNetPay")->setText(u"300.00"_qs);
     QTimer::singleShot(0, button("OKButton"), &QPushButton::click);
     EXPECT_EQ(dialog->exec(), QDialog::Accepted);
