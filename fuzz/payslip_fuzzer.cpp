@@ -683,8 +683,9 @@ class Driver {
         }
         if (!words.rest().empty()) request.title = qtext(words.rest());
         if (!p_.openNetToGross()) return;
-        p_.RunNetToGross(request);
-        if (p_.data().PayslipCalculated) checkFigures(p_.data());
+        // A run that was refused leaves the payslip as it was, its cumulatives perhaps shown
+        // brought forward; a run that was made ends with a calculation, or with none.
+        if (p_.RunNetToGross(request) && p_.data().PayslipCalculated) checkFigures(p_.data());
     }
 
     // LEVYLINE_FUZZ_TRACE=1 shows each calculation's main figures, to read what an input does.
