@@ -369,6 +369,8 @@ void sameData(const PayslipData& a, const PayslipData& b) {
     same("codeValid", a.codeValid, b.codeValid);
     same("periodValid", a.periodValid, b.periodValid);
     same("payDateValid", a.payDateValid, b.payDateValid);
+    same("payDateProblem", a.payDateProblem, b.payDateProblem);
+    same("wksValid", a.wksValid, b.wksValid);
     same("payDateVisible", a.payDateVisible, b.payDateVisible);
     same("advVisible", a.advVisible, b.advVisible);
     same("calcEnabled", a.calcEnabled, b.calcEnabled);
