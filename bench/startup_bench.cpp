@@ -1,14 +1,15 @@
-// Start-up to a shown payslip window: the database opened, the window built, the defaults and a
-// new payslip, the window shown and its first events run (offscreen platform).
+// Start-up to a shown payslip window: the database opened, the program put together, the defaults
+// and a new payslip, the window shown and its first events run (offscreen platform). The splash
+// is left out: it shows before the window, at once.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "app/program.h"
 #include "store/code_table.h"
 #include "store/database.h"
-#include "ui/main_window.h"
 #include "ui/platform.h"
 
 namespace {
@@ -32,11 +33,10 @@ void BM_StartupToShownWindow(benchmark::State& state) {
             // The window and the code table hold queries on the connection: both go before it
             // is closed, as at the end of the program.
             levyline::store::CodeTable codes(levyline::store::Database::connection());
-            levyline::ui::MainWindow window(levyline::ui::WindowSetup{*settings, codes, nullptr});
-            window.start();
-            window.show();
+            levyline::app::Program program(*settings, codes);
+            levyline::app::showProgramWindow(program, {.splash = false});
             QApplication::processEvents();
-            benchmark::DoNotOptimize(window.isVisible());
+            benchmark::DoNotOptimize(program.window().isVisible());
         }
         levyline::store::Database::close();
     }

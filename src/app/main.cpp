@@ -1,5 +1,5 @@
-#include "ui/startup.h"
+#include "app/program.h"
 
 int main(int argc, char** argv) {
-    return levyline::ui::runProgram(argc, argv);
+    return levyline::app::runProgram(argc, argv);
 }

@@ -31,6 +31,10 @@ QString applicationTitle() {
     return QStringLiteral("Levyline 2008");
 }
 
+QString windowCaption(const QString& version) {
+    return QStringLiteral("Quillon:Levyline 2008 ") + version;
+}
+
 void WindowMessages::show(const QString& text, payslip::MessageIcon icon) {
     QMessageBox box(boxIcon(icon), applicationTitle(), text, QMessageBox::Ok, parent_);
     box.exec();

@@ -15,12 +15,17 @@ namespace levyline::ui {
 // caption adds the maker and the version.
 QString applicationTitle();
 
+// The window caption: "Quillon:Levyline 2008 " and the version ("1.0.0").
+QString windowCaption(const QString& version);
+
 // The payslip's outside world on the desktop: message boxes, the clock, the clipboard, the
 // user's settings file and the window's event loop.
 
 class WindowMessages final : public payslip::Messages {
   public:
     explicit WindowMessages(QWidget* parent = nullptr) : parent_(parent) {}
+    // The window the message boxes stand over.
+    void setParent(QWidget* parent) { parent_ = parent; }
     void show(const QString& text, payslip::MessageIcon icon) override;
     bool confirm(const QString& text) override;
 

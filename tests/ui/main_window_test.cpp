@@ -19,14 +19,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/program.h"
 #include "store/code_table.h"
 #include "store/database.h"
+#include "support/qt_text.h"
 #include "ui/grid_models.h"
 #include "ui/main_window.h"
 #include "ui/platform.h"
-#include "ui/startup.h"
-#include "support/qt_text.h"
-
 
 namespace levyline::ui {
 namespace {
@@ -79,12 +78,13 @@ class MainWindowTest : public ::testing::Test {
         ASSERT_TRUE(store::Database::open(folder.filePath("Levyline.mdb"), true).ok);
         settings = IniSettings::atPath(folder.filePath("settings.ini"));
         codes = std::make_unique<store::CodeTable>(store::Database::connection());
-        window = std::make_unique<MainWindow>(WindowSetup{*settings, *codes, nullptr});
+        program = std::make_unique<app::Program>(*settings, *codes);
+        window = &program->window();
         window->start();
         window->show();
     }
     void TearDown() override {
-        window.reset();
+        program.reset();
         codes.reset();
         store::Database::close();
     }
@@ -108,7 +108,7 @@ class MainWindowTest : public ::testing::Test {
     QString text(const char* name) { return find<QLineEdit>(name)->text(); }
     void activate() {
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
     // A left click on a grid cell, the window active so that the keys typed next follow it.
     void clickCell(QTableView* view, int row, int column) {
@@ -135,7 +135,8 @@ class MainWindowTest : public ::testing::Test {
     QTemporaryDir folder;
     std::unique_ptr<IniSettings> settings;
     std::unique_ptr<store::CodeTable> codes;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<app::Program> program;
+    MainWindow* window = nullptr;
 };
 
 TEST_F(MainWindowTest, OpensOnANewPayslipWithTheDefaults) {
@@ -172,7 +173,7 @@ TEST_F(MainWindowTest, AmountTypedIntoTheGridOfANamelessRowIsTaxableAndNIable) {
     auto typeInto = [&](int column, const char* text) {
         const QModelIndex cell = view->model()->index(0, column);
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         view->setCurrentIndex({});  // a click that makes a cell current opens its editor at once
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
         QWidget* editor = QApplication::focusWidget();
@@ -249,7 +250,7 @@ TEST_F(MainWindowTest, DeductionHeadingsAndFixedLinesStandOverTheGridsColumns) {
     auto* view = find<QTableView>("TDBGridDeductions");
     // The left and right edges of a widget, or of a run of the grid's columns, in the window.
     auto span = [this](const QWidget* widget, int left, int width) {
-        const int x = widget->mapTo(window.get(), QPoint(left, 0)).x();
+        const int x = widget->mapTo(window, QPoint(left, 0)).x();
         return std::pair{x, x + width};
     };
     auto columns = [&](int first, int last) {
@@ -289,7 +290,7 @@ TEST_F(MainWindowTest, HeaderAndP45FieldsKeepTheirPlaceWhenOthersShowOrHide) {
         std::vector<QRect> found;
         for (const char* name : names) {
             const auto* widget = find<QWidget>(name);
-            found.push_back(QRect(widget->mapTo(window.get(), QPoint()), widget->size()));
+            found.push_back(QRect(widget->mapTo(window, QPoint()), widget->size()));
         }
         return found;
     };
@@ -475,7 +476,7 @@ TEST_F(MainWindowTest, ClosingDuringNetToGrossStopsTheRunThenCloses) {
     type("txtPeriod", "1");
     bool toolsOffDuringRun = false;
     int passesWhenClosed = -1;
-    QTimer::singleShot(0, window.get(), [&] {
+    QTimer::singleShot(0, window, [&] {
         toolsOffDuringRun =
             !find<QAction>("xNet2Gross")->isEnabled() && !find<QAction>("xNext")->isEnabled() &&
             !find<QPushButton>("cmdCalc")->isEnabled() && find<QWidget>("picProgress")->isVisible();
@@ -493,18 +494,7 @@ TEST_F(MainWindowTest, ClosingDuringNetToGrossStopsTheRunThenCloses) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST(Startup, DatabaseLocationIsTheWholeCommandLineOrTheUserDataFolder) {
-    const QString dataFolder = "/home/ann/.local/share/levyline";
-    const DatabaseLocation given =
-        databaseLocation({"levyline", "\"C:/My", "Payroll.db\""}, dataFolder);
-    EXPECT_EQ(given.path, "\"C:/My Payroll.db\"");
-    EXPECT_FALSE(given.createIfMissing);
-    const DatabaseLocation fallback = databaseLocation({"levyline"}, dataFolder);
-    EXPECT_EQ(fallback.path, dataFolder + "/Levyline.mdb");
-    EXPECT_TRUE(fallback.createIfMissing);
-}
-
-TEST(Startup, SettingsRoundTripAndNameTheProgramAndItsMajorVersion) {
+TEST(Settings, SettingsRoundTripAndNameTheProgramAndItsMajorVersion) {
     QTemporaryDir folder;
     auto settings = IniSettings::atPath(folder.filePath("settings.ini"));
     EXPECT_EQ(settings->value("TaxCode", "543L"), "543L");

@@ -9,14 +9,13 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include "app/startup.h"
 #include "payslip/codes.h"
 #include "store/code_table.h"
 #include "store/database.h"
-#include "ui/startup.h"
 #include "support/qt_text.h"
 
-
-namespace levyline::ui {
+namespace levyline::app {
 namespace {
 
 using payslip::CodeDefinition;
@@ -168,5 +167,16 @@ TEST(Startup, OnlyALockHeldByAnotherCopyMeansAnotherCopyIsRunning) {
     EXPECT_EQ(claimInstance(third).state, InstanceState::OnlyCopy);
 }
 
+TEST(Startup, DatabaseLocationIsTheWholeCommandLineOrTheUserDataFolder) {
+    const QString dataFolder = "/home/ann/.local/share/levyline";
+    const DatabaseLocation given =
+        databaseLocation({"levyline", "\"C:/My", "Payroll.db\""}, dataFolder);
+    EXPECT_EQ(given.path, "\"C:/My Payroll.db\"");
+    EXPECT_FALSE(given.createIfMissing);
+    const DatabaseLocation fallback = databaseLocation({"levyline"}, dataFolder);
+    EXPECT_EQ(fallback.path, dataFolder + "/Levyline.mdb");
+    EXPECT_TRUE(fallback.createIfMissing);
+}
+
 }  // namespace
-}  // namespace levyline::ui
+}  // namespace levyline::app

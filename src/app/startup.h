@@ -7,7 +7,7 @@
 
 class QLockFile;
 
-namespace levyline::ui {
+namespace levyline::app {
 
 // Where the database is: the whole command line when there is one, taken as it stands (quotes
 // and all), else "Levyline.mdb" in the user's data folder. Only the default file is created when
@@ -42,10 +42,4 @@ struct InstanceCheck {
 // is running; a lock that cannot be made at all says why.
 InstanceCheck claimInstance(QLockFile& lock);
 
-// The window caption: "Quillon:Levyline 2008 " and the version ("1.0.0").
-QString windowCaption(const QString& version);
-
-// Runs the program: one instance per user, the database, the window. Returns the exit code.
-int runProgram(int argc, char** argv);
-
-}  // namespace levyline::ui
+}  // namespace levyline::app

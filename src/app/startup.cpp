@@ -1,18 +1,14 @@
-#include "ui/startup.h"
+#include "app/startup.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QScreen>
 #include <QStandardPaths>
 
-#include "store/code_table.h"
 #include "store/database.h"
-#include "ui/main_window.h"
-#include "ui/platform.h"
 
-namespace levyline::ui {
+namespace levyline::app {
 namespace {
 
 // The name the database file has always had; earlier versions kept it beside the program.
@@ -79,53 +75,4 @@ InstanceCheck claimInstance(QLockFile& lock) {
     return cannot(QStringLiteral("the system refused it."));
 }
 
-QString windowCaption(const QString& version) {
-    return QStringLiteral("Quillon:Levyline 2008 ") + version;
-}
-
-int runProgram(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationVersion(QStringLiteral(LEVYLINE_VERSION));
-    const QString applicationName =
-        settingsApplicationName(QApplication::applicationFilePath(), LEVYLINE_VERSION_MAJOR);
-
-    // A second instance for the same user closes at once; other users' instances are no matter.
-    const QString lockFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    QLockFile instance(QDir(lockFolder).filePath(applicationName + QStringLiteral(".lock")));
-    WindowMessages messages;
-    const InstanceCheck instanceCheck = claimInstance(instance);
-    switch (instanceCheck.state) {
-        case InstanceState::OnlyCopy:
-            break;
-        case InstanceState::AnotherCopyRunning:
-            return 0;
-        case InstanceState::LockFailed:
-            messages.show(instanceCheck.message, payslip::MessageIcon::Critical);
-            return 1;
-    }
-
-    const store::OpenResult opened =
-        openProgramDatabase(QApplication::arguments(), databaseFolders());
-    if (!opened.ok) {
-        messages.show(opened.message, payslip::MessageIcon::Critical);
-        return 1;
-    }
-    IniSettings settings(applicationName);
-    int result = 0;
-    {
-        store::CodeTable codes(store::Database::connection());
-        MainWindow window(WindowSetup{settings, codes, nullptr});
-        window.start();
-        // A fixed window without a maximise button, centred on the screen.
-        window.setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-        window.setFixedSize(window.sizeHint());
-        window.move(window.screen()->availableGeometry().center() - window.rect().center());
-        window.show();
-        result = QApplication::exec();
-    }
-    store::Database::close();
-    return result;
-}
-
-}  // namespace levyline::ui
+}  // namespace levyline::app

@@ -1,0 +1,86 @@
+#include "app/program.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include "app/startup.h"
+#include "store/database.h"
+#include "ui/about.h"
+
+namespace levyline::app {
+
+Program::Program(payslip::Settings& settings, store::CodeTable& codes,
+                 payslip::EngineFactory* engines)
+    : ownEngines_(engines ? nullptr : std::make_unique<payslip::StandardEngineFactory>(messages_)),
+      engines_(engines ? *engines : *ownEngines_),
+      payslip_(payslip::PayslipServices{messages_, clock_, clipboard_, settings, codes, events_,
+                                        engines_, QLocale()}),
+      p45_(payslip::P45Services{messages_, clipboard_, settings, engines_, QLocale()}),
+      rowPanel_(payslip_) {
+    // The P45 calculator shares the payslip's start-up defaults and its tab.
+    payslip_.setP45Hooks([this] { p45_.loadDefaults(); }, [this] { p45_.ValidateP45Input(); });
+    window_ = std::make_unique<ui::MainWindow>(
+        ui::WindowParts{payslip_, p45_, rowPanel_, codes, settings, messages_, clock_});
+    messages_.setParent(window_.get());
+}
+
+void showProgramWindow(Program& program, const StartupOptions& options) {
+    ui::MainWindow& window = program.window();
+    if (options.splash) ui::showSplash(&window);
+    window.start();
+    // A fixed window without a maximise button, centred on the screen.
+    window.setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    window.setFixedSize(window.sizeHint());
+    window.move(window.screen()->availableGeometry().center() - window.rect().center());
+    window.show();
+}
+
+int runProgram(int argc, char** argv, const StartupOptions& options) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(LEVYLINE_VERSION));
+    // The About window names the system the program runs on.
+    ui::setOperatingSystemName(QSysInfo::prettyProductName());
+    const QString applicationName =
+        ui::settingsApplicationName(QApplication::applicationFilePath(), LEVYLINE_VERSION_MAJOR);
+
+    // A second instance for the same user closes at once; other users' instances are no matter.
+    const QString lockFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    QLockFile instance(QDir(lockFolder).filePath(applicationName + QStringLiteral(".lock")));
+    ui::WindowMessages messages;
+    const InstanceCheck instanceCheck = claimInstance(instance);
+    switch (instanceCheck.state) {
+        case InstanceState::OnlyCopy:
+            break;
+        case InstanceState::AnotherCopyRunning:
+            return 0;
+        case InstanceState::LockFailed:
+            messages.show(instanceCheck.message, payslip::MessageIcon::Critical);
+            return 1;
+    }
+
+    const store::OpenResult opened =
+        openProgramDatabase(QApplication::arguments(), databaseFolders());
+    if (!opened.ok) {
+        messages.show(opened.message, payslip::MessageIcon::Critical);
+        return 1;
+    }
+    ui::IniSettings settings(applicationName);
+    int result = 0;
+    {
+        // The window and the code table hold queries on the connection: both go before it is
+        // closed.
+        store::CodeTable codes(store::Database::connection());
+        Program program(settings, codes);
+        showProgramWindow(program, options);
+        result = QApplication::exec();
+    }
+    store::Database::close();
+    return result;
+}
+
+}  // namespace levyline::app
