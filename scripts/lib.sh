@@ -3,7 +3,8 @@
 set -euo pipefail
 
 levyline_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-levyline_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libqt6sql6-sqlite)
+levyline_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+    libqt6sql6-sqlite libx11-dev)
 
 install_packages() {
     local missing=()
