@@ -129,7 +129,7 @@ class GridView final : public QTableView {
 };
 
 // Every row and column of a grid is in view at once: the grid is exactly as large as its rows and
-// its columns of the designed widths, and so never scrolls to a cell.
+// its columns at their set widths, and so never scrolls to a cell.
 constexpr int kRowHeight = 18;
 
 QTableView* makeGrid(QAbstractItemModel* model, const char* name, QWidget* parent, bool headings,

@@ -4,9 +4,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,18 +16,21 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "app/program.h"
+#include "payslip/summaries.h"
 #include "store/code_table.h"
 #include "store/database.h"
 #include "support/qt_text.h"
 #include "ui/grid_models.h"
 #include "ui/main_window.h"
 #include "ui/platform.h"
+#include "ui/tool_table.h"
 
 namespace levyline::ui {
 namespace {
@@ -66,6 +71,26 @@ void answerNextMessageBox(QMessageBox::StandardButton answer, QString& title) {
             box->button(answer)->click();
         }
         if (box || --*tries == 0) poll->deleteLater();
+    });
+    poll->start();
+}
+
+// The next modal window that opens within five seconds: its name and caption kept, then closed.
+struct Opened {
+    QString name;
+    QString caption;
+};
+void closeNextModalWindow(Opened& opened) {
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(10);
+    auto tries = std::make_shared<int>(500);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, &opened] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog) {
+            opened = {dialog->objectName(), dialog->windowTitle()};
+            dialog->reject();
+        }
+        if (dialog || --*tries == 0) poll->deleteLater();
     });
     poll->start();
 }
@@ -464,12 +489,133 @@ TEST_F(MainWindowTest, ReadOnlyHeaderFieldsAnswerClicks) {
 }
 
 TEST_F(MainWindowTest, TheP45TabShowsOnlyItsTools) {
-    QTest::mouseClick(find<QWidget>("TabStrip"), Qt::LeftButton, {}, QPoint(20, 10));
+    // The captions of a menu's tools that are shown, and of those that can be used.
+    auto listed = [this](const char* menu, bool usable) {
+        QStringList captions;
+        for (const QAction* action : find<QMenu>(menu)->actions()) {
+            if (action->isVisible() && (!usable || action->isEnabled())) captions << action->text();
+        }
+        return captions;
+    };
+    auto* tabs = find<QTabBar>("TabStrip");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     EXPECT_EQ(window->payslip().data().tab, payslip::Tab::P45Calculator);
-    EXPECT_TRUE(find<QAction>("xNew")->isVisible());
-    EXPECT_FALSE(find<QAction>("xNext")->isVisible());
     EXPECT_TRUE(find<QWidget>("picP45")->isVisible());
     EXPECT_FALSE(find<QWidget>("picPayslip")->isVisible());
+    EXPECT_EQ(listed("xFile", false), (QStringList{"New", "Exit"}));
+    EXPECT_EQ(listed("xEdit", false), (QStringList{"C&opy", "Options"}));
+    EXPECT_EQ(listed("xView", false), QStringList{"P11 Values"});
+    EXPECT_EQ(listed("xView", true), QStringList());
+    EXPECT_EQ(listed("xHelp", false), (QStringList{"Help Content", "About Corvellan"}));
+
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_TRUE(find<QWidget>("picPayslip")->isVisible());
+    EXPECT_EQ(listed("xFile", false), (QStringList{"Next", "Net 2 Gross", "Recall...", "Store",
+                                                   "Store as", "Remove", "Print", "Exit"}));
+    // The payslip database and printing are not there yet: their tools wait, disabled.
+    EXPECT_EQ(listed("xFile", true), (QStringList{"Net 2 Gross", "Exit"}));
+    EXPECT_EQ(listed("xEdit", false),
+              (QStringList{" Payslip Info...", "C&opy", "Options", "Definitions"}));
+    EXPECT_EQ(listed("PopupBand3", true), (QStringList{"Payments", "Deductions"}));
+    EXPECT_EQ(listed("xView", true), (QStringList{"P11 Values", "Payslip Values"}));
+    // Check Payslips is hidden from the start, on both tabs.
+    EXPECT_EQ(listed("xHelp", false), (QStringList{"Help Content", "About Corvellan"}));
+}
+
+TEST_F(MainWindowTest, EachToolOpensItsWindow) {
+    type("txtPeriod", "1");
+    const struct {
+        const char* tool;
+        const char* window;
+        const char* caption;
+    } cases[] = {
+        {"xAbout", "frmAbout", "About Levyline 2008"},
+        {"xP11", "frmP11", "P11 Values"},
+        {"xPayslipValues", "frmPayslipValues", "Payslip Values"},
+        {"xPayments", "frmMore", "Payments"},
+        {"xDeductions", "frmMore", "Deductions"},
+        {"xNet2Gross", "frmMore", "'Net to Gross' Calculator"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        Opened opened;
+        closeNextModalWindow(opened);
+        find<QAction>(c.tool)->trigger();
+        EXPECT_EQ(opened.name, c.window);
+        EXPECT_EQ(opened.caption, c.caption);
+    }
+    // The payslip screen's own button opens the calendar.
+    Opened calendar;
+    closeNextModalWindow(calendar);
+    find<QPushButton>("cmdCalender")->click();
+    EXPECT_EQ(calendar.name, "frmCalender");
+}
+
+TEST_F(MainWindowTest, OptionsOpensOnceWithoutBlockingTheWindow) {
+    find<QAction>("xOptions")->trigger();
+    find<QAction>("xOptions")->trigger();
+    const QList<QDialog*> options = window->findChildren<QDialog*>("frmOptions");
+    ASSERT_EQ(options.size(), 1);
+    EXPECT_TRUE(options.first()->isVisible());
+    EXPECT_FALSE(options.first()->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The payslip window goes on taking edits while it is open.
+    type("txtPeriod", "3");
+    EXPECT_EQ(window->payslip().text(payslip::Field::Period), "3");
+}
+
+TEST_F(MainWindowTest, CopyPutsTheShownTabsSummaryOnTheClipboard) {
+    type("txtPeriod", "1");
+    enterAmount("TDBGridPayments", 0, RowsModel::kAmount, "2000.00");
+    QTest::mouseClick(find<QPushButton>("cmdCalc"), Qt::LeftButton);
+    find<QAction>("miCopy")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), payslip::payslipSummary(window->payslip()));
+
+    auto* tabs = find<QTabBar>("TabStrip");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    type("txtP45TaxMonth", "3");
+    type("txtP45TotalPay", "6000");
+    QTest::mouseClick(find<QPushButton>("cmdP45Calc"), Qt::LeftButton);
+    find<QAction>("miCopy")->trigger();
+    const QString p45 = QApplication::clipboard()->text();
+    EXPECT_NE(p45, payslip::payslipSummary(window->payslip()));
+    EXPECT_TRUE(p45.contains(find<QLabel>("lblP45Result")->text())) << p45.toStdString();
+}
+
+TEST_F(MainWindowTest, InsertKeyTurnsTheWindowsOverwriteStateOnAndOff) {
+    auto* insert = find<QLabel>("StatusBar1_6");
+    EXPECT_FALSE(insert->isEnabled());
+    activate();
+    QTest::keyClick(window, Qt::Key_Insert);
+    EXPECT_EQ(insert->text(), "INS");
+    EXPECT_TRUE(insert->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    EXPECT_FALSE(insert->isEnabled());
+    // Where no X server tells the lights, their panels say nothing.
+    EXPECT_EQ(find<QLabel>("StatusBar1_4")->text(), "");
+    EXPECT_EQ(find<QLabel>("StatusBar1_5")->text(), "");
+}
+
+TEST_F(MainWindowTest, NoToolButExitCanBeUsedDuringNetToGross) {
+    type("txtPeriod", "1");
+    QStringList usableDuringRun;
+    bool calculatedDuringRun = false;
+    QTimer::singleShot(0, window, [&] {
+        // A Calc of the run has marked the payslip calculated, which offers Next, Store and
+        // Print: the run keeps them off.
+        calculatedDuringRun = window->payslip().data().PayslipCalculated;
+        for (const QAction* action : window->findChildren<QAction*>()) {
+            if (findTool(action->objectName()) && action->isEnabled())
+                usableDuringRun << action->objectName();
+        }
+    });
+    payslip::NetToGrossRequest request;
+    request.netPay = "1500.00";
+    ASSERT_TRUE(window->payslip().RunNetToGross(request));
+    EXPECT_TRUE(calculatedDuringRun);
+    EXPECT_EQ(usableDuringRun, QStringList{"xExit"});
+    EXPECT_TRUE(find<QAction>("xNext")->isEnabled()) << "after the run";
+    EXPECT_TRUE(find<QAction>("miCopy")->isEnabled()) << "after the run";
 }
 
 TEST_F(MainWindowTest, ClosingDuringNetToGrossStopsTheRunThenCloses) {
