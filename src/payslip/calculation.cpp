@@ -48,7 +48,7 @@ struct Totals {
 
 int Payslip::advanceWeeksPaid() const {
     // Weeks paid in advance apply to weekly pay only; the choice is hidden for other pay.
-    if (text(Field::Frequency) != u"Weekly") return 0;
+    if (frequency() != PayFrequency::Weekly) return 0;
     return static_cast<int>(leadingNumber(text(Field::Adv)));
 }
 
@@ -365,7 +365,7 @@ bool Payslip::runNI(Calculation& run) {
     // annual basis.
     const QString& status = text(Field::Dir);
     const bool isDirector = status != u"N";
-    const bool monthly = text(Field::Frequency) == u"Monthly";
+    const bool monthly = frequency() == PayFrequency::Monthly;
     const bool periodBasisDirector =
         isDirector && !data_.DirectorAnnual &&
         ((status == u"A" && !monthly) || (status == u"P" && !(monthly && run.periodNumber == 12)));
@@ -379,9 +379,9 @@ bool Payslip::runNI(Calculation& run) {
     ni.set(run.useDirector ? "NI_Category_1" : "NI_Category", category);
     const QString& frequencyText = text(Field::Frequency);
     if (table) {
-        ni.set("Frequency", frequencyText == u"Monthly" ? u"M"_qs : u"W"_qs);
-        if (frequencyText == u"Fortnightly") run.frequencyMultiple = 2;
-        if (frequencyText == u"Lunar") run.frequencyMultiple = 4;
+        ni.set("Frequency", monthly ? u"M"_qs : u"W"_qs);
+        if (frequency() == PayFrequency::Fortnightly) run.frequencyMultiple = 2;
+        if (frequency() == PayFrequency::Lunar) run.frequencyMultiple = 4;
     } else {
         ni.set("Frequency", run.useDirector ? u"Y"_qs : frequencyText.left(1));
     }
@@ -393,8 +393,7 @@ bool Payslip::runNI(Calculation& run) {
         run.useDirector ? "Gross_Pay_for_NI_purposes_1" : "Gross_Pay_for_NI_purposes";
     ni.set(grossMember, decimalText(gross));
     if (run.useDirector) {
-        const bool annual =
-            data_.DirectorAnnual || (run.periodNumber == 12 && frequencyText == u"Monthly");
+        const bool annual = data_.DirectorAnnual || (run.periodNumber == 12 && monthly);
         if (annual) {
             ni.set("annual_basis", u"Y"_qs);
             ni.set(grossMember, decimalText(run.totals.niable - run.totals.beforeNI +

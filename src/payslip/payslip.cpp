@@ -314,14 +314,14 @@ bool Payslip::ValidatePayslipInput() {
     if (!data_.periodValid) result = false;
 
     offerActions();
-    data_.advVisible = text(Field::Frequency) == u"Weekly";
+    const std::optional<PayFrequency> chosen = frequency();
+    data_.advVisible = chosen == PayFrequency::Weekly;
     data_.BogeCondition = false;
 
-    const QString& frequency = text(Field::Frequency);
     const double period = leadingNumber(text(Field::Period));
     const QString& payDate = text(Field::PayDate);
-    const bool lunarEight = frequency == u"Lunar" && period == 8;
-    const bool monthTwoOrSix = frequency == u"Monthly" && (period == 6 || period == 2);
+    const bool lunarEight = chosen == PayFrequency::Lunar && period == 8;
+    const bool monthTwoOrSix = chosen == PayFrequency::Monthly && (period == 6 || period == 2);
     data_.payDateVisible = lunarEight || monthTwoOrSix;
     data_.payDateProblem = data_.payDateVisible ? payDateProblem() : QString();
     data_.payDateValid = data_.payDateProblem.isEmpty();
@@ -366,23 +366,27 @@ int Payslip::directorWeeks() const {
 void Payslip::NextPeriod() {
     if (!data_.PayslipCalculated) return;
     const int n = wholeNumber(text(Field::Period), locale());
-    const QString& frequency = text(Field::Frequency);
+    const std::optional<PayFrequency> chosen = frequency();
+    if (!chosen) return;
     int next = 0;
     int last = 0;
-    if (frequency == u"Weekly") {
-        next = n + 1;
-        last = 53;
-    } else if (frequency == u"Fortnightly") {
-        next = n + 2;
-        last = 55;
-    } else if (frequency == u"Lunar") {
-        next = n + 4;
-        last = 57;
-    } else if (frequency == u"Monthly") {
-        next = n + 1;
-        last = 12;
-    } else {
-        return;
+    switch (*chosen) {
+        case PayFrequency::Weekly:
+            next = n + 1;
+            last = 53;
+            break;
+        case PayFrequency::Fortnightly:
+            next = n + 2;
+            last = 55;
+            break;
+        case PayFrequency::Lunar:
+            next = n + 4;
+            last = 57;
+            break;
+        case PayFrequency::Monthly:
+            next = n + 1;
+            last = 12;
+            break;
     }
     if (next > last) {
         services_.messages.show(QStringLiteral("Last tax period of tax year"));
