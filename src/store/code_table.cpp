@@ -17,8 +17,8 @@ struct ListedCode {
 };
 
 // The list query of the code lists: the codes of one type of the payroll system 1 that are kept
-// ("T"). The design's LIKE with fixed texts without wildcards is kept, so a letter written in
-// lower case by another tool still counts.
+// ("T"). The three fields are compared with LIKE on fixed texts without wildcards, which ignores
+// letter case, so a letter written in lower case by another tool still counts.
 const char* const kListCodes =
     "SELECT rowid, \"Code Title\", Taxable, NIable, Penable, PensScheam, Pens_EE, Pens_EE_Type, "
     "Pens_ER, Pens_ER_Type, Pens_Disgard, Pens_Disgard_Type FROM SYS_Code "

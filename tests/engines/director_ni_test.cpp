@@ -225,7 +225,7 @@ TEST(DirectorNiRun, EarningsPeriodLimits) {
     }
 }
 
-// --- The documented calculations ------------------------------------------------------------
+// --- Whole runs worked by hand ---------------------------------------------------------------
 
 TEST(DirectorNiRun, DocumentedCalculations) {
     struct Row {

@@ -188,7 +188,7 @@ TEST(EmployeeNiInterface, ScriptDiffersByYearOnlyInTheMonthlyTableBases) {
               "={Stage_5_result}");
 }
 
-// --- The documented calculations ------------------------------------------------------------
+// --- Whole runs worked by hand ---------------------------------------------------------------
 
 TEST(EmployeeNiRun, DocumentedCalculations) {
     struct Row {
