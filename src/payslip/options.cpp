@@ -15,11 +15,10 @@ QString booleanText(bool value) {
     return value ? kTrue : kFalse;
 }
 
-// The week 1/month 1 basis of a pay frequency; empty for no frequency.
-QString weekOneBasis(const QString& frequency) {
-    static const QStringList bases = {u"W1"_qs, u"W2"_qs, u"W4"_qs, u"M1"_qs};
-    const qsizetype at = frequencyTexts().indexOf(frequency);
-    return at < 0 ? QString() : bases[at];
+// The week 1/month 1 basis of a frequency's text; empty for no frequency.
+QString weekOneBasisOf(const QString& frequencyText) {
+    const std::optional<PayFrequency> frequency = frequencyOf(frequencyText);
+    return frequency ? weekOneBasis(*frequency) : QString();
 }
 
 // The settings key behind each list and box.
@@ -145,7 +144,7 @@ void Options::choose(List list, const QString& item) {
     if (!items(list).contains(item)) return;
     choices_[index(list)] = item;
     if (list == List::Frequency && !text(Text::TaxBasis).isEmpty())
-        texts_[index(Text::TaxBasis)] = weekOneBasis(item);
+        texts_[index(Text::TaxBasis)] = weekOneBasisOf(item);
     notify();
 }
 
@@ -168,7 +167,7 @@ void Options::setText(Text box, const QString& text) {
 
 void Options::toggleTaxBasis() {
     QString& basis = texts_[index(Text::TaxBasis)];
-    basis = basis.isEmpty() ? weekOneBasis(choice(List::Frequency)) : QString();
+    basis = basis.isEmpty() ? weekOneBasisOf(choice(List::Frequency)) : QString();
     notify();
 }
 

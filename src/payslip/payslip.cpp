@@ -107,11 +107,7 @@ void Payslip::start() {
 }
 
 std::optional<PayFrequency> Payslip::frequency() const {
-    static constexpr PayFrequency kInListOrder[] = {PayFrequency::Weekly, PayFrequency::Fortnightly,
-                                                    PayFrequency::Lunar, PayFrequency::Monthly};
-    const qsizetype position = frequencies().indexOf(text(Field::Frequency));
-    if (position < 0) return std::nullopt;
-    return kInListOrder[position];
+    return frequencyOf(text(Field::Frequency));
 }
 
 QString Payslip::setting(const QString& key) const {
@@ -134,18 +130,7 @@ void Payslip::setField(Field field, const QString& value, bool handle) {
 
 QString Payslip::basisForFrequency() const {
     const std::optional<PayFrequency> chosen = frequency();
-    if (!chosen) return text(Field::Basis);
-    switch (*chosen) {
-        case PayFrequency::Weekly:
-            return u"W1"_qs;
-        case PayFrequency::Fortnightly:
-            return u"W2"_qs;
-        case PayFrequency::Lunar:
-            return u"W4"_qs;
-        case PayFrequency::Monthly:
-            break;
-    }
-    return u"M1"_qs;
+    return chosen ? weekOneBasis(*chosen) : text(Field::Basis);
 }
 
 void Payslip::changed(Field field) {

@@ -14,6 +14,7 @@
 #include "payslip/engine_access.h"
 #include "payslip/services.h"
 #include "payslip/tax_calendar.h"
+#include "payslip/tax_years.h"
 
 namespace levyline::payslip {
 
@@ -191,9 +192,6 @@ inline constexpr int kFieldCount = 17;
 
 enum class Grid { Payments, Deductions, Cumulatives };
 enum class Tab { P45Calculator, Payslip };
-
-// The pay frequencies, in the order the frequency list offers them.
-enum class PayFrequency { Weekly, Fortnightly, Lunar, Monthly };
 
 // What Reset clears.
 enum class ResetKind {

@@ -1,5 +1,8 @@
 #include "payslip/tax_years.h"
 
+#include <algorithm>
+#include <ranges>
+
 namespace levyline::payslip {
 
 namespace {
@@ -22,6 +25,26 @@ const TaxYear* find(const QString& text) {
         if (text == QStringView(year.text)) return &year;
     }
     return nullptr;
+}
+
+struct Frequency {
+    PayFrequency frequency;
+    const char16_t* text;
+    const char16_t* weekOneBasis;
+};
+
+constexpr Frequency kFrequencies[] = {
+    {PayFrequency::Weekly, u"Weekly", u"W1"},
+    {PayFrequency::Fortnightly, u"Fortnightly", u"W2"},
+    {PayFrequency::Lunar, u"Lunar", u"W4"},
+    {PayFrequency::Monthly, u"Monthly", u"M1"},
+};
+static_assert(std::ranges::equal(kFrequencies | std::views::transform(&Frequency::frequency),
+                                 kPayFrequencies),
+              "one row a frequency, in the lists' order");
+
+const Frequency& find(PayFrequency frequency) {
+    return *std::ranges::find(kFrequencies, frequency, &Frequency::frequency);
 }
 
 }  // namespace
@@ -47,8 +70,27 @@ std::optional<std::string> engineYear(const QString& taxYear) {
 }
 
 const QStringList& frequencyTexts() {
-    static const QStringList list = {u"Weekly"_qs, u"Fortnightly"_qs, u"Lunar"_qs, u"Monthly"_qs};
+    static const QStringList list = [] {
+        QStringList texts;
+        for (const Frequency& frequency : kFrequencies) texts << QString::fromUtf16(frequency.text);
+        return texts;
+    }();
     return list;
+}
+
+QString frequencyText(PayFrequency frequency) {
+    return QString::fromUtf16(find(frequency).text);
+}
+
+std::optional<PayFrequency> frequencyOf(const QString& text) {
+    for (const Frequency& frequency : kFrequencies) {
+        if (text == QStringView(frequency.text)) return frequency.frequency;
+    }
+    return std::nullopt;
+}
+
+QString weekOneBasis(PayFrequency frequency) {
+    return QString::fromUtf16(find(frequency).weekOneBasis);
 }
 
 const QStringList& niCodeTexts() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -17,9 +18,21 @@ QString standardTaxCode(const QString& taxYear);
 // The year in the names of the tax year's engine classes ("2008" for "08/09": TaxClass2008).
 std::optional<std::string> engineYear(const QString& taxYear);
 
-// The pay frequencies ("Weekly", "Fortnightly", "Lunar" = four-weekly, "Monthly") and the NI
-// category letters each followed by a blank, in the order the lists offer them.
+// The pay frequencies, in the order the frequency lists and the P45 calculator's buttons offer
+// them. Lunar is four-weekly.
+enum class PayFrequency { Weekly, Fortnightly, Lunar, Monthly };
+inline constexpr std::array<PayFrequency, 4> kPayFrequencies = {
+    PayFrequency::Weekly, PayFrequency::Fortnightly, PayFrequency::Lunar, PayFrequency::Monthly};
+
+// The pay frequencies as the lists offer them ("Weekly", "Fortnightly", "Lunar", "Monthly") and
+// the NI category letters each followed by a blank, in the order the lists offer them.
 const QStringList& frequencyTexts();
 const QStringList& niCodeTexts();
+// A frequency's text in the lists ("Weekly" ... "Monthly").
+QString frequencyText(PayFrequency frequency);
+// The frequency a list's text names; none for any other text.
+std::optional<PayFrequency> frequencyOf(const QString& text);
+// The week 1/month 1 basis of a frequency: "W1", "W2", "W4", "M1".
+QString weekOneBasis(PayFrequency frequency);
 
 }  // namespace levyline::payslip
