@@ -44,10 +44,6 @@ class P45Calculator::Notice {
 P45Calculator::P45Calculator(P45Services services)
     : services_(std::move(services)), calendar_(services_.locale) {}
 
-QString P45Calculator::frequencyWord(int index) {
-    return index >= 0 && index < frequencyTexts().size() ? frequencyTexts().at(index) : QString();
-}
-
 QString P45Calculator::standardTaxCode(const QString& taxYear) {
     return payslip::standardTaxCode(taxYear);
 }
@@ -68,16 +64,15 @@ bool P45Calculator::infoVisible() const {
 
 QString P45Calculator::taxNumberCaption() const {
     switch (frequency_) {
-        case kWeekly:
+        case PayFrequency::Weekly:
             return QStringLiteral("Tax Week No.");
-        case kFortnightly:
-        case kLunar:
+        case PayFrequency::Fortnightly:
+        case PayFrequency::Lunar:
             return QStringLiteral("Tax Period No.");
-        case kMonthly:
-            return QStringLiteral("Tax Month No.");
-        default:
-            return QString();
+        case PayFrequency::Monthly:
+            break;
     }
+    return QStringLiteral("Tax Month No.");
 }
 
 // A total as the user typed it in the locale's format, or as the money picture wrote it when the
@@ -106,23 +101,22 @@ void P45Calculator::leave(Field field) {
     }
 }
 
-void P45Calculator::chooseFrequency(int index) {
+void P45Calculator::chooseFrequency(PayFrequency frequency) {
     Notice notice(*this);
-    if (frequencyWord(index).isEmpty()) return;
-    frequency_ = index;
+    frequency_ = frequency;
     frequencyChosen();
 }
 
-void P45Calculator::selectFrequency(int index) {
-    if (frequencyWord(index).isEmpty() || index == frequency_) return;
-    frequency_ = index;
+void P45Calculator::selectFrequency(PayFrequency frequency) {
+    if (frequency == frequency_) return;
+    frequency_ = frequency;
     frequencyChosen();
 }
 
 void P45Calculator::selectSavedFrequency() {
-    const QString word = readSetting(services_.settings, QStringLiteral("P45Frequency"));
-    for (int button = kWeekly; button <= kMonthly; ++button)
-        if (frequencyWord(button) == word) selectFrequency(button);
+    const std::optional<PayFrequency> saved =
+        frequencyOf(readSetting(services_.settings, QStringLiteral("P45Frequency")));
+    if (saved) selectFrequency(*saved);
 }
 
 void P45Calculator::frequencyChosen() {
@@ -181,7 +175,7 @@ bool P45Calculator::ValidateP45Input() {
     // The tax already paid is optional: a stray text is marked but blocks nothing.
     marks_[index(Field::TotalTax)] = !taxTotal.isEmpty() && !isNumeric(taxTotal, locale);
     marks_[index(Field::Period)] =
-        !IsValidPeriod(texts_[index(Field::Period)], frequencyWord(frequency_));
+        !IsValidPeriod(texts_[index(Field::Period)], frequencyText(frequency_));
     bool valid = !marks_[index(Field::TaxCode)] && !marks_[index(Field::TotalPay)] &&
                  !marks_[index(Field::Period)];
 
@@ -189,13 +183,14 @@ bool P45Calculator::ValidateP45Input() {
     // change (18 May, 7 September): they need the day the employee was paid.
     bogeCondition_ = false;
     const double period = leadingNumber(texts_[index(Field::Period)]);
-    const bool lunarEight = frequency_ == kLunar && period == 8;
-    payDateVisible_ = (frequency_ == kMonthly && (period == 2 || period == 6)) || lunarEight;
+    const bool lunarEight = frequency_ == PayFrequency::Lunar && period == 8;
+    payDateVisible_ =
+        (frequency_ == PayFrequency::Monthly && (period == 2 || period == 6)) || lunarEight;
     const QString& payDate = texts_[index(Field::PayDate)];
     payDateProblem_.clear();
     if (payDateVisible_) {
         UpdateP45DateSpan();
-        payDateProblem_ = calendar_.payDateProblem(payDate, frequencyWord(frequency_),
+        payDateProblem_ = calendar_.payDateProblem(payDate, frequencyText(frequency_),
                                                    static_cast<int>(period), taxYear_);
         if (!payDateProblem_.isEmpty()) {
             valid = false;
@@ -225,7 +220,7 @@ void P45Calculator::UpdateP45DateSpan() {
         return spanText(calendar_.dateOf(first), calendar_.dateOf(last));
     };
 
-    if (frequency_ == kMonthly) {
+    if (frequency_ == PayFrequency::Monthly) {
         if (period > 12) return;
         const QString start = calendar_.MonthStartDate(n, year);
         calendar_.MonthNumberOfDate(calendar_.dateOf(start));
@@ -243,16 +238,16 @@ void P45Calculator::UpdateP45DateSpan() {
 
     int weeks = 0;
     switch (frequency_) {
-        case kWeekly:
+        case PayFrequency::Weekly:
             weeks = 1;
             break;
-        case kFortnightly:
+        case PayFrequency::Fortnightly:
             weeks = 2;
             break;
-        case kLunar:
+        case PayFrequency::Lunar:
             weeks = 4;
             break;
-        default:
+        case PayFrequency::Monthly:
             return;
     }
     // The last period of a year (week 53, fortnightly 54, four-weekly 56) runs on into the next
@@ -268,7 +263,7 @@ void P45Calculator::UpdateP45DateSpan() {
     const QString first = calendar_.WeekStart();
     calendar_.WeekNumberOfDate(lastWeek);
     dateSpan_ = span(first, calendar_.WeekEnd());
-    if (frequency_ == kLunar && period == 8) {
+    if (frequency_ == PayFrequency::Lunar && period == 8) {
         const QString& payDate = texts_[index(Field::PayDate)];
         if (calendar_.payDateOf(payDate).isValid()) payslipDate_ = payDate;
     } else {
@@ -309,19 +304,17 @@ void P45Calculator::Calculate() {
     const QString taxCode = texts_[index(Field::TaxCode)].trimmed().toUpper();
     tax->set("tax_code", taxCode);
     switch (frequency_) {
-        case kWeekly:
-        case kFortnightly:
+        case PayFrequency::Weekly:
+        case PayFrequency::Fortnightly:
             tax->set("Frequency", QStringLiteral("W"));
             break;
-        case kLunar:
+        case PayFrequency::Lunar:
             if (period == 8) bogeCondition_ = true;
             if (bogeCondition_) tax->setBoge(true);
             tax->set("Frequency", QStringLiteral("W"));
             break;
-        case kMonthly:
+        case PayFrequency::Monthly:
             tax->set("Frequency", QStringLiteral("M"));
-            break;
-        default:
             break;
     }
     tax->set("RefYear", taxYear_);
@@ -378,7 +371,7 @@ void P45Calculator::CopyP45() {
     };
     const QStringList lines = {
         QStringLiteral("Tax Year: ") + taxYear_,
-        QStringLiteral("Frequency: ") + frequencyWord(frequency_),
+        QStringLiteral("Frequency: ") + frequencyText(frequency_),
         QStringLiteral("Period: ") + texts_[index(Field::Period)],
         QStringLiteral("Tax Code: ") + texts_[index(Field::TaxCode)],
         QStringLiteral("Total Pay to Date: ") +

@@ -10,6 +10,7 @@
 #include "payslip/engine_access.h"
 #include "payslip/services.h"
 #include "payslip/tax_calendar.h"
+#include "payslip/tax_years.h"
 
 namespace levyline::payslip {
 
@@ -35,12 +36,6 @@ class P45Calculator {
   public:
     enum class Field { TaxCode, TotalPay, TotalTax, Period, PayDate };
 
-    // The frequency buttons, in the order the tab shows them.
-    static constexpr int kWeekly = 0;
-    static constexpr int kFortnightly = 1;
-    static constexpr int kLunar = 2;
-    static constexpr int kMonthly = 3;
-
     explicit P45Calculator(P45Services services);
 
     void setObserver(P45Observer* observer) { observer_ = observer; }
@@ -53,12 +48,10 @@ class P45Calculator {
     // (a total that is no number stays as typed).
     void leave(Field field);
 
-    // 0 to 3 (kWeekly to kMonthly); the tab opens on Monthly until the defaults choose another.
-    int frequency() const { return frequency_; }
+    // The tab opens on Monthly until the defaults choose another.
+    PayFrequency frequency() const { return frequency_; }
     // A click on a frequency button.
-    void chooseFrequency(int index);
-    // "Weekly", "Fortnightly", "Lunar", "Monthly"; the empty text for any other index.
-    static QString frequencyWord(int index);
+    void chooseFrequency(PayFrequency frequency);
 
     // The chosen tax year ("08/09"), empty until the list is filled.
     QString taxYear() const { return taxYear_; }
@@ -114,7 +107,7 @@ class P45Calculator {
     static constexpr std::size_t index(Field field) { return static_cast<std::size_t>(field); }
 
     // The saved defaults chosen as a program would: the handling runs only on a change.
-    void selectFrequency(int index);
+    void selectFrequency(PayFrequency frequency);
     void selectSavedFrequency();
     void selectTaxYear(const QString& taxYear);
     void frequencyChosen();
@@ -129,7 +122,7 @@ class P45Calculator {
 
     std::array<QString, 5> texts_;
     std::array<bool, 5> marks_{};
-    int frequency_ = kMonthly;
+    PayFrequency frequency_ = PayFrequency::Monthly;
     QString taxYear_;
     QStringList taxYears_;
     QString result_;

@@ -23,16 +23,18 @@ P45Screen::P45Screen(payslip::P45Calculator& p45, QWidget* parent) : QWidget(par
 
     auto* frequency = new QGroupBox(QStringLiteral("Frequency"), screen);
     auto* frequencyBox = new QVBoxLayout(frequency);
+    // The buttons' own captions, in the order of payslip::kPayFrequencies.
     const char* const words[] = {"Weekly", "Fortnighly", "Lunar", "Monthly"};
     auto* group = new QButtonGroup(this);
-    for (int f = 0; f < 4; ++f) {
+    for (std::size_t f = 0; f < optFrequncy_.size(); ++f) {
         auto* button = new QRadioButton(QString::fromLatin1(words[f]), frequency);
         button->setObjectName(QStringLiteral("optFrequncy_%1").arg(f));
-        group->addButton(button, f);
+        group->addButton(button);
         frequencyBox->addWidget(button);
-        optFrequncy_[static_cast<std::size_t>(f)] = button;
+        connect(button, &QRadioButton::clicked, this,
+                [this, chosen = payslip::kPayFrequencies[f]] { p45_.chooseFrequency(chosen); });
+        optFrequncy_[f] = button;
     }
-    connect(group, &QButtonGroup::idClicked, this, [this](int f) { p45_.chooseFrequency(f); });
     outer->addWidget(frequency, 0, Qt::AlignTop);
 
     auto* form = new QGridLayout;
@@ -118,9 +120,9 @@ P45Screen::~P45Screen() {
 void P45Screen::showAll() {
     using P45 = payslip::P45Calculator;
     const P45& p45 = p45_;
-    for (int f = 0; f < 4; ++f) {
-        const QSignalBlocker block(optFrequncy_[static_cast<std::size_t>(f)]);
-        optFrequncy_[static_cast<std::size_t>(f)]->setChecked(p45.frequency() == f);
+    for (std::size_t f = 0; f < optFrequncy_.size(); ++f) {
+        const QSignalBlocker block(optFrequncy_[f]);
+        optFrequncy_[f]->setChecked(p45.frequency() == payslip::kPayFrequencies[f]);
     }
     if (cboP45TaxYear_->count() == 0 && !p45.taxYears().isEmpty()) {
         const QSignalBlocker block(cboP45TaxYear_);

@@ -29,7 +29,8 @@ class P45Screen final : public QWidget, private payslip::P45Observer {
     void changed() override { showAll(); }
 
     payslip::P45Calculator& p45_;
-    std::array<QRadioButton*, 4> optFrequncy_{};
+    // One button a pay frequency, in the order of payslip::kPayFrequencies.
+    std::array<QRadioButton*, payslip::kPayFrequencies.size()> optFrequncy_{};
     QLineEdit* txtP45TaxCode_ = nullptr;
     QLineEdit* txtP45TotalPay_ = nullptr;
     QLineEdit* txtP45TotalTax_ = nullptr;

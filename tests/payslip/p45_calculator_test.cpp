@@ -21,7 +21,7 @@ QString qs(const char* text) {
 // standard code into the tax code field.
 struct Entry {
     const char* taxYear = "08/09";
-    int frequency = P45Calculator::kMonthly;
+    PayFrequency frequency = PayFrequency::Monthly;
     const char* period = "1";
     const char* taxCode = "543L";
     const char* totalPay = "2000";
@@ -78,24 +78,24 @@ TEST_F(P45CalculatorTest, StartsFromTheSavedDefaultsOrTheKeysOwn) {
     struct Case {
         const char* name;
         std::map<QString, QString> saved;
-        int frequency;
+        PayFrequency frequency;
         const char* taxYear;
         const char* taxCode;
         const char* caption;
     } cases[] = {
-        {"nothing saved", {}, P45Calculator::kWeekly, "08/09", "543L", "Tax Week No."},
+        {"nothing saved", {}, PayFrequency::Weekly, "08/09", "543L", "Tax Week No."},
         {"all saved",
          {{qs("P45Frequency"), qs("Fortnightly")},
           {qs("P45TaxYear"), qs("06/07")},
           {qs("P45TaxCode"), qs("600L")}},
-         P45Calculator::kFortnightly,
+         PayFrequency::Fortnightly,
          "06/07",
          "600L",
          "Tax Period No."},
         // The saved code wins over the standard code of the saved year.
         {"lunar, year only",
          {{qs("P45Frequency"), qs("Lunar")}, {qs("P45TaxYear"), qs("05/06")}},
-         P45Calculator::kLunar,
+         PayFrequency::Lunar,
          "05/06",
          "543L",
          "Tax Period No."},
@@ -144,13 +144,13 @@ TEST_F(P45CalculatorTest, ValidationMarksWhatKeepsCalculateDisabled) {
         bool payDateShown;
         std::vector<Field> marked;
     } cases[] = {
-        {"weekly 1", {.frequency = P45Calculator::kWeekly}, true, false, {}},
+        {"weekly 1", {.frequency = PayFrequency::Weekly}, true, false, {}},
         {"monthly 3 needs no pay date", {.period = "3"}, true, false, {}},
         {"monthly 6 without a pay date", {.period = "6"}, false, true, {Field::PayDate}},
         {"monthly 2 without a pay date", {.period = "2"}, false, true, {Field::PayDate}},
         {"monthly 2 paid in the year", {.period = "2", .payDate = "20/05/2008"}, true, true, {}},
         {"four-weekly 8 without a pay date",
-         {.frequency = P45Calculator::kLunar, .period = "8"},
+         {.frequency = PayFrequency::Lunar, .period = "8"},
          false,
          true,
          {Field::PayDate}},
@@ -180,7 +180,7 @@ TEST_F(P45CalculatorTest, ValidationMarksWhatKeepsCalculateDisabled) {
         // The tax paid is optional: a stray text is marked but does not block.
         {"total tax no number", {.totalTax = "some"}, true, false, {Field::TotalTax}},
         {"period not fortnightly",
-         {.frequency = P45Calculator::kFortnightly, .period = "3"},
+         {.frequency = PayFrequency::Fortnightly, .period = "3"},
          false,
          false,
          {Field::Period}},
@@ -225,22 +225,22 @@ TEST_F(P45CalculatorTest, DateSpanShowsThePeriodAndGivesTheEngineItsDate) {
         const char* payslipDate;
     } cases[] = {
         {"fortnightly 2",
-         {.frequency = P45Calculator::kFortnightly, .period = "2"},
+         {.frequency = PayFrequency::Fortnightly, .period = "2"},
          "6-Apr - 19-Apr",
          true,
          "13/04/2008"},
         {"four-weekly 4",
-         {.frequency = P45Calculator::kLunar, .period = "4"},
+         {.frequency = PayFrequency::Lunar, .period = "4"},
          "6-Apr - 3-May",
          true,
          "27/04/2008"},
         {"weekly 1",
-         {.frequency = P45Calculator::kWeekly, .period = "1"},
+         {.frequency = PayFrequency::Weekly, .period = "1"},
          "6-Apr - 12-Apr",
          true,
          "06/04/2008"},
         {"weekly 52",
-         {.frequency = P45Calculator::kWeekly, .period = "52"},
+         {.frequency = PayFrequency::Weekly, .period = "52"},
          "29-Mar - 4-Apr",
          true,
          "29/03/2009"},
@@ -259,7 +259,7 @@ TEST_F(P45CalculatorTest, DateSpanShowsThePeriodAndGivesTheEngineItsDate) {
          false,
          "26/09/2008"},
         {"four-weekly 8 with its pay date",
-         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "10/05/2008"},
+         {.frequency = PayFrequency::Lunar, .period = "8", .payDate = "10/05/2008"},
          "4-May - 31-May",
          true,
          "10/05/2008"},
@@ -278,17 +278,17 @@ TEST_F(P45CalculatorTest, DateSpanShowsThePeriodAndGivesTheEngineItsDate) {
 TEST_F(P45CalculatorTest, DateSpanUsesEnglishMonthsWhateverTheLocale) {
     P45Calculator french = make(QLocale(QLocale::French, QLocale::France));
     french.loadDefaults();
-    fill(french, {.frequency = P45Calculator::kFortnightly, .period = "2"});
+    fill(french, {.frequency = PayFrequency::Fortnightly, .period = "2"});
     EXPECT_EQ(french.dateSpan(), qs("6-Apr - 19-Apr"));
 }
 
 TEST_F(P45CalculatorTest, ClearingThePeriodHidesTheSpanAndTheLastWeeksShowTheNote) {
-    enter({.frequency = P45Calculator::kFortnightly, .period = "54"});
+    enter({.frequency = PayFrequency::Fortnightly, .period = "54"});
     EXPECT_TRUE(calculator.infoVisible());
     EXPECT_TRUE(calculator.dateSpanVisible());
     calculator.setText(Field::Period, qs("52"));
     EXPECT_FALSE(calculator.infoVisible());
-    calculator.chooseFrequency(P45Calculator::kLunar);
+    calculator.chooseFrequency(PayFrequency::Lunar);
     calculator.setText(Field::Period, qs("56"));
     EXPECT_TRUE(calculator.infoVisible());
     calculator.setText(Field::Period, QString());
@@ -308,12 +308,9 @@ TEST_F(P45CalculatorTest, CalculateHandsTheEngineTheP45) {
         const char* payslipDate;
     } cases[] = {
         {"monthly", {.period = "3"}, "M", "06/06/2008"},
-        {"weekly", {.frequency = P45Calculator::kWeekly, .period = "3"}, "W", "20/04/2008"},
-        {"fortnightly",
-         {.frequency = P45Calculator::kFortnightly, .period = "4"},
-         "W",
-         "27/04/2008"},
-        {"four-weekly", {.frequency = P45Calculator::kLunar, .period = "12"}, "W", "22/06/2008"},
+        {"weekly", {.frequency = PayFrequency::Weekly, .period = "3"}, "W", "20/04/2008"},
+        {"fortnightly", {.frequency = PayFrequency::Fortnightly, .period = "4"}, "W", "27/04/2008"},
+        {"four-weekly", {.frequency = PayFrequency::Lunar, .period = "12"}, "W", "22/06/2008"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -401,14 +398,14 @@ TEST_F(P45CalculatorTest, NewRestoresTheDefaultsAndKeepsThePayDate) {
     settings.values[qs("P45TaxCode")] = qs("600L");
     engines.script("TaxClass2008", answers("100"));
     enter({.taxYear = "06/07",
-           .frequency = P45Calculator::kWeekly,
+           .frequency = PayFrequency::Weekly,
            .period = "6",
            .taxCode = "BR",
            .totalTax = "100",
            .payDate = "26/09/2008"});
     calculator.Calculate();
     calculator.New();
-    EXPECT_EQ(calculator.frequency(), P45Calculator::kMonthly);
+    EXPECT_EQ(calculator.frequency(), PayFrequency::Monthly);
     EXPECT_EQ(calculator.taxYear(), qs("08/09"));
     EXPECT_EQ(calculator.text(Field::TaxCode), qs("600L"));
     EXPECT_EQ(calculator.result(), QString());
@@ -420,7 +417,7 @@ TEST_F(P45CalculatorTest, NewRestoresTheDefaultsAndKeepsThePayDate) {
 }
 
 TEST_F(P45CalculatorTest, CopyPutsTheSummaryOnTheClipboard) {
-    enter({.frequency = P45Calculator::kFortnightly, .period = "4", .totalPay = "12345.6"});
+    enter({.frequency = PayFrequency::Fortnightly, .period = "4", .totalPay = "12345.6"});
     calculator.CopyP45();
     // Before any calculation the amount due is empty.
     EXPECT_EQ(clipboard.text, qs("Tax Year: 08/09\r\nFrequency: Fortnightly\r\nPeriod: 4\r\n"
@@ -459,19 +456,19 @@ TEST_F(P45CalculatorTest, BogeCameFromThePayslipsValidationInsteadOfTheP45) {
         bool boge;
     } cases[] = {
         {"four-weekly 8 paid before 18 May",
-         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "17/05/2008"},
+         {.frequency = PayFrequency::Lunar, .period = "8", .payDate = "17/05/2008"},
          true,
          true},
         {"four-weekly 12 after period 8",
-         {.frequency = P45Calculator::kLunar, .period = "12"},
+         {.frequency = PayFrequency::Lunar, .period = "12"},
          false,
          false},
         {"four-weekly 8 paid on 18 May",
-         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "18/05/2008"},
+         {.frequency = PayFrequency::Lunar, .period = "8", .payDate = "18/05/2008"},
          false,
          true},
         {"monthly 2 paid before 18 May", {.period = "2", .payDate = "10/05/2008"}, false, false},
-        {"weekly 8", {.frequency = P45Calculator::kWeekly, .period = "8"}, false, false},
+        {"weekly 8", {.frequency = PayFrequency::Weekly, .period = "8"}, false, false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -485,14 +482,14 @@ TEST_F(P45CalculatorTest, BogeCameFromThePayslipsValidationInsteadOfTheP45) {
 TEST_F(P45CalculatorTest, LastPeriodsOfTheYearWereGivenTheDateOfThePeriodShownBefore) {
     struct Case {
         const char* name;
-        int frequency;
+        PayFrequency frequency;
         const char* period;
         const char* payslipDate;
         const char* periodNumber;
     } cases[] = {
-        {"weekly 53", P45Calculator::kWeekly, "53", "05/04/2009", "0"},
-        {"fortnightly 54", P45Calculator::kFortnightly, "54", "05/04/2009", "54"},
-        {"four-weekly 56", P45Calculator::kLunar, "56", "05/04/2009", "56"},
+        {"weekly 53", PayFrequency::Weekly, "53", "05/04/2009", "0"},
+        {"fortnightly 54", PayFrequency::Fortnightly, "54", "05/04/2009", "54"},
+        {"four-weekly 56", PayFrequency::Lunar, "56", "05/04/2009", "56"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -577,16 +574,16 @@ TEST_F(P45CalculatorTest, TaxCodeReachedTheEngineAsTyped) {
 TEST_F(P45CalculatorTest, LastFortnightAndFourWeeksWereNotWorkedOnTheirWeekOneBasis) {
     struct Case {
         const char* name;
-        int frequency;
+        PayFrequency frequency;
         const char* period;
         const char* cumulative;  // nullptr: not set, the engine's cumulative basis
         const char* w1m1;
     } cases[] = {
-        {"fortnightly 54", P45Calculator::kFortnightly, "54", "N", "2"},
-        {"four-weekly 56", P45Calculator::kLunar, "56", "N", "4"},
-        {"fortnightly 52", P45Calculator::kFortnightly, "52", nullptr, nullptr},
-        {"four-weekly 52", P45Calculator::kLunar, "52", nullptr, nullptr},
-        {"weekly 53", P45Calculator::kWeekly, "53", nullptr, nullptr},
+        {"fortnightly 54", PayFrequency::Fortnightly, "54", "N", "2"},
+        {"four-weekly 56", PayFrequency::Lunar, "56", "N", "4"},
+        {"fortnightly 52", PayFrequency::Fortnightly, "52", nullptr, nullptr},
+        {"four-weekly 52", PayFrequency::Lunar, "52", nullptr, nullptr},
+        {"weekly 53", PayFrequency::Weekly, "53", nullptr, nullptr},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -632,25 +629,25 @@ TEST_F(P45CalculatorTest, PayDateOutsideTheTaxPeriodWasTaken) {
          {.period = "6", .payDate = "26/09/2009"},
          "The pay date must lie in the tax period: 6 September 2008 to 5 October 2008"},
         {"four-weekly 8 before 18 May",
-         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "10/05/2008"},
+         {.frequency = PayFrequency::Lunar, .period = "8", .payDate = "10/05/2008"},
          "",
          true},
         {"four-weekly 8, first day",
-         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "04/05/2008"},
+         {.frequency = PayFrequency::Lunar, .period = "8", .payDate = "04/05/2008"},
          "",
          true},
         {"four-weekly 8, last day",
-         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "31/05/2008"},
+         {.frequency = PayFrequency::Lunar, .period = "8", .payDate = "31/05/2008"},
          ""},
         {"four-weekly 8, the day before",
-         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "03/05/2008"},
+         {.frequency = PayFrequency::Lunar, .period = "8", .payDate = "03/05/2008"},
          "The pay date must lie in the tax period: 4 May 2008 to 31 May 2008"},
         {"four-weekly 8, the day after",
-         {.frequency = P45Calculator::kLunar, .period = "8", .payDate = "01/06/2008"},
+         {.frequency = PayFrequency::Lunar, .period = "8", .payDate = "01/06/2008"},
          "The pay date must lie in the tax period: 4 May 2008 to 31 May 2008"},
         {"four-weekly 8 of 07/08",
          {.taxYear = "07/08",
-          .frequency = P45Calculator::kLunar,
+          .frequency = PayFrequency::Lunar,
           .period = "8",
           .payDate = "01/06/2007"},
          "The pay date must lie in the tax period: 4 May 2007 to 31 May 2007"},
@@ -721,7 +718,7 @@ TEST(P45CalculatorWithEngines, WorksTheTaxDueToDate) {
         {"543L month 1", {.period = "1", .totalPay = "2000"}, "£309.20"},
         // BR: the basic rate on all the pay in whole pounds, 20% of 1,000.
         {"BR fortnight 2",
-         {.frequency = P45Calculator::kFortnightly,
+         {.frequency = PayFrequency::Fortnightly,
           .period = "2",
           .taxCode = "BR",
           .totalPay = "1,000.75"},
@@ -741,10 +738,10 @@ TEST(P45CalculatorWithEngines, WorksTheTaxDueToDate) {
         // 1,000 - 209.22 = 790.78, 790 in whole pounds, 20% is 158. Four weeks 56: 2,000 - 418.44
         // = 1,581.56, 1,581 in whole pounds, 20% is 316.20.
         {"543L fortnight 54 on the W2 basis",
-         {.frequency = P45Calculator::kFortnightly, .period = "54", .totalPay = "1000"},
+         {.frequency = PayFrequency::Fortnightly, .period = "54", .totalPay = "1000"},
          "£158.00"},
         {"543L four weeks 56 on the W4 basis",
-         {.frequency = P45Calculator::kLunar, .period = "56", .totalPay = "2000"},
+         {.frequency = PayFrequency::Lunar, .period = "56", .totalPay = "2000"},
          "£316.20"},
     };
     for (const auto& row : cases) {
@@ -766,8 +763,8 @@ TEST(P45CalculatorWithEngines, WorksTheTaxDueToDate) {
 
 TEST(P45CalculatorWithEngines, LastFortnightAndFourWeeksOfTheYearGetAResult) {
     // Weeks 54 and 56 begin in the next tax year; the engine is given the start of week 53.
-    for (int frequency : {P45Calculator::kFortnightly, P45Calculator::kLunar}) {
-        SCOPED_TRACE(frequency);
+    for (PayFrequency frequency : {PayFrequency::Fortnightly, PayFrequency::Lunar}) {
+        SCOPED_TRACE(frequencyText(frequency).toStdString());
         RecordingMessages messages;
         RecordingClipboard clipboard;
         MemorySettings settings;
@@ -776,7 +773,7 @@ TEST(P45CalculatorWithEngines, LastFortnightAndFourWeeksOfTheYearGetAResult) {
             P45Services{messages, clipboard, settings, engines, kUnitedKingdom});
         calculator.loadDefaults();
         fill(calculator, {.frequency = frequency,
-                          .period = frequency == P45Calculator::kLunar ? "56" : "54",
+                          .period = frequency == PayFrequency::Lunar ? "56" : "54",
                           .totalPay = "30000"});
         ASSERT_TRUE(calculator.calculateEnabled());
         calculator.Calculate();

@@ -1017,7 +1017,7 @@ TEST_F(PayslipTest, TheP45CalculatorTakesItsDefaultsWithThePayslipAndIsValidated
     save("P45TaxYear", "06/07");
     save("P45TaxCode", "600L");
     payslip.start();
-    EXPECT_EQ(p45.frequency(), P45Calculator::kFortnightly);
+    EXPECT_EQ(p45.frequency(), PayFrequency::Fortnightly);
     EXPECT_EQ(p45.taxYear(), "06/07");
     EXPECT_EQ(p45.text(P45Calculator::Field::TaxCode), "600L");
     EXPECT_EQ(validations, 1);

@@ -522,6 +522,32 @@ TEST_F(MainWindowTest, TheP45TabShowsOnlyItsTools) {
     EXPECT_EQ(listed("xHelp", false), (QStringList{"Help Content", "About Corvellan"}));
 }
 
+TEST_F(MainWindowTest, EachP45FrequencyButtonChoosesItsOwnFrequency) {
+    auto* tabs = find<QTabBar>("TabStrip");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    // Nothing saved: the calculator opens on weekly.
+    EXPECT_TRUE(find<QRadioButton>("optFrequncy_0")->isChecked());
+    const struct {
+        const char* button;
+        const char* frequency;
+    } cases[] = {
+        {"optFrequncy_3", "Monthly"},
+        {"optFrequncy_2", "Lunar"},
+        {"optFrequncy_1", "Fortnightly"},
+        {"optFrequncy_0", "Weekly"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto* button = find<QRadioButton>(c.button);
+        button->click();
+        EXPECT_TRUE(button->isChecked());
+        find<QAction>("miCopy")->trigger();
+        const QStringList lines = QApplication::clipboard()->text().split(qs("\r\n"));
+        EXPECT_TRUE(lines.contains(qs("Frequency: ") + qs(c.frequency)))
+            << lines.join(u'|').toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, EachToolOpensItsWindow) {
     type("txtPeriod", "1");
     const struct {
