@@ -199,7 +199,7 @@ void Options::resetLogo() {
 }
 
 void Options::notify() {
-    if (listener_) listener_();
+    if (observer_) observer_->changed();
 }
 
 }  // namespace levyline::payslip

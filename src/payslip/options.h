@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +8,13 @@
 #include "payslip/services.h"
 
 namespace levyline::payslip {
+
+// Told after every change of what the Options window shows.
+class OptionsObserver {
+  public:
+    virtual ~OptionsObserver() = default;
+    virtual void changed() {}
+};
 
 // The Options window without its widgets: the one writer of the user's defaults. It reads the
 // seventeen settings when made, holds what the window shows while the user edits, and writes
@@ -42,8 +48,8 @@ class Options {
     Options(const Options&) = delete;
     Options& operator=(const Options&) = delete;
 
-    // Told after every change of what the window shows. One listener: the window.
-    void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    // The window; none when null.
+    void setObserver(OptionsObserver* observer) { observer_ = observer; }
 
     // The entries a list offers, in its order. The NI list has no "X ": the payslip offers that
     // letter, but it is no default a user can choose.
@@ -103,7 +109,7 @@ class Options {
     QString logoPath_;
     bool taxCodeValid_ = false;
     bool p45TaxCodeValid_ = false;
-    std::function<void()> listener_;
+    OptionsObserver* observer_ = nullptr;
 };
 
 }  // namespace levyline::payslip

@@ -192,7 +192,7 @@ OptionsDialog::OptionsDialog(payslip::Settings& settings, FileChooser chooseFile
     grid->addLayout(buttons, 1, 0, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    options_.setListener([this] { refresh(); });
+    options_.setObserver(this);
     refresh();
 }
 

@@ -21,7 +21,7 @@ namespace levyline::ui {
 // Cancel or the close box to leave without saving. It is the program's only modeless window: the
 // payslip window stays usable while it is open. It shows a payslip::Options and hands it the
 // user's edits.
-class OptionsDialog final : public QDialog {
+class OptionsDialog final : public QDialog, private payslip::OptionsObserver {
   public:
     // Asks the user for a picture file with the given window title and filter (Qt's syntax);
     // answers the chosen path, or "" when the user cancelled.
@@ -43,6 +43,8 @@ class OptionsDialog final : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void changed() override { refresh(); }
+
     using List = payslip::Options::List;
     using Text = payslip::Options::Text;
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/counting_observer.h"
+
 // Failures show the texts, not their bytes.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
@@ -339,6 +341,34 @@ TEST(Options, LogoPathIsPendingUntilOk) {
         options.SaveOptions();
         EXPECT_EQ(settings.written(u"LogoPath"_qs), row.saved);
     }
+}
+
+TEST(Options, ObserverHearsEveryChangeOfWhatTheWindowShows) {
+    CountingObserver<OptionsObserver> counter;
+    int& heard = counter.heard;
+    RecordingSettings settings;
+    Options options(settings);
+    options.setObserver(&counter);
+    options.choose(List::Frequency, u"Weekly"_qs);
+    EXPECT_EQ(heard, 1);
+    options.choose(List::Frequency, u"Hourly"_qs);
+    EXPECT_EQ(heard, 1) << "no such entry";
+    options.edit(Text::TaxCode, u"k45"_qs);
+    EXPECT_EQ(heard, 2);
+    options.leave(Text::TaxCode);
+    EXPECT_EQ(heard, 3);
+    options.toggleTaxBasis();
+    EXPECT_EQ(heard, 4);
+    options.chooseFunction(Function::P45Calculator);
+    options.chooseLayout(Layout::Classic);
+    EXPECT_EQ(heard, 6);
+    options.logoChosen(u""_qs);
+    EXPECT_EQ(heard, 6) << "the chooser cancelled";
+    options.resetLogo();
+    EXPECT_EQ(heard, 7);
+    options.setObserver(nullptr);
+    options.toggleNIMethod();
+    EXPECT_EQ(heard, 7);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "payslip/p45_calculator.h"
 #include "payslip_fixture.h"
+#include "support/counting_observer.h"
 
 namespace levyline::payslip {
 namespace {
@@ -433,15 +434,12 @@ TEST_F(P45CalculatorTest, CopyPutsTheSummaryOnTheClipboard) {
 }
 
 TEST_F(P45CalculatorTest, ObserverHearsOnceForEachEdit) {
-    struct Counter final : P45Observer {
-        void changed() override { ++count; }
-        int count = 0;
-    } counter;
+    CountingObserver<P45Observer> counter;
     calculator.setObserver(&counter);
     calculator.chooseTaxYear(qs("07/08"));  // code, span and validation in one notice
-    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(counter.heard, 1);
     calculator.setText(Field::Period, qs("2"));
-    EXPECT_EQ(counter.count, 2);
+    EXPECT_EQ(counter.heard, 2);
 }
 
 // --- Faults mended --------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "payslip/amounts.h"
 #include "payslip_fixture.h"
+#include "support/counting_observer.h"
 #include "support/qt_text.h"
 
 namespace levyline::payslip {
@@ -469,10 +470,7 @@ TEST_F(RowPanelTest, NewPayslipEmptiesTheValueLabelAndLeavesThePanelOpen) {
 }
 
 TEST_F(RowPanelTest, ObserverHearsEveryChangeOfWhatThePanelShows) {
-    struct Counter final : RowPanelObserver {
-        void changed() override { ++heard; }
-        int heard = 0;
-    } counter;
+    CountingObserver<RowPanelObserver> counter;
     int& heard = counter.heard;
     panel.setObserver(&counter);
     panel.open(0);
