@@ -5,16 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "support/counting_observer.h"
-
-// Failures show the texts, not their bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+#include "support/qt_text.h"
 
 namespace levyline::payslip {
 namespace {

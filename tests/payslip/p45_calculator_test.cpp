@@ -8,15 +8,12 @@
 #include "payslip/p45_calculator.h"
 #include "payslip_fixture.h"
 #include "support/counting_observer.h"
+#include "support/qt_text.h"
 
 namespace levyline::payslip {
 namespace {
 
 using Field = P45Calculator::Field;
-
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // One P45 as the user types it in; the tax year comes first because choosing it puts the year's
 // standard code into the tax code field.

@@ -3,24 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <QStringList>
 
 #include "payslip/summaries.h"
 #include "payslip_fixture.h"
-
-// Failures show the texts, not their bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+#include "support/qt_text.h"
 
 namespace levyline::payslip {
 namespace {
-
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 void setHeader(Payslip& p, const char* frequency, const char* year, const char* period,
                const char* code, const char* category) {

@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include "payslip/tax_calendar.h"
-
-// Failure messages show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/qt_text.h"
 
 namespace levyline::payslip {
 namespace {
@@ -15,7 +9,7 @@ namespace {
 const QLocale kUnitedKingdom(QLocale::English, QLocale::UnitedKingdom);
 
 QDate day(const char* text) {
-    return QDate::fromString(QString::fromUtf8(text), u"dd/MM/yyyy");
+    return QDate::fromString(qs(text), u"dd/MM/yyyy");
 }
 
 TEST(TaxCalendar, WeeksAndMonthsOfADate) {
@@ -44,12 +38,12 @@ TEST(TaxCalendar, WeeksAndMonthsOfADate) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.date);
         TaxCalendar calendar(kUnitedKingdom);
-        EXPECT_EQ(calendar.WeekNumberOfDate(QString::fromUtf8(row.date)), row.week);
-        EXPECT_EQ(calendar.WeekStart(), QString::fromUtf8(row.weekStart));
-        EXPECT_EQ(calendar.WeekEnd(), QString::fromUtf8(row.weekEnd));
+        EXPECT_EQ(calendar.WeekNumberOfDate(qs(row.date)), row.week);
+        EXPECT_EQ(calendar.WeekStart(), qs(row.weekStart));
+        EXPECT_EQ(calendar.WeekEnd(), qs(row.weekEnd));
         EXPECT_EQ(calendar.MonthNumberOfDate(day(row.date)), row.month);
-        EXPECT_EQ(calendar.MonthStart(), QString::fromUtf8(row.monthStart));
-        EXPECT_EQ(calendar.MonthEnd(), QString::fromUtf8(row.monthEnd));
+        EXPECT_EQ(calendar.MonthStart(), qs(row.monthStart));
+        EXPECT_EQ(calendar.MonthEnd(), qs(row.monthEnd));
     }
 }
 
@@ -87,11 +81,9 @@ TEST(TaxCalendar, FirstDaysOfWeeksAndMonths) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(std::to_string(row.n) + " " + row.year);
-        EXPECT_EQ(calendar.WeekStartDate(row.n, QString::fromUtf8(row.year)),
-                  QString::fromUtf8(row.weekStart));
+        EXPECT_EQ(calendar.WeekStartDate(row.n, qs(row.year)), qs(row.weekStart));
         if (row.monthStart) {
-            EXPECT_EQ(calendar.MonthStartDate(row.n, QString::fromUtf8(row.year)),
-                      QString::fromUtf8(row.monthStart));
+            EXPECT_EQ(calendar.MonthStartDate(row.n, qs(row.year)), qs(row.monthStart));
         }
     }
 }
@@ -127,8 +119,7 @@ TEST(TaxCalendar, WhetherADateLiesInATaxYear) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(std::string(row.taxYear) + " " + row.date);
-        EXPECT_EQ(TaxCalendar::IsDateInTaxYear(QString::fromUtf8(row.taxYear), day(row.date)),
-                  row.inside);
+        EXPECT_EQ(TaxCalendar::IsDateInTaxYear(qs(row.taxYear), day(row.date)), row.inside);
     }
 }
 
@@ -145,10 +136,10 @@ TEST(TaxCalendar, ShortDatePatternFollowsTheLocalesOrderWithFourDigitYears) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
-        EXPECT_EQ(ShortDatePattern(c.locale), QString::fromUtf8(c.pattern));
+        EXPECT_EQ(ShortDatePattern(c.locale), qs(c.pattern));
         TaxCalendar calendar(c.locale);
-        EXPECT_EQ(calendar.WeekStartDate(1, u"2008"_qs), QString::fromUtf8(c.sixthOfApril));
-        EXPECT_EQ(calendar.dateOf(QString::fromUtf8(c.sixthOfApril)), QDate(2008, 4, 6));
+        EXPECT_EQ(calendar.WeekStartDate(1, u"2008"_qs), qs(c.sixthOfApril));
+        EXPECT_EQ(calendar.dateOf(qs(c.sixthOfApril)), QDate(2008, 4, 6));
     }
 }
 
@@ -177,9 +168,9 @@ TEST(CalendarPick, SpansOfTheWeekAndMonthAroundTheStartOfTheTaxYear) {
         CalendarPick pick(u"Weekly"_qs);
         pick.pick(day(row.date));
         EXPECT_EQ(pick.week(), row.week);
-        EXPECT_EQ(pick.weekSpan(), QString::fromUtf8(row.weekSpan));
+        EXPECT_EQ(pick.weekSpan(), qs(row.weekSpan));
         EXPECT_EQ(pick.month(), row.month);
-        EXPECT_EQ(pick.monthSpan(), QString::fromUtf8(row.monthSpan));
+        EXPECT_EQ(pick.monthSpan(), qs(row.monthSpan));
     }
 }
 
@@ -221,11 +212,11 @@ TEST(CalendarPick, ThePeriodADateGivesEachFrequency) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(std::string(row.frequency) + " " + row.date);
-        CalendarPick pick(QString::fromUtf8(row.frequency));
+        CalendarPick pick(qs(row.frequency));
         pick.pick(day(row.date));
         EXPECT_EQ(pick.periodNumber(), row.number);
         EXPECT_EQ(pick.fits(), *row.period != '\0');
-        EXPECT_EQ(pick.period(), QString::fromUtf8(row.period));
+        EXPECT_EQ(pick.period(), qs(row.period));
     }
 }
 

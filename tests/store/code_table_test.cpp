@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -11,11 +10,7 @@
 
 #include "store/code_table.h"
 #include "store/database.h"
-
-// Failure messages show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/qt_text.h"
 
 namespace levyline::store {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <map>
-#include <ostream>
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +13,7 @@
 
 #include "store/code_table.h"
 #include "store/database.h"
-
-// Failure messages show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/qt_text.h"
 
 namespace levyline::store {
 namespace {

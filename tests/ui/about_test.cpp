@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -22,19 +21,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "support/qt_text.h"
 #include "ui/keyboard_state.h"
-
-// Failures show the texts, not their bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace levyline::ui {
 namespace {
-
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 template <typename T>
 T* find(const QWidget& window, const char* name) {

@@ -1,7 +1,6 @@
 #include "ui/calendar_dialog.h"
 
 #include <functional>
-#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -13,11 +12,7 @@
 #include <QTimer>
 
 #include "../payslip/payslip_fixture.h"
-
-// Failure messages show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+#include "support/qt_text.h"
 
 namespace levyline::ui {
 namespace {
@@ -39,7 +34,7 @@ class CalendarDialogTest : public ::testing::Test {
     }
 
     payslip::Payslip& payslip() { return h.payslip; }
-    void set(Field field, const char* text) { payslip().setText(field, QString::fromUtf8(text)); }
+    void set(Field field, const char* text) { payslip().setText(field, qs(text)); }
 
     template <typename T>
     static T* find(CalendarDialog& dialog, const char* name) {
@@ -136,8 +131,8 @@ TEST_F(CalendarDialogTest, OkWritesThePeriodThroughTheHeadersHandling) {
         QTimer::singleShot(0, &dialog, [&] { find<QPushButton>(dialog, "smdOK")->click(); });
         EXPECT_EQ(dialog.exec(), QDialog::Accepted);
 
-        EXPECT_EQ(payslip().text(Field::Period), QString::fromUtf8(row.period));
-        EXPECT_EQ(payslip().text(Field::PayslipDate), QString::fromUtf8(row.payslipDate));
+        EXPECT_EQ(payslip().text(Field::Period), qs(row.period));
+        EXPECT_EQ(payslip().text(Field::PayslipDate), qs(row.payslipDate));
         EXPECT_FALSE(payslip().data().PayslipCalculated);
         EXPECT_TRUE(payslip().data().periodValid);
         EXPECT_TRUE(payslip().data().calcEnabled);

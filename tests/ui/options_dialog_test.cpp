@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,11 +18,7 @@
 #include <QTest>
 
 #include "../payslip/payslip_fixture.h"
-
-// Failures show the texts, not their bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+#include "support/qt_text.h"
 
 namespace levyline::ui {
 namespace {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,21 +11,13 @@
 
 #include "../payslip/payslip_fixture.h"
 #include "payslip/summaries.h"
-
-// Failures show the texts, not their bytes.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+#include "support/qt_text.h"
 
 namespace levyline::ui {
 namespace {
 
 using payslip::Field;
 using payslip::Grid;
-
-QString qs(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 template <typename T>
 T* find(const QWidget& window, const QString& name) {
