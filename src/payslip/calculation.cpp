@@ -380,8 +380,8 @@ bool Payslip::runNI(Calculation& run) {
     const QString& frequencyText = text(Field::Frequency);
     if (table) {
         ni.set("Frequency", monthly ? u"M"_qs : u"W"_qs);
-        if (frequency() == PayFrequency::Fortnightly) run.frequencyMultiple = 2;
-        if (frequency() == PayFrequency::Lunar) run.frequencyMultiple = 4;
+        // The table is of weekly or monthly figures: a longer period is worked a week at a time.
+        if (const auto chosen = frequency()) run.frequencyMultiple = periodLength(*chosen);
     } else {
         ni.set("Frequency", run.useDirector ? u"Y"_qs : frequencyText.left(1));
     }

@@ -236,20 +236,8 @@ void P45Calculator::UpdateP45DateSpan() {
         return;
     }
 
-    int weeks = 0;
-    switch (frequency_) {
-        case PayFrequency::Weekly:
-            weeks = 1;
-            break;
-        case PayFrequency::Fortnightly:
-            weeks = 2;
-            break;
-        case PayFrequency::Lunar:
-            weeks = 4;
-            break;
-        case PayFrequency::Monthly:
-            return;
-    }
+    if (frequency_ == PayFrequency::Monthly) return;
+    const int weeks = periodLength(frequency_);
     // The last period of a year (week 53, fortnightly 54, four-weekly 56) runs on into the next
     // tax year: the span stays as it was, and the engine gets the first day of week 53, the last
     // week that starts in this tax year (weeks 54 and 56 start in the next, whose parameters

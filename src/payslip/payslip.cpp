@@ -353,24 +353,21 @@ void Payslip::NextPeriod() {
     const int n = wholeNumber(text(Field::Period), locale());
     const std::optional<PayFrequency> chosen = frequency();
     if (!chosen) return;
-    int next = 0;
-    int last = 0;
+    const int next = n + periodLength(*chosen);
+    // Weekly pay reaches week 53, fortnightly 54 and four-weekly 56, the periods that end in the
+    // next tax year; monthly pay month 12.
+    int last = 12;
     switch (*chosen) {
         case PayFrequency::Weekly:
-            next = n + 1;
             last = 53;
             break;
         case PayFrequency::Fortnightly:
-            next = n + 2;
             last = 55;
             break;
         case PayFrequency::Lunar:
-            next = n + 4;
             last = 57;
             break;
         case PayFrequency::Monthly:
-            next = n + 1;
-            last = 12;
             break;
     }
     if (next > last) {

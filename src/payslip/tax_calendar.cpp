@@ -176,18 +176,14 @@ TaxCalendar::Span TaxCalendar::PeriodDates(const QString& frequency, int n,
     const qsizetype year = years.indexOf(taxYear);
     if (n < 1 || year < 0) return {};
     const QDate start(2005 + static_cast<int>(year), 4, 6);
-    if (frequency == u"Monthly") {
+    const std::optional<PayFrequency> chosen = frequencyOf(frequency);
+    if (!chosen) return {};
+    if (*chosen == PayFrequency::Monthly) {
         const QDate first = start.addMonths(n - 1);
         return {first, first.addMonths(1).addDays(-1)};
     }
-    int weeks = 0;
-    if (frequency == u"Weekly")
-        weeks = 1;
-    else if (frequency == u"Fortnightly")
-        weeks = 2;
-    else if (frequency == u"Lunar")
-        weeks = 4;
-    if (weeks == 0 || n < weeks) return {};
+    const int weeks = periodLength(*chosen);
+    if (n < weeks) return {};
     const QDate last = start.addDays(7LL * n - 1);
     return {last.addDays(-7LL * weeks + 1), last};
 }

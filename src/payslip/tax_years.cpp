@@ -31,13 +31,14 @@ struct Frequency {
     PayFrequency frequency;
     const char16_t* text;
     const char16_t* weekOneBasis;
+    int length;  // tax weeks, or for monthly pay tax months, in one pay period
 };
 
 constexpr Frequency kFrequencies[] = {
-    {PayFrequency::Weekly, u"Weekly", u"W1"},
-    {PayFrequency::Fortnightly, u"Fortnightly", u"W2"},
-    {PayFrequency::Lunar, u"Lunar", u"W4"},
-    {PayFrequency::Monthly, u"Monthly", u"M1"},
+    {PayFrequency::Weekly, u"Weekly", u"W1", 1},
+    {PayFrequency::Fortnightly, u"Fortnightly", u"W2", 2},
+    {PayFrequency::Lunar, u"Lunar", u"W4", 4},
+    {PayFrequency::Monthly, u"Monthly", u"M1", 1},
 };
 static_assert(std::ranges::equal(kFrequencies | std::views::transform(&Frequency::frequency),
                                  kPayFrequencies),
@@ -91,6 +92,10 @@ std::optional<PayFrequency> frequencyOf(const QString& text) {
 
 QString weekOneBasis(PayFrequency frequency) {
     return QString::fromUtf16(find(frequency).weekOneBasis);
+}
+
+int periodLength(PayFrequency frequency) {
+    return find(frequency).length;
 }
 
 const QStringList& niCodeTexts() {

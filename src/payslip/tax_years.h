@@ -34,5 +34,7 @@ QString frequencyText(PayFrequency frequency);
 std::optional<PayFrequency> frequencyOf(const QString& text);
 // The week 1/month 1 basis of a frequency: "W1", "W2", "W4", "M1".
 QString weekOneBasis(PayFrequency frequency);
+// The tax weeks of one pay period (1, 2, 4), or for monthly pay its tax months (1).
+int periodLength(PayFrequency frequency);
 
 }  // namespace levyline::payslip
