@@ -32,6 +32,19 @@ double leadingNumber(const QString& text) {
     return formula::leadingNumber(text.toStdU32String()).value_or(0.0);
 }
 
+namespace {
+
+// A payslip holds figures to the penny in 15 significant digits: below ten million million
+// pounds. A larger figure is no amount: summed, it could pass the range of a double and be lost.
+constexpr double kAmountLimit = 1e13;
+
+std::optional<double> withinAmounts(std::optional<double> value) {
+    if (value && !(std::abs(*value) < kAmountLimit)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 std::optional<double> strictNumber(const QString& text, const QLocale& locale) {
     QString number = text.trimmed();
     // One pound sign may stand before the digits, after a sign if there is one.
@@ -40,8 +53,8 @@ std::optional<double> strictNumber(const QString& text, const QLocale& locale) {
     if (number.isEmpty()) return std::nullopt;
     bool ok = false;
     const double value = locale.toDouble(number, &ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
+    if (!ok) return std::nullopt;
+    return withinAmounts(value);
 }
 
 int wholeNumber(const QString& text, const QLocale& locale) {
@@ -89,7 +102,7 @@ std::optional<double> moneyValue(const QString& text) {
     QString plain = text;
     plain.remove(u'£');
     plain.remove(u',');
-    return formula::readNumber(plain.toStdU32String());
+    return withinAmounts(formula::readNumber(plain.toStdU32String()));
 }
 
 std::optional<double> engineNumber(const QString& text) {

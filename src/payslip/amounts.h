@@ -19,7 +19,8 @@ double leadingNumber(const QString& text);
 
 // A money text as the user may type it in the locale's number format: blanks around it, an
 // optional sign, an optional "£", digits with the locale's thousands separators and one decimal
-// separator, an optional exponent. nullopt for anything else, the empty text included.
+// separator, an optional exponent. nullopt for anything else, the empty text included, and for
+// a figure of ten million million pounds or more, which no payslip holds to the penny.
 std::optional<double> strictNumber(const QString& text, const QLocale& locale);
 inline bool isNumeric(const QString& text, const QLocale& locale) {
     return strictNumber(text, locale).has_value();
@@ -60,7 +61,7 @@ QString poundMoney(double value);
 // The figure of a text the payslip wrote itself, whatever the locale: a money text
 // ("£1,200.00", "-£20.00"), an amount as kept ("1234.5", "1E-05"), a figure worked out by the
 // row panel ("2,000.00"). Every "£" and "," is removed and the rest read as a plain number;
-// nullopt when that is no number.
+// nullopt when that is no number or no amount (ten million million pounds or more).
 std::optional<double> moneyValue(const QString& text);
 
 // A figure that an engine gave, read whatever the locale: "." as the point, an optional exponent

@@ -59,6 +59,24 @@ TEST(Amounts, StrictNumberTakesThePoundSignAndTheLocalesSeparators) {
     EXPECT_EQ(strictNumber(u"1.234,5"_qs, kGermany), 1234.5);
 }
 
+// Two amounts of 1e308 summed to infinity, which the money pictures show as 0.00: PAYE, NI and
+// net pay of nothing on a payslip of a huge pay. A figure no payslip holds to the penny is no
+// amount, as a text that is no number is none.
+TEST(Amounts, AmountsPastWhatAPayslipHoldsSummedPastTheRangeOfADouble) {
+    const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
+    const struct {
+        const char* text;
+        bool amount;
+    } cases[] = {{"9999999999999.99", true}, {"-9999999999999.99", true}, {"1e13", false},
+                 {"-1e13", false},           {"1e308", false},           {"1E+400", false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        const QString text = QString::fromUtf8(row.text);
+        EXPECT_EQ(strictNumber(text, uk).has_value(), row.amount);
+        EXPECT_EQ(moneyValue(text).has_value(), row.amount);
+    }
+}
+
 TEST(Amounts, LeadingAndWholeNumbers) {
     EXPECT_EQ(leadingNumber(u"12.5 "_qs), 12.5);
     EXPECT_EQ(leadingNumber(u"1,234.00"_qs), 1);

@@ -1236,6 +1236,19 @@ TEST_F(PayslipTest, AmountTypedOverAnHoursRowKeptTheHoursThatNoLongerMadeIt) {
     EXPECT_EQ(data().payments[2].amount, qs("450"));
 }
 
+TEST_F(PayslipTest, AmountsPastTheRangeOfADoubleWereCalculatedAsNothingAtAll) {
+    payslip.start();
+    set(Field::Period, "1");
+    payslip.editAmount(Grid::Payments, 0, qs("1e308"));
+    payslip.editAmount(Grid::Payments, 1, qs("1e308"));
+    payslip.editAmount(Grid::Payments, 2, qs("2000"));
+    // The huge amounts are kept as typed and count as nothing, as any text that is no amount.
+    EXPECT_EQ(data().payments[0].amount, "1e308");
+    EXPECT_EQ(text(Field::TotalPayments), "£2,000.00");
+    ASSERT_TRUE(payslip.Calculate());
+    EXPECT_EQ(figure(kGrossPayRow), "2000");
+}
+
 TEST_F(PayslipTest, ChoosingOrInsertingACodeLeftTheTotalBehind) {
     payslip.start();
     payslip.editName(Grid::Payments, 2, qs("*Advance"));
