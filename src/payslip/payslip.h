@@ -18,6 +18,8 @@
 
 namespace levyline::payslip {
 
+struct PayslipRecord;
+
 inline constexpr int kPaymentRows = 14;
 inline constexpr int kDeductionRows = 11;
 inline constexpr int kCumulativeRows = 14;
@@ -350,6 +352,9 @@ class Payslip {
     // Clears the payslip by kind. Reloading the brought-forward figures only clears the results
     // while they have been edited by hand.
     void Reset(ResetKind kind);
+    // A stored payslip back on screen: a new payslip, then the record's inputs set in their order
+    // as a user would set them, then its rows and figures written as they stand, calculated.
+    void recall(const PayslipRecord& record);
 
     // --- Grids --------------------------------------------------------------------------------
     void editName(Grid grid, int row, const QString& name);

@@ -1,0 +1,215 @@
+#include "payslip/payslip_record.h"
+
+#include "payslip/amounts.h"
+
+namespace levyline::payslip {
+
+namespace {
+
+const char16_t* const kColumnNames[kPayslipColumnCount] = {
+    u"Payslip_Number", u"Display_Name", u"Title",        u"Initials",     u"Surname",
+    u"Ref_Number",     u"NI_Number",    u"Department",   u"Payment_Date", u"Calc_Date",
+    u"payslip_date",   u"Pay_Group",    u"Frequency",    u"Tax_Year",     u"Period",
+    u"Code",           u"Basis",        u"NI_Code",      u"Dir",          u"Display_Methord",
+    u"PAYE_Tax",       u"National_Ins", u"NI_Rebate_EE", u"Gross_Pay",    u"aGrossPay",
+    u"Tax_Gross",      u"Tax_Payed",    u"Earn_For_NI",  u"Nat_Ins_ER",   u"Nat_Ins_EE",
+    u"Earn_NI_Co",     u"EE_NI_Co",     u"NI_Rebate",    u"K_Not_Coll",   u"Pension_EE",
+    u"Pension_ER",     u"aTaxGross",    u"aTaxPaid",     u"aEarnForNI",   u"aNatInsER",
+    u"aNatInsEE",      u"aEarnNICo",    u"aEENICo",      u"aNIRebate",    u"aNI_Rebate_EE",
+    u"aKNotColl",      u"aEEPention",   u"P111a",        u"P111b",        u"P111c",
+    u"P111d",          u"P111e",        u"P111f",        u"P111g",        u"P111h",
+    u"P111i",          u"P111j",        u"P112",         u"P113",         u"P114a",
+    u"P114b",          u"P115",         u"P116",         u"P116a",        u"P116b",
+    u"P117",           u"P118",         u"P119",
+};
+static_assert(static_cast<int>(PayslipColumn::P119) + 1 == kPayslipColumnCount);
+
+// The to-date pairs with the columns of their two figures, in the pairs' order.
+struct PairColumns {
+    PayslipColumn carriedForward;
+    PayslipColumn broughtForward;
+};
+constexpr PairColumns kPairColumns[kToDateCount] = {
+    {PayslipColumn::Gross_Pay, PayslipColumn::aGrossPay},
+    {PayslipColumn::Tax_Gross, PayslipColumn::aTaxGross},
+    {PayslipColumn::Tax_Payed, PayslipColumn::aTaxPaid},
+    {PayslipColumn::Earn_For_NI, PayslipColumn::aEarnForNI},
+    {PayslipColumn::Nat_Ins_ER, PayslipColumn::aNatInsER},
+    {PayslipColumn::Nat_Ins_EE, PayslipColumn::aNatInsEE},
+    {PayslipColumn::Earn_NI_Co, PayslipColumn::aEarnNICo},
+    {PayslipColumn::EE_NI_Co, PayslipColumn::aEENICo},
+    {PayslipColumn::NI_Rebate, PayslipColumn::aNIRebate},
+    {PayslipColumn::NI_Rebate_EE, PayslipColumn::aNI_Rebate_EE},
+    {PayslipColumn::K_Not_Coll, PayslipColumn::aKNotColl},
+    {PayslipColumn::Pension_EE, PayslipColumn::aEEPention},
+};
+
+// The cumulatives rows kept with a payslip, each under the column of its carried-forward figure.
+struct KeptRow {
+    int row;
+    PayslipColumn column;
+};
+constexpr KeptRow kKeptRows[] = {
+    {kGrossPayRow, PayslipColumn::Gross_Pay},
+    {kTaxGrossRow, PayslipColumn::Tax_Gross},
+    {kTaxPaidRow, PayslipColumn::Tax_Payed},
+    {kEarnForNIRow, PayslipColumn::Earn_For_NI},
+    {kNatInsERRow, PayslipColumn::Nat_Ins_ER},
+    {kNatInsEERow, PayslipColumn::Nat_Ins_EE},
+    {6, PayslipColumn::Earn_NI_Co},
+    {7, PayslipColumn::EE_NI_Co},
+    {kKNotCollRow, PayslipColumn::K_Not_Coll},
+    {kPensionEERow, PayslipColumn::Pension_EE},
+};
+
+}  // namespace
+
+QString columnName(PayslipColumn column) {
+    return QString::fromUtf16(kColumnNames[static_cast<int>(column)]);
+}
+
+PayslipColumn carriedForwardColumn(ToDate pair) {
+    return kPairColumns[static_cast<int>(pair)].carriedForward;
+}
+
+PayslipColumn broughtForwardColumn(ToDate pair) {
+    return kPairColumns[static_cast<int>(pair)].broughtForward;
+}
+
+PayslipColumn p11Column(P11 value) {
+    return static_cast<PayslipColumn>(static_cast<int>(PayslipColumn::P111a) +
+                                      static_cast<int>(value));
+}
+
+QString flagText(bool set) {
+    return set ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+bool isSetFlag(const QString& stored) {
+    return stored == u"Y";
+}
+
+RowKind PaymentLine::kind() const {
+    if (!WagesValue.isEmpty()) return RowKind::Salary;
+    if (!Hours_Units.isEmpty()) return RowKind::HoursAndRates;
+    return RowKind::Plain;
+}
+
+PayslipHeader PayslipRecord::header() const {
+    const PayslipRecord& r = *this;
+    return PayslipHeader{r[PayslipColumn::Display_Name], r[PayslipColumn::Title],
+                         r[PayslipColumn::Initials],     r[PayslipColumn::Surname],
+                         r[PayslipColumn::Ref_Number],   r[PayslipColumn::NI_Number],
+                         r[PayslipColumn::Department],   r[PayslipColumn::Payment_Date],
+                         r[PayslipColumn::Pay_Group]};
+}
+
+namespace {
+
+void takeHeader(PayslipRecord& record, const PayslipHeader& header, StoreKind kind) {
+    record[PayslipColumn::Display_Name] =
+        header.Title + u' ' + header.Initials + u' ' + header.Surname;
+    record[PayslipColumn::Title] =
+        kind == StoreKind::Store ? header.Title.left(10).trimmed() : header.Title;
+    record[PayslipColumn::Initials] = header.Initials;
+    record[PayslipColumn::Surname] = header.Surname;
+    record[PayslipColumn::Ref_Number] = header.Ref_Number;
+    record[PayslipColumn::NI_Number] = header.NI_Number;
+    record[PayslipColumn::Department] = header.Department;
+    record[PayslipColumn::Payment_Date] = header.Payment_Date;
+    record[PayslipColumn::Pay_Group] = header.Pay_Group;
+}
+
+void takeInputs(PayslipRecord& record, const Payslip& payslip) {
+    record[PayslipColumn::Calc_Date] = payslip.data().Calc_Date;
+    record[PayslipColumn::payslip_date] = payslip.text(Field::PayslipDate);
+    record[PayslipColumn::Frequency] = payslip.text(Field::Frequency);
+    record[PayslipColumn::Tax_Year] = payslip.text(Field::TaxYear);
+    record[PayslipColumn::Period] = payslip.text(Field::Period);
+    record[PayslipColumn::Code] = payslip.text(Field::Code);
+    record[PayslipColumn::Basis] = payslip.text(Field::Basis);
+    record[PayslipColumn::NI_Code] = payslip.text(Field::NICode).trimmed();
+    record[PayslipColumn::Dir] = payslip.text(Field::Dir);
+    record[PayslipColumn::Display_Methord] = payslip.text(Field::Method);
+    record[PayslipColumn::PAYE_Tax] = payslip.text(Field::PayeTax);
+    record[PayslipColumn::National_Ins] = payslip.text(Field::EmployeeNI);
+}
+
+// The cumulatives and the two rebates as the carried-forward view shows them. From Next until
+// the next Calc that view is not offered, but a stored payslip still keeps the figures carried
+// forward, never those brought forward in their place.
+void takeCarriedForward(PayslipRecord& record, const Payslip& payslip) {
+    const PayslipData& data = payslip.data();
+    std::array<QString, kCumulativeRows> shown = data.cumulatives;
+    double rebate = data.NI_Rebate;
+    double rebateEE = data.NI_Rebate_EE;
+    if (data.cumulativesView != CumulativesView::CarriedForward) {
+        for (const ShownPair& pair : kShownPairs) shown[pair.row] = payslip.toDate(pair.pair)[1];
+        rebate = leadingNumber(payslip.toDate(ToDate::NIRebate)[1]);
+        if (const auto figure = moneyValue(payslip.toDate(ToDate::NIRebateEE)[1]))
+            rebateEE = *figure;
+    }
+    for (const KeptRow& kept : kKeptRows) record[kept.column] = shown[kept.row];
+    record[PayslipColumn::NI_Rebate] = decimalText(rebate);
+    record[PayslipColumn::NI_Rebate_EE] = decimalText(rebateEE);
+    record[PayslipColumn::Pension_ER] = decimalText(data.Pension_ER);
+    for (int pair = 0; pair < kToDateCount; ++pair) {
+        record[kPairColumns[pair].broughtForward] = data.toDate[pair][0];
+    }
+    for (int value = 0; value < kP11Count; ++value) {
+        record[p11Column(static_cast<P11>(value))] = data.p11[value];
+    }
+}
+
+// The amount goes where the row's kind says: a salary row's into `WagesValue` (a store takes a
+// salary of nothing as a typed amount), any other row's into `Value`.
+void placeAmount(PaymentLine& line, const QString& amount, RowKind kind, StoreKind store) {
+    const bool salary =
+        kind == RowKind::Salary && (store == StoreKind::Update || leadingNumber(amount) != 0);
+    (salary ? line.WagesValue : line.Value) = amount;
+}
+
+void takeLines(PayslipRecord& record, const Payslip& payslip, StoreKind kind) {
+    const PayslipData& data = payslip.data();
+    for (int r = 0; r < kPaymentRows; ++r) {
+        const GridRow& row = data.payments[r];
+        if (row.amount.isEmpty()) continue;
+        const PaymentInputs& inputs = data.paymentInputs[r];
+        PaymentLine line;
+        line.Payment_Name = row.name.isEmpty() ? QStringLiteral("Basic Pay") : row.name;
+        placeAmount(line, row.amount, inputs.kind, kind);
+        line.Salary = inputs.salary;
+        line.days = inputs.days;
+        line.HOURS = inputs.hours;
+        line.Working_Days = inputs.workingDays;
+        line.Working_Hours = inputs.workingHours;
+        line.Hours_Units = inputs.hoursUnits;
+        line.Rate = inputs.rate;
+        line.Multiplier = inputs.multiplier;
+        line.NIable = flagText(row.flag2);
+        line.Taxable = flagText(row.flag1);
+        line.Penable = inputs.penable;
+        record.payments.push_back(line);
+    }
+    for (int r = 0; r < kDeductionRows; ++r) {
+        const GridRow& row = data.deductions[r];
+        if (row.amount.isEmpty()) continue;
+        const DeductionInputs& inputs = data.deductionInputs[r];
+        record.deductions.push_back(DeductionLine{row.name, row.amount, flagText(row.flag1),
+                                                  flagText(row.flag2), inputs.penable,
+                                                  inputs.pens});
+    }
+}
+
+}  // namespace
+
+PayslipRecord snapshot(const Payslip& payslip, StoreKind kind) {
+    PayslipRecord record;
+    takeHeader(record, payslip.data().header, kind);
+    takeInputs(record, payslip);
+    takeCarriedForward(record, payslip);
+    takeLines(record, payslip, kind);
+    return record;
+}
+
+}  // namespace levyline::payslip
