@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include "store/sql.h"
 
 namespace levyline::store {
 namespace {
@@ -79,54 +80,36 @@ QVariantList fieldValues(const CodeDefinition& code) {
     };
 }
 
-bool isUsable(const QSqlDatabase& database, QString& error) {
-    if (database.isOpen()) return true;
-    error = QStringLiteral("The database is not open.");
-    return false;
-}
-
-// The list of a type in title order; false (and `error`) when the database could not give it.
-bool listCodes(const QSqlDatabase& database, CodeType type, std::vector<ListedCode>& list,
-               QString& error) {
-    list.clear();
-    if (!isUsable(database, error)) return false;
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!query.prepare(QString::fromLatin1(kListCodes))) {
-        error = query.lastError().text();
-        return false;
-    }
-    query.addBindValue(QStringLiteral("1"));
-    query.addBindValue(typeLetter(type));
-    query.addBindValue(QStringLiteral("T"));
-    if (!query.exec()) {
-        error = query.lastError().text();
-        return false;
-    }
-    while (query.next()) {
+// The list of a type in title order, or why the database could not give it.
+Result<std::vector<ListedCode>> listCodes(const QSqlDatabase& database, CodeType type) {
+    Result<QSqlQuery> query =
+        runStatement(database, QString::fromLatin1(kListCodes),
+                     {QStringLiteral("1"), typeLetter(type), QStringLiteral("T")});
+    if (!query) return query.failure();
+    std::vector<ListedCode> list;
+    for (;;) {
+        const Result<bool> row = nextRow(query.value());
+        if (!row) return row.failure();
+        if (!row.value()) break;
+        const QSqlQuery& read = query.value();
         ListedCode listed;
-        listed.rowId = query.value(0).toLongLong();
+        listed.rowId = read.value(0).toLongLong();
         CodeDefinition& code = listed.code;
         code.type = type;
-        code.title = text(query, 1);
-        code.taxable = text(query, 2);
-        code.niable = text(query, 3);
-        code.penable = text(query, 4);
-        code.pensScheam = text(query, 5);
-        code.pensEE = text(query, 6);
-        code.pensEEType = text(query, 7);
-        code.pensER = text(query, 8);
-        code.pensERType = text(query, 9);
-        code.pensDisgard = text(query, 10);
-        code.pensDisgardType = text(query, 11);
+        code.title = text(read, 1);
+        code.taxable = text(read, 2);
+        code.niable = text(read, 3);
+        code.penable = text(read, 4);
+        code.pensScheam = text(read, 5);
+        code.pensEE = text(read, 6);
+        code.pensEEType = text(read, 7);
+        code.pensER = text(read, 8);
+        code.pensERType = text(read, 9);
+        code.pensDisgard = text(read, 10);
+        code.pensDisgardType = text(read, 11);
         list.push_back(std::move(listed));
     }
-    if (query.lastError().isValid()) {
-        error = query.lastError().text();
-        list.clear();
-        return false;
-    }
-    return true;
+    return list;
 }
 
 // The first code of the list, in title order, whose title equals `title` ignoring letter case.
@@ -142,20 +125,6 @@ const ListedCode* findListed(const std::vector<ListedCode>& list, const QString&
     return nullptr;
 }
 
-bool execute(QSqlQuery& query, const QString& statement, const QVariantList& values,
-             QString& error) {
-    if (!query.prepare(statement)) {
-        error = query.lastError().text();
-        return false;
-    }
-    for (const QVariant& value : values) query.addBindValue(value);
-    if (!query.exec()) {
-        error = query.lastError().text();
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 CodeTable::CodeTable(QSqlDatabase database) : database_(std::move(database)) {}
@@ -163,71 +132,104 @@ CodeTable::CodeTable(QSqlDatabase database) : database_(std::move(database)) {}
 std::optional<std::vector<CodeDefinition>> CodeTable::readCodes(CodeType type,
                                                                 QString* failure) const {
     lastError_.clear();
-    std::vector<ListedCode> list;
-    QString error;
-    if (!listCodes(database_, type, list, error)) {
-        lastError_ = QStringLiteral("The code list could not be read: %1").arg(error);
+    Result<std::vector<ListedCode>> list = listCodes(database_, type);
+    if (!list) {
+        lastError_ =
+            list.failure().within(QStringLiteral("The code list could not be read")).message;
         if (failure) *failure = lastError_;
         return std::nullopt;
     }
     std::vector<CodeDefinition> result;
-    result.reserve(list.size());
-    for (ListedCode& listed : list) result.push_back(std::move(listed.code));
+    result.reserve(list.value().size());
+    for (ListedCode& listed : list.value()) result.push_back(std::move(listed.code));
     return result;
 }
 
 std::optional<CodeDefinition> CodeTable::find(CodeType type, const QString& title) const {
     lastError_.clear();
-    std::vector<ListedCode> list;
-    QString error;
-    if (!listCodes(database_, type, list, error)) {
-        lastError_ = QStringLiteral("The code \"%1\" could not be looked up: %2").arg(title, error);
+    const Result<std::vector<ListedCode>> list = listCodes(database_, type);
+    if (!list) {
+        lastError_ =
+            list.failure()
+                .within(QStringLiteral("The code \"%1\" could not be looked up").arg(title))
+                .message;
         return std::nullopt;
     }
-    const ListedCode* found = findListed(list, title);
+    const ListedCode* found = findListed(list.value(), title);
     if (found == nullptr) return std::nullopt;
     return found->code;
 }
 
+namespace {
+
+// Adds the code, or rewrites the code of its type and title, in one transaction: the look-up and
+// the write see the same table.
+Done storeCode(const QSqlDatabase& database, const CodeDefinition& code) {
+    Result<Transaction> transaction = Transaction::begin(database);
+    if (!transaction) return transaction.failure();
+    const Result<std::vector<ListedCode>> list = listCodes(database, code.type);
+    if (!list) return list.failure();
+    if (const ListedCode* found = findListed(list.value(), code.title)) {
+        CodeDefinition stored = code;
+        stored.title = found->code.title;
+        QVariantList values = fieldValues(stored);
+        values.push_back(found->rowId);
+        if (Result<QSqlQuery> updated =
+                runStatement(database, QString::fromLatin1(kUpdateCode), values);
+            !updated) {
+            return updated.failure();
+        }
+    } else if (Done inserted = insertCode(database, code); !inserted) {
+        return inserted;
+    }
+    return transaction.value().commit();
+}
+
+Done removeCode(const QSqlDatabase& database, CodeType type, const QString& title) {
+    Result<Transaction> transaction = Transaction::begin(database);
+    if (!transaction) return transaction.failure();
+    const Result<std::vector<ListedCode>> list = listCodes(database, type);
+    if (!list) return list.failure();
+    const ListedCode* found = findListed(list.value(), title);
+    if (found == nullptr) return {};
+    if (Result<QSqlQuery> removed =
+            runStatement(database, QString::fromLatin1(kDeleteCode), {found->rowId});
+        !removed) {
+        return removed.failure();
+    }
+    return transaction.value().commit();
+}
+
+}  // namespace
+
 bool CodeTable::store(const CodeDefinition& code) {
     lastError_.clear();
-    const QString title = code.title.trimmed();
-    std::vector<ListedCode> list;
-    QString error;
-    if (listCodes(database_, code.type, list, error)) {
-        CodeDefinition stored = code;
-        stored.title = title;
-        if (const ListedCode* found = findListed(list, title)) {
-            stored.title = found->code.title;
-            QSqlQuery query(database_);
-            QVariantList values = fieldValues(stored);
-            values.push_back(found->rowId);
-            if (execute(query, QString::fromLatin1(kUpdateCode), values, error)) return true;
-        } else if (insertCode(database_, stored, error)) {
-            return true;
-        }
-    }
-    lastError_ = QStringLiteral("The code \"%1\" could not be stored: %2").arg(title, error);
+    CodeDefinition trimmed = code;
+    trimmed.title = code.title.trimmed();
+    const Done stored = storeCode(database_, trimmed);
+    if (stored) return true;
+    lastError_ =
+        stored.failure()
+            .within(QStringLiteral("The code \"%1\" could not be stored").arg(trimmed.title))
+            .message;
     return false;
 }
 
 bool CodeTable::remove(CodeType type, const QString& title) {
     lastError_.clear();
-    std::vector<ListedCode> list;
-    QString error;
-    if (listCodes(database_, type, list, error)) {
-        const ListedCode* found = findListed(list, title);
-        if (found == nullptr) return true;
-        QSqlQuery query(database_);
-        if (execute(query, QString::fromLatin1(kDeleteCode), {found->rowId}, error)) return true;
-    }
-    lastError_ = QStringLiteral("The code \"%1\" could not be removed: %2").arg(title, error);
+    const Done removed = removeCode(database_, type, title);
+    if (removed) return true;
+    lastError_ = removed.failure()
+                     .within(QStringLiteral("The code \"%1\" could not be removed").arg(title))
+                     .message;
     return false;
 }
 
-bool insertCode(QSqlDatabase& database, const CodeDefinition& code, QString& error) {
-    QSqlQuery query(database);
-    return execute(query, QString::fromLatin1(kInsertCode), fieldValues(code), error);
+Done insertCode(const QSqlDatabase& database, const CodeDefinition& code) {
+    const Result<QSqlQuery> inserted =
+        runStatement(database, QString::fromLatin1(kInsertCode), fieldValues(code));
+    if (!inserted) return inserted.failure();
+    return {};
 }
 
 }  // namespace levyline::store

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "payslip/codes.h"
+#include "store/failure.h"
 
 namespace levyline::store {
 
@@ -27,8 +28,9 @@ class CodeTable final : public payslip::CodeLists {
     std::optional<CodeDefinition> find(CodeType type, const QString& title) const;
     // Adds the code, or rewrites every field of the code of that type and title. The title is
     // stored trimmed, so that a stored code is found again; a code stored again in another letter
-    // case keeps the title it has, so that no row that bears it loses its code. False (and `lastError`) on a failure
-    // of the database.
+    // case keeps the title it has, so that no row that bears it loses its code. The look-up and
+    // the write are one transaction. False (and `lastError`) on a failure of the database, which
+    // is then left as it was.
     bool store(const CodeDefinition& code);
     // Removes the code of that type and title; true when the database did its part (also when
     // no such code was there).
@@ -41,7 +43,7 @@ class CodeTable final : public payslip::CodeLists {
 };
 
 // Adds a code with every field of the table, its title as given (the database's own " Custom"
-// codes keep their leading blank). False, with the reason in `error`, when the database fails.
-bool insertCode(QSqlDatabase& database, const CodeDefinition& code, QString& error);
+// codes keep their leading blank), or says why the database refused it.
+Done insertCode(const QSqlDatabase& database, const CodeDefinition& code);
 
 }  // namespace levyline::store

@@ -1,6 +1,10 @@
 #include "store/database.h"
 
 #include "store/code_table.h"
+#include "store/schema.h"
+#include "store/sql.h"
+
+#include <optional>
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,142 +67,174 @@ QString sqliteUri(const QString& path, OpenMode mode) {
 
 // The two " Custom" codes, as the code dialog writes a new code with nothing filled in. The
 // leading blank sorts them first in the lists.
-bool insertCustomCodes(QSqlDatabase& database, QString& error) {
+Done insertCustomCodes(const QSqlDatabase& database) {
     for (const CodeType type : {CodeType::Payment, CodeType::Deduction}) {
         CodeDefinition custom;
         custom.title = QStringLiteral(" Custom");
         custom.type = type;
         custom.taxable = custom.niable = custom.penable = custom.pensScheam = QStringLiteral("N");
         custom.pensEEType = custom.pensERType = custom.pensDisgardType = QStringLiteral("%");
-        if (!insertCode(database, custom, error)) return false;
+        if (Done inserted = insertCode(database, custom); !inserted) return inserted;
     }
-    return true;
-}
-
-// Creates the code table with its two " Custom" codes, all or nothing.
-bool createCodeTable(QSqlDatabase& database, QString& error) {
-    if (!database.transaction()) {
-        error = database.lastError().text();
-        return false;
-    }
-    QSqlQuery query(database);
-    if (!query.exec(QString::fromLatin1(kCreateCodeTable))) {
-        error = query.lastError().text();
-        database.rollback();
-        return false;
-    }
-    if (!insertCustomCodes(database, error)) {
-        database.rollback();
-        return false;
-    }
-    if (!database.commit()) {
-        error = database.lastError().text();
-        database.rollback();
-        return false;
-    }
-    return true;
-}
-
-// SQLite's result codes that decide what a failed read tells the user. The driver hands the
-// code on as the native error code; an extended code keeps the primary one in its low byte.
-constexpr int kSqliteBusy = 5;      // another connection holds a lock this one needs
-constexpr int kSqliteLocked = 6;    // the same, within one connection's shared cache
-constexpr int kSqliteCorrupt = 11;  // "database disk image is malformed"
-
-enum class ReadFailure { InUse, Damaged, Unreadable };
-
-ReadFailure readFailure(const QSqlError& error) {
-    bool isNumber = false;
-    const int code = error.nativeErrorCode().toInt(&isNumber);
-    if (!isNumber) return ReadFailure::Unreadable;
-    switch (code & 0xff) {
-        case kSqliteBusy:
-        case kSqliteLocked:
-            return ReadFailure::InUse;
-        case kSqliteCorrupt:
-            return ReadFailure::Damaged;
-        default:
-            return ReadFailure::Unreadable;
-    }
-}
-
-// SQLite's own report of the damage names pages and cells: nothing a user can act on.
-QString damaged(const QString& path) {
-    return QStringLiteral("The database file %1 is damaged and cannot be used.").arg(quoted(path));
-}
-
-QString cannotRead(const QString& path, const QSqlError& error) {
-    switch (readFailure(error)) {
-        case ReadFailure::InUse:
-            return QStringLiteral(
-                       "The database file %1 is in use by another program. Close that program, "
-                       "then start this one again.")
-                .arg(quoted(path));
-        case ReadFailure::Damaged:
-            return damaged(path);
-        case ReadFailure::Unreadable:
-            break;
-    }
-    return QStringLiteral("The file %1 is not a database that this program can read (%2).")
-        .arg(quoted(path), error.text());
-}
-
-// Reads only. Empty when SQLite finds every page of the file sound, otherwise why not. A damaged
-// page shows only when a read reaches it: unchecked, the code lists would come up short with no
-// word of why.
-QString checkFile(QSqlDatabase& database, const QString& path) {
-    QSqlQuery query(database);
-    // Opening a file that is not a SQLite database succeeds; the first read is what fails.
-    if (!query.exec(QStringLiteral("PRAGMA quick_check"))) {
-        return cannotRead(path, query.lastError());
-    }
-    QStringList problems;
-    while (query.next()) problems << query.value(0).toString();
-    if (query.lastError().isValid()) return cannotRead(path, query.lastError());
-    if (problems != QStringList{QStringLiteral("ok")}) return damaged(path);
     return {};
 }
 
-// Reads only. Empty when the database holds a code table with every field the program uses,
-// otherwise why not.
-QString checkCodeTable(QSqlDatabase& database, const QString& path) {
-    QSqlQuery query(database);
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-        return cannotRead(path, query.lastError());
+// Creates every table, the code table with its two " Custom" codes, all or nothing.
+Done createTables(const QSqlDatabase& database) {
+    Result<Transaction> transaction = Transaction::begin(database);
+    if (!transaction) return transaction.failure();
+    if (Result<QSqlQuery> created = runStatement(database, QString::fromLatin1(kCreateCodeTable));
+        !created) {
+        return created.failure();
     }
+    if (Done inserted = insertCustomCodes(database); !inserted) return inserted;
+    if (Done upgraded = upgradeSchema(database, 0); !upgraded) return upgraded;
+    return transaction.value().commit();
+}
+
+// SQLite's own report of the damage names pages and cells: nothing a user can act on.
+Failure damaged(const QString& path) {
+    return Failure{
+        Failure::Kind::Damaged,
+        QStringLiteral("The database file %1 is damaged and cannot be used.").arg(quoted(path))};
+}
+
+// What a failed read of the file `path` tells the user.
+Failure cannotRead(const QString& path, const Failure& failure) {
+    switch (failure.kind) {
+        case Failure::Kind::InUse:
+            return Failure{Failure::Kind::InUse,
+                           QStringLiteral("The database file %1 is in use by another program. "
+                                          "Close that program, then start this one again.")
+                               .arg(quoted(path))};
+        case Failure::Kind::Damaged:
+            return damaged(path);
+        case Failure::Kind::NotOpen:
+        case Failure::Kind::Unreadable:
+        case Failure::Kind::NotFound:
+        case Failure::Kind::NewerVersion:
+        case Failure::Kind::Refused:
+            break;
+    }
+    return Failure{Failure::Kind::Unreadable,
+                   QStringLiteral("The file %1 is not a database that this program can read (%2).")
+                       .arg(quoted(path), failure.message)};
+}
+
+// Reads only. Nothing when SQLite finds every page of the file sound, otherwise why not. A
+// damaged page shows only when a read reaches it: unchecked, the code lists would come up short
+// with no word of why.
+std::optional<Failure> checkFile(const QSqlDatabase& database, const QString& path) {
+    // Opening a file that is not a SQLite database succeeds; the first read is what fails.
+    Result<QSqlQuery> query = runStatement(database, QStringLiteral("PRAGMA quick_check"));
+    if (!query) return cannotRead(path, query.failure());
+    QStringList problems;
+    for (;;) {
+        const Result<bool> row = nextRow(query.value());
+        if (!row) return cannotRead(path, row.failure());
+        if (!row.value()) break;
+        problems << query.value().value(0).toString();
+    }
+    if (problems != QStringList{QStringLiteral("ok")}) return damaged(path);
+    return std::nullopt;
+}
+
+// Reads only. Nothing when the database holds the table `table` with every field in `fields`,
+// otherwise why not; `description` names the table to the user.
+std::optional<Failure> checkTable(const QSqlDatabase& database, const QString& path,
+                                  const QString& table, const QString& description,
+                                  const QStringList& fields) {
+    Result<QSqlQuery> query = runStatement(
+        database, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    if (!query) return cannotRead(path, query.failure());
     bool found = false;
-    while (query.next()) {
+    for (;;) {
+        const Result<bool> row = nextRow(query.value());
+        if (!row) return cannotRead(path, row.failure());
+        if (!row.value()) break;
         // SQLite table names do not depend on letter case.
-        if (query.value(0).toString().compare(u"SYS_Code", Qt::CaseInsensitive) == 0) {
+        if (query.value().value(0).toString().compare(table, Qt::CaseInsensitive) == 0) {
             found = true;
         }
     }
     if (!found) {
-        return QStringLiteral("The database file %1 has no code table (SYS_Code).")
-            .arg(quoted(path));
+        return Failure{Failure::Kind::NotFound,
+                       QStringLiteral("The database file %1 has no %2 (%3).")
+                           .arg(quoted(path), description, table)};
     }
-    const QSqlRecord record = database.record(QStringLiteral("SYS_Code"));
-    for (const QString& field : kCodeFields) {
+    const QSqlRecord record = database.record(table);
+    for (const QString& field : fields) {
         if (record.indexOf(field) < 0) {
-            return QStringLiteral(
-                       "The code table (SYS_Code) of the database file %1 has no field "
-                       "\"%2\".")
-                .arg(quoted(path), field);
+            return Failure{Failure::Kind::NotFound,
+                           QStringLiteral("The %1 (%2) of the database file %3 has no field "
+                                          "\"%4\".")
+                               .arg(description, table, quoted(path), field)};
         }
     }
-    return {};
+    return std::nullopt;
 }
 
-// Opens the connection made by `open` and, for a new file, creates the code table; for a file
-// that was there, checks it without writing. Empty on success, otherwise why it failed.
-QString openConnection(const QString& path, bool create) {
+// Reads the file's version and checks its tables; a file of an older version is then brought up
+// to date in one transaction, its codes untouched. A file of a newer version is only read.
+std::optional<Failure> checkAndUpgrade(const QSqlDatabase& database, const QString& path) {
+    const Result<int> version = schemaVersion(database);
+    if (!version) return cannotRead(path, version.failure());
+    if (version.value() > kSchemaVersion) {
+        return Failure{Failure::Kind::NewerVersion,
+                       QStringLiteral("The database file %1 was made by a newer version of this "
+                                      "program and cannot be used by this one.")
+                           .arg(quoted(path))};
+    }
+    if (auto problem = checkTable(database, path, QStringLiteral("SYS_Code"),
+                                  QStringLiteral("code table"), kCodeFields)) {
+        return problem;
+    }
+    if (version.value() < kSchemaVersion) {
+        const auto upgradeFailed = [&path](const Failure& failure) {
+            return Failure{failure.kind,
+                           QStringLiteral("The database file %1 could not be brought up to date "
+                                          "for this version of the program: %2")
+                               .arg(quoted(path), failure.message)};
+        };
+        Result<Transaction> transaction = Transaction::begin(database);
+        if (!transaction) return upgradeFailed(transaction.failure());
+        if (Done upgraded = upgradeSchema(database, version.value()); !upgraded) {
+            return upgradeFailed(upgraded.failure());
+        }
+        if (Done committed = transaction.value().commit(); !committed) {
+            return upgradeFailed(committed.failure());
+        }
+    }
+    const struct {
+        const char* table;
+        const char* description;
+        const QStringList& fields;
+    } payslipTables[] = {
+        {"tbl_Payslip", "payslip table", payslipFields()},
+        {"tblPayments", "table of payment lines", paymentFields()},
+        {"tblDeductions", "table of deduction lines", deductionFields()},
+    };
+    for (const auto& table : payslipTables) {
+        if (auto problem = checkTable(database, path, QString::fromLatin1(table.table),
+                                      QString::fromLatin1(table.description), table.fields)) {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
+// Opens the connection made by `open` and, for a new file, creates the tables; a file that was
+// there is checked without writing, then brought up to date. Nothing on success, otherwise why
+// it failed.
+std::optional<Failure> openConnection(const QString& path, bool create) {
     if (create) {
         // The empty file is made here first, so that the file removed after a failure is always
         // one this program made, never one that another program created meanwhile.
         QFile made(path);
         if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            return QStringLiteral("The database file %1 could not be created: %2")
-                .arg(quoted(path), made.errorString());
+            return Failure{Failure::Kind::Refused,
+                           QStringLiteral("The database file %1 could not be created: %2")
+                               .arg(quoted(path), made.errorString())};
         }
     }
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
@@ -206,87 +242,96 @@ QString openConnection(const QString& path, bool create) {
     database.setDatabaseName(sqliteUri(path, OpenMode::ReadWrite));
     if (!database.open()) {
         if (create) QFile::remove(path);
-        return QStringLiteral("The database file %1 could not be %2: %3")
-            .arg(quoted(path), create ? QStringLiteral("created") : QStringLiteral("opened"),
-                 database.lastError().text());
+        return Failure::fromSqlError(database.lastError())
+            .within(QStringLiteral("The database file %1 could not be %2")
+                        .arg(quoted(path),
+                             create ? QStringLiteral("created") : QStringLiteral("opened")));
     }
     if (create) {
-        QString error;
-        if (createCodeTable(database, error)) return {};
+        const Done created = createTables(database);
+        if (created) return std::nullopt;
         database.close();
         // A half-made file would be refused at the next start; without it the next start
         // tries again.
         QFile::remove(path);
-        return QStringLiteral("The database file %1 could not be created: %2")
-            .arg(quoted(path), error);
+        return created.failure().within(
+            QStringLiteral("The database file %1 could not be created").arg(quoted(path)));
     }
-    QString problem = checkFile(database, path);
-    if (problem.isEmpty()) problem = checkCodeTable(database, path);
-    if (!problem.isEmpty()) database.close();
+    std::optional<Failure> problem = checkFile(database, path);
+    if (!problem) problem = checkAndUpgrade(database, path);
+    if (problem) database.close();
     return problem;
 }
 
 // Copies `from` while a read transaction on `source`, opened on it, holds SQLite's shared lock:
-// until the transaction ends no other program can commit a write to the file. Empty on success,
-// otherwise why it failed.
-QString copyWhileRead(QSqlDatabase& source, const QString& from, const QString& to) {
-    if (!source.open()) {
-        return QStringLiteral("The database file %1 could not be opened: %2")
-            .arg(quoted(from), source.lastError().text());
+// until the transaction ends no other program can commit a write to the file. Nothing on
+// success, otherwise why it failed.
+std::optional<Failure> copyWhileRead(const QSqlDatabase& source, const QString& from,
+                                     const QString& to) {
+    Result<Transaction> transaction = Transaction::begin(source);
+    if (!transaction) return cannotRead(from, transaction.failure());
+    // A read inside the transaction takes the lock; it is held until the transaction ends.
+    if (Result<QSqlQuery> read =
+            runStatement(source, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        !read) {
+        return cannotRead(from, read.failure());
     }
-    if (!source.transaction()) return cannotRead(from, source.lastError());
-    QString problem;
-    {
-        // A read inside the transaction takes the lock; it is held until the rollback.
-        QSqlQuery query(source);
-        if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            problem = cannotRead(from, query.lastError());
-        }
+    QFile file(from);
+    if (!file.copy(to)) {
+        return Failure{Failure::Kind::Refused,
+                       QStringLiteral("The database file %1 could not be copied to %2: %3")
+                           .arg(quoted(from), quoted(to), file.errorString())};
     }
-    if (problem.isEmpty()) {
-        QFile file(from);
-        if (!file.copy(to)) {
-            problem = QStringLiteral("The database file %1 could not be copied to %2: %3")
-                          .arg(quoted(from), quoted(to), file.errorString());
-        }
-    }
-    source.rollback();
-    return problem;
+    return std::nullopt;
+}
+
+OpenResult result(const std::optional<Failure>& problem) {
+    if (!problem) return OpenResult{true, {}, std::nullopt};
+    return OpenResult{false, problem->message, problem->kind};
 }
 
 }  // namespace
 
 OpenResult Database::copy(const QString& from, const QString& to) {
     const QString connectionName = QStringLiteral("levyline-copy");
-    QString problem;
+    std::optional<Failure> problem;
     {
         QSqlDatabase source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         source.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         source.setDatabaseName(sqliteUri(from, OpenMode::ReadOnly));
-        problem = copyWhileRead(source, from, to);
+        if (source.open()) {
+            problem = copyWhileRead(source, from, to);
+        } else {
+            problem = Failure::fromSqlError(source.lastError())
+                          .within(QStringLiteral("The database file %1 could not be opened")
+                                      .arg(quoted(from)));
+        }
         source.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
-    return OpenResult{problem.isEmpty(), problem};
+    return result(problem);
 }
 
 OpenResult Database::open(const QString& path, bool createIfMissing) {
     close();
-    if (path.isEmpty()) return OpenResult{false, QStringLiteral("No database file was named.")};
-
+    if (path.isEmpty()) {
+        return result(
+            Failure{Failure::Kind::NotFound, QStringLiteral("No database file was named.")});
+    }
     const QFileInfo info(path);
     const bool create = !info.exists();
     if (create && !createIfMissing) {
-        return OpenResult{false,
-                          QStringLiteral("The database file %1 does not exist.").arg(quoted(path))};
+        return result(
+            Failure{Failure::Kind::NotFound,
+                    QStringLiteral("The database file %1 does not exist.").arg(quoted(path))});
     }
     if (!create && !info.isFile()) {
-        return OpenResult{false, QStringLiteral("%1 is not a database file.").arg(quoted(path))};
+        return result(Failure{Failure::Kind::Unreadable,
+                              QStringLiteral("%1 is not a database file.").arg(quoted(path))});
     }
-    const QString problem = openConnection(path, create);
-    if (problem.isEmpty()) return OpenResult{true, {}};
-    dropConnection();
-    return OpenResult{false, problem};
+    const std::optional<Failure> problem = openConnection(path, create);
+    if (problem) dropConnection();
+    return result(problem);
 }
 
 QSqlDatabase Database::connection() {

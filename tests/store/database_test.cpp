@@ -197,6 +197,13 @@ TEST(DatabaseOpen, ADamagedDatabaseIsRefusedNotOpenedWithAnEmptyCodeList) {
                 ASSERT_TRUE(codes.store(code));
             }
         }
+        qint64 codeTablePage = 0;
+        {
+            QSqlQuery query(Database::connection());
+            ASSERT_TRUE(query.exec("SELECT rootpage FROM sqlite_master WHERE name = 'SYS_Code'"));
+            ASSERT_TRUE(query.next());
+            codeTablePage = query.value(0).toLongLong();
+        }
         Database::close();
         {
             QFile file(path);
@@ -205,9 +212,9 @@ TEST(DatabaseOpen, ADamagedDatabaseIsRefusedNotOpenedWithAnEmptyCodeList) {
             const QByteArray header = file.read(100);
             ASSERT_EQ(header.size(), 100);
             const qint64 pageSize = (uchar(header[16]) << 8) | uchar(header[17]);
-            ASSERT_GE(file.size(), 4 * pageSize);
-            // The third page, one of the code table's.
-            ASSERT_TRUE(file.seek(2 * pageSize + 8));
+            ASSERT_GE(file.size(), codeTablePage * pageSize);
+            // The code table's first page (pages count from 1), which by now points to the others.
+            ASSERT_TRUE(file.seek((codeTablePage - 1) * pageSize + 8));
             file.write(QByteArray(200, '\xff'));
         }
         const auto before = contents(dir.path());

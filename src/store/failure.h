@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include <QSqlError>
+#include <QString>
+
+namespace levyline::store {
+
+// What went wrong with the database, as a value the caller can show: the kind decides what the
+// caller does, the message says in the user's words what failed and why.
+struct Failure {
+    enum class Kind {
+        NotOpen,       // there is no open database to work on
+        InUse,         // another program holds a lock the work needs
+        Damaged,       // the file is damaged
+        Unreadable,    // the file is not a database this program can read
+        NotFound,      // the file, or a table the program needs, is not there
+        NewerVersion,  // the file was made by a newer version of the program
+        Refused,  // the database refused the work (a constraint, a read-only file, a full disk)
+    };
+
+    Kind kind = Kind::Refused;
+    QString message;
+
+    // The failure of a statement, sorted by SQLite's result code; the message is the driver's.
+    static Failure fromSqlError(const QSqlError& error);
+
+    // The same failure told as part of the work that needed it: "<what>: <message>".
+    Failure within(const QString& what) const;
+};
+
+// A value or the failure that stopped it.
+template <typename T>
+class Result {
+  public:
+    Result(T value) : state_(std::move(value)) {}            // NOLINT(google-explicit-constructor)
+    Result(Failure failure) : state_(std::move(failure)) {}  // NOLINT(google-explicit-constructor)
+
+    bool ok() const { return std::holds_alternative<T>(state_); }
+    explicit operator bool() const { return ok(); }
+    T& value() { return std::get<T>(state_); }
+    const T& value() const { return std::get<T>(state_); }
+    const Failure& failure() const { return std::get<Failure>(state_); }
+
+  private:
+    std::variant<T, Failure> state_;
+};
+
+// Work that gives nothing back: done, or the failure that stopped it.
+template <>
+class Result<void> {
+  public:
+    Result() = default;
+    Result(Failure failure)
+        : failure_(std::move(failure)) {}  // NOLINT(google-explicit-constructor)
+
+    bool ok() const { return !failure_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const Failure& failure() const { return *failure_; }
+
+  private:
+    std::optional<Failure> failure_;
+};
+
+using Done = Result<void>;
+
+}  // namespace levyline::store

@@ -1,0 +1,62 @@
+#include "store/sql.h"
+
+#include <QSqlError>
+
+namespace levyline::store {
+
+Result<QSqlQuery> runStatement(const QSqlDatabase& database, const QString& statement,
+                               const QVariantList& values) {
+    if (!database.isOpen()) {
+        return Failure{Failure::Kind::NotOpen, QStringLiteral("The database is not open.")};
+    }
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.prepare(statement)) return Failure::fromSqlError(query.lastError());
+    for (const QVariant& value : values) query.addBindValue(value);
+    if (!query.exec()) return Failure::fromSqlError(query.lastError());
+    return query;
+}
+
+Result<bool> nextRow(QSqlQuery& query) {
+    if (query.next()) return true;
+    if (query.lastError().isValid()) return Failure::fromSqlError(query.lastError());
+    return false;
+}
+
+Result<Transaction> Transaction::begin(QSqlDatabase database) {
+    if (!database.isOpen()) {
+        return Failure{Failure::Kind::NotOpen, QStringLiteral("The database is not open.")};
+    }
+    if (!database.transaction()) return Failure::fromSqlError(database.lastError());
+    return Transaction(std::move(database));
+}
+
+Transaction::Transaction(Transaction&& other) noexcept
+    : database_(std::move(other.database_)), open_(other.open_) {
+    other.open_ = false;
+}
+
+Transaction::~Transaction() {
+    rollback();
+}
+
+Done Transaction::commit() {
+    if (!open_) {
+        return Failure{Failure::Kind::Refused, QStringLiteral("The work was already ended.")};
+    }
+    if (database_.commit()) {
+        open_ = false;
+        return {};
+    }
+    const Failure failure = Failure::fromSqlError(database_.lastError());
+    rollback();
+    return failure;
+}
+
+void Transaction::rollback() {
+    if (!open_) return;
+    open_ = false;
+    database_.rollback();
+}
+
+}  // namespace levyline::store

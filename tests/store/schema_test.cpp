@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include "store/code_table.h"
+#include "store/database.h"
+#include "store/schema.h"
+#include "store/sql.h"
+#include "support/qt_text.h"
+
+namespace levyline::store {
+namespace {
+
+// A connection of the test's own, to make or look into a file apart from the program's.
+class SideConnection {
+  public:
+    explicit SideConnection(const QString& path) {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", kName);
+        database.setDatabaseName(path);
+        database.open();
+    }
+    ~SideConnection() {
+        QSqlDatabase::database(kName, false).close();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    bool exec(const QString& statement) const {
+        QSqlQuery query(QSqlDatabase::database(kName, false));
+        return query.exec(statement);
+    }
+
+  private:
+    static inline const QString kName = "side";
+};
+
+// A database as the releases that kept codes only made it: the code table, its two " Custom"
+// codes, version 0; here with one code of the user's as well.
+void makeCodesOnlyDatabase(const QString& path) {
+    const SideConnection side(path);
+    for (const char* statement : {
+             "CREATE TABLE SYS_Code ("
+             "Payroll_SYS INTEGER, Code INTEGER, \"Code Title\" TEXT, \"Code Type\" TEXT, "
+             "\"Table Name\" TEXT, Permanent_Temp TEXT, \"Code Length\" TEXT, \"Default Value\" "
+             "TEXT, Taxable TEXT, NIable TEXT, Penable TEXT, PensScheam TEXT, "
+             "Pens_EE TEXT, Pens_EE_Type TEXT, Pens_ER TEXT, Pens_ER_Type TEXT, "
+             "Pens_Disgard TEXT, Pens_Disgard_Type TEXT)",
+             "INSERT INTO SYS_Code VALUES (1, 0, ' Custom', 'P', 'tblPayments', 'T', '50', '0', "
+             "'N', 'N', 'N', 'N', '', '%', '', '%', '', '%')",
+             "INSERT INTO SYS_Code VALUES (1, 0, ' Custom', 'D', 'tblDeductions', 'T', '50', '0', "
+             "'N', 'N', 'N', 'N', '', '%', '', '%', '', '%')",
+             "INSERT INTO SYS_Code VALUES (1, 0, 'Union', 'D', 'tblDeductions', 'T', '50', '0', "
+             "'Y', 'N', 'N', 'N', '', '%', '', '%', '', '%')",
+         }) {
+        ASSERT_TRUE(side.exec(statement)) << statement;
+    }
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The rows of a query as texts, each field followed by its stored type.
+QStringList rows(const QString& statement, const QVariantList& values = {}) {
+    Result<QSqlQuery> query = runStatement(Database::connection(), statement, values);
+    EXPECT_TRUE(query.ok()) << statement.toStdString();
+    QStringList result;
+    if (!query) return result;
+    while (nextRow(query.value()).value()) {
+        QStringList row;
+        for (int i = 0; i < query.value().record().count(); ++i) {
+            row << query.value().value(i).toString();
+        }
+        result << row.join('|');
+    }
+    return result;
+}
+
+QStringList columns(const QString& table) {
+    QStringList names;
+    for (const QString& row : rows(QString("PRAGMA table_info(%1)").arg(table))) {
+        names << row.section('|', 1, 1);
+    }
+    return names;
+}
+
+int version() {
+    const Result<int> read = schemaVersion(Database::connection());
+    EXPECT_TRUE(read.ok());
+    return read ? read.value() : -1;
+}
+
+TEST(SchemaUpgrade, ACodesOnlyDatabaseGainsThePayslipTablesAndKeepsItsCodes) {
+    for (const bool createIfMissing : {false, true}) {
+        SCOPED_TRACE(createIfMissing ? "as the default database" : "named on the command line");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("Levyline.mdb");
+        makeCodesOnlyDatabase(path);
+        const QString codesQuery = "SELECT * FROM SYS_Code ORDER BY rowid";
+        QStringList codesBefore;
+        {
+            ASSERT_TRUE(Database::open(path, false).ok);
+            codesBefore = rows(codesQuery);
+            Database::close();
+        }
+        ASSERT_EQ(codesBefore.size(), 3);
+        // That first opening already upgraded it; start again from a codes-only file.
+        ASSERT_TRUE(QFile::remove(path));
+        makeCodesOnlyDatabase(path);
+
+        const OpenResult opened = Database::open(path, createIfMissing);
+
+        ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+        EXPECT_EQ(version(), kSchemaVersion);
+        EXPECT_EQ(rows(codesQuery), codesBefore);
+        EXPECT_EQ(columns("tbl_Payslip"), QStringList{"Payslip_ID"} + payslipFields());
+        EXPECT_EQ(columns("tblPayments"), paymentFields());
+        EXPECT_EQ(columns("tblDeductions"), deductionFields());
+        EXPECT_EQ(rows("SELECT count(*) FROM tbl_Payslip"), QStringList{"0"});
+        Database::close();
+
+        // Opened again it is already up to date: nothing is written.
+        const QByteArray upgraded = bytesOf(path);
+        ASSERT_TRUE(Database::open(path, createIfMissing).ok);
+        EXPECT_EQ(rows(codesQuery), codesBefore);
+        Database::close();
+        EXPECT_EQ(bytesOf(path), upgraded);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Levyline.mdb"});
+    }
+}
+
+TEST(SchemaUpgrade, AnUpgradeThatFailsHalfWayLeavesTheFileAsItWas) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Levyline.mdb");
+    makeCodesOnlyDatabase(path);
+    {
+        // A table of that name left by another tool: the last table cannot be made.
+        const SideConnection side(path);
+        ASSERT_TRUE(side.exec("CREATE TABLE tblDeductions (Note TEXT)"));
+    }
+    const QByteArray before = bytesOf(path);
+
+    const OpenResult opened = Database::open(path, false);
+
+    EXPECT_FALSE(opened.ok);
+    EXPECT_TRUE(opened.message.contains("could not be brought up to date"))
+        << opened.message.toStdString();
+    EXPECT_TRUE(opened.message.contains('"' + path + '"')) << opened.message.toStdString();
+    EXPECT_FALSE(Database::connection().isValid());
+    EXPECT_EQ(bytesOf(path), before);
+}
+
+TEST(SchemaUpgrade, ADatabaseOfANewerVersionIsRefusedUnwritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Levyline.mdb");
+    makeCodesOnlyDatabase(path);
+    {
+        const SideConnection side(path);
+        ASSERT_TRUE(side.exec(QString("PRAGMA user_version = %1").arg(kSchemaVersion + 1)));
+    }
+    const QByteArray before = bytesOf(path);
+
+    for (const bool createIfMissing : {false, true}) {
+        SCOPED_TRACE(createIfMissing);
+        const OpenResult opened = Database::open(path, createIfMissing);
+        EXPECT_FALSE(opened.ok);
+        EXPECT_EQ(opened.failure, Failure::Kind::NewerVersion);
+        EXPECT_TRUE(opened.message.contains("newer version")) << opened.message.toStdString();
+        EXPECT_FALSE(Database::connection().isValid());
+        EXPECT_EQ(bytesOf(path), before);
+    }
+}
+
+TEST(SchemaUpgrade, ANewDatabaseIsMadeAtTheCurrentVersion) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Levyline.mdb");
+    ASSERT_TRUE(Database::open(path, true).ok);
+    EXPECT_EQ(version(), kSchemaVersion);
+    EXPECT_EQ(columns("tbl_Payslip"), QStringList{"Payslip_ID"} + payslipFields());
+    EXPECT_EQ(CodeTable(Database::connection()).codes(CodeType::Payment).size(), 1u);
+    Database::close();
+}
+
+// What the store relies on of the tables, on a new database of the program.
+class PayslipTablesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(Database::open(dir.filePath("Levyline.mdb"), true).ok);
+    }
+    void TearDown() override { Database::close(); }
+
+    static Result<QSqlQuery> addPayslip(const QVariant& number) {
+        return runStatement(Database::connection(),
+                            "INSERT INTO tbl_Payslip (Payslip_Number, Surname) VALUES (?, ?)",
+                            {number, "Smith"});
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(PayslipTablesTest, ThePayslipFieldsAreTheSixtyEightInTheirOrder) {
+    const QStringList& fields = payslipFields();
+    ASSERT_EQ(fields.size(), 68);
+    EXPECT_EQ(fields.first(), "Payslip_Number");
+    EXPECT_EQ(fields.mid(18, 2), QStringList({"Dir", "Display_Methord"}));
+    EXPECT_EQ(fields.mid(44, 3), QStringList({"aNI_Rebate_EE", "aKNotColl", "aEEPention"}));
+    EXPECT_EQ(fields.last(), "P119");
+}
+
+TEST_F(PayslipTablesTest, AnIdOnceHandedOutIsNeverHandedOutAgain) {
+    ASSERT_TRUE(addPayslip(1));
+    ASSERT_TRUE(addPayslip(2));
+    ASSERT_TRUE(runStatement(Database::connection(),
+                             "DELETE FROM tbl_Payslip WHERE Payslip_Number = ?", {2}));
+    ASSERT_TRUE(addPayslip(2));
+    EXPECT_EQ(rows("SELECT Payslip_ID, Payslip_Number FROM tbl_Payslip ORDER BY Payslip_ID"),
+              QStringList({"1|1", "3|2"}));
+}
+
+TEST_F(PayslipTablesTest, PayslipNumbersAreWholeNumbersAndUnique) {
+    ASSERT_TRUE(addPayslip(9));
+    ASSERT_TRUE(addPayslip("10"));
+    // A number that is already stored, as a number or as its text, is refused.
+    for (const QVariant& number : {QVariant(9), QVariant("10"), QVariant()}) {
+        SCOPED_TRACE(number.toString().toStdString());
+        const Result<QSqlQuery> added = addPayslip(number);
+        ASSERT_FALSE(added.ok());
+        EXPECT_EQ(added.failure().kind, Failure::Kind::Refused);
+    }
+    // Compared as numbers: 10 is the highest, not 9.
+    EXPECT_EQ(rows("SELECT max(Payslip_Number), typeof(max(Payslip_Number)) FROM tbl_Payslip"),
+              QStringList{"10|integer"});
+}
+
+TEST_F(PayslipTablesTest, AmountsKeepTheFormTheyWereBoundIn) {
+    struct Case {
+        const char* name;
+        QVariant bound;
+        const char* stored;  // value|type
+    };
+    const Case cases[] = {
+        {"a number", 1250.5, "1250.5|real"},
+        {"a whole number", 1250, "1250|integer"},
+        {"a text that is no amount", "N/A", "N/A|text"},
+        {"a text that reads as a number", "1250.50", "1250.50|text"},
+        {"a text with a thousands separator", "1,250.50", "1,250.50|text"},
+        {"a text with leading zeros", "007", "007|text"},
+        {"nothing", QVariant(), "|null"},
+    };
+    ASSERT_TRUE(addPayslip(1));
+    const QString id = rows("SELECT Payslip_ID FROM tbl_Payslip").value(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(runStatement(Database::connection(),
+                                 "INSERT INTO tblPayments (Payslip_ID, Payment_Name, Value, "
+                                 "WagesValue) VALUES (?, ?, ?, ?)",
+                                 {id, c.bound, c.bound, c.bound}));
+        ASSERT_TRUE(runStatement(Database::connection(),
+                                 "INSERT INTO tblDeductions (Payslip_ID, Deduction_Name, Value) "
+                                 "VALUES (?, ?, ?)",
+                                 {id, c.bound, c.bound}));
+        ASSERT_TRUE(runStatement(Database::connection(),
+                                 "UPDATE tbl_Payslip SET Gross_Pay = ?, Pension_EE = ?",
+                                 {c.bound, c.bound}));
+        const QString expected = QString::fromLatin1(c.stored);
+        const QString last = " ORDER BY rowid DESC LIMIT 1";
+        EXPECT_EQ(rows("SELECT Payment_Name, typeof(Payment_Name), Value, typeof(Value), "
+                       "WagesValue, typeof(WagesValue) FROM tblPayments" +
+                       last),
+                  QStringList{expected + '|' + expected + '|' + expected});
+        EXPECT_EQ(rows("SELECT Deduction_Name, typeof(Deduction_Name), Value, typeof(Value) "
+                       "FROM tblDeductions" +
+                       last),
+                  QStringList{expected + '|' + expected});
+        EXPECT_EQ(rows("SELECT Gross_Pay, typeof(Gross_Pay), Pension_EE, typeof(Pension_EE) "
+                       "FROM tbl_Payslip"),
+                  QStringList{expected + '|' + expected});
+    }
+    // The lines of a payslip are found by its id: the id "1" does not reach 11 or 10.
+    EXPECT_EQ(rows("SELECT typeof(Payslip_ID) FROM tblPayments LIMIT 1"), QStringList{"integer"});
+}
+
+}  // namespace
+}  // namespace levyline::store
