@@ -13,6 +13,7 @@
 
 #include "store/code_table.h"
 #include "store/database.h"
+#include "side_connection.h"
 #include "support/qt_text.h"
 
 namespace levyline::store {
@@ -24,26 +25,6 @@ const QStringList kCodeFields = {
     "Penable",        "PensScheam",   "Pens_EE",          "Pens_EE_Type", "Pens_ER",
     "Pens_ER_Type",   "Pens_Disgard", "Pens_Disgard_Type"};
 
-// A connection of the test's own, to prepare or look into a file apart from the program's.
-class SideConnection {
-  public:
-    explicit SideConnection(const QString& path) {
-        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", kName);
-        database.setDatabaseName(path);
-        database.open();
-    }
-    ~SideConnection() {
-        QSqlDatabase::database(kName, false).close();
-        QSqlDatabase::removeDatabase(kName);
-    }
-    bool exec(const QString& statement) const {
-        QSqlQuery query(QSqlDatabase::database(kName, false));
-        return query.exec(statement);
-    }
-
-  private:
-    static inline const QString kName = "side";
-};
 
 // Every file of a folder with its bytes: a refused opening must leave it exactly so.
 std::map<QString, QByteArray> contents(const QString& folder) {

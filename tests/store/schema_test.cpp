@@ -12,31 +12,11 @@
 #include "store/database.h"
 #include "store/schema.h"
 #include "store/sql.h"
+#include "side_connection.h"
 #include "support/qt_text.h"
 
 namespace levyline::store {
 namespace {
-
-// A connection of the test's own, to make or look into a file apart from the program's.
-class SideConnection {
-  public:
-    explicit SideConnection(const QString& path) {
-        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", kName);
-        database.setDatabaseName(path);
-        database.open();
-    }
-    ~SideConnection() {
-        QSqlDatabase::database(kName, false).close();
-        QSqlDatabase::removeDatabase(kName);
-    }
-    bool exec(const QString& statement) const {
-        QSqlQuery query(QSqlDatabase::database(kName, false));
-        return query.exec(statement);
-    }
-
-  private:
-    static inline const QString kName = "side";
-};
 
 // A database as the releases that kept codes only made it: the code table, its two " Custom"
 // codes, version 0; here with one code of the user's as well.
