@@ -258,6 +258,10 @@ void Payslip::setHeader(const PayslipHeader& header) {
     data_.header.Display_Name = header.Title + u' ' + header.Initials + u' ' + header.Surname;
 }
 
+void Payslip::setRequested(StoreKind kind) {
+    (kind == StoreKind::Update ? data_.UpdateRequested : data_.StoreRequested) = true;
+}
+
 void Payslip::selectTab(Tab tab) {
     if (data_.tab == tab) return;
     data_.tab = tab;

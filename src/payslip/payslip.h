@@ -19,6 +19,7 @@
 namespace levyline::payslip {
 
 struct PayslipRecord;
+enum class StoreKind;
 
 inline constexpr int kPaymentRows = 14;
 inline constexpr int kDeductionRows = 11;
@@ -344,6 +345,8 @@ class Payslip {
     void setDirectorBasis(bool annual);
     void clickMethod();  // Exact, Table
     void setHeader(const PayslipHeader& header);
+    // A store (or an update) that waits for the information dialog's OK.
+    void setRequested(StoreKind kind);
     void selectTab(Tab tab);
     bool ValidatePayslipInput();
     void NextPeriod();

@@ -1,0 +1,201 @@
+#include "store/payslip_book.h"
+
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include <QSqlQuery>
+
+#include "payslip/amounts.h"
+#include "payslip/payslip_record.h"
+#include "store/sql.h"
+
+namespace levyline::store {
+namespace {
+
+using payslip::MessageIcon;
+using payslip::PayslipColumn;
+using payslip::PayslipRecord;
+using payslip::StoreKind;
+
+const QString kWrongFigures =
+    QStringLiteral("Error saving payslip, figurs may not be corect on recall.");
+const QString kAllPayslipsOK = QStringLiteral("All Payslips are OK");
+const QString kNotStored =
+    QStringLiteral("The payslip on screen is no longer stored, so it was not updated.");
+
+// A non-payable payment ("*" before its name) is left out of gross pay, and so out of the sums
+// that are checked against it.
+bool isPayable(const QString& name) {
+    return !name.startsWith(u'*');
+}
+
+// A figure to four decimal places, as the store compares money; nothing beyond the range.
+std::optional<std::int64_t> fourPlaces(double value) {
+    const std::optional<formula::Fixed> fixed = payslip::fixedOf(value);
+    if (!fixed) return std::nullopt;
+    return fixed->raw();
+}
+
+// A figure as the check compares it: cut to 15 significant digits.
+double fifteenDigits(double value) {
+    return payslip::leadingNumber(payslip::decimalText(value));
+}
+
+}  // namespace
+
+bool PayslipBook::headerComplete() const {
+    const payslip::PayslipHeader& header = payslip_.data().header;
+    // A text of blanks counts as filled.
+    for (const QString* entry : {&header.Title, &header.Initials, &header.Surname,
+                                 &header.Ref_Number, &header.NI_Number, &header.Payment_Date}) {
+        if (entry->isEmpty()) return false;
+    }
+    return true;
+}
+
+void PayslipBook::tell(const Failure& failure) {
+    messages_.show(failure.message, MessageIcon::Critical);
+}
+
+void PayslipBook::checkGrossPay(const PayslipRecord& record) {
+    const double period = payslip::leadingNumber(record[PayslipColumn::Gross_Pay]) -
+                          payslip::leadingNumber(record[PayslipColumn::aGrossPay]);
+    double lines = 0;
+    for (const payslip::PaymentLine& line : record.payments) {
+        if (isPayable(line.Payment_Name)) lines += payslip::leadingNumber(line.amount());
+    }
+    if (fourPlaces(period) != fourPlaces(lines)) {
+        messages_.show(kWrongFigures, MessageIcon::Critical);
+    }
+}
+
+BookOutcome PayslipBook::StorePayslip() {
+    if (!headerComplete()) {
+        payslip_.setRequested(StoreKind::Store);
+        return BookOutcome::InformationNeeded;
+    }
+    payslip_.selectCumulativesView(payslip::CumulativesView::CarriedForward);
+    const PayslipRecord record = payslip::snapshot(payslip_, StoreKind::Store);
+    const Result<StoredPayslip> stored = store_.store(record);
+    if (!stored) {
+        tell(stored.failure());
+        return BookOutcome::NotWritten;
+    }
+    lastWritten_ = stored.value().Payslip_ID;
+    payslip_.UpdateTotalPayments();
+    payslip_.UpdateTotalDeductions();
+    checkGrossPay(record);
+    messages_.show(QStringLiteral("the current payslip has been\r\nstored as Payslip No: ") +
+                   QString::number(stored.value().Payslip_Number));
+    return BookOutcome::Written;
+}
+
+BookOutcome PayslipBook::UpdatePayslip() {
+    const std::int32_t recalledID = payslip_.data().CurrentPayslipID;
+    if (!headerComplete() || recalledID == 0) {
+        payslip_.setRequested(StoreKind::Update);
+        return BookOutcome::InformationNeeded;
+    }
+    payslip_.selectCumulativesView(payslip::CumulativesView::CarriedForward);
+
+    // The payslip last stored or recalled, so that "Store as" then "Store" rewrites the copy;
+    // else the recalled payslip; never one that has been removed.
+    std::int32_t target = 0;
+    for (const std::int32_t candidate : {lastWritten_, recalledID}) {
+        if (candidate == 0) continue;
+        const Result<bool> found = store_.exists(candidate);
+        if (!found) {
+            tell(found.failure().within(QStringLiteral("The payslip could not be updated")));
+            return BookOutcome::NotWritten;
+        }
+        if (found.value()) {
+            target = candidate;
+            break;
+        }
+    }
+    if (target == 0) {
+        messages_.show(kNotStored, MessageIcon::Critical);
+        return BookOutcome::NotWritten;
+    }
+
+    const PayslipRecord record = payslip::snapshot(payslip_, StoreKind::Update);
+    const Done updated = store_.update(target, record);
+    if (!updated) {
+        tell(updated.failure());
+        return BookOutcome::NotWritten;
+    }
+    lastWritten_ = target;
+    payslip_.UpdateTotalPayments();
+    payslip_.UpdateTotalDeductions();
+    checkGrossPay(record);
+    return BookOutcome::Written;
+}
+
+bool PayslipBook::DeleteRecord(std::int32_t Payslip_ID) {
+    const Done removed = store_.remove(Payslip_ID);
+    if (!removed) {
+        tell(removed.failure());
+        return false;
+    }
+    // The table stands on the removed payslip: an update goes to the recalled payslip instead.
+    lastWritten_ = Payslip_ID;
+    return true;
+}
+
+void PayslipBook::CheckPayslips() {
+    const QString what = QStringLiteral("The payslips could not be checked");
+    // The period's gross pay of every payslip's payment lines, read in one pass.
+    std::map<std::int32_t, double> lineSums;
+    {
+        Result<QSqlQuery> lines = runStatement(
+            database_,
+            QStringLiteral("SELECT Payslip_ID, Payment_Name, Value, WagesValue FROM tblPayments "
+                           "ORDER BY Payslip_ID, rowid"));
+        if (!lines) return tell(lines.failure().within(what));
+        for (;;) {
+            const Result<bool> row = nextRow(lines.value());
+            if (!row) return tell(row.failure().within(what));
+            if (!row.value()) break;
+            const QSqlQuery& query = lines.value();
+            if (!isPayable(cellText(query.value(1)))) continue;
+            // A salary line keeps its amount in `WagesValue`, any other in `Value`.
+            const QString wages = cellText(query.value(3));
+            const QString amount = wages.isEmpty() ? cellText(query.value(2)) : wages;
+            lineSums[static_cast<std::int32_t>(query.value(0).toLongLong())] +=
+                payslip::leadingNumber(amount);
+        }
+    }
+
+    Result<QSqlQuery> payslips = runStatement(
+        database_, QStringLiteral("SELECT Payslip_ID, Payslip_Number, Gross_Pay, aGrossPay "
+                                  "FROM tbl_Payslip ORDER BY Payslip_ID"));
+    if (!payslips) return tell(payslips.failure().within(what));
+    QString wrong;
+    for (;;) {
+        const Result<bool> row = nextRow(payslips.value());
+        if (!row) return tell(row.failure().within(what));
+        if (!row.value()) break;
+        const QSqlQuery& query = payslips.value();
+        const auto id = static_cast<std::int32_t>(query.value(0).toLongLong());
+        const double period = payslip::leadingNumber(cellText(query.value(2))) -
+                              payslip::leadingNumber(cellText(query.value(3)));
+        const auto sum = lineSums.find(id);
+        const double lines = fifteenDigits(sum == lineSums.end() ? 0.0 : sum->second);
+        const double gross = fifteenDigits(period);
+        if (gross != lines) {
+            wrong += QStringLiteral("Payslip ") + cellText(query.value(1)) +
+                     QStringLiteral(" is wrong! by ") +
+                     payslip::decimalText(std::fabs(lines - gross)) + QStringLiteral("\r\n");
+        }
+    }
+    // Like the table after a check, no payslip is the one an update would rewrite next.
+    lastWritten_ = 0;
+    if (wrong.isEmpty()) {
+        messages_.show(kAllPayslipsOK);
+    } else {
+        messages_.show(wrong, MessageIcon::Critical);
+    }
+}
+
+}  // namespace levyline::store

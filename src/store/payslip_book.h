@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include "payslip/payslip.h"
+#include "payslip/services.h"
+#include "store/payslip_store.h"
+
+namespace levyline::store {
+
+// What a store or an update of the payslip on screen came to.
+enum class BookOutcome {
+    Written,            // the payslip is in the database
+    InformationNeeded,  // the header lacks an entry (or no stored payslip is on screen): the
+                        // request waits for the information dialog, nothing was written
+    NotWritten,         // the user has been told why nothing was written
+};
+
+// The payslip on screen and the payslips stored: store, update, remove and check. Every failure
+// is told to the user and confirms nothing; the database stays as it was.
+class PayslipBook {
+  public:
+    PayslipBook(payslip::Payslip& payslip, PayslipStore& store, QSqlDatabase database,
+                payslip::Messages& messages)
+        : payslip_(payslip), store_(store), database_(std::move(database)), messages_(messages) {}
+
+    // Writes the payslip on screen as a new payslip with the next number and confirms it.
+    // `CurrentPayslipID` stays as it is, so a payslip that was not recalled is stored afresh
+    // each time.
+    BookOutcome StorePayslip();
+    // Rewrites the payslip last stored or recalled, or else the recalled payslip, keeping its
+    // number; a payslip that is no longer stored is never written again.
+    BookOutcome UpdatePayslip();
+    // A recalled payslip is the one the next update rewrites.
+    void recalled(std::int32_t id) { lastWritten_ = id; }
+    // Removes a stored payslip and its lines.
+    bool DeleteRecord(std::int32_t Payslip_ID);
+    // Checks every stored payslip: its payment lines must add up to its gross pay of the period.
+    void CheckPayslips();
+
+  private:
+    bool headerComplete() const;
+    // Warns when the payment lines written do not add up to the period's gross pay.
+    void checkGrossPay(const payslip::PayslipRecord& record);
+    void tell(const Failure& failure);
+
+    payslip::Payslip& payslip_;
+    PayslipStore& store_;
+    QSqlDatabase database_;
+    payslip::Messages& messages_;
+    // The payslip last stored or recalled (0 for none): an update rewrites it while it exists.
+    std::int32_t lastWritten_ = 0;
+};
+
+}  // namespace levyline::store

@@ -1,0 +1,350 @@
+// The payslip on screen stored, rewritten, removed and checked on a database file: the numbers,
+// which payslip an update rewrites, the gross-pay check and its texts, and every failure told
+// with nothing confirmed.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "payslip/payslip_record.h"
+#include "payslip_fixture.h"
+#include "store/database.h"
+#include "store/payslip_book.h"
+#include "store/payslip_store.h"
+#include "store/sql.h"
+#include "support/qt_text.h"
+
+namespace levyline::store {
+namespace {
+
+using payslip::CumulativesView;
+using payslip::Field;
+using payslip::Grid;
+using payslip::Payslip;
+using payslip::PayslipColumn;
+using payslip::PayslipHarness;
+using payslip::PayslipRecord;
+using payslip::StoreKind;
+
+const QString kWrongFigures = u"Error saving payslip, figurs may not be corect on recall."_qs;
+const QString kAllOK = u"All Payslips are OK"_qs;
+
+QString confirmation(int number) {
+    return u"the current payslip has been\r\nstored as Payslip No: "_qs + QString::number(number);
+}
+
+const payslip::PayslipHeader kHeader{{},           u"Mr"_qs,         u"J"_qs,
+                                     u"Smith"_qs,  u"E1042"_qs,      u"AB123456C"_qs,
+                                     u"Stores"_qs, u"30/04/2008"_qs, u"Monthly staff"_qs};
+
+void addRow(Payslip& p, Grid grid, int row, const QString& name, const QString& amount) {
+    p.editName(grid, row, name);
+    p.editFlag(grid, row, 1, true);
+    p.editFlag(grid, row, 2, true);
+    p.editAmount(grid, row, amount);
+}
+
+// Month 1 of 2008-09 on 543L, category A: 2,000.00 of pay less a 12.50 deduction, worked out by
+// the real engines.
+void calculate(PayslipHarness& h, const QString& pay = u"2000"_qs) {
+    Payslip& p = h.payslip;
+    p.start();
+    p.setHeader(kHeader);
+    p.setText(Field::Frequency, u"Monthly"_qs);
+    p.setText(Field::TaxYear, u"08/09"_qs);
+    p.setText(Field::Period, u"1"_qs);
+    p.setText(Field::Code, u"543L"_qs);
+    p.setText(Field::NICode, u"A "_qs);
+    addRow(p, Grid::Payments, 0, u"Basic Pay"_qs, pay);
+    addRow(p, Grid::Deductions, 0, u"Union"_qs, u"12.50"_qs);
+    ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+    h.messages.shown.clear();
+}
+
+payslip::PaymentLine paymentLine(const QString& name, const QString& value,
+                                 const QString& wages = {}) {
+    payslip::PaymentLine line;
+    line.Payment_Name = name;
+    line.Value = value;
+    line.WagesValue = wages;
+    return line;
+}
+
+// A stored payslip of 1000 brought forward and `carried` carried forward, with these lines.
+PayslipRecord checkedPayslip(const QString& carried, std::vector<payslip::PaymentLine> lines) {
+    PayslipRecord record;
+    record[PayslipColumn::aGrossPay] = u"1000"_qs;
+    record[PayslipColumn::Gross_Pay] = carried;
+    record.payments = std::move(lines);
+    return record;
+}
+
+class PayslipBookTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        const OpenResult opened = Database::open(dir.filePath(u"Levyline.db"_qs), true);
+        ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+        payslips.emplace(Database::connection());
+        book.emplace(h.payslip, *payslips, Database::connection(), h.messages);
+    }
+    void TearDown() override {
+        book.reset();
+        payslips.reset();
+        Database::close();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    static QVariant single(const QString& statement, const QVariantList& values = {}) {
+        Result<QSqlQuery> query = runStatement(Database::connection(), statement, values);
+        EXPECT_TRUE(query.ok()) << query.failure().message.toStdString();
+        if (!query) return {};
+        const Result<bool> row = nextRow(query.value());
+        return row && row.value() ? query.value().value(0) : QVariant();
+    }
+    static int count(const QString& table) {
+        return single(u"SELECT COUNT(*) FROM "_qs + table).toInt();
+    }
+    static std::int32_t idOf(int number) {
+        return single(u"SELECT Payslip_ID FROM tbl_Payslip WHERE Payslip_Number = ?"_qs, {number})
+            .toInt();
+    }
+    // The stored payslip numbered `number` put on screen in `into`, as the recall list does.
+    PayslipRecord recallInto(PayslipHarness& into, int number) {
+        const Result<PayslipRecord> recalled = payslips->recall(idOf(number));
+        EXPECT_TRUE(recalled.ok()) << recalled.failure().message.toStdString();
+        if (!recalled) return {};
+        into.payslip.recall(recalled.value());
+        return recalled.value();
+    }
+    QString storedPay(int number) {
+        return single(
+                   u"SELECT p.Value FROM tblPayments p JOIN tbl_Payslip s "
+                   "ON p.Payslip_ID = s.Payslip_ID WHERE s.Payslip_Number = ?"_qs,
+                   {number})
+            .toString();
+    }
+
+    QTemporaryDir dir;
+    PayslipHarness h;
+    std::optional<PayslipStore> payslips;
+    std::optional<PayslipBook> book;
+};
+
+TEST_F(PayslipBookTest, ACalculatedPayslipIsStoredConfirmedAndRecalledAsItWas) {
+    calculate(h);
+    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    EXPECT_EQ(h.messages.shown, QStringList{confirmation(1)});
+    EXPECT_EQ(h.payslip.data().cumulativesView, CumulativesView::CarriedForward);
+    EXPECT_EQ(h.payslip.data().CurrentPayslipID, 0);
+
+    PayslipHarness again;
+    again.payslip.start();
+    const PayslipRecord recalled = recallInto(again, 1);
+    for (const Field field : {Field::NetPay, Field::TotalPayments, Field::TotalDeductions,
+                              Field::PayeTax, Field::EmployeeNI}) {
+        EXPECT_EQ(again.payslip.text(field), h.payslip.text(field));
+    }
+    PayslipRecord expected = payslip::snapshot(h.payslip, StoreKind::Store);
+    expected.Payslip_ID = recalled.Payslip_ID;
+    expected[PayslipColumn::Payslip_Number] = u"1"_qs;
+    for (int index = 0; index < payslip::kPayslipColumnCount; ++index) {
+        const auto column = static_cast<PayslipColumn>(index);
+        SCOPED_TRACE(payslip::columnName(column).toStdString());
+        EXPECT_EQ(recalled[column], expected[column]);
+    }
+    EXPECT_EQ(recalled.payments, expected.payments);
+    EXPECT_EQ(recalled.deductions, expected.deductions);
+    EXPECT_TRUE(again.messages.shown.isEmpty());
+}
+
+TEST_F(PayslipBookTest, StoringTheSamePayslipAgainGivesTheNextNumberEachTime) {
+    calculate(h);
+    for (int number = 1; number <= 3; ++number) {
+        SCOPED_TRACE(number);
+        h.messages.shown.clear();
+        ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+        EXPECT_EQ(h.messages.shown, QStringList{confirmation(number)});
+    }
+    EXPECT_EQ(count(u"tbl_Payslip"_qs), 3);
+    EXPECT_EQ(count(u"tblPayments"_qs), 3);
+    EXPECT_EQ(h.payslip.data().CurrentPayslipID, 0);
+}
+
+TEST_F(PayslipBookTest, AMissingHeaderEntryWaitsForTheInformationDialogAndWritesNothing) {
+    calculate(h);
+    payslip::PayslipHeader header = kHeader;
+    header.Ref_Number.clear();
+    h.payslip.setHeader(header);
+    EXPECT_EQ(book->StorePayslip(), BookOutcome::InformationNeeded);
+    EXPECT_TRUE(h.payslip.data().StoreRequested);
+    // No stored payslip on screen: an update waits for the dialog too.
+    h.payslip.setHeader(kHeader);
+    EXPECT_EQ(book->UpdatePayslip(), BookOutcome::InformationNeeded);
+    EXPECT_TRUE(h.payslip.data().UpdateRequested);
+    EXPECT_EQ(count(u"tbl_Payslip"_qs), 0);
+    EXPECT_TRUE(h.messages.shown.isEmpty());
+}
+
+TEST_F(PayslipBookTest, AnUpdateRewritesTheRecalledPayslipUnderItsNumberWithoutConfirming) {
+    calculate(h);
+    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    h.payslip.Reset(payslip::ResetKind::NewPayslip);
+    h.messages.shown.clear();
+
+    const PayslipRecord recalled = recallInto(h, 1);
+    book->recalled(recalled.Payslip_ID);
+    h.payslip.editAmount(Grid::Payments, 0, u"2100"_qs);
+    ASSERT_TRUE(h.payslip.Calculate());
+    h.messages.shown.clear();
+    ASSERT_EQ(book->UpdatePayslip(), BookOutcome::Written);
+    EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
+    EXPECT_EQ(storedPay(1), u"2100"_qs);
+    EXPECT_EQ(storedPay(2), u"2000"_qs);
+    EXPECT_EQ(count(u"tbl_Payslip"_qs), 2);
+    EXPECT_EQ(count(u"tblPayments"_qs), 2);
+}
+
+TEST_F(PayslipBookTest, StoreAsOnARecalledPayslipThenStoreRewritesTheNewCopy) {
+    calculate(h);
+    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    const PayslipRecord recalled = recallInto(h, 1);
+    book->recalled(recalled.Payslip_ID);
+    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);  // stored as payslip 2
+    EXPECT_EQ(h.payslip.data().CurrentPayslipID, recalled.Payslip_ID);
+
+    h.payslip.editAmount(Grid::Payments, 0, u"2100"_qs);
+    ASSERT_TRUE(h.payslip.Calculate());
+    ASSERT_EQ(book->UpdatePayslip(), BookOutcome::Written);
+    EXPECT_EQ(storedPay(1), u"2000"_qs);
+    EXPECT_EQ(storedPay(2), u"2100"_qs);
+
+    // Once the copy is removed, the recalled payslip is the one rewritten.
+    ASSERT_TRUE(book->DeleteRecord(idOf(2)));
+    h.payslip.editAmount(Grid::Payments, 0, u"2200"_qs);
+    ASSERT_TRUE(h.payslip.Calculate());
+    ASSERT_EQ(book->UpdatePayslip(), BookOutcome::Written);
+    EXPECT_EQ(storedPay(1), u"2200"_qs);
+    EXPECT_EQ(count(u"tbl_Payslip"_qs), 1);
+}
+
+TEST_F(PayslipBookTest, AnUpdateAfterItsPayslipWasRemovedWritesNothingAndSaysSo) {
+    calculate(h);
+    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    const PayslipRecord recalled = recallInto(h, 1);
+    book->recalled(recalled.Payslip_ID);
+    ASSERT_TRUE(book->DeleteRecord(recalled.Payslip_ID));
+    h.messages.shown.clear();
+
+    EXPECT_EQ(book->UpdatePayslip(), BookOutcome::NotWritten);
+    EXPECT_EQ(h.messages.shown,
+              QStringList{u"The payslip on screen is no longer stored, so it was not updated."_qs});
+    for (const QString& table : {u"tbl_Payslip"_qs, u"tblPayments"_qs, u"tblDeductions"_qs}) {
+        SCOPED_TRACE(table.toStdString());
+        EXPECT_EQ(count(table), 0);
+    }
+}
+
+TEST_F(PayslipBookTest, AStoreThatFailsSaysWhyAndConfirmsNothing) {
+    calculate(h);
+    ASSERT_TRUE(runStatement(Database::connection(),
+                             u"CREATE TRIGGER refuse BEFORE INSERT ON tblDeductions "
+                             "BEGIN SELECT RAISE(ABORT, 'disk full'); END"_qs)
+                    .ok());
+    EXPECT_EQ(book->StorePayslip(), BookOutcome::NotWritten);
+    ASSERT_EQ(h.messages.shown.size(), 1);
+    EXPECT_TRUE(h.messages.shown[0].startsWith(u"The payslip could not be stored"_qs));
+    EXPECT_TRUE(h.messages.shown[0].contains(u"disk full"_qs));
+    EXPECT_EQ(count(u"tbl_Payslip"_qs), 0);
+    EXPECT_EQ(count(u"tblPayments"_qs), 0);
+}
+
+TEST_F(PayslipBookTest, ANonPayableRowIsNoErrorInTheStoreOrTheCheck) {
+    calculate(h);
+    addRow(h.payslip, Grid::Payments, 1, u"*Car benefit"_qs, u"10.00"_qs);
+    ASSERT_TRUE(h.payslip.Calculate());
+    h.messages.shown.clear();
+    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    EXPECT_EQ(h.messages.shown, QStringList{confirmation(1)});
+    EXPECT_EQ(count(u"tblPayments"_qs), 2);
+    h.messages.shown.clear();
+    book->CheckPayslips();
+    EXPECT_EQ(h.messages.shown, QStringList{kAllOK});
+}
+
+TEST_F(PayslipBookTest, StoredPaymentsThatDoNotAddUpToGrossPayAreWarnedOfAndStillStored) {
+    calculate(h);
+    // An amount written over after the calculation: gross pay no longer matches the lines.
+    h.payslip.setRowAmount(0, u"1990"_qs);
+    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    EXPECT_EQ(h.messages.shown, (QStringList{kWrongFigures, confirmation(1)}));
+    EXPECT_EQ(storedPay(1), u"1990"_qs);
+    h.messages.shown.clear();
+    book->CheckPayslips();
+    EXPECT_EQ(h.messages.shown, QStringList{u"Payslip 1 is wrong! by 10\r\n"_qs});
+}
+
+TEST_F(PayslipBookTest, TheCheckListsEachWrongPayslipInItsOwnWords) {
+    struct Case {
+        const char* name;
+        std::vector<PayslipRecord> stored;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no payslips", {}, kAllOK},
+        {"lines that add up, a salary line by its wages",
+         {checkedPayslip(u"2500"_qs, {paymentLine(u"Basic Pay"_qs, u"500"_qs),
+                                      paymentLine(u"Salary"_qs, {}, u"1000"_qs)})},
+         kAllOK},
+        {"a difference beyond the 15th digit",
+         {checkedPayslip(u"2500.000000000001"_qs, {paymentLine(u"Basic Pay"_qs, u"1500"_qs)})},
+         kAllOK},
+        {"two wrong payslips, in the order stored",
+         {checkedPayslip(u"2500"_qs, {paymentLine(u"Basic Pay"_qs, u"1490"_qs)}),
+          checkedPayslip(u"2500"_qs, {paymentLine(u"Basic Pay"_qs, u"1500"_qs)}),
+          checkedPayslip(u"2000.1"_qs, {paymentLine(u"Basic Pay"_qs, u"1000"_qs)})},
+         u"Payslip 1 is wrong! by 10\r\nPayslip 3 is wrong! by 0.100000000000023\r\n"_qs},
+        {"a payslip with no lines",
+         {checkedPayslip(u"2500"_qs, {})},
+         u"Payslip 1 is wrong! by 1500\r\n"_qs},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(runStatement(Database::connection(), u"DELETE FROM tblPayments"_qs).ok());
+        ASSERT_TRUE(runStatement(Database::connection(), u"DELETE FROM tbl_Payslip"_qs).ok());
+        for (const PayslipRecord& record : row.stored) ASSERT_TRUE(payslips->store(record).ok());
+        h.messages.shown.clear();
+        book->CheckPayslips();
+        EXPECT_EQ(h.messages.shown, QStringList{row.message});
+    }
+}
+
+TEST_F(PayslipBookTest, TheCheckGivesTheSameVerdictInAGermanLocale) {
+    ASSERT_TRUE(
+        payslips->store(checkedPayslip(u"2000.1"_qs, {paymentLine(u"Basic Pay"_qs, u"1000"_qs)}))
+            .ok());
+    ASSERT_TRUE(
+        payslips
+            ->store(checkedPayslip(u"2500.25"_qs, {paymentLine(u"Basic Pay"_qs, u"1500.25"_qs)}))
+            .ok());
+    QStringList verdicts;
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        h.messages.shown.clear();
+        book->CheckPayslips();
+        ASSERT_EQ(h.messages.shown.size(), 1);
+        verdicts << h.messages.shown[0];
+    }
+    EXPECT_EQ(verdicts[0], u"Payslip 1 is wrong! by 0.100000000000023\r\n"_qs);
+    EXPECT_EQ(verdicts[1], verdicts[0]);
+}
+
+}  // namespace
+}  // namespace levyline::store
