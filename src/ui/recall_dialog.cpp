@@ -1,0 +1,172 @@
+#include "ui/recall_dialog.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace levyline::ui {
+
+using store::RecallSort;
+
+namespace {
+
+template <typename Widget>
+Widget* named(Widget* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+// The options in their order, two columns: 0 above 1, 2 above 3.
+constexpr std::array<RecallSort, 4> kSorts = {RecallSort::PayslipNumber, RecallSort::PayslipDate,
+                                              RecallSort::EmployeeName,
+                                              RecallSort::CalculationDate};
+
+}  // namespace
+
+RecallDialog::RecallDialog(store::RecallList& list, QWidget* parent)
+    : QDialog(parent), list_(list) {
+    setObjectName(u"frmRecal"_qs);
+    setWindowTitle(u"Recall"_qs);
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+    auto* frame2 = named(new QGroupBox(u"Payslip Number"_qs, this), u"Frame2"_qs);
+    txtPayslipNumber_ = named(new QLineEdit(frame2), u"txtPayslipNumber"_qs);
+    auto* frame2Layout = new QVBoxLayout(frame2);
+    frame2Layout->addWidget(txtPayslipNumber_);
+
+    auto* frame1 = named(new QGroupBox(u"Sorted By"_qs, this), u"Frame1"_qs);
+    auto* frame1Layout = new QGridLayout(frame1);
+    const std::array<QString, 4> captions = {u"Payslip Number"_qs, u"Payslip Date"_qs,
+                                             u"Employee's Name"_qs, u"Calculation Date/Time"_qs};
+    for (std::size_t option = 0; option < optSort_.size(); ++option) {
+        optSort_[option] = named(new QRadioButton(captions[option], frame1),
+                                 u"optSort"_qs + QString::number(option));
+        const int index = static_cast<int>(option);
+        frame1Layout->addWidget(optSort_[option], index % 2, index / 2);
+        const RecallSort sort = kSorts[option];
+        connect(optSort_[option], &QRadioButton::clicked, this, [this, sort] { sortChosen(sort); });
+    }
+    optSort_[0]->setChecked(true);
+
+    TDBGrid1_ = named(new QTableView(this), u"TDBGrid1"_qs);
+    TDBGrid1_->setModel(&list_);
+    TDBGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGrid1_->verticalHeader()->hide();
+    TDBGrid1_->horizontalHeader()->setStretchLastSection(true);
+
+    auto* label1 = named(new QLabel(u"No. of Payslips:"_qs, this), u"Label1"_qs);
+    lblCount_ = named(new QLabel(u"0"_qs, this), u"lblCount"_qs);
+    lblID_ = named(new QLabel(u"0"_qs, this), u"lblID"_qs);
+    lblID_->hide();
+
+    OKButton_ = named(new QPushButton(u"Recall"_qs, this), u"OKButton"_qs);
+    OKButton_->setDefault(true);
+    cmdRemove_ = named(new QPushButton(u"Remove"_qs, this), u"cmdRemove"_qs);
+    CancelButton_ = named(new QPushButton(u"Cancel"_qs, this), u"CancelButton"_qs);
+    CancelButton_->setAutoDefault(false);
+    cmdRemove_->setAutoDefault(false);
+
+    auto* separator = new QFrame(this);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(frame2);
+    top->addWidget(frame1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(label1);
+    bottom->addWidget(lblCount_);
+    bottom->addStretch();
+    bottom->addWidget(OKButton_);
+    bottom->addWidget(cmdRemove_);
+    bottom->addWidget(CancelButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(TDBGrid1_);
+    layout->addWidget(separator);
+    layout->addLayout(bottom);
+
+    // Recall and Remove need a chosen payslip.
+    showSelection(0);
+
+    connect(&list_, &store::RecallList::selectionChanged, this, &RecallDialog::showSelection);
+    connect(&list_, &QAbstractItemModel::modelReset, this, [this] {
+        list_.select(-1);
+        lblCount_->setText(QString::number(list_.rowCount()));
+    });
+    connect(
+        TDBGrid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex& current) { rowChanged(current.isValid() ? current.row() : -1); });
+    connect(TDBGrid1_, &QTableView::doubleClicked, this, [this] { recall(); });
+    connect(txtPayslipNumber_, &QLineEdit::textEdited, this, &RecallDialog::searchTyped);
+    connect(OKButton_, &QPushButton::clicked, this, &RecallDialog::recall);
+    connect(cmdRemove_, &QPushButton::clicked, this, &RecallDialog::remove);
+    connect(CancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The list is filled just after the dialog shows, newest first, once per opening.
+    Timer1_ = named(new QTimer(this), u"Timer1"_qs);
+    Timer1_->setSingleShot(true);
+    Timer1_->setInterval(100);
+    connect(Timer1_, &QTimer::timeout, this, [this] { (void)list_.loadNewestFirst(); });
+    Timer1_->start();
+}
+
+void RecallDialog::keyPressEvent(QKeyEvent* event) {
+    // Esc does not close the list; Cancel or the close box does.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void RecallDialog::rowChanged(int row) {
+    list_.select(row);
+    if (row >= 0) txtPayslipNumber_->setText(QString::number(list_.selectedNumber()));
+    lblCount_->setText(QString::number(list_.rowCount()));
+}
+
+void RecallDialog::showSelection(int number) {
+    lblID_->setText(QString::number(number));
+    OKButton_->setEnabled(number != 0);
+    cmdRemove_->setEnabled(number != 0);
+}
+
+void RecallDialog::searchTyped(const QString& typed) {
+    if (typed.isEmpty() || list_.rowCount() == 0) return;
+    const int row = list_.search(typed);
+    if (row < 0) {
+        // Nothing has that number: nothing to recall or remove; the text stays.
+        showSelection(0);
+        return;
+    }
+    TDBGrid1_->selectRow(row);
+    rowChanged(row);
+}
+
+void RecallDialog::sortChosen(RecallSort sort) {
+    (void)list_.sortBy(sort);
+}
+
+void RecallDialog::recall() {
+    if (list_.recallSelected()) accept();
+}
+
+void RecallDialog::remove() {
+    (void)list_.removeSelected();
+}
+
+}  // namespace levyline::ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+
+#include <QDialog>
+
+#include "store/recall_list.h"
+
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QTimer;
+
+namespace levyline::ui {
+
+// The recall list: the stored payslips to choose one from, to recall onto the screen or to
+// remove. Make one for each opening over a RecallList; the list fills 100 ms after it opens.
+// Recall closes the dialog, Remove keeps it open.
+class RecallDialog final : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit RecallDialog(store::RecallList& list, QWidget* parent = nullptr);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void rowChanged(int row);
+    void showSelection(int number);
+    void searchTyped(const QString& typed);
+    void sortChosen(store::RecallSort sort);
+    void recall();
+    void remove();
+
+    store::RecallList& list_;
+    QLineEdit* txtPayslipNumber_ = nullptr;
+    std::array<QRadioButton*, 4> optSort_{};
+    QTableView* TDBGrid1_ = nullptr;
+    QLabel* lblCount_ = nullptr;
+    QLabel* lblID_ = nullptr;
+    QPushButton* OKButton_ = nullptr;
+    QPushButton* cmdRemove_ = nullptr;
+    QPushButton* CancelButton_ = nullptr;
+    QTimer* Timer1_ = nullptr;
+};
+
+}  // namespace levyline::ui

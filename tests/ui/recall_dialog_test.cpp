@@ -1,0 +1,134 @@
+// The recall list dialog over a database file: it fills after opening, sorts by the option
+// clicked, searches as the number is typed, and recalls and removes the chosen payslip.
+
+#include "ui/recall_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../payslip/payslip_fixture.h"
+#include "payslip/payslip_record.h"
+#include "store/database.h"
+#include "store/payslip_book.h"
+#include "store/payslip_store.h"
+#include "store/recall_list.h"
+#include "support/qt_text.h"
+
+namespace levyline::ui {
+namespace {
+
+using payslip::PayslipColumn;
+using payslip::PayslipRecord;
+
+class RecallDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        const store::OpenResult opened =
+            store::Database::open(dir.filePath(u"Levyline.db"_qs), true);
+        ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+        payslips.emplace(store::Database::connection());
+        book.emplace(h.payslip, *payslips, store::Database::connection(), h.messages);
+        list.emplace(store::Database::connection(), *payslips, *book, h.payslip, h.messages);
+        h.payslip.start();
+        // Payslips 1 (Smith), 2 (adams) and 3 (Brown), stored in that order.
+        for (const QString& surname : {u"Smith"_qs, u"adams"_qs, u"Brown"_qs}) {
+            PayslipRecord record;
+            record[PayslipColumn::Surname] = surname;
+            record[PayslipColumn::Display_Name] = u"Mr "_qs + surname;
+            ASSERT_TRUE(payslips->store(record).ok());
+        }
+        dialog.emplace(*list);
+        dialog->show();
+        // The list fills 100 ms after opening.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return list->rowCount() == 3; }, 2000));
+    }
+    void TearDown() override {
+        dialog.reset();
+        list.reset();
+        book.reset();
+        payslips.reset();
+        store::Database::close();
+    }
+
+    template <typename Widget>
+    Widget* find(const QString& name) const {
+        auto* widget = dialog->findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    QString shown(int row) const { return list->index(row, 0).data().toString(); }
+    bool buttonsEnabled() const {
+        return find<QPushButton>(u"OKButton"_qs)->isEnabled() &&
+               find<QPushButton>(u"cmdRemove"_qs)->isEnabled();
+    }
+    void choose(int row) const { find<QTableView>(u"TDBGrid1"_qs)->selectRow(row); }
+
+    QTemporaryDir dir;
+    payslip::PayslipHarness h;
+    std::optional<store::PayslipStore> payslips;
+    std::optional<store::PayslipBook> book;
+    std::optional<store::RecallList> list;
+    std::optional<RecallDialog> dialog;
+};
+
+TEST_F(RecallDialogTest, OpensNewestFirstWithNothingChosenAndSortsByTheOptionClicked) {
+    EXPECT_EQ(dialog->objectName(), u"frmRecal"_qs);
+    EXPECT_EQ(shown(0), u"3"_qs);
+    EXPECT_FALSE(buttonsEnabled());
+    choose(1);
+    EXPECT_TRUE(buttonsEnabled());
+    EXPECT_EQ(find<QLabel>(u"lblCount"_qs)->text(), u"3"_qs);
+    EXPECT_EQ(find<QLineEdit>(u"txtPayslipNumber"_qs)->text(), u"2"_qs);
+
+    QTest::mouseClick(find<QRadioButton>(u"optSort2"_qs), Qt::LeftButton);
+    EXPECT_EQ(shown(0) + shown(1) + shown(2), u"231"_qs);
+    EXPECT_FALSE(buttonsEnabled());
+}
+
+TEST_F(RecallDialogTest, TypingANumberChoosesItsRowAndAQuoteChoosesNothing) {
+    auto* number = find<QLineEdit>(u"txtPayslipNumber"_qs);
+    QTest::keyClicks(number, u"1"_qs);
+    EXPECT_EQ(list->selectedNumber(), 1);
+    EXPECT_TRUE(buttonsEnabled());
+
+    number->clear();
+    QTest::keyClicks(number, u"1'"_qs);
+    EXPECT_FALSE(buttonsEnabled());
+    EXPECT_EQ(number->text(), u"1'"_qs);
+    EXPECT_TRUE(h.messages.shown.isEmpty());
+}
+
+TEST_F(RecallDialogTest, DoubleClickRecallsTheRowAndClosesTheList) {
+    auto* view = find<QTableView>(u"TDBGrid1"_qs);
+    choose(2);
+    const QRect cell = view->visualRect(list->index(2, 0));
+    // A double click is a click and then a second press.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(h.messages.asked.size(), 1);
+    EXPECT_EQ(h.payslip.data().header.Surname, u"Smith"_qs);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(RecallDialogTest, RemoveKeepsTheListOpenByNumberHighestFirst) {
+    QTest::mouseClick(find<QRadioButton>(u"optSort0"_qs), Qt::LeftButton);
+    choose(1);  // payslip 2
+    QTest::mouseClick(find<QPushButton>(u"cmdRemove"_qs), Qt::LeftButton);
+    EXPECT_EQ(shown(0) + shown(1), u"31"_qs);
+    EXPECT_EQ(find<QLabel>(u"lblCount"_qs)->text(), u"2"_qs);
+    EXPECT_FALSE(buttonsEnabled());
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+}  // namespace
+}  // namespace levyline::ui
