@@ -1,0 +1,156 @@
+// The information dialog wired to its details: the marks and OK as the user types, OK storing a
+// waiting payslip, and Cancel writing nothing.
+
+#include "ui/info_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../payslip/payslip_fixture.h"
+#include "store/database.h"
+#include "store/payslip_book.h"
+#include "store/payslip_store.h"
+#include "support/qt_text.h"
+
+namespace levyline::ui {
+namespace {
+
+using payslip::Field;
+using payslip::Grid;
+using payslip::StoreKind;
+
+const QColor kYellow(255, 255, 0);
+
+class InfoDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        const store::OpenResult opened =
+            store::Database::open(dir.filePath(u"Levyline.db"_qs), true);
+        ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+        payslips.emplace(store::Database::connection());
+        book.emplace(h.payslip, *payslips, store::Database::connection(), h.messages);
+        payslip::Payslip& p = h.payslip;
+        p.start();
+        p.setText(Field::Frequency, u"Monthly"_qs);
+        p.setText(Field::TaxYear, u"08/09"_qs);
+        p.setText(Field::Period, u"1"_qs);
+        p.editName(Grid::Payments, 0, u"Basic Pay"_qs);
+        p.editAmount(Grid::Payments, 0, u"2000"_qs);
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        h.messages.shown.clear();
+    }
+    void TearDown() override {
+        book.reset();
+        payslips.reset();
+        store::Database::close();
+    }
+
+    // Shown and active, so that the focus moves as the user moves it and leaving a box is seen.
+    static void showActive(InfoDialog& dialog) {
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+    static void type(InfoDialog& dialog, const char* name, const QString& text) {
+        auto* line = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(line, nullptr) << name;
+        line->setFocus();
+        QTest::keyClicks(line, text);
+    }
+    static void typeAll(InfoDialog& dialog) {
+        dialog.findChild<QComboBox*>(u"cboTitle"_qs)->setEditText(u"Mr"_qs);
+        type(dialog, "txtInitials", u"j"_qs);
+        type(dialog, "txtSurname", u"smith"_qs);
+        type(dialog, "txtRef", u"E1042"_qs);
+        type(dialog, "txtNInUmber", u"AB123456C"_qs);
+        type(dialog, "txtPayDate", u"30/04/08"_qs);
+    }
+    static bool yellow(InfoDialog& dialog, const char* name) {
+        return dialog.findChild<QLineEdit*>(QString::fromLatin1(name))
+                   ->palette()
+                   .color(QPalette::Base) == kYellow;
+    }
+    static int storedPayslips() {
+        QSqlQuery query(store::Database::connection());
+        if (!query.exec(u"SELECT COUNT(*) FROM tbl_Payslip"_qs) || !query.next()) return -1;
+        return query.value(0).toInt();
+    }
+
+    QTemporaryDir dir;
+    payslip::PayslipHarness h;
+    std::optional<store::PayslipStore> payslips;
+    std::optional<store::PayslipBook> book;
+};
+
+TEST_F(InfoDialogTest, RequiredBoxesStayYellowAndOKDisabledUntilEveryEntryIsValid) {
+    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    EXPECT_EQ(dialog.objectName(), u"frmInfo"_qs);
+    auto* ok = dialog.findChild<QPushButton*>(u"OKButton"_qs);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_TRUE(yellow(dialog, "txtSurname"));
+    EXPECT_FALSE(yellow(dialog, "txtDepartment"));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(u"txtPayGroup"_qs)->text(), u"Your Pay Group"_qs);
+
+    typeAll(dialog);
+    EXPECT_FALSE(yellow(dialog, "txtSurname"));
+    EXPECT_FALSE(yellow(dialog, "txtNInUmber"));
+    EXPECT_TRUE(ok->isEnabled());
+
+    QTest::mouseClick(dialog.findChild<QPushButton*>(u"cmdClear"_qs), Qt::LeftButton);
+    EXPECT_TRUE(yellow(dialog, "txtSurname"));
+    EXPECT_FALSE(ok->isEnabled());
+}
+
+TEST_F(InfoDialogTest, LeavingTheSurnameBoxCapitalisesIt) {
+    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    showActive(dialog);
+    type(dialog, "txtSurname", u"smith  jones"_qs);
+    dialog.findChild<QLineEdit*>(u"txtRef"_qs)->setFocus();
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(u"txtSurname"_qs)->text(), u"Smith  Jones"_qs);
+}
+
+TEST_F(InfoDialogTest, OKStoresTheWaitingPayslipWithTheTypedDetails) {
+    h.payslip.setRequested(StoreKind::Store);
+    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    showActive(dialog);
+    typeAll(dialog);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(u"OKButton"_qs), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(storedPayslips(), 1);
+    EXPECT_EQ(h.payslip.data().header.Display_Name, u"Mr J Smith"_qs);
+    EXPECT_EQ(h.payslip.text(Field::PayslipDate), u"30/04/2008"_qs);
+}
+
+TEST_F(InfoDialogTest, CancelWritesNothing) {
+    h.payslip.setRequested(StoreKind::Store);
+    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    typeAll(dialog);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(u"CancelButton"_qs), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(storedPayslips(), 0);
+    EXPECT_TRUE(h.payslip.data().header.Surname.isEmpty());
+    EXPECT_TRUE(h.payslip.data().StoreRequested) << "the store still waits";
+}
+
+TEST_F(InfoDialogTest, AnEleventhTitleCharacterIsRefused) {
+    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    auto* title = dialog.findChild<QComboBox*>(u"cboTitle"_qs);
+    QTest::keyClicks(title->lineEdit(), u"Brigadiers"_qs);
+    QTest::keyClick(title->lineEdit(), Qt::Key_X);
+    EXPECT_EQ(title->currentText(), u"Brigadiers"_qs);
+    QTest::keyClick(title->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(title->currentText(), u"Brigadier"_qs);
+}
+
+}  // namespace
+}  // namespace levyline::ui
