@@ -262,6 +262,10 @@ void Payslip::setRequested(StoreKind kind) {
     (kind == StoreKind::Update ? data_.UpdateRequested : data_.StoreRequested) = true;
 }
 
+void Payslip::clearRequested(StoreKind kind) {
+    (kind == StoreKind::Update ? data_.UpdateRequested : data_.StoreRequested) = false;
+}
+
 void Payslip::selectTab(Tab tab) {
     if (data_.tab == tab) return;
     data_.tab = tab;

@@ -345,8 +345,10 @@ class Payslip {
     void setDirectorBasis(bool annual);
     void clickMethod();  // Exact, Table
     void setHeader(const PayslipHeader& header);
-    // A store (or an update) that waits for the information dialog's OK.
+    // A store (or an update) that waits for the information dialog's OK, and its end when the
+    // OK takes it up.
     void setRequested(StoreKind kind);
+    void clearRequested(StoreKind kind);
     void selectTab(Tab tab);
     bool ValidatePayslipInput();
     void NextPeriod();

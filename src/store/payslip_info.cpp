@@ -151,6 +151,7 @@ void PayslipInfo::runRequest() {
     const payslip::PayslipData& data = payslip_.data();
     // One request per OK, the update first.
     if (data.UpdateRequested) {
+        payslip_.clearRequested(payslip::StoreKind::Update);
         // The dialog is still open: asking for it again would only open it inside itself.
         if (data.CurrentPayslipID == 0) {
             messages_.show(kNothingToUpdate, payslip::MessageIcon::Exclamation);
@@ -158,6 +159,7 @@ void PayslipInfo::runRequest() {
         }
         book_.UpdatePayslip();
     } else if (data.StoreRequested) {
+        payslip_.clearRequested(payslip::StoreKind::Store);
         book_.StorePayslip();
     }
 }

@@ -286,6 +286,11 @@ TEST_F(PayslipInfoTest, OKWithAStoreWaitingStoresThePayslip) {
     EXPECT_EQ(storedPayslips(), 1);
     EXPECT_EQ(h.messages.shown.value(0),
               u"the current payslip has been\r\nstored as Payslip No: 1"_qs);
+    // The request is taken up: the next OK of the dialog stores nothing again.
+    EXPECT_FALSE(h.payslip.data().StoreRequested);
+    PayslipInfo again = open();
+    again.OK();
+    EXPECT_EQ(storedPayslips(), 1);
 }
 
 TEST_F(PayslipInfoTest, AnUpdateAskedForWithNoStoredPayslipOnScreenWritesNothingAndSaysWhy) {
@@ -299,6 +304,9 @@ TEST_F(PayslipInfoTest, AnUpdateAskedForWithNoStoredPayslipOnScreenWritesNothing
     EXPECT_EQ(storedPayslips(), 0);
     ASSERT_EQ(h.messages.shown.size(), 1);
     EXPECT_TRUE(h.messages.shown[0].startsWith(u"No stored payslip is on screen"_qs));
+    // Only the update is taken up; the store still waits.
+    EXPECT_FALSE(h.payslip.data().UpdateRequested);
+    EXPECT_TRUE(h.payslip.data().StoreRequested);
 }
 
 TEST_F(PayslipInfoTest, ThePaymentDateBecomesThePayslipDateOnlyInFullAndWithinThePeriod) {
