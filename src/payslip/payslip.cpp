@@ -12,21 +12,6 @@ namespace levyline::payslip {
 
 namespace {
 
-const char16_t* const kToDateNames[kToDateCount][2] = {
-    {u"Gross_Pay", u"aGrossPay"},  {u"Tax_Gross", u"aTaxGross"},
-    {u"Tax_Payed", u"aTaxPaid"},   {u"Earn_For_NI", u"aEarnForNI"},
-    {u"Nat_Ins_ER", u"aNatInsER"}, {u"Nat_Ins_EE", u"aNatInsEE"},
-    {u"Earn_NI_Co", u"aEarnNICo"}, {u"EE_NI_Co", u"aEENICo"},
-    {u"NI_Rebate", u"aNIRebate"},  {u"NI_Rebate_EE", u"aNI_Rebate_EE"},
-    {u"K_Not_Coll", u"aKNotColl"}, {u"Pension_EE", u"aEEPention"},
-};
-
-const char16_t* const kP11Names[kP11Count] = {
-    u"P111a", u"P111b", u"P111c", u"P111d", u"P111e", u"P111f", u"P111g",
-    u"P111h", u"P111i", u"P111j", u"P112",  u"P113",  u"P114a", u"P114b",
-    u"P115",  u"P116",  u"P116a", u"P116b", u"P117",  u"P118",  u"P119",
-};
-
 const char16_t* const kCumulativeLabels[kCumulativeRows] = {
     u"Gross Pay",
     u"Tax.Gross",
@@ -49,18 +34,6 @@ int index(Field field) {
 }
 
 }  // namespace
-
-QString toDateName(ToDate pair) {
-    return QString::fromUtf16(kToDateNames[static_cast<int>(pair)][0]);
-}
-
-QString toDateBroughtForwardName(ToDate pair) {
-    return QString::fromUtf16(kToDateNames[static_cast<int>(pair)][1]);
-}
-
-QString p11Name(P11 value) {
-    return QString::fromUtf16(kP11Names[static_cast<int>(value)]);
-}
 
 const QStringList& Payslip::frequencies() {
     return frequencyTexts();

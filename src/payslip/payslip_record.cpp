@@ -23,6 +23,9 @@ const char16_t* const kColumnNames[kPayslipColumnCount] = {
     u"P117",           u"P118",         u"P119",
 };
 static_assert(static_cast<int>(PayslipColumn::P119) + 1 == kPayslipColumnCount);
+// The P11 columns run in the order of the P11 values.
+static_assert(static_cast<int>(PayslipColumn::P119) - static_cast<int>(PayslipColumn::P111a) + 1 ==
+              kP11Count);
 
 // The to-date pairs with the columns of their two figures, in the pairs' order.
 struct PairColumns {
@@ -79,6 +82,18 @@ PayslipColumn broughtForwardColumn(ToDate pair) {
 PayslipColumn p11Column(P11 value) {
     return static_cast<PayslipColumn>(static_cast<int>(PayslipColumn::P111a) +
                                       static_cast<int>(value));
+}
+
+QString toDateName(ToDate pair) {
+    return columnName(carriedForwardColumn(pair));
+}
+
+QString toDateBroughtForwardName(ToDate pair) {
+    return columnName(broughtForwardColumn(pair));
+}
+
+QString p11Name(P11 value) {
+    return columnName(p11Column(value));
 }
 
 QString flagText(bool set) {
