@@ -36,6 +36,9 @@
 #include "payslip/payslip.h"
 #include "payslip/services.h"
 
+// The fixed clock, the settings in memory and the other services the payslip tests use.
+#include "../tests/payslip/payslip_fixture.h"
+
 namespace {
 
 using namespace levyline::payslip;
@@ -66,31 +69,6 @@ class AnsweringMessages final : public Messages {
         if (seen.size() == 8) seen.erase(seen.begin());
         seen.push_back(text);
     }
-};
-
-class FixedClock final : public Clock {
-  public:
-    QDateTime now() const override { return QDateTime(QDate(2008, 6, 30), QTime(12, 0)); }
-};
-
-class MemorySettings final : public Settings {
-  public:
-    QString value(const QString& key, const QString& fallback) const override {
-        const auto found = values.find(key);
-        return found == values.end() ? fallback : found->second;
-    }
-    void setValue(const QString& key, const QString& text) override { values[key] = text; }
-    std::map<QString, QString> values;
-};
-
-class IdlePump final : public EventPump {
-  public:
-    void processEvents() override {}
-};
-
-class IgnoredClipboard final : public Clipboard {
-  public:
-    void setText(const QString&) override {}
 };
 
 CodeDefinition code(const char16_t* title, CodeType type, const char16_t* taxable,
@@ -142,10 +120,10 @@ MemoryCodeLists fuzzCodes() {
 struct Run {
     AnsweringMessages messages;
     FixedClock clock;
-    IgnoredClipboard clipboard;
+    RecordingClipboard clipboard;
     MemorySettings settings;
     MemoryCodeLists codes = fuzzCodes();
-    IdlePump events;
+    CallbackPump events;
     StandardEngineFactory engines{messages};
     Payslip payslip{PayslipServices{messages, clock, clipboard, settings, codes, events, engines}};
     int line = 0;  // the action being worked
@@ -483,8 +461,7 @@ int rowOf(std::string_view word) {
 }
 
 bool tooLarge(const QString& amount) {
-    const QLocale locale(QLocale::English, QLocale::UnitedKingdom);
-    for (const double figure : {strictNumber(amount, locale).value_or(0),
+    for (const double figure : {strictNumber(amount, kUnitedKingdom).value_or(0),
                                 moneyValue(amount).value_or(0), leadingNumber(amount)}) {
         if (!(std::fabs(figure) <= kLargestAmount)) return true;
     }
