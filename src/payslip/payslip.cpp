@@ -824,12 +824,8 @@ void Payslip::recall(const PayslipRecord& record) {
 
     // A figure stored as nothing reads as 0.
     data_.NI_Rebate_EE = moneyValue(record[C::NI_Rebate_EE]).value_or(0);
-    const C cumulativeColumns[] = {C::Gross_Pay,  C::Tax_Gross,  C::Tax_Payed,  C::Earn_For_NI,
-                                   C::Nat_Ins_ER, C::Nat_Ins_EE, C::Earn_NI_Co, C::EE_NI_Co};
-    for (int row = 0; row < 8; ++row) data_.cumulatives[row] = record[cumulativeColumns[row]];
+    for (const KeptRow& kept : kKeptRows) data_.cumulatives[kept.row] = record[kept.column];
     data_.NI_Rebate = leadingNumber(record[C::NI_Rebate]);
-    data_.cumulatives[kKNotCollRow] = record[C::K_Not_Coll];
-    data_.cumulatives[kPensionEERow] = record[C::Pension_EE];
     data_.Pension_ER = leadingNumber(record[C::Pension_ER]);
     for (int pair = 0; pair < kToDateCount; ++pair) {
         data_.toDate[pair][1] = record[carriedForwardColumn(static_cast<ToDate>(pair))];

@@ -47,24 +47,6 @@ constexpr PairColumns kPairColumns[kToDateCount] = {
     {PayslipColumn::Pension_EE, PayslipColumn::aEEPention},
 };
 
-// The cumulatives rows kept with a payslip, each under the column of its carried-forward figure.
-struct KeptRow {
-    int row;
-    PayslipColumn column;
-};
-constexpr KeptRow kKeptRows[] = {
-    {kGrossPayRow, PayslipColumn::Gross_Pay},
-    {kTaxGrossRow, PayslipColumn::Tax_Gross},
-    {kTaxPaidRow, PayslipColumn::Tax_Payed},
-    {kEarnForNIRow, PayslipColumn::Earn_For_NI},
-    {kNatInsERRow, PayslipColumn::Nat_Ins_ER},
-    {kNatInsEERow, PayslipColumn::Nat_Ins_EE},
-    {6, PayslipColumn::Earn_NI_Co},
-    {7, PayslipColumn::EE_NI_Co},
-    {kKNotCollRow, PayslipColumn::K_Not_Coll},
-    {kPensionEERow, PayslipColumn::Pension_EE},
-};
-
 }  // namespace
 
 QString columnName(PayslipColumn column) {

@@ -93,6 +93,25 @@ PayslipColumn carriedForwardColumn(ToDate pair);
 PayslipColumn broughtForwardColumn(ToDate pair);
 PayslipColumn p11Column(P11 value);
 
+// The cumulatives rows kept with a payslip, each under the column of its carried-forward figure;
+// a recall writes them back to the same rows.
+struct KeptRow {
+    int row;
+    PayslipColumn column;
+};
+inline constexpr KeptRow kKeptRows[] = {
+    {kGrossPayRow, PayslipColumn::Gross_Pay},
+    {kTaxGrossRow, PayslipColumn::Tax_Gross},
+    {kTaxPaidRow, PayslipColumn::Tax_Payed},
+    {kEarnForNIRow, PayslipColumn::Earn_For_NI},
+    {kNatInsERRow, PayslipColumn::Nat_Ins_ER},
+    {kNatInsEERow, PayslipColumn::Nat_Ins_EE},
+    {6, PayslipColumn::Earn_NI_Co},
+    {7, PayslipColumn::EE_NI_Co},
+    {kKNotCollRow, PayslipColumn::K_Not_Coll},
+    {kPensionEERow, PayslipColumn::Pension_EE},
+};
+
 // "Y" for a set flag, "N" otherwise; a stored flag is set only when it is exactly "Y".
 QString flagText(bool set);
 bool isSetFlag(const QString& stored);
