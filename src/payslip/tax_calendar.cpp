@@ -21,22 +21,26 @@ QDate taxYearStartOf(QDate date) {
     return start;
 }
 
-// "6 May 2008" with the English month names, whatever the locale calls the months.
-QString longDate(QDate date) {
+// The English month names, whatever the locale calls the months; their first three letters are
+// the abbreviations.
+QString monthName(QDate date) {
     static const char* const kMonths[] = {"January",   "February", "March",    "April",
                                           "May",       "June",     "July",     "August",
                                           "September", "October",  "November", "December"};
-    if (!date.isValid()) return QString();
-    return QString::number(date.day()) + u' ' + QString::fromLatin1(kMonths[date.month() - 1]) +
-           u' ' + QString::number(date.year());
+    return QString::fromLatin1(kMonths[date.month() - 1]);
 }
 
-// "6-Apr" with the English month abbreviations, whatever the locale calls the months.
-QString dayAndMonth(QDate date) {
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// "6 May 2008".
+QString longDate(QDate date) {
     if (!date.isValid()) return QString();
-    return QString::number(date.day()) + u'-' + QString::fromLatin1(kMonths[date.month() - 1]);
+    return QString::number(date.day()) + u' ' + monthName(date) + u' ' +
+           QString::number(date.year());
+}
+
+// "6-Apr".
+QString dayAndMonth(QDate date) {
+    if (!date.isValid()) return QString();
+    return QString::number(date.day()) + u'-' + monthName(date).left(3);
 }
 
 }  // namespace
