@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -85,7 +86,6 @@ MainWindow::MainWindow(const WindowParts& parts, QWidget* parent)
     buildStatusBar();
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
-        if (showing_) return;
         payslip_.selectTab(tab == kP45TabIndex ? Tab::P45Calculator : Tab::Payslip);
     });
     connect(payslipScreen_, &PayslipScreen::rowOpened, this, &MainWindow::openRow);
@@ -208,9 +208,8 @@ void MainWindow::tabChanged(Tab) {
 void MainWindow::showTab() {
     const bool payslipTab = payslip_.data().tab == Tab::Payslip;
     {
-        showing_ = true;
+        const QSignalBlocker quiet(tabs_);
         tabs_->setCurrentIndex(payslipTab ? kPayslipTabIndex : kP45TabIndex);
-        showing_ = false;
     }
     if (!payslip_.netToGrossRunning()) {
         screens_->setCurrentWidget(payslipTab ? static_cast<QWidget*>(payslipScreen_)

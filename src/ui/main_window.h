@@ -119,7 +119,6 @@ class MainWindow final : public QMainWindow, private ToolActions, private paysli
     bool keyboardShowPending_ = false;
 
     bool closeAfterRun_ = false;
-    bool showing_ = false;
 };
 
 }  // namespace levyline::ui
