@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 
 #include "payslip/payslip_record.h"
-#include "payslip_fixture.h"
+#include "book_fixture.h"
 #include "store/database.h"
 #include "store/payslip_book.h"
 #include "store/payslip_store.h"
@@ -38,29 +38,12 @@ QString confirmation(int number) {
     return u"the current payslip has been\r\nstored as Payslip No: "_qs + QString::number(number);
 }
 
-const payslip::PayslipHeader kHeader{{},           u"Mr"_qs,         u"J"_qs,
-                                     u"Smith"_qs,  u"E1042"_qs,      u"AB123456C"_qs,
-                                     u"Stores"_qs, u"30/04/2008"_qs, u"Monthly staff"_qs};
-
-void addRow(Payslip& p, Grid grid, int row, const QString& name, const QString& amount) {
-    p.editName(grid, row, name);
-    p.editFlag(grid, row, 1, true);
-    p.editFlag(grid, row, 2, true);
-    p.editAmount(grid, row, amount);
-}
-
-// Month 1 of 2008-09 on 543L, category A: 2,000.00 of pay less a 12.50 deduction, worked out by
-// the real engines.
+// Month 1 of 2008-09: `pay` of basic pay less a 12.50 deduction, worked out by the real engines.
 void calculate(PayslipHarness& h, const QString& pay = u"2000"_qs) {
     Payslip& p = h.payslip;
     p.start();
     p.setHeader(kHeader);
-    p.setText(Field::Frequency, u"Monthly"_qs);
-    p.setText(Field::TaxYear, u"08/09"_qs);
-    p.setText(Field::Period, u"1"_qs);
-    p.setText(Field::Code, u"543L"_qs);
-    p.setText(Field::NICode, u"A "_qs);
-    addRow(p, Grid::Payments, 0, u"Basic Pay"_qs, pay);
+    enterMonthOne(p, pay);
     addRow(p, Grid::Deductions, 0, u"Union"_qs, u"12.50"_qs);
     ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
     h.messages.shown.clear();
@@ -84,32 +67,13 @@ PayslipRecord checkedPayslip(const QString& carried, std::vector<payslip::Paymen
     return record;
 }
 
-class PayslipBookTest : public ::testing::Test {
+class PayslipBookTest : public BookFixture {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        const OpenResult opened = Database::open(dir.filePath(u"Levyline.db"_qs), true);
-        ASSERT_TRUE(opened.ok) << opened.message.toStdString();
-        payslips.emplace(Database::connection());
-        book.emplace(h.payslip, *payslips, Database::connection(), h.messages);
-    }
     void TearDown() override {
-        book.reset();
-        payslips.reset();
-        Database::close();
+        BookFixture::TearDown();
         QLocale::setDefault(QLocale::c());
     }
 
-    static QVariant single(const QString& statement, const QVariantList& values = {}) {
-        Result<QSqlQuery> query = runStatement(Database::connection(), statement, values);
-        EXPECT_TRUE(query.ok()) << query.failure().message.toStdString();
-        if (!query) return {};
-        const Result<bool> row = nextRow(query.value());
-        return row && row.value() ? query.value().value(0) : QVariant();
-    }
-    static int count(const QString& table) {
-        return single(u"SELECT COUNT(*) FROM "_qs + table).toInt();
-    }
     static std::int32_t idOf(int number) {
         return single(u"SELECT Payslip_ID FROM tbl_Payslip WHERE Payslip_Number = ?"_qs, {number})
             .toInt();
@@ -129,11 +93,6 @@ class PayslipBookTest : public ::testing::Test {
                    {number})
             .toString();
     }
-
-    QTemporaryDir dir;
-    PayslipHarness h;
-    std::optional<PayslipStore> payslips;
-    std::optional<PayslipBook> book;
 };
 
 TEST_F(PayslipBookTest, ACalculatedPayslipIsStoredConfirmedAndRecalledAsItWas) {

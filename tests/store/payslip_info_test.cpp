@@ -9,7 +9,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "payslip_fixture.h"
+#include "book_fixture.h"
 #include "store/database.h"
 #include "store/payslip_book.h"
 #include "store/payslip_info.h"
@@ -26,42 +26,16 @@ using payslip::Payslip;
 using payslip::PayslipHarness;
 using payslip::StoreKind;
 
-const payslip::PayslipHeader kHeader{{},           u"Mr"_qs,         u"J"_qs,
-                                     u"Smith"_qs,  u"E1042"_qs,      u"AB123456C"_qs,
-                                     u"Stores"_qs, u"30/04/2008"_qs, u"Monthly staff"_qs};
-
 constexpr InfoBox kRequired[] = {InfoBox::Title, InfoBox::Initials, InfoBox::Surname,
                                  InfoBox::Ref,   InfoBox::NINumber, InfoBox::PayDate};
 
-class PayslipInfoTest : public ::testing::Test {
+class PayslipInfoTest : public BookFixture {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        const OpenResult opened = Database::open(dir.filePath(u"Levyline.db"_qs), true);
-        ASSERT_TRUE(opened.ok) << opened.message.toStdString();
-        payslips.emplace(Database::connection());
-        book.emplace(h.payslip, *payslips, Database::connection(), h.messages);
-    }
-    void TearDown() override {
-        book.reset();
-        payslips.reset();
-        Database::close();
-    }
-
-    // Month 1 of 2008-09 (6 April to 5 May 2008), 2,000.00 of pay, worked out by the real
-    // engines.
+    // Month 1 of 2008-09, 2,000.00 of pay, worked out by the real engines.
     void calculate() {
         Payslip& p = h.payslip;
         p.start();
-        p.setText(Field::Frequency, u"Monthly"_qs);
-        p.setText(Field::TaxYear, u"08/09"_qs);
-        p.setText(Field::Period, u"1"_qs);
-        p.setText(Field::Code, u"543L"_qs);
-        p.setText(Field::NICode, u"A "_qs);
-        p.editName(Grid::Payments, 0, u"Basic Pay"_qs);
-        p.editFlag(Grid::Payments, 0, 1, true);
-        p.editFlag(Grid::Payments, 0, 2, true);
-        p.editAmount(Grid::Payments, 0, u"2000"_qs);
+        enterMonthOne(p);
         ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
         h.messages.shown.clear();
     }
@@ -76,18 +50,7 @@ class PayslipInfoTest : public ::testing::Test {
         info.setText(InfoBox::PayDate, header.Payment_Date);
         info.setText(InfoBox::PayGroup, header.Pay_Group);
     }
-    static int storedPayslips() {
-        Result<QSqlQuery> query =
-            runStatement(Database::connection(), u"SELECT COUNT(*) FROM tbl_Payslip"_qs, {});
-        EXPECT_TRUE(query.ok());
-        if (!query || !query.value().next()) return -1;
-        return query.value().value(0).toInt();
-    }
-
-    QTemporaryDir dir;
-    PayslipHarness h;
-    std::optional<PayslipStore> payslips;
-    std::optional<PayslipBook> book;
+    static int storedPayslips() { return count(u"tbl_Payslip"_qs); }
 };
 
 TEST(PayslipInfoEntries, AnNINumberIsTwoNonNumbersSixDigitsAndANonNumber) {

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "payslip/payslip_record.h"
-#include "payslip_fixture.h"
+#include "book_fixture.h"
 #include "store/database.h"
 #include "store/payslip_book.h"
 #include "store/payslip_store.h"
@@ -38,23 +38,18 @@ struct Stored {
     QString calculationDate;
 };
 
-class RecallListTest : public ::testing::Test {
+class RecallListTest : public BookFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        const OpenResult opened = Database::open(dir.filePath(u"Levyline.db"_qs), true);
-        ASSERT_TRUE(opened.ok) << opened.message.toStdString();
-        payslips.emplace(Database::connection());
-        book.emplace(h.payslip, *payslips, Database::connection(), h.messages);
+        BookFixture::SetUp();
+        if (HasFatalFailure()) return;
         list.emplace(Database::connection(), *payslips, *book, h.payslip, h.messages);
         tester.emplace(&*list, QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     void TearDown() override {
         tester.reset();
         list.reset();
-        book.reset();
-        payslips.reset();
-        Database::close();
+        BookFixture::TearDown();
     }
 
     void store(const Stored& stored) {
@@ -90,24 +85,8 @@ class RecallListTest : public ::testing::Test {
     void storeTwoCalculated() {
         payslip::Payslip& p = h.payslip;
         p.start();
-        p.setHeader({{},
-                     u"Mr"_qs,
-                     u"J"_qs,
-                     u"Smith"_qs,
-                     u"E1042"_qs,
-                     u"AB123456C"_qs,
-                     u"Stores"_qs,
-                     u"30/04/2008"_qs,
-                     u"Monthly staff"_qs});
-        p.setText(Field::Frequency, u"Monthly"_qs);
-        p.setText(Field::TaxYear, u"08/09"_qs);
-        p.setText(Field::Period, u"1"_qs);
-        p.setText(Field::Code, u"543L"_qs);
-        p.setText(Field::NICode, u"A "_qs);
-        p.editName(Grid::Payments, 0, u"Basic Pay"_qs);
-        p.editFlag(Grid::Payments, 0, 1, true);
-        p.editFlag(Grid::Payments, 0, 2, true);
-        p.editAmount(Grid::Payments, 0, u"2000"_qs);
+        p.setHeader(kHeader);
+        enterMonthOne(p);
         ASSERT_TRUE(p.Calculate());
         ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
         ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
@@ -116,10 +95,6 @@ class RecallListTest : public ::testing::Test {
         ASSERT_TRUE(list->loadNewestFirst().ok());
     }
 
-    QTemporaryDir dir;
-    PayslipHarness h;
-    std::optional<PayslipStore> payslips;
-    std::optional<PayslipBook> book;
     std::optional<RecallList> list;
     std::optional<QAbstractItemModelTester> tester;
 };
