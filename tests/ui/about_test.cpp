@@ -21,18 +21,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "find_widget.h"
 #include "support/qt_text.h"
 #include "ui/keyboard_state.h"
 
 namespace levyline::ui {
 namespace {
-
-template <typename T>
-T* find(const QWidget& window, const char* name) {
-    T* widget = window.findChild<T*>(qs(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
 
 // Takes the desktop's opening of one kind of address for the life of a test, and keeps what
 // it was asked to open. The desktop hands an address to a named method of an object; a text
@@ -91,21 +85,21 @@ TEST(About, ShowsTitleVersionSystemAndDescription) {
     EXPECT_EQ(about.objectName(), qs("frmAbout"));
     EXPECT_EQ(about.windowTitle(), qs("About Levyline 2008"));
     EXPECT_TRUE(about.isModal());
-    EXPECT_EQ(find<QLabel>(about, "lblTitle")->text(), qs("Levyline 2008"));
+    EXPECT_EQ(findNamed<QLabel>(about, "lblTitle")->text(), qs("Levyline 2008"));
     EXPECT_TRUE(QRegularExpression(qs("^Version [1-9]?\\d\\.[1-9]?\\d\\.[1-9]?\\d+$"))
-                    .match(find<QLabel>(about, "lblVersion")->text())
+                    .match(findNamed<QLabel>(about, "lblVersion")->text())
                     .hasMatch())
-        << find<QLabel>(about, "lblVersion")->text().toStdString();
-    QLabel* os = find<QLabel>(about, "lblOS");
+        << findNamed<QLabel>(about, "lblVersion")->text().toStdString();
+    QLabel* os = findNamed<QLabel>(about, "lblOS");
     EXPECT_EQ(os->text(), qs("Debian GNU/Linux 12 (bookworm)"));
     EXPECT_TRUE(os->alignment() & Qt::AlignRight);
-    EXPECT_EQ(find<QLabel>(about, "lblDescription")->text(),
+    EXPECT_EQ(findNamed<QLabel>(about, "lblDescription")->text(),
               qs("Calculate your tax and national insurance quickly and easily with "
                  "Quillon:Levyline."));
-    EXPECT_FALSE(find<QLabel>(about, "lblDisclaimer")->text().isEmpty());
+    EXPECT_FALSE(findNamed<QLabel>(about, "lblDisclaimer")->text().isEmpty());
     for (const char* name : {"txtContact_0", "txtContact_1"}) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(find<QPlainTextEdit>(about, name)->isReadOnly());
+        EXPECT_TRUE(findNamed<QPlainTextEdit>(about, name)->isReadOnly());
     }
     // Nothing is cut: every label has the room its text asks for.
     for (const QLabel* label : about.findChildren<QLabel*>()) {
@@ -119,13 +113,13 @@ TEST(About, OKIsDefaultAndEnterAndEscapeClose) {
         SCOPED_TRACE(key);
         AboutDialog about;
         about.show();
-        EXPECT_TRUE(find<QPushButton>(about, "cmdOK")->isDefault());
+        EXPECT_TRUE(findNamed<QPushButton>(about, "cmdOK")->isDefault());
         QTest::keyClick(&about, static_cast<Qt::Key>(key));
         EXPECT_FALSE(about.isVisible());
     }
     AboutDialog about;
     about.show();
-    find<QPushButton>(about, "cmdOK")->click();
+    findNamed<QPushButton>(about, "cmdOK")->click();
     EXPECT_FALSE(about.isVisible());
 }
 
@@ -140,7 +134,7 @@ TEST(About, SystemInfoIsAlwaysUnavailable) {
             box->accept();
         }
     });
-    QPushButton* sysInfo = find<QPushButton>(about, "cmdSysInfo");
+    QPushButton* sysInfo = findNamed<QPushButton>(about, "cmdSysInfo");
     EXPECT_EQ(sysInfo->text(), qs("&System Info..."));
     sysInfo->click();
     EXPECT_EQ(told, qs("System Information Is Unavailable At This Time"));
@@ -152,11 +146,12 @@ TEST(About, LinksOpenTheirAddressesAndLeaveTheWindowOpen) {
     AboutDialog about;
     about.show();
     OpenedUrls mail("mailto");
-    QTest::mouseClick(find<QLabel>(about, "Label3"), Qt::LeftButton);
+    QTest::mouseClick(findNamed<QLabel>(about, "Label3"), Qt::LeftButton);
     ASSERT_EQ(mail.urls.size(), 1);
     EXPECT_EQ(mail.urls[0].scheme(), qs("mailto"));
     EXPECT_TRUE(mail.urls[0].path().endsWith(qs("@example.com")));
-    EXPECT_EQ(static_cast<LinkLabel*>(find<QLabel>(about, "Label2"))->target(), helpPagePath());
+    EXPECT_EQ(static_cast<LinkLabel*>(findNamed<QLabel>(about, "Label2"))->target(),
+              helpPagePath());
     EXPECT_TRUE(about.isVisible());
 }
 
@@ -237,9 +232,9 @@ TEST(Splash, ShowsTheTitleAndVersion) {
     auto* splash = window.findChild<QWidget*>(qs("frmSplash"));
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->windowTitle(), qs("Quillon:Levyline 2008"));
-    EXPECT_EQ(find<QLabel>(*splash, "lblCompanyProduct")->text(), qs("Quillon:"));
-    EXPECT_EQ(find<QLabel>(*splash, "lblProductName")->text(), qs("Levyline 2008"));
-    EXPECT_EQ(find<QLabel>(*splash, "lblVersion")->text(), versionText());
+    EXPECT_EQ(findNamed<QLabel>(*splash, "lblCompanyProduct")->text(), qs("Quillon:"));
+    EXPECT_EQ(findNamed<QLabel>(*splash, "lblProductName")->text(), qs("Levyline 2008"));
+    EXPECT_EQ(findNamed<QLabel>(*splash, "lblVersion")->text(), versionText());
 }
 
 // With no display the splash waited for its timer, holding up the start-up for 5 seconds; and

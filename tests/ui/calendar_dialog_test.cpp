@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "../payslip/payslip_fixture.h"
+#include "find_widget.h"
 #include "support/qt_text.h"
 
 namespace levyline::ui {
@@ -38,9 +39,7 @@ class CalendarDialogTest : public ::testing::Test {
 
     template <typename T>
     static T* find(CalendarDialog& dialog, const char* name) {
-        T* control = dialog.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
+        return findNamed<T>(dialog, name);
     }
     static QString label(CalendarDialog& dialog, const char* name) {
         return find<QLabel>(dialog, name)->text();

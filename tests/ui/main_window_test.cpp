@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include "app/program.h"
+#include "find_widget.h"
 #include "payslip/summaries.h"
 #include "store/code_table.h"
 #include "store/database.h"
@@ -116,9 +117,7 @@ class MainWindowTest : public ::testing::Test {
 
     template <typename T>
     T* find(const char* name) {
-        T* widget = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return findNamed<T>(*window, name);
     }
     void type(const char* name, const char* text) {
         auto* edit = find<QLineEdit>(name);

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "../payslip/payslip_fixture.h"
+#include "find_widget.h"
 #include "support/qt_text.h"
 
 namespace levyline::ui {
@@ -25,9 +26,7 @@ namespace {
 
 template <typename Widget>
 Widget* find(QWidget* parent, const char* name) {
-    auto* found = parent->findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
+    return findNamed<Widget>(*parent, name);
 }
 
 bool yellow(QWidget* parent, const char* name) {

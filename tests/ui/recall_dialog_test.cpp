@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "../payslip/payslip_fixture.h"
+#include "find_widget.h"
 #include "payslip/payslip_record.h"
 #include "store/database.h"
 #include "store/payslip_book.h"
@@ -62,9 +63,7 @@ class RecallDialogTest : public ::testing::Test {
 
     template <typename Widget>
     Widget* find(const QString& name) const {
-        auto* widget = dialog->findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
+        return findNamed<Widget>(*dialog, name);
     }
     QString shown(int row) const { return list->index(row, 0).data().toString(); }
     bool buttonsEnabled() const {

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "../payslip/payslip_fixture.h"
+#include "find_widget.h"
 #include "payslip/summaries.h"
 #include "support/qt_text.h"
 
@@ -18,13 +19,6 @@ namespace {
 
 using payslip::Field;
 using payslip::Grid;
-
-template <typename T>
-T* find(const QWidget& window, const QString& name) {
-    T* widget = window.findChild<T*>(name);
-    EXPECT_NE(widget, nullptr) << name.toStdString();
-    return widget;
-}
 
 // Every label and box shows the whole of its text.
 void expectNothingCut(const QWidget& window) {
@@ -84,20 +78,21 @@ TEST_F(ResultWindows, P11WindowShowsTheValuesAndCopiesWhatItShows) {
                  {14, "5", "16800"}, {15, "6", "2725.4"}, {18, "7", "225.40"}, {20, "9", ""}};
     for (const auto& line : shown) {
         SCOPED_TRACE(line.code);
-        EXPECT_EQ(find<QLabel>(window, qs("lblCode_%1").arg(line.row))->text(), qs(line.code));
-        EXPECT_EQ(find<QLabel>(window, qs("lblValue_%1").arg(line.row))->text(), qs(line.value));
+        EXPECT_EQ(findNamed<QLabel>(window, qs("lblCode_%1").arg(line.row))->text(), qs(line.code));
+        EXPECT_EQ(findNamed<QLabel>(window, qs("lblValue_%1").arg(line.row))->text(),
+                  qs(line.value));
     }
-    EXPECT_EQ(find<QLabel>(window, qs("lblTitle_18"))->text(),
+    EXPECT_EQ(findNamed<QLabel>(window, qs("lblTitle_18"))->text(),
               qs("Tax deducted or refunded in the week or month"));
     expectNothingCut(window);
 
-    find<QPushButton>(window, qs("cmdCopy"))->click();
+    findNamed<QPushButton>(window, qs("cmdCopy"))->click();
     const QStringList lines = clipboard.text.split(qs("\r\n"));
     ASSERT_EQ(lines.size(), payslip::kP11Count + 1);
     EXPECT_EQ(lines[18], qs("7\t225.40\t\tTax deducted or refunded in the week or month"));
     EXPECT_TRUE(window.isVisible());  // Copy leaves the window open
 
-    QPushButton* ok = find<QPushButton>(window, qs("cmdOK"));
+    QPushButton* ok = findNamed<QPushButton>(window, qs("cmdOK"));
     EXPECT_TRUE(ok->isDefault());
     ok->click();
     EXPECT_FALSE(window.isVisible());
@@ -114,18 +109,18 @@ TEST_F(ResultWindows, PayslipValuesWindowShowsThePeriodsFigures) {
                              "225.17",    "0.00",     "0.00",   "0.00",     "0.00"};
     for (int i = 0; i < payslip::kPeriodFigureCount; ++i) {
         SCOPED_TRACE(i);
-        QLineEdit* box = find<QLineEdit>(window, qs("txtValue_%1").arg(i));
+        QLineEdit* box = findNamed<QLineEdit>(window, qs("txtValue_%1").arg(i));
         EXPECT_EQ(box->text(), qs(figures[i]));
         EXPECT_TRUE(box->alignment() & Qt::AlignRight);
     }
     expectNothingCut(window);
 
     // Typing into a box changes nothing of the payslip.
-    QLineEdit* taxable = find<QLineEdit>(window, qs("txtValue_1"));
+    QLineEdit* taxable = findNamed<QLineEdit>(window, qs("txtValue_1"));
     QTest::keyClicks(taxable, qs("9"));
     EXPECT_EQ(p.toDate(payslip::ToDate::TaxGross)[1], qs("16800"));
 
-    QPushButton* close = find<QPushButton>(window, qs("CancelButton"));
+    QPushButton* close = findNamed<QPushButton>(window, qs("CancelButton"));
     EXPECT_EQ(close->text(), qs("Close"));
     close->click();
     EXPECT_FALSE(window.isVisible());

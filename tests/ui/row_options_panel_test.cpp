@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "../payslip/payslip_fixture.h"
+#include "find_widget.h"
 #include "support/qt_text.h"
 
 namespace levyline::ui {
@@ -33,9 +34,7 @@ class RowOptionsPanelTest : public ::testing::Test {
 
     template <typename T>
     T* find(const char* name) {
-        T* control = widget.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
+        return findNamed<T>(widget, name);
     }
 
     // Types into a field as the keyboard does, replacing what it held.
