@@ -769,19 +769,29 @@ void Payslip::selectCumulativesView(CumulativesView view) {
     controlsChanged();
 }
 
-void Payslip::showView(CumulativesView view) {
+CumulativesFigures Payslip::figuresOf(CumulativesView view) const {
+    CumulativesFigures figures{data_.cumulatives, data_.NI_Rebate, data_.NI_Rebate_EE};
     const std::size_t k = view == CumulativesView::BroughtForward ? 0 : 1;
-    for (const ShownPair& shown : kShownPairs) data_.cumulatives[shown.row] = toDate(shown.pair)[k];
+    for (const ShownPair& shown : kShownPairs)
+        figures.cumulatives[shown.row] = toDate(shown.pair)[k];
     const QString& rebate = toDate(ToDate::NIRebate)[k];
     const QString& rebateEE = toDate(ToDate::NIRebateEE)[k];
     if (view == CumulativesView::BroughtForward) {
         // A "0" before the text makes an empty figure read as 0.
-        if (const auto figure = moneyValue(u'0' + rebate)) data_.NI_Rebate = *figure;
-        if (const auto figure = moneyValue(u'0' + rebateEE)) data_.NI_Rebate_EE = *figure;
+        if (const auto figure = moneyValue(u'0' + rebate)) figures.NI_Rebate = *figure;
+        if (const auto figure = moneyValue(u'0' + rebateEE)) figures.NI_Rebate_EE = *figure;
     } else {
-        data_.NI_Rebate = leadingNumber(rebate);
-        if (const auto figure = moneyValue(rebateEE)) data_.NI_Rebate_EE = *figure;
+        figures.NI_Rebate = leadingNumber(rebate);
+        if (const auto figure = moneyValue(rebateEE)) figures.NI_Rebate_EE = *figure;
     }
+    return figures;
+}
+
+void Payslip::showView(CumulativesView view) {
+    CumulativesFigures figures = figuresOf(view);
+    data_.cumulatives = std::move(figures.cumulatives);
+    data_.NI_Rebate = figures.NI_Rebate;
+    data_.NI_Rebate_EE = figures.NI_Rebate_EE;
     tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
 }
 

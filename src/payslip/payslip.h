@@ -205,6 +205,12 @@ enum class ResetKind {
 
 // Which figures the cumulatives grid shows.
 enum class CumulativesView { BroughtForward, CarriedForward };
+// What the cumulatives grid and the two rebates hold in a view of the cumulatives.
+struct CumulativesFigures {
+    std::array<QString, kCumulativeRows> cumulatives;
+    double NI_Rebate = 0;
+    double NI_Rebate_EE = 0;
+};
 // The File menu tools that validation enables and disables.
 enum class Tool { Next, NetToGross, Recall, Store, StoreAs, Remove, Print };
 inline constexpr int kToolCount = 7;
@@ -393,6 +399,8 @@ class Payslip {
     void editCumulative(int row, const QString& figure);
     void leaveCumulatives();
     void selectCumulativesView(CumulativesView view);
+    // The grid's figures and the rebates as the view would show them, the payslip left as it is.
+    CumulativesFigures figuresOf(CumulativesView view) const;
 
     // The titles of the grid's codes for its drop-down; nothing when the codes cannot be read,
     // with the reason in `failure` for `tellCodesUnreadable`.

@@ -137,18 +137,13 @@ void takeInputs(PayslipRecord& record, const Payslip& payslip) {
 // forward, never those brought forward in their place.
 void takeCarriedForward(PayslipRecord& record, const Payslip& payslip) {
     const PayslipData& data = payslip.data();
-    std::array<QString, kCumulativeRows> shown = data.cumulatives;
-    double rebate = data.NI_Rebate;
-    double rebateEE = data.NI_Rebate_EE;
-    if (data.cumulativesView != CumulativesView::CarriedForward) {
-        for (const ShownPair& pair : kShownPairs) shown[pair.row] = payslip.toDate(pair.pair)[1];
-        rebate = leadingNumber(payslip.toDate(ToDate::NIRebate)[1]);
-        if (const auto figure = moneyValue(payslip.toDate(ToDate::NIRebateEE)[1]))
-            rebateEE = *figure;
-    }
-    for (const KeptRow& kept : kKeptRows) record[kept.column] = shown[kept.row];
-    record[PayslipColumn::NI_Rebate] = decimalText(rebate);
-    record[PayslipColumn::NI_Rebate_EE] = decimalText(rebateEE);
+    const CumulativesFigures shown =
+        data.cumulativesView == CumulativesView::CarriedForward
+            ? CumulativesFigures{data.cumulatives, data.NI_Rebate, data.NI_Rebate_EE}
+            : payslip.figuresOf(CumulativesView::CarriedForward);
+    for (const KeptRow& kept : kKeptRows) record[kept.column] = shown.cumulatives[kept.row];
+    record[PayslipColumn::NI_Rebate] = decimalText(shown.NI_Rebate);
+    record[PayslipColumn::NI_Rebate_EE] = decimalText(shown.NI_Rebate_EE);
     record[PayslipColumn::Pension_ER] = decimalText(data.Pension_ER);
     for (int pair = 0; pair < kToDateCount; ++pair) {
         record[kPairColumns[pair].broughtForward] = data.toDate[pair][0];
