@@ -103,7 +103,7 @@ Result<std::vector<RecallList::Row>> RecallList::readRows() {
     return rows;
 }
 
-Done RecallList::load(RecallSort sort, bool descending) {
+Done RecallList::show(const std::function<void(std::vector<Row>&)>& order) {
     Result<std::vector<Row>> rows = readRows();
     if (!rows) {
         const Failure failure =
@@ -111,7 +111,14 @@ Done RecallList::load(RecallSort sort, bool descending) {
         tell(failure);
         return failure;
     }
-    std::vector<Row>& list = rows.value();
+    order(rows.value());
+    beginResetModel();
+    rows_ = std::move(rows.value());
+    endResetModel();
+    return {};
+}
+
+Done RecallList::load(RecallSort sort, bool descending) {
     // Read by id, so payslips that sort alike keep the order they were stored in.
     const auto before = [sort](const Row& a, const Row& b) {
         switch (sort) {
@@ -126,31 +133,18 @@ Done RecallList::load(RecallSort sort, bool descending) {
         }
         return false;
     };
-    if (descending) {
-        std::stable_sort(list.begin(), list.end(),
-                         [&before](const Row& a, const Row& b) { return before(b, a); });
-    } else {
-        std::stable_sort(list.begin(), list.end(), before);
-    }
-    beginResetModel();
-    rows_ = std::move(list);
-    endResetModel();
-    return {};
+    return show([&before, descending](std::vector<Row>& list) {
+        if (descending) {
+            std::stable_sort(list.begin(), list.end(),
+                             [&before](const Row& a, const Row& b) { return before(b, a); });
+        } else {
+            std::stable_sort(list.begin(), list.end(), before);
+        }
+    });
 }
 
 Done RecallList::loadNewestFirst() {
-    Result<std::vector<Row>> rows = readRows();
-    if (!rows) {
-        const Failure failure =
-            rows.failure().within(QStringLiteral("The payslips could not be listed"));
-        tell(failure);
-        return failure;
-    }
-    std::reverse(rows.value().begin(), rows.value().end());
-    beginResetModel();
-    rows_ = std::move(rows.value());
-    endResetModel();
-    return {};
+    return show([](std::vector<Row>& list) { std::reverse(list.begin(), list.end()); });
 }
 
 Done RecallList::sortBy(RecallSort sort) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -80,6 +81,8 @@ class RecallList : public QAbstractTableModel {
     };
 
     Result<std::vector<Row>> readRows();
+    // The stored payslips read afresh and put in the list in the order `order` gives them.
+    Done show(const std::function<void(std::vector<Row>&)>& order);
     Done load(RecallSort sort, bool descending);
     // A selection of 0, or of a payslip no longer stored, matches nothing.
     bool selectionStored();
