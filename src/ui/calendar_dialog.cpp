@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/screen_parts.h"
+
 namespace levyline::ui {
 
 using payslip::Field;
@@ -15,12 +17,6 @@ using payslip::PeriodNumber;
 namespace {
 
 const QString kYellow = u"background-color: rgb(255, 255, 0);"_qs;
-
-template <typename Widget>
-Widget* named(Widget* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 }  // namespace
 

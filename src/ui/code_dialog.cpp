@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "payslip/amounts.h"
+#include "ui/screen_parts.h"
 
 namespace levyline::ui {
 
@@ -24,12 +25,6 @@ namespace {
 
 QString yesNo(bool ticked) {
     return ticked ? u"Y"_qs : u"N"_qs;
-}
-
-template <typename Widget>
-Widget* named(Widget* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
 }
 
 }  // namespace

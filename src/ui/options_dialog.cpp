@@ -17,6 +17,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ui/screen_parts.h"
+
 namespace levyline::ui {
 
 namespace {
@@ -38,12 +40,6 @@ const QString kLogoFilter = QStringLiteral(
 
 QString openFileName(QWidget* parent, const QString& title, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, title, QString(), filter);
-}
-
-template <typename Widget>
-Widget* named(Widget* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
 }
 
 QGroupBox* frame(const QString& caption, const QString& name, QWidget* parent) {

@@ -15,17 +15,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/screen_parts.h"
+
 namespace levyline::ui {
 
 using store::RecallSort;
 
 namespace {
-
-template <typename Widget>
-Widget* named(Widget* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 // The options in their order, two columns: 0 above 1, 2 above 3.
 constexpr std::array<RecallSort, 4> kSorts = {RecallSort::PayslipNumber, RecallSort::PayslipDate,

@@ -21,6 +21,13 @@ inline QLabel* caption(const QString& text, QWidget* parent, const char* name = 
     return label;
 }
 
+// The control, given the objectName it is known by.
+template <typename Widget>
+Widget* named(Widget* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
 // A hidden control keeps its place, so that the controls beside it stay where they are.
 inline void keepPlaceWhenHidden(QWidget* widget) {
     QSizePolicy policy = widget->sizePolicy();
