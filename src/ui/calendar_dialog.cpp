@@ -14,12 +14,6 @@ namespace levyline::ui {
 using payslip::Field;
 using payslip::PeriodNumber;
 
-namespace {
-
-const QString kYellow = u"background-color: rgb(255, 255, 0);"_qs;
-
-}  // namespace
-
 CalendarDialog::CalendarDialog(payslip::Payslip& payslip, const payslip::Clock& clock,
                                QWidget* parent)
     : QDialog(parent), payslip_(payslip), clock_(clock), pick_(payslip.text(Field::Frequency)) {
@@ -87,9 +81,8 @@ void CalendarDialog::showFigures() {
     weekSpan_->setText(pick_.weekSpan());
     monthSpan_->setText(pick_.monthSpan());
     // Only the number that the frequency takes is marked; with no frequency neither changes.
-    const QString mark = pick_.fits() ? QString() : kYellow;
-    if (pick_.periodNumber() == PeriodNumber::Week) weekNumber_->setStyleSheet(mark);
-    if (pick_.periodNumber() == PeriodNumber::Month) monthNumber_->setStyleSheet(mark);
+    if (pick_.periodNumber() == PeriodNumber::Week) markInvalid(weekNumber_, !pick_.fits());
+    if (pick_.periodNumber() == PeriodNumber::Month) markInvalid(monthNumber_, !pick_.fits());
     okButton_->setEnabled(pick_.fits());
 }
 

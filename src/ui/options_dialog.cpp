@@ -27,8 +27,6 @@ using payslip::Options;
 using Function = Options::DefaultFunction;
 using Layout = Options::PayslipLayout;
 
-const QString kYellow = QStringLiteral("background-color: rgb(255, 255, 0);");
-
 // Every picture form a logo may take, then each form on its own.
 const QString kLogoFilter = QStringLiteral(
     "All Picture Files (*.bmp *.dib *.gif *.jpg *.wmf *.emf *.ico *.cur);;"
@@ -222,7 +220,7 @@ void OptionsDialog::refresh() {
             const QSignalBlocker blocker(boxes_[i]);
             boxes_[i]->setText(options_.text(which));
         }
-        boxes_[i]->setStyleSheet(options_.marked(which) ? kYellow : QString());
+        markInvalid(boxes_[i], options_.marked(which));
     }
 
     // Clicks choose; setting a button here emits no click.
