@@ -132,7 +132,6 @@ void RecallDialog::keyPressEvent(QKeyEvent* event) {
 void RecallDialog::rowChanged(int row) {
     list_.select(row);
     if (row >= 0) txtPayslipNumber_->setText(QString::number(list_.selectedNumber()));
-    lblCount_->setText(QString::number(list_.rowCount()));
 }
 
 void RecallDialog::showSelection(int number) {
