@@ -769,6 +769,12 @@ void Payslip::selectCumulativesView(CumulativesView view) {
     controlsChanged();
 }
 
+void Payslip::showCarriedForward() {
+    data_.cumulativesView = CumulativesView::CarriedForward;
+    showView(CumulativesView::CarriedForward);
+    controlsChanged();
+}
+
 CumulativesFigures Payslip::figuresOf(CumulativesView view) const {
     CumulativesFigures figures{data_.cumulatives, data_.NI_Rebate, data_.NI_Rebate_EE};
     const std::size_t k = view == CumulativesView::BroughtForward ? 0 : 1;
@@ -892,9 +898,7 @@ void Payslip::recall(const PayslipRecord& record) {
             poundMoney(exactDifference(moneyValue(text(Field::TotalPayments)).value_or(0),
                                        moneyValue(text(Field::TotalDeductions)).value_or(0))));
 
-    // The carried-forward figures are shown even while that view is not offered (after Next).
-    data_.cumulativesView = CumulativesView::CarriedForward;
-    showView(CumulativesView::CarriedForward);
+    showCarriedForward();
     data_.PayslipCalculated = true;
     offerActions();
     controlsChanged();

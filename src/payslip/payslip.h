@@ -399,6 +399,9 @@ class Payslip {
     void editCumulative(int row, const QString& figure);
     void leaveCumulatives();
     void selectCumulativesView(CumulativesView view);
+    // The carried-forward figures on screen even while the user cannot choose them (from Next
+    // until the next Calc): a store and a recall show what they keep.
+    void showCarriedForward();
     // The grid's figures and the rebates as the view would show them, the payslip left as it is.
     CumulativesFigures figuresOf(CumulativesView view) const;
 

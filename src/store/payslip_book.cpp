@@ -75,7 +75,7 @@ BookOutcome PayslipBook::StorePayslip() {
         payslip_.setRequested(StoreKind::Store);
         return BookOutcome::InformationNeeded;
     }
-    payslip_.selectCumulativesView(payslip::CumulativesView::CarriedForward);
+    payslip_.showCarriedForward();
     const PayslipRecord record = payslip::snapshot(payslip_, StoreKind::Store);
     const Result<StoredPayslip> stored = store_.store(record);
     if (!stored) {
@@ -97,7 +97,7 @@ BookOutcome PayslipBook::UpdatePayslip() {
         payslip_.setRequested(StoreKind::Update);
         return BookOutcome::InformationNeeded;
     }
-    payslip_.selectCumulativesView(payslip::CumulativesView::CarriedForward);
+    payslip_.showCarriedForward();
 
     // The payslip last stored or recalled, so that "Store as" then "Store" rewrites the copy;
     // else the recalled payslip; never one that has been removed.

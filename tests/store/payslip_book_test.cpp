@@ -193,6 +193,32 @@ TEST_F(PayslipBookTest, StoreAsOnARecalledPayslipThenStoreRewritesTheNewCopy) {
     EXPECT_EQ(count(u"tbl_Payslip"_qs), 1);
 }
 
+// From Next until the next Calc the carried-forward view cannot be chosen, also for a payslip
+// recalled meanwhile; a store or an update shows that view all the same, with the figures it
+// keeps.
+TEST_F(PayslipBookTest, StoreAndUpdateShowTheCarriedForwardFiguresOfARecalledPayslip) {
+    calculate(h);
+    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    const QString carried = h.payslip.data().cumulatives[0];
+    h.payslip.NextPeriod();
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update ? "update" : "store");
+        const PayslipRecord recalled = recallInto(h, 1);
+        book->recalled(recalled.Payslip_ID);
+        ASSERT_FALSE(h.payslip.data().carriedForwardViewEnabled);
+        h.payslip.selectCumulativesView(CumulativesView::BroughtForward);
+        ASSERT_EQ(h.payslip.data().cumulativesView, CumulativesView::BroughtForward);
+        ASSERT_NE(h.payslip.data().cumulatives[0], carried);
+
+        ASSERT_EQ(update ? book->UpdatePayslip() : book->StorePayslip(), BookOutcome::Written);
+        EXPECT_EQ(h.payslip.data().cumulativesView, CumulativesView::CarriedForward);
+        EXPECT_EQ(h.payslip.data().cumulatives[0], carried);
+        EXPECT_EQ(single(u"SELECT Gross_Pay FROM tbl_Payslip WHERE Payslip_Number = 1"_qs)
+                      .toString(),
+                  carried);
+    }
+}
+
 TEST_F(PayslipBookTest, AnUpdateAfterItsPayslipWasRemovedWritesNothingAndSaysSo) {
     calculate(h);
     ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
