@@ -56,7 +56,7 @@ constexpr double kLargestAmount = 1e15;
 
 class AnsweringMessages final : public Messages {
   public:
-    void show(const QString& text, MessageIcon) override { remember(text); }
+    void show(const QString& text, MessageIcon, const QString& = {}) override { remember(text); }
     bool confirm(const QString& text) override {
         remember(text);
         return answer;

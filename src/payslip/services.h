@@ -12,10 +12,12 @@ namespace levyline::payslip {
 enum class MessageIcon { None, Information, Exclamation, Critical };
 
 // Message boxes: `show` has an OK button only; `confirm` OK and Cancel and answers true for OK.
+// A box with no title of its own carries the program's title.
 class Messages {
   public:
     virtual ~Messages() = default;
-    virtual void show(const QString& text, MessageIcon icon = MessageIcon::None) = 0;
+    virtual void show(const QString& text, MessageIcon icon = MessageIcon::None,
+                      const QString& title = {}) = 0;
     virtual bool confirm(const QString& text) = 0;
 };
 

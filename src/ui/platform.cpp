@@ -35,8 +35,9 @@ QString windowCaption(const QString& version) {
     return QStringLiteral("Quillon:Levyline 2008 ") + version;
 }
 
-void WindowMessages::show(const QString& text, payslip::MessageIcon icon) {
-    QMessageBox box(boxIcon(icon), applicationTitle(), text, QMessageBox::Ok, parent_);
+void WindowMessages::show(const QString& text, payslip::MessageIcon icon, const QString& title) {
+    QMessageBox box(boxIcon(icon), title.isEmpty() ? applicationTitle() : title, text,
+                    QMessageBox::Ok, parent_);
     box.exec();
 }
 

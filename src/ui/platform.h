@@ -26,7 +26,7 @@ class WindowMessages final : public payslip::Messages {
     explicit WindowMessages(QWidget* parent = nullptr) : parent_(parent) {}
     // The window the message boxes stand over.
     void setParent(QWidget* parent) { parent_ = parent; }
-    void show(const QString& text, payslip::MessageIcon icon) override;
+    void show(const QString& text, payslip::MessageIcon icon, const QString& title = {}) override;
     bool confirm(const QString& text) override;
 
   private:

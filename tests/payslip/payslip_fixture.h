@@ -18,7 +18,9 @@ inline const QLocale kUnitedKingdom(QLocale::English, QLocale::UnitedKingdom);
 
 class RecordingMessages final : public Messages {
   public:
-    void show(const QString& text, MessageIcon = MessageIcon::None) override { shown << text; }
+    void show(const QString& text, MessageIcon = MessageIcon::None, const QString& = {}) override {
+        shown << text;
+    }
     bool confirm(const QString& text) override {
         asked << text;
         return answer;
