@@ -30,10 +30,11 @@ void BM_StartupToShownWindow(benchmark::State& state) {
             break;
         }
         {
-            // The window and the code table hold queries on the connection: both go before it
-            // is closed, as at the end of the program.
+            // The window, the code table and the payslip store hold queries on the connection:
+            // they go before it is closed, as at the end of the program.
             levyline::store::CodeTable codes(levyline::store::Database::connection());
-            levyline::app::Program program(*settings, codes);
+            levyline::app::Program program(*settings, codes,
+                                           levyline::store::Database::connection());
             levyline::app::showProgramWindow(program, {.splash = false});
             QApplication::processEvents();
             benchmark::DoNotOptimize(program.window().isVisible());

@@ -13,18 +13,21 @@
 
 namespace levyline::app {
 
-Program::Program(payslip::Settings& settings, store::CodeTable& codes,
+Program::Program(payslip::Settings& settings, store::CodeTable& codes, QSqlDatabase database,
                  payslip::EngineFactory* engines)
     : ownEngines_(engines ? nullptr : std::make_unique<payslip::StandardEngineFactory>(messages_)),
       engines_(engines ? *engines : *ownEngines_),
       payslip_(payslip::PayslipServices{messages_, clock_, clipboard_, settings, codes, events_,
                                         engines_, QLocale()}),
       p45_(payslip::P45Services{messages_, clipboard_, settings, engines_, QLocale()}),
-      rowPanel_(payslip_) {
+      rowPanel_(payslip_),
+      payslips_(database),
+      book_(payslip_, payslips_, database, messages_) {
     // The P45 calculator shares the payslip's start-up defaults and its tab.
     payslip_.setP45Hooks([this] { p45_.loadDefaults(); }, [this] { p45_.ValidateP45Input(); });
     window_ = std::make_unique<ui::MainWindow>(
-        ui::WindowParts{payslip_, p45_, rowPanel_, codes, settings, messages_, clock_});
+        ui::WindowParts{payslip_, p45_, rowPanel_, codes, payslips_, book_, settings, messages_,
+                        clock_});
     messages_.setParent(window_.get());
 }
 
@@ -72,10 +75,10 @@ int runProgram(int argc, char** argv, const StartupOptions& options) {
     ui::IniSettings settings(applicationName);
     int result = 0;
     {
-        // The window and the code table hold queries on the connection: both go before it is
-        // closed.
+        // The window, the code table and the payslip store hold queries on the connection: they
+        // go before it is closed.
         store::CodeTable codes(store::Database::connection());
-        Program program(settings, codes);
+        Program program(settings, codes, store::Database::connection());
         showProgramWindow(program, options);
         result = QApplication::exec();
     }

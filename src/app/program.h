@@ -7,6 +7,8 @@
 #include "payslip/payslip.h"
 #include "payslip/row_panel.h"
 #include "store/code_table.h"
+#include "store/payslip_book.h"
+#include "store/payslip_store.h"
 #include "ui/main_window.h"
 #include "ui/platform.h"
 
@@ -16,8 +18,9 @@ namespace levyline::app {
 // engines, the payslip with its P45 calculator and row panel, and the window that shows them.
 class Program {
   public:
-    // The program's own engines unless others are given (tests).
-    Program(payslip::Settings& settings, store::CodeTable& codes,
+    // The payslips are kept on `database`, the connection the code table reads. The program's own
+    // engines unless others are given (tests).
+    Program(payslip::Settings& settings, store::CodeTable& codes, QSqlDatabase database,
             payslip::EngineFactory* engines = nullptr);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -35,6 +38,8 @@ class Program {
     payslip::Payslip payslip_;
     payslip::P45Calculator p45_;
     payslip::RowPanel rowPanel_;
+    store::PayslipStore payslips_;
+    store::PayslipBook book_;
     // The window shows the payslip and its parts: it goes first.
     std::unique_ptr<ui::MainWindow> window_;
 };

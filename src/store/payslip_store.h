@@ -23,6 +23,8 @@ struct StoredPayslip {
 class PayslipStore {
   public:
     explicit PayslipStore(QSqlDatabase database) : database_(std::move(database)) {}
+    // The connection the payslips are kept on, for the readers of the whole table.
+    const QSqlDatabase& database() const { return database_; }
 
     // Writes a new payslip with the next number: one more than the highest number stored, 1 for
     // an empty table, so the number of a removed last payslip is given again. The record's own

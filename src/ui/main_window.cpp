@@ -19,15 +19,20 @@
 #include "payslip/summaries.h"
 #include "payslip/tax_calendar.h"
 #include "store/code_table.h"
+#include "store/payslip_book.h"
+#include "store/payslip_store.h"
+#include "store/recall_list.h"
 #include "ui/about.h"
 #include "ui/calendar_dialog.h"
 #include "ui/code_dialog.h"
+#include "ui/info_dialog.h"
 #include "ui/keyboard_state.h"
 #include "ui/net_to_gross_panel.h"
 #include "ui/options_dialog.h"
 #include "ui/p45_screen.h"
 #include "ui/payslip_screen.h"
 #include "ui/platform.h"
+#include "ui/recall_dialog.h"
 #include "ui/result_windows.h"
 
 namespace levyline::ui {
@@ -57,6 +62,8 @@ MainWindow::MainWindow(const WindowParts& parts, QWidget* parent)
       payslip_(parts.payslip),
       p45_(parts.p45),
       codes_(parts.codes),
+      payslips_(parts.payslips),
+      book_(parts.book),
       settings_(parts.settings),
       messages_(parts.messages),
       clock_(parts.clock) {
@@ -94,6 +101,7 @@ MainWindow::MainWindow(const WindowParts& parts, QWidget* parent)
         payslip_.ValidatePayslipInput();
     });
     connect(payslipScreen_, &PayslipScreen::calendarRequested, this, &MainWindow::openCalendar);
+    connect(payslipScreen_, &PayslipScreen::infoRequested, this, &MainWindow::openPayslipInfo);
 
     payslip_.addObserver(this);
 }
@@ -305,6 +313,34 @@ void MainWindow::netToGross() {
     const auto dialog = codeDialog();
     dialog->Setup(CodeDialogMode::NetToGross);
     dialog->exec();
+}
+
+void MainWindow::storePayslip() {
+    const store::BookOutcome outcome = payslip_.data().CurrentPayslipID != 0
+                                           ? book_.UpdatePayslip()
+                                           : book_.StorePayslip();
+    // The employee's details are missing: their dialog's OK carries out the request.
+    if (outcome == store::BookOutcome::InformationNeeded) openPayslipInfo();
+}
+
+void MainWindow::storePayslipAs() {
+    payslip_.setRequested(payslip::StoreKind::Store);
+    openPayslipInfo();
+}
+
+void MainWindow::openPayslipInfo() {
+    InfoDialog dialog(payslip_, book_, messages_, settings_, this);
+    dialog.exec();
+}
+
+void MainWindow::openRecallList() {
+    store::RecallList list(payslips_.database(), payslips_, book_, payslip_, messages_);
+    RecallDialog dialog(list, this);
+    dialog.exec();
+}
+
+void MainWindow::checkPayslips() {
+    book_.CheckPayslips();
 }
 
 void MainWindow::validatePayslip() {

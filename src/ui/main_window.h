@@ -21,6 +21,8 @@ class QTimer;
 
 namespace levyline::store {
 class CodeTable;
+class PayslipBook;
+class PayslipStore;
 }
 
 namespace levyline::ui {
@@ -36,6 +38,9 @@ struct WindowParts {
     payslip::P45Calculator& p45;
     payslip::RowPanel& rowPanel;
     store::CodeTable& codes;
+    // The stored payslips, and the payslip on screen's place among them.
+    store::PayslipStore& payslips;
+    store::PayslipBook& book;
     payslip::Settings& settings;
     payslip::Messages& messages;
     const payslip::Clock& clock;
@@ -78,6 +83,11 @@ class MainWindow final : public QMainWindow, private ToolActions, private paysli
     void openP11() override;
     void openPayslipValues() override;
     void netToGross() override;
+    void storePayslip() override;
+    void storePayslipAs() override;
+    void openPayslipInfo() override;
+    void openRecallList() override;
+    void checkPayslips() override;
     void validatePayslip() override;
 
     // PayslipObserver
@@ -98,6 +108,8 @@ class MainWindow final : public QMainWindow, private ToolActions, private paysli
     payslip::Payslip& payslip_;
     payslip::P45Calculator& p45_;
     store::CodeTable& codes_;
+    store::PayslipStore& payslips_;
+    store::PayslipBook& book_;
     payslip::Settings& settings_;
     payslip::Messages& messages_;
     const payslip::Clock& clock_;

@@ -329,6 +329,10 @@ QWidget* PayslipScreen::buildHeader() {
             [this](bool annual) { payslip_.setDirectorBasis(annual); });
     place(dirBasisLabel_, chkBasis_, 2);
     place(caption(QStringLiteral("Method"), frame), edit(Field::Method, "txtMethod", true), 2);
+    auto* cmdInfo = new QPushButton(QStringLiteral("Info..."), frame);
+    cmdInfo->setObjectName(QStringLiteral("cmdInfo"));
+    connect(cmdInfo, &QPushButton::clicked, this, &PayslipScreen::infoRequested);
+    place(new QLabel(frame), cmdInfo);
     // Each field as wide as what it holds, so that the header fits the window.
     const struct {
         Field field;

@@ -46,6 +46,8 @@ class PayslipScreen final : public QWidget, private payslip::PayslipObserver {
     // A click on the net pay.
     void netToGrossRequested();
     void calendarRequested();
+    // The employee's details, by the Info... button.
+    void infoRequested();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -22,9 +22,9 @@ enum class TabRule {
     EnabledOnPayslipTab,  // listed on both tabs, usable only on the payslip tab
 };
 
-// Tools whose work belongs to the payslip database or to printing stay in their place, disabled,
-// until the program can do that work.
-enum class Availability { Ready, AwaitsPayslipStore, AwaitsPrinting };
+// Tools whose work belongs to printing stay in their place, disabled, until the program can do
+// that work.
+enum class Availability { Ready, AwaitsPrinting };
 
 // The window's actions that the menu tools start.
 class ToolActions {
@@ -41,6 +41,14 @@ class ToolActions {
     virtual void openP11() = 0;
     virtual void openPayslipValues() = 0;
     virtual void netToGross() = 0;
+    // A recalled payslip is rewritten, any other stored as a new one.
+    virtual void storePayslip() = 0;
+    // The information dialog, whose OK stores the payslip as a new one.
+    virtual void storePayslipAs() = 0;
+    virtual void openPayslipInfo() = 0;
+    // The list of stored payslips, to recall one or to remove one.
+    virtual void openRecallList() = 0;
+    virtual void checkPayslips() = 0;
     // The header validation, run once after a tool's action has finished.
     virtual void validatePayslip() = 0;
 };

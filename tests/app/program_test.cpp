@@ -24,7 +24,7 @@ class ProgramTest : public ::testing::Test {
         ASSERT_TRUE(store::Database::open(folder.filePath("Levyline.mdb"), true).ok);
         settings = ui::IniSettings::atPath(folder.filePath("settings.ini"));
         codes = std::make_unique<store::CodeTable>(store::Database::connection());
-        program = std::make_unique<Program>(*settings, *codes);
+        program = std::make_unique<Program>(*settings, *codes, store::Database::connection());
     }
     void TearDown() override {
         program.reset();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -96,6 +99,55 @@ void closeNextModalWindow(Opened& opened) {
     poll->start();
 }
 
+// Deals with the modal windows that open, in order: each step is handed the active modal window
+// and returns true once it has dealt with it (a step may wait for the window to be ready). A step
+// presses buttons by queued clicks, so that the windows those open are seen by the next step.
+// Gives up after five seconds; `finished` tells whether every step ran.
+class ModalScript {
+  public:
+    using Step = std::function<bool(QWidget*)>;
+    explicit ModalScript(std::vector<Step> steps) : steps_(std::move(steps)) {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this] { step(); });
+        poll_.start();
+    }
+    bool finished() const { return next_ == steps_.size(); }
+    // A queued click of the named button of `window`.
+    static void press(QWidget* window, const char* button) {
+        auto* pressed = findNamed<QAbstractButton>(*window, button);
+        QMetaObject::invokeMethod(pressed, &QAbstractButton::click, Qt::QueuedConnection);
+    }
+
+  private:
+    void step() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (finished() || ++ticks_ > 500) return poll_.stop();
+        if (!modal || modal == handled_) return;
+        if (steps_[next_](modal)) {
+            handled_ = modal;
+            ++next_;
+        }
+    }
+
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    int ticks_ = 0;
+    QPointer<QWidget> handled_;
+    QTimer poll_;
+};
+
+// A message box answered OK once its text is as expected.
+ModalScript::Step okTo(const QString& expected) {
+    return [expected](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return false;
+        EXPECT_EQ(box->text(), expected);
+        QMetaObject::invokeMethod(box->button(QMessageBox::Ok), &QAbstractButton::click,
+                                  Qt::QueuedConnection);
+        return true;
+    };
+}
+
 // A window on a fresh database and settings file of its own.
 class MainWindowTest : public ::testing::Test {
   protected:
@@ -104,7 +156,7 @@ class MainWindowTest : public ::testing::Test {
         ASSERT_TRUE(store::Database::open(folder.filePath("Levyline.mdb"), true).ok);
         settings = IniSettings::atPath(folder.filePath("settings.ini"));
         codes = std::make_unique<store::CodeTable>(store::Database::connection());
-        program = std::make_unique<app::Program>(*settings, *codes);
+        program = std::make_unique<app::Program>(*settings, *codes, store::Database::connection());
         window = &program->window();
         window->start();
         window->show();
@@ -511,8 +563,8 @@ TEST_F(MainWindowTest, TheP45TabShowsOnlyItsTools) {
     EXPECT_TRUE(find<QWidget>("picPayslip")->isVisible());
     EXPECT_EQ(listed("xFile", false), (QStringList{"Next", "Net 2 Gross", "Recall...", "Store",
                                                    "Store as", "Remove", "Print", "Exit"}));
-    // The payslip database and printing are not there yet: their tools wait, disabled.
-    EXPECT_EQ(listed("xFile", true), (QStringList{"Net 2 Gross", "Exit"}));
+    // Before a calculation there is nothing to store; printing is not there yet.
+    EXPECT_EQ(listed("xFile", true), (QStringList{"Net 2 Gross", "Recall...", "Remove", "Exit"}));
     EXPECT_EQ(listed("xEdit", false),
               (QStringList{" Payslip Info...", "C&opy", "Options", "Definitions"}));
     EXPECT_EQ(listed("PopupBand3", true), (QStringList{"Payments", "Deductions"}));
@@ -560,6 +612,9 @@ TEST_F(MainWindowTest, EachToolOpensItsWindow) {
         {"xPayments", "frmMore", "Payments"},
         {"xDeductions", "frmMore", "Deductions"},
         {"xNet2Gross", "frmMore", "'Net to Gross' Calculator"},
+        {"xPayslipInfo", "frmInfo", "Additional Payslip Infomation"},
+        {"xRecall", "frmRecal", "Recall"},
+        {"xRemove", "frmRecal", "Recall"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tool);
@@ -574,6 +629,71 @@ TEST_F(MainWindowTest, EachToolOpensItsWindow) {
     closeNextModalWindow(calendar);
     find<QPushButton>("cmdCalender")->click();
     EXPECT_EQ(calendar.name, "frmCalender");
+    // And the employee's details.
+    Opened details;
+    closeNextModalWindow(details);
+    find<QPushButton>("cmdInfo")->click();
+    EXPECT_EQ(details.name, "frmInfo");
+}
+
+// As a bookkeeper keeps a payslip: Calc, Store asks for the employee's details and stores, the
+// screen is cleared, and the payslip recalled from the list shows the same figures.
+TEST_F(MainWindowTest, AStoredPayslipIsRecalledFromTheListWithTheSameFigures) {
+    type("txtPeriod", "1");
+    enterAmount("TDBGridPayments", 0, 3, "2000.00");
+    QTest::mouseClick(find<QPushButton>("cmdCalc"), Qt::LeftButton);
+    ASSERT_EQ(text("TotNetPay"), "£1,520.63");
+    ASSERT_TRUE(find<QAction>("xStore")->isEnabled());
+
+    ModalScript storing({
+        [](QWidget* modal) {
+            if (modal->objectName() != u"frmInfo") return false;
+            findNamed<QComboBox>(*modal, "cboTitle")->setEditText(u"Mr"_qs);
+            const std::pair<const char*, const char*> boxes[] = {
+                {"txtInitials", "J"},
+                {"txtSurname", "Smith"},
+                {"txtRef", "E1042"},
+                {"txtNInUmber", "AB123456C"},
+                {"txtPayDate", "30/04/2008"}};
+            for (const auto& [box, typed] : boxes) {
+                auto* line = findNamed<QLineEdit>(*modal, box);
+                line->setFocus();
+                QTest::keyClicks(line, QString::fromLatin1(typed));
+            }
+            ModalScript::press(modal, "OKButton");
+            return true;
+        },
+        okTo(u"the current payslip has been\r\nstored as Payslip No: 1"_qs),
+    });
+    find<QAction>("xStore")->trigger();
+    EXPECT_TRUE(storing.finished());
+    EXPECT_EQ(find<QLabel>("StatusBar1_1")->text(), "30/04/2008");
+
+    window->payslip().Reset(payslip::ResetKind::NewPayslip);
+    ASSERT_EQ(text("TotNetPay"), "");
+
+    ModalScript recalling({
+        [](QWidget* modal) {
+            if (modal->objectName() != u"frmRecal") return false;
+            auto* list = findNamed<QTableView>(*modal, "TDBGrid1");
+            if (list->model()->rowCount() == 0) return false;  // filled just after it opens
+            list->selectRow(0);
+            ModalScript::press(modal, "OKButton");
+            return true;
+        },
+        okTo(u"Recalling this payslip will clear\r\nthe payslip on screen. Are\r\nyou sure "
+             "you wish to do this?"_qs),
+    });
+    find<QAction>("xRecall")->trigger();
+    EXPECT_TRUE(recalling.finished());
+    EXPECT_EQ(text("GridText_0"), "309.20");
+    EXPECT_EQ(text("GridText_1"), "170.17");
+    EXPECT_EQ(text("txtTotPayments"), "£2,000.00");
+    EXPECT_EQ(text("TotNetPay"), "£1,520.63");
+    EXPECT_EQ(find<QTabBar>("TabStrip")->tabText(1), "Mr J Smith [1]");
+    EXPECT_TRUE(find<QRadioButton>("optBF_CF_1")->isChecked());
+    // Recalled, it is the payslip that Store rewrites.
+    EXPECT_TRUE(find<QAction>("xStore")->isEnabled());
 }
 
 TEST_F(MainWindowTest, OptionsOpensOnceWithoutBlockingTheWindow) {

@@ -91,6 +91,11 @@ class RecordingActions final : public ToolActions {
     void openP11() override { done.push_back("P11"); }
     void openPayslipValues() override { done.push_back("payslip values"); }
     void netToGross() override { done.push_back("net to gross"); }
+    void storePayslip() override { done.push_back("store"); }
+    void storePayslipAs() override { done.push_back("store as"); }
+    void openPayslipInfo() override { done.push_back("payslip info"); }
+    void openRecallList() override { done.push_back("recall list"); }
+    void checkPayslips() override { done.push_back("check payslips"); }
     void validatePayslip() override { done.push_back("validate"); }
     std::vector<std::string> done;
 };
@@ -109,15 +114,16 @@ TEST(ToolTable, EachToolStartsItsActionThenValidatesThePayslip) {
         {"xP11", {"P11", "validate"}},
         {"xPayslipValues", {"payslip values", "validate"}},
         {"xNet2Gross", {"net to gross", "validate"}},
-        // New has no action of its own; the payslip database and printing are not there yet.
+        {"xPayslipInfo", {"payslip info", "validate"}},
+        {"xStore", {"store", "validate"}},
+        {"xStoreas", {"store as", "validate"}},
+        // Recall and Remove open the same list of stored payslips.
+        {"xRecall", {"recall list", "validate"}},
+        {"xRemove", {"recall list", "validate"}},
+        {"Check_Payslips", {"check payslips", "validate"}},
+        // New has no action of its own; printing is not there yet.
         {"xNew", {"validate"}},
-        {"xPayslipInfo", {"validate"}},
-        {"xStore", {"validate"}},
-        {"xStoreas", {"validate"}},
-        {"xRecall", {"validate"}},
-        {"xRemove", {"validate"}},
         {"xPrint", {"validate"}},
-        {"Check_Payslips", {"validate"}},
         // Any other name only validates.
         {"xexit", {"validate"}},
         {"", {"validate"}},
@@ -168,13 +174,13 @@ TEST_F(ToolStates, FollowTheTabTheCalculationAndANetToGrossRun) {
         {"xNew", {"H+", "H+", "S+", "S+", "H-"}},
         {"xNext", {"S-", "S+", "H-", "H+", "S-"}},
         {"xNet2Gross", {"S+", "S+", "H+", "H+", "S-"}},
-        {"xRecall", {"S-", "S-", "H-", "H-", "S-"}},
-        {"xStore", {"S-", "S-", "H-", "H-", "S-"}},
-        {"xStoreas", {"S-", "S-", "H-", "H-", "S-"}},
-        {"xRemove", {"S-", "S-", "H-", "H-", "S-"}},
+        {"xRecall", {"S+", "S+", "H+", "H+", "S-"}},
+        {"xStore", {"S-", "S+", "H-", "H+", "S-"}},
+        {"xStoreas", {"S-", "S+", "H-", "H+", "S-"}},
+        {"xRemove", {"S+", "S+", "H+", "H+", "S-"}},
         {"xPrint", {"S-", "S-", "H-", "H-", "S-"}},
         {"xExit", {"S+", "S+", "S+", "S+", "S+"}},
-        {"xPayslipInfo", {"S-", "S-", "H-", "H-", "S-"}},
+        {"xPayslipInfo", {"S+", "S+", "H+", "H+", "S-"}},
         {"miCopy", {"S+", "S+", "S+", "S+", "S-"}},
         {"xOptions", {"S+", "S+", "S+", "S+", "S-"}},
         {"xDefanitions", {"S+", "S+", "H+", "H+", "S-"}},
@@ -182,7 +188,7 @@ TEST_F(ToolStates, FollowTheTabTheCalculationAndANetToGrossRun) {
         {"xDeductions", {"S+", "S+", "S+", "S+", "S-"}},
         {"xContents", {"S+", "S+", "S+", "S+", "S-"}},
         {"xAbout", {"S+", "S+", "S+", "S+", "S-"}},
-        {"Check_Payslips", {"H-", "H-", "H-", "H-", "H-"}},
+        {"Check_Payslips", {"H+", "H+", "H+", "H+", "H-"}},
         {"xP11", {"S+", "S+", "S-", "S-", "S-"}},
         {"xPayslipValues", {"S+", "S+", "H+", "H+", "S-"}},
     };
