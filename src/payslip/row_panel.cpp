@@ -1,6 +1,7 @@
 #include "payslip/row_panel.h"
 
 #include <cmath>
+#include <optional>
 
 #include "payslip/amounts.h"
 
@@ -12,6 +13,19 @@ constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kMagenta{255, 0, 255};
+
+// The value labels show money ("2,000.00"); the payslip keeps a row's amount and values as plain
+// decimals ("2000") whatever the locale, as it keeps a typed amount, so that a store keeps them
+// as numbers. A label that shows no figure is kept as it stands.
+QString keptValue(const QString& shown) {
+    const std::optional<double> figure = moneyValue(shown);
+    return figure ? decimalText(*figure) : shown;
+}
+
+QString shownValue(const QString& kept) {
+    const std::optional<double> figure = moneyValue(kept);
+    return figure ? money(*figure) : kept;
+}
 
 }  // namespace
 
@@ -118,14 +132,14 @@ void RowPanel::open(int row) {
     // fields that work them out, so they show the stored values.
     setText(Text::Rate, inputs.rate);
     setText(Text::HoursUnits, inputs.hoursUnits);
-    setText(Text::Value, inputs.value);
+    setText(Text::Value, shownValue(inputs.value));
     setText(Text::Multiplier, inputs.multiplier);
     setText(Text::Hours, inputs.hours);
     setText(Text::Salary, inputs.salary);
     setText(Text::Days, inputs.days);
     setText(Text::WorkingDays, inputs.workingDays);
     setText(Text::WorkingHours, inputs.workingHours);
-    setText(Text::SalaryValue, inputs.wagesValue);
+    setText(Text::SalaryValue, shownValue(inputs.wagesValue));
     tab_ = inputs.kind == RowKind::Salary ? Tab::Salary : Tab::HoursRates;
     notify();
 }
@@ -151,7 +165,7 @@ void RowPanel::ok() {
         // it holds, so an older value from the other tab would be stored in place of the amount
         // the row shows.
         if (tab_ == Tab::HoursRates) {
-            amount = text(Text::Value);
+            amount = keptValue(text(Text::Value));
             inputs.rate = text(Text::Rate);
             inputs.hoursUnits = text(Text::HoursUnits);
             inputs.value = amount;
@@ -159,7 +173,7 @@ void RowPanel::ok() {
             inputs.wagesValue.clear();
             inputs.kind = RowKind::HoursAndRates;
         } else {
-            amount = text(Text::SalaryValue);
+            amount = keptValue(text(Text::SalaryValue));
             inputs.hours = text(Text::Hours);
             inputs.salary = text(Text::Salary);
             inputs.days = text(Text::Days);

@@ -36,9 +36,10 @@ MarkerColours markerColours(RowKind kind);
 
 // The options panel of the payment rows: it works a row's amount out from hours × rate ×
 // multiplier or from a salary scaled by days or hours, keeps the inputs in the row's
-// `PaymentInputs` and writes the amount into the row. It holds what the panel shows (the open
-// row, the tab, the texts of its fields and value labels); the window only shows it and hands it
-// the user's edits. It acts on the payslip through the payslip's public handlers only.
+// `PaymentInputs` and writes the amount into the row, both as plain decimals ("2000") whatever
+// the locale while its value labels show money ("2,000.00"). It holds what the panel shows (the
+// open row, the tab, the texts of its fields and value labels); the window only shows it and hands
+// it the user's edits. It acts on the payslip through the payslip's public handlers only.
 class RowPanel {
   public:
     enum class Tab { HoursRates, Salary };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "payslip/amounts.h"
+#include "payslip/payslip_record.h"
 #include "payslip_fixture.h"
 #include "support/counting_observer.h"
 #include "support/qt_text.h"
@@ -204,11 +205,11 @@ TEST_F(RowPanelTest, OkOnHoursRatesWritesTheRowAndItsAmount) {
     commitHours(4, "12.5", "8", "1.5");
 
     EXPECT_FALSE(panel.isOpen());
-    EXPECT_EQ(amount(4), qs("150.00"));
+    EXPECT_EQ(amount(4), qs("150"));
     EXPECT_EQ(inputs(4).rate, qs("12.5"));
     EXPECT_EQ(inputs(4).hoursUnits, qs("8"));
     EXPECT_EQ(inputs(4).multiplier, qs("1.5"));
-    EXPECT_EQ(inputs(4).value, qs("150.00"));
+    EXPECT_EQ(inputs(4).value, qs("150"));
     EXPECT_EQ(inputs(4).kind, RowKind::HoursAndRates);
     EXPECT_EQ(panel.markerColours(4), kBlue);
     EXPECT_EQ(payslip.text(Field::TotalPayments), qs("£150.00"));
@@ -224,13 +225,13 @@ TEST_F(RowPanelTest, OkOnSalaryWritesTheRowAndLeavesTheHoursRatesInputs) {
     edit(Text::WorkingDays, "250");
     panel.ok();
 
-    EXPECT_EQ(amount(2), qs("10,400.00"));
+    EXPECT_EQ(amount(2), qs("10400"));
     EXPECT_EQ(inputs(2).salary, qs("26000"));
     EXPECT_EQ(inputs(2).hours, qs("15"));
     EXPECT_EQ(inputs(2).days, QString());
     EXPECT_EQ(inputs(2).workingDays, qs("250"));
     EXPECT_EQ(inputs(2).workingHours, qs("37.5"));
-    EXPECT_EQ(inputs(2).wagesValue, qs("10,400.00"));
+    EXPECT_EQ(inputs(2).wagesValue, qs("10400"));
     EXPECT_EQ(inputs(2).kind, RowKind::Salary);
     EXPECT_EQ(panel.markerColours(2), kMagenta);
     // The Hours Rates inputs stay for a later commit on that tab.
@@ -249,14 +250,14 @@ TEST_F(RowPanelTest, OtherTabsOldValueNoLongerOutlivesOk) {
 
     commitHours(6, "12.5", "8", "1.5");
     commitSalaryByDays(6, "26000", "5");
-    EXPECT_EQ(amount(6), qs("500.00"));
+    EXPECT_EQ(amount(6), qs("500"));
     EXPECT_EQ(inputs(6).value, QString());
     EXPECT_EQ(storedAmount(6), amount(6));
     EXPECT_EQ(inputs(6).kind, RowKind::Salary);
     EXPECT_EQ(panel.markerColours(6), kMagenta);
 
     commitHours(6, "20", "2");
-    EXPECT_EQ(amount(6), qs("40.00"));
+    EXPECT_EQ(amount(6), qs("40"));
     EXPECT_EQ(inputs(6).wagesValue, QString());
     EXPECT_EQ(storedAmount(6), amount(6));
     EXPECT_EQ(inputs(6).kind, RowKind::HoursAndRates);
@@ -267,6 +268,98 @@ TEST_F(RowPanelTest, OtherTabsOldValueNoLongerOutlivesOk) {
     EXPECT_EQ(panel.tab(), Tab::HoursRates);
     EXPECT_EQ(panel.text(Text::SalaryValue), QString());
     EXPECT_EQ(panel.text(Text::Value), qs("40.00"));
+}
+
+// The default locale for a while; the one before comes back however the test ends.
+class DefaultLocale {
+  public:
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(before_); }
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+
+  private:
+    QLocale before_;
+};
+
+// The panel wrote its value labels' money texts ("2,000.00") into the payslip as the row's amount
+// and value, so a store kept them as text rather than as numbers.
+TEST(RowPanelAmounts, CommittedAmountsAreKeptAsPlainDecimalsNotMoneyTexts) {
+    struct Case {
+        const char* name;
+        QLocale locale;
+    };
+    const Case cases[] = {{"United Kingdom", kUnitedKingdom},
+                          {"Germany", QLocale(QLocale::German, QLocale::Germany)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DefaultLocale pinned(c.locale);
+        // A salary of 26000 for 20 of 260 days (2,000.00) and 150 hours at 10.333 (1,549.95 to
+        // the penny), each taxable and NIable, on a monthly payslip of period 1.
+        const auto fill = [](Payslip& p) {
+            p.start();
+            p.setText(Field::Period, qs("1"));
+            for (int row : {0, 1}) {
+                p.editName(Grid::Payments, row, row == 0 ? qs("Salary") : qs("Overtime"));
+                p.editFlag(Grid::Payments, row, 1, true);
+                p.editFlag(Grid::Payments, row, 2, true);
+            }
+        };
+        PayslipHarness panelled(nullptr, c.locale);
+        Payslip& p = panelled.payslip;
+        fill(p);
+        RowPanel panel(p);
+        panel.open(0);
+        panel.selectTab(Tab::Salary);
+        panel.edit(Text::Salary, qs("26000"));
+        panel.edit(Text::Days, qs("20"));
+        panel.ok();
+        panel.open(1);
+        panel.selectTab(Tab::HoursRates);
+        panel.edit(Text::Rate, qs("10.333"));
+        panel.edit(Text::HoursUnits, qs("150"));
+        panel.ok();
+
+        EXPECT_EQ(p.data().payments[0].amount, qs("2000"));
+        EXPECT_EQ(p.data().paymentInputs[0].wagesValue, qs("2000"));
+        EXPECT_EQ(p.data().payments[1].amount, qs("1549.95"));
+        EXPECT_EQ(p.data().paymentInputs[1].value, qs("1549.95"));
+        const PayslipRecord record = snapshot(p, StoreKind::Store);
+        ASSERT_EQ(record.payments.size(), 2U);
+        EXPECT_EQ(record.payments[0].WagesValue, qs("2000"));
+        EXPECT_EQ(record.payments[1].Value, qs("1549.95"));
+        // The panel itself still shows money.
+        panel.open(0);
+        EXPECT_EQ(panel.text(Text::SalaryValue), qs("2,000.00"));
+        panel.open(1);
+        EXPECT_EQ(panel.text(Text::Value), qs("1,549.95"));
+        panel.cancel();
+
+        // The same rows holding the money texts the panel used to write are worked out alike.
+        PayslipHarness written(nullptr, c.locale);
+        Payslip& reference = written.payslip;
+        fill(reference);
+        PaymentInputs salary = p.data().paymentInputs[0];
+        salary.wagesValue = qs("2,000.00");
+        reference.setPaymentInputs(0, salary);
+        reference.setRowAmount(0, salary.wagesValue);
+        PaymentInputs hours = p.data().paymentInputs[1];
+        hours.value = qs("1,549.95");
+        reference.setPaymentInputs(1, hours);
+        reference.setRowAmount(1, hours.value);
+        reference.UpdateTotalPayments();
+        ASSERT_TRUE(p.Calculate());
+        ASSERT_TRUE(reference.Calculate());
+        EXPECT_EQ(p.text(Field::TotalPayments), qs("£3,549.95"));
+        EXPECT_FALSE(p.text(Field::PayeTax).isEmpty());
+        for (int field = 0; field < kFieldCount; ++field) {
+            SCOPED_TRACE(field);
+            EXPECT_EQ(p.text(static_cast<Field>(field)), reference.text(static_cast<Field>(field)));
+        }
+        EXPECT_EQ(p.data().cumulatives, reference.data().cumulatives);
+        EXPECT_EQ(p.data().toDate, reference.data().toDate);
+        EXPECT_EQ(p.data().p11, reference.data().p11);
+    }
 }
 
 TEST_F(RowPanelTest, ResetEmptiesTheRowButKeepsItsStandingTerms) {
@@ -408,7 +501,7 @@ TEST_F(RowPanelTest, HeaderCellLeavesThePanelOnItsRow) {
         EXPECT_EQ(panel.text(Text::Rate), qs("10"));
     }
     panel.ok();
-    EXPECT_EQ(amount(5), qs("20.00"));
+    EXPECT_EQ(amount(5), qs("20"));
     EXPECT_EQ(panel.row(), 5);
 }
 
