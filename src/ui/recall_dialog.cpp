@@ -1,5 +1,8 @@
 #include "ui/recall_dialog.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -61,7 +64,27 @@ RecallDialog::RecallDialog(store::RecallList& list, QWidget* parent)
     TDBGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1_->verticalHeader()->hide();
-    TDBGrid1_->horizontalHeader()->setStretchLastSection(true);
+    // Every column in view without scrolling: the name takes the room the others leave, each
+    // other column as wide as its heading or the widest entry it can hold.
+    QHeaderView* columns = TDBGrid1_->horizontalHeader();
+    const QFontMetrics headingFont(columns->font());
+    const QFontMetrics entryFont(TDBGrid1_->font());
+    const struct {
+        store::RecallColumn column;
+        const char* widest;
+    } fitted[] = {{store::RecallColumn::Number, "00000"},
+                  {store::RecallColumn::Reference, "00000000"},
+                  {store::RecallColumn::PaymentDate, "00/00/0000"},
+                  {store::RecallColumn::CalculationDate, "00/00/0000"}};
+    for (const auto& fit : fitted) {
+        const int section = static_cast<int>(fit.column);
+        const QString heading = list_.headerData(section, Qt::Horizontal).toString();
+        const int width = std::max(headingFont.horizontalAdvance(heading),
+                                   entryFont.horizontalAdvance(QLatin1String(fit.widest)));
+        columns->resizeSection(section, width + 16);
+    }
+    columns->setSectionResizeMode(static_cast<int>(store::RecallColumn::Name),
+                                  QHeaderView::Stretch);
 
     auto* label1 = named(new QLabel(u"No. of Payslips:"_qs, this), u"Label1"_qs);
     lblCount_ = named(new QLabel(u"0"_qs, this), u"lblCount"_qs);
