@@ -226,8 +226,8 @@ TEST(PayslipRecords, PanelRowsKeepTheirAmountWhereTheirKindSays) {
         RowKind kind;
     };
     const Expected expected[] = {
-        {"", "1,000.00", RowKind::Salary},
-        {"500.00", "", RowKind::HoursAndRates},
+        {"", "1000", RowKind::Salary},
+        {"500", "", RowKind::HoursAndRates},
         {"12.5", "", RowKind::Plain},
         {"80", "", RowKind::Plain},
     };

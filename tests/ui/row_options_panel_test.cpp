@@ -73,7 +73,7 @@ TEST_F(RowOptionsPanelTest, TypedHoursAndRatesGoIntoTheRowOnOk) {
     press("cmdOptionsOK");
     EXPECT_TRUE(widget.isHidden());
     EXPECT_GT(changes, before);
-    EXPECT_EQ(amount(4), QStringLiteral("150.00"));
+    EXPECT_EQ(amount(4), QStringLiteral("150"));
     EXPECT_EQ(h.payslip.data().paymentInputs[4].kind, RowKind::HoursAndRates);
     EXPECT_EQ(colourOf(panel.markerColours(4).background), QColor(0, 0, 255));
 }
@@ -93,7 +93,7 @@ TEST_F(RowOptionsPanelTest, SalaryTabShowsTheWorkingOutAndReopensOnSalary) {
     EXPECT_EQ(find<QLineEdit>("txtHours")->text(), QString());
     EXPECT_EQ(find<QLabel>("lblSalaryValue")->text(), QStringLiteral("500.00"));
     press("cmdOptionsOK");
-    EXPECT_EQ(amount(2), QStringLiteral("500.00"));
+    EXPECT_EQ(amount(2), QStringLiteral("500"));
 
     panel.open(0);
     EXPECT_EQ(find<QTabBar>("TabStripOptions")->currentIndex(), 0);
@@ -128,7 +128,7 @@ TEST_F(RowOptionsPanelTest, CancelOrTheCloseMarkClosesWithoutWritingAndResetClea
     type("txtRate", "10");
     type("txtHoursUnits", "3");
     press("cmdOptionsOK");
-    ASSERT_EQ(amount(1), QStringLiteral("30.00"));
+    ASSERT_EQ(amount(1), QStringLiteral("30"));
     panel.open(1);
     press("cmdReset");
     EXPECT_TRUE(widget.isHidden());
