@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "payslip/payslip_record.h"
+#include "payslip/row_panel.h"
 #include "book_fixture.h"
 #include "store/database.h"
 #include "store/payslip_book.h"
@@ -248,6 +249,32 @@ TEST_F(PayslipBookTest, AStoreThatFailsSaysWhyAndConfirmsNothing) {
     EXPECT_TRUE(h.messages.shown[0].contains(u"disk full"_qs));
     EXPECT_EQ(count(u"tbl_Payslip"_qs), 0);
     EXPECT_EQ(count(u"tblPayments"_qs), 0);
+}
+
+// Salaries and hours of a thousand pounds or more, worked out by the row panel: the lines add up
+// to gross pay in the store's check and in Check Payslips.
+TEST_F(PayslipBookTest, PanelRowsOfAThousandPoundsOrMoreAddUpToGrossPay) {
+    using Text = payslip::RowPanel::Text;
+    calculate(h);
+    payslip::RowPanel panel(h.payslip);
+    panel.open(1);
+    panel.selectTab(payslip::RowPanel::Tab::Salary);
+    panel.edit(Text::Salary, u"26000"_qs);
+    panel.edit(Text::Days, u"20"_qs);
+    panel.ok();
+    panel.open(2);
+    panel.selectTab(payslip::RowPanel::Tab::HoursRates);
+    panel.edit(Text::Rate, u"12.5"_qs);
+    panel.edit(Text::HoursUnits, u"100"_qs);
+    panel.ok();
+    ASSERT_TRUE(h.payslip.Calculate());
+    h.messages.shown.clear();
+
+    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    EXPECT_EQ(h.messages.shown, QStringList{confirmation(1)});
+    h.messages.shown.clear();
+    book->CheckPayslips();
+    EXPECT_EQ(h.messages.shown, QStringList{kAllOK});
 }
 
 TEST_F(PayslipBookTest, ANonPayableRowIsNoErrorInTheStoreOrTheCheck) {
