@@ -3,8 +3,9 @@
 set -euo pipefail
 
 levyline_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# fonts-liberation2 gives the printed payslips' "Arial" a face of the same widths.
 levyline_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-    libqt6sql6-sqlite libx11-dev)
+    libqt6sql6-sqlite libx11-dev fonts-liberation2)
 
 install_packages() {
     local missing=()

@@ -3,7 +3,8 @@
 # then builds it again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
 # under them, the replays of the fuzz corpora (formula, engine, payslip) among them.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-install_packages "${levyline_packages[@]}"
+# poppler-utils reads back the PDF payslips of the printing tests.
+install_packages "${levyline_packages[@]}" poppler-utils
 cd "$levyline_root"
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEVYLINE_WARNINGS_AS_ERRORS=ON

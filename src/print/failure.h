@@ -1,0 +1,75 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include <QString>
+
+namespace levyline::print {
+
+// Why a payslip could not be printed. The kind decides nothing but what went wrong; the
+// description is what the user is shown, in the words the printing platform uses for it.
+struct PrintFailure {
+    enum class Kind {
+        NotANumber,  // a text the layout needs as a number (the copies, a total) is none
+        Overflow,    // a number or a page position beyond the 16-bit range
+        Refused,     // the printer refused a setting (no copies at all)
+        Printer,     // the printer could not take the document
+    };
+
+    Kind kind = Kind::Printer;
+    QString description;
+
+    static PrintFailure notANumber() { return {Kind::NotANumber, QStringLiteral("Type mismatch")}; }
+    static PrintFailure overflow() { return {Kind::Overflow, QStringLiteral("Overflow")}; }
+    static PrintFailure refused() {
+        return {Kind::Refused, QStringLiteral("Invalid property value")};
+    }
+    bool operator==(const PrintFailure&) const = default;
+};
+
+// A value or the failure that stopped it.
+template <typename T>
+class Result {
+  public:
+    Result(T value) : state_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
+    Result(PrintFailure failure)                   // NOLINT(google-explicit-constructor)
+        : state_(std::move(failure)) {}
+
+    bool ok() const { return std::holds_alternative<T>(state_); }
+    explicit operator bool() const { return ok(); }
+    const T& value() const { return std::get<T>(state_); }
+    const PrintFailure& failure() const { return std::get<PrintFailure>(state_); }
+
+  private:
+    std::variant<T, PrintFailure> state_;
+};
+
+// Work that gives nothing back: done, or the failure that stopped it.
+template <>
+class Result<void> {
+  public:
+    Result() = default;
+    Result(PrintFailure failure)  // NOLINT(google-explicit-constructor)
+        : failure_(std::move(failure)) {}
+
+    bool ok() const { return !failure_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const PrintFailure& failure() const { return *failure_; }
+
+  private:
+    std::optional<PrintFailure> failure_;
+};
+
+using Done = Result<void>;
+
+// Runs each step while the steps before it succeeded: `TRY(page.setCurrentY(y));`.
+#define LEVYLINE_PRINT_TRY(step)                              \
+    do {                                                      \
+        if (auto levylineDone = (step); !levylineDone.ok()) { \
+            return levylineDone.failure();                    \
+        }                                                     \
+    } while (false)
+
+}  // namespace levyline::print

@@ -1,0 +1,138 @@
+#include "print/page.h"
+
+#include <cmath>
+
+#include <QFont>
+#include <QPainter>
+
+namespace levyline::print {
+
+namespace {
+
+bool within16Bits(double position) {
+    return position >= kLowestPosition && position <= kHighestPosition;
+}
+
+}  // namespace
+
+QFont PageFont::font() const {
+    QFont face(name);
+    // Sized in twips, so that a painter drawing in twips draws it at its size in points.
+    face.setPixelSize(static_cast<int>(std::lround(size * kTwipsPerPoint)));
+    face.setBold(bold);
+    // Widths are the face's own, the same on every printer and in every test.
+    face.setHintingPreference(QFont::PreferNoHinting);
+    face.setKerning(false);
+    return face;
+}
+
+PagePicture PagePicture::drawing(const QString& name, QSizeF naturalSize, Drawing draw) {
+    PagePicture picture;
+    picture.name_ = name;
+    picture.naturalSize_ = naturalSize;
+    picture.draw_ = std::move(draw);
+    return picture;
+}
+
+PagePicture PagePicture::image(const QString& name, const QImage& image) {
+    PagePicture picture;
+    picture.name_ = name;
+    picture.naturalSize_ = image.size();
+    picture.image_ = image;
+    return picture;
+}
+
+void PagePicture::paint(QPainter& painter, const QRectF& target) const {
+    if (!image_.isNull()) {
+        painter.drawImage(target, image_);
+        return;
+    }
+    if (!draw_ || naturalSize_.isEmpty()) return;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / naturalSize_.width(), target.height() / naturalSize_.height());
+    draw_(painter);
+    painter.restore();
+}
+
+Done PrintPage::setCopies(int copies) {
+    if (copies < 1) return PrintFailure::refused();
+    copies_ = copies;
+    return {};
+}
+
+double PrintPage::pageHeight() const {
+    const QSizeF paper = paperSize();
+    const double height = orientation_ == Orientation::Portrait ? paper.height() : paper.width();
+    return std::round(height);
+}
+
+Done PrintPage::setCurrentX(double x) {
+    if (!within16Bits(x)) return PrintFailure::overflow();
+    x_ = x;
+    return {};
+}
+
+Done PrintPage::setCurrentY(double y) {
+    if (!within16Bits(y)) return PrintFailure::overflow();
+    y_ = y;
+    return {};
+}
+
+std::vector<PrintPage::Piece> PrintPage::pieces(const QFont& font, const QString& text) const {
+    std::vector<Piece> result;
+    double offset = 0;
+    const QStringList parts = text.split(u'\t');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) offset = (std::floor(offset / kTabStopTwips) + 1) * kTabStopTwips;
+        result.push_back({offset, parts[i]});
+        offset += measure(font, parts[i]);
+    }
+    return result;
+}
+
+double PrintPage::textWidth(const QString& text) const {
+    const std::vector<Piece> parts = pieces(font_.font(), text);
+    return parts.back().offset + measure(font_.font(), parts.back().text);
+}
+
+double PrintPage::lineHeight() const {
+    return lineSpacing(font_.font());
+}
+
+Done PrintPage::print(const QString& text, Align align, double anchor) {
+    drawText({text, QPointF(x_, y_), font_, align, anchor});
+    x_ = 0;
+    // The next line may fall beyond the page's range; only a text printed there fails.
+    y_ += lineHeight();
+    return {};
+}
+
+Done PrintPage::printLine(const QString& text) {
+    if (!within16Bits(y_)) return PrintFailure::overflow();
+    return print(text, Align::Left, x_);
+}
+
+Done PrintPage::printAt(Align align, double x, const QString& text) {
+    double start = x;
+    if (align == Align::Right) start = x - textWidth(text);
+    if (align == Align::Centre) start = x - textWidth(text) / 2;
+    LEVYLINE_PRINT_TRY(setCurrentX(start));
+    if (!within16Bits(y_)) return PrintFailure::overflow();
+    return print(text, align, x);
+}
+
+Done PrintPage::printAt(Align align, double x, double y, const QString& text) {
+    LEVYLINE_PRINT_TRY(setCurrentY(y));
+    return printAt(align, x, text);
+}
+
+Done PrintPage::drawPicture(const PagePicture& picture, const QRectF& target) {
+    for (double position : {target.left(), target.top(), target.right(), target.bottom()}) {
+        if (!within16Bits(position)) return PrintFailure::overflow();
+    }
+    paintPicture(picture, target);
+    return {};
+}
+
+}  // namespace levyline::print

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include "print/failure.h"
+
+class QFont;
+class QPainter;
+
+namespace levyline::print {
+
+// Printed positions and sizes are twips, 1,440 to the inch, from the top-left corner of the
+// page's printable area, y downwards, whatever the printer's own resolution.
+inline constexpr double kTwipsPerInch = 1440;
+inline constexpr double kTwipsPerPoint = 20;
+// A tab inside a printed text moves on to the next half inch from where the text starts.
+inline constexpr double kTabStopTwips = 720;
+// Page positions are 16-bit numbers of twips.
+inline constexpr double kLowestPosition = -32768;
+inline constexpr double kHighestPosition = 32767;
+
+enum class Orientation { Portrait = 1, Landscape = 2 };
+
+// Where a text stands against the x it is printed at: starting there, ending there, or centred
+// on it.
+enum class Align { Left, Right, Centre };
+
+// The printer font: a face, a size in points and the weight.
+struct PageFont {
+    QString name = QStringLiteral("Arial");
+    double size = 9;
+    bool bold = false;
+
+    // The face at this size in twips, for measuring and drawing in twips.
+    QFont font() const;
+    bool operator==(const PageFont&) const = default;
+};
+
+// A picture the page can draw scaled into a rectangle: a drawing of our own made in its own
+// twips (the stationery), or an image (the company logo).
+class PagePicture {
+  public:
+    using Drawing = std::function<void(QPainter&)>;
+    // A drawing of this natural size in twips, drawn from its top-left corner.
+    static PagePicture drawing(const QString& name, QSizeF naturalSize, Drawing draw);
+    static PagePicture image(const QString& name, const QImage& image);
+
+    const QString& name() const { return name_; }
+    QSizeF naturalSize() const { return naturalSize_; }
+    // Paints the picture stretched into the target rectangle of the painter's coordinates.
+    void paint(QPainter& painter, const QRectF& target) const;
+
+  private:
+    QString name_;
+    QSizeF naturalSize_;
+    Drawing draw_;
+    QImage image_;
+};
+
+// What a layout draws on: the printer page. It holds the printer font and the print position,
+// measures and prints texts one line at a time and draws pictures; the document it makes goes to
+// the printer at `endDocument`, or is thrown away whole at `cancelDocument`.
+//
+// Printing a text puts its top-left corner at the print position, then moves the position to the
+// start of the next line: x back to 0, y one line of the current font lower.
+class PrintPage {
+  public:
+    virtual ~PrintPage() = default;
+
+    // Page set-up, before anything is drawn.
+    void setOrientation(Orientation orientation) { orientation_ = orientation; }
+    Orientation orientation() const { return orientation_; }
+    // Fewer than one copy is refused.
+    Done setCopies(int copies);
+    int copies() const { return copies_; }
+    // The height of the paper in whole twips in the page's orientation.
+    double pageHeight() const;
+
+    void setFontName(const QString& name) { font_.name = name; }
+    void setFontSize(double points) { font_.size = points; }
+    void setBold(bool bold) { font_.bold = bold; }
+    const PageFont& font() const { return font_; }
+
+    double currentX() const { return x_; }
+    double currentY() const { return y_; }
+    // A position beyond the 16-bit range fails with an overflow.
+    Done setCurrentX(double x);
+    Done setCurrentY(double y);
+
+    // The printed width of a text in the current font (tabs taken to their stops).
+    double textWidth(const QString& text) const;
+    // The height of one printed line of the current font.
+    double lineHeight() const;
+    // Prints the text as a line at the print position.
+    Done printLine(const QString& text);
+    // Sets x so that the text starts at, ends at or is centred on `x`, then prints it as a line.
+    Done printAt(Align align, double x, const QString& text);
+    // The same at y.
+    Done printAt(Align align, double x, double y, const QString& text);
+    Done drawPicture(const PagePicture& picture, const QRectF& target);
+
+    // Sends the document to the printer.
+    virtual Done endDocument() = 0;
+    // Throws the document away: nothing of it is printed.
+    virtual void cancelDocument() = 0;
+
+  protected:
+    // One printed text: where its line's top-left corner stands, the font, and how the layout
+    // placed it (the x it was aligned on).
+    struct TextRun {
+        QString text;
+        QPointF topLeft;
+        PageFont font;
+        Align align = Align::Left;
+        double anchor = 0;
+    };
+    // The paper's size in twips, portrait.
+    virtual QSizeF paperSize() const = 0;
+    // The plain width (no tabs) and the line height of a text in a font.
+    virtual double measure(const QFont& font, const QString& text) const = 0;
+    virtual double lineSpacing(const QFont& font) const = 0;
+    virtual void drawText(const TextRun& run) = 0;
+    virtual void paintPicture(const PagePicture& picture, const QRectF& target) = 0;
+
+    // The offset of each tab-separated piece of a text from its start, tabs taken to their stops.
+    struct Piece {
+        double offset;
+        QString text;
+    };
+    std::vector<Piece> pieces(const QFont& font, const QString& text) const;
+
+  private:
+    Done print(const QString& text, Align align, double anchor);
+
+    Orientation orientation_ = Orientation::Portrait;
+    int copies_ = 1;
+    PageFont font_;
+    double x_ = 0;
+    double y_ = 0;
+};
+
+}  // namespace levyline::print

@@ -1,0 +1,71 @@
+#include "print/painter_page.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+
+namespace levyline::print {
+
+namespace {
+
+constexpr double kMillimetresPerInch = 25.4;
+
+}  // namespace
+
+QSizeF PainterPage::paperSize() const {
+    const QSizeF millimetres = device_.pageLayout().pageSize().size(QPageSize::Millimeter);
+    return millimetres / kMillimetresPerInch * kTwipsPerInch;
+}
+
+double PainterPage::measure(const QFont& font, const QString& text) const {
+    return QFontMetricsF(font, &device_).horizontalAdvance(text);
+}
+
+double PainterPage::lineSpacing(const QFont& font) const {
+    return QFontMetricsF(font, &device_).lineSpacing();
+}
+
+void PainterPage::drawText(const TextRun& run) {
+    const QFont font = run.font.font();
+    const double ascent = QFontMetricsF(font, &device_).ascent();
+    std::vector<Piece> parts = pieces(font, run.text);
+    drawings_.push_back([font, ascent, parts = std::move(parts), at = run.topLeft](QPainter& p) {
+        p.setFont(font);
+        p.setPen(Qt::black);
+        for (const Piece& piece : parts) {
+            p.drawText(QPointF(at.x() + piece.offset, at.y() + ascent), piece.text);
+        }
+    });
+}
+
+void PainterPage::paintPicture(const PagePicture& picture, const QRectF& target) {
+    drawings_.push_back([picture, target](QPainter& p) { picture.paint(p, target); });
+}
+
+Done PainterPage::endDocument() {
+    const PrintFailure unprintable{PrintFailure::Kind::Printer,
+                                   QStringLiteral("The printer could not print the document.")};
+    device_.setPageOrientation(orientation() == Orientation::Portrait ? QPageLayout::Portrait
+                                                                      : QPageLayout::Landscape);
+    if (auto* printer = dynamic_cast<QPrinter*>(&device_)) {
+        printer->setCopyCount(copies());
+        printer->setColorMode(QPrinter::Color);
+    }
+    QPainter painter;
+    if (!painter.begin(&device_)) {
+        drawings_.clear();
+        return unprintable;
+    }
+    // Text is drawn without filling its background.
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(device_.logicalDpiX() / kTwipsPerInch, device_.logicalDpiY() / kTwipsPerInch);
+    for (const auto& draw : drawings_) draw(painter);
+    drawings_.clear();
+    if (!painter.end()) return unprintable;
+    return {};
+}
+
+}  // namespace levyline::print

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include "print/painter_page.h"
+#include "print/stationery.h"
+#include "print_fixture.h"
+
+namespace levyline::print {
+namespace {
+
+TEST(PageFont, ArialIsPrintedInAFaceOfItsMetrics) {
+    const QFontInfo resolved(PageFont{}.font());
+    EXPECT_EQ(resolved.family(), u"Liberation Sans"_qs);
+    // 9 points are 180 twips.
+    EXPECT_EQ(resolved.pixelSize(), 180);
+}
+
+TEST(PrintPage, APrintedLineMovesThePositionToTheStartOfTheNextLine) {
+    RecordingPage page;
+    ASSERT_TRUE(page.setCurrentX(500));
+    ASSERT_TRUE(page.setCurrentY(1000));
+    ASSERT_TRUE(page.printLine(u"Gross Pay"_qs));
+    EXPECT_EQ(page.currentX(), 0);
+    EXPECT_DOUBLE_EQ(page.currentY(), 1000 + page.lineHeight());
+    // A line of Arial 9 takes about 1.15 of its size.
+    EXPECT_NEAR(page.lineHeight(), 207, 3);
+    page.setFontSize(8);
+    EXPECT_NEAR(page.lineHeight(), 184, 3);
+
+    const PrintedText printed = page.texts().at(0);
+    EXPECT_EQ(printed.x, 500);
+    EXPECT_EQ(printed.y, 1000);
+    EXPECT_EQ(printed.font, (PageFont{u"Arial"_qs, 9, false}));
+}
+
+TEST(PrintPage, AlignedTextsStartEndOrCentreOnTheirX) {
+    RecordingPage page;
+    page.setBold(true);
+    const QString text = u"£1,234.50"_qs;
+    const double width = page.textWidth(text);
+    ASSERT_GT(width, 0);
+    struct Case {
+        const char* name;
+        Align align;
+        double start;
+    } cases[] = {{"left", Align::Left, 5000},
+                 {"right", Align::Right, 5000 - width},
+                 {"centre", Align::Centre, 5000 - width / 2}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(page.printAt(row.align, 5000, 2000, text));
+        const PrintedText printed = page.texts().back();
+        EXPECT_DOUBLE_EQ(printed.x, row.start);
+        EXPECT_EQ(printed.y, 2000);
+        EXPECT_EQ(printed.align, row.align);
+        EXPECT_EQ(printed.anchor, 5000);
+        EXPECT_TRUE(printed.font.bold);
+    }
+}
+
+TEST(PrintPage, ATabMovesOnToTheNextHalfInchFromTheTextsStart) {
+    RecordingPage page;
+    const double label = page.textWidth(u"Payment Date "_qs);
+    ASSERT_LT(label, 1440);
+    ASSERT_GT(label, 720);
+    EXPECT_DOUBLE_EQ(page.textWidth(u"Payment Date \t30/04/2008"_qs),
+                     1440 + page.textWidth(u"30/04/2008"_qs));
+    EXPECT_DOUBLE_EQ(page.textWidth(u"\tA"_qs), 720 + page.textWidth(u"A"_qs));
+}
+
+TEST(PrintPage, PositionsPastTheSixteenBitRangeOverflow) {
+    RecordingPage page;
+    EXPECT_EQ(page.setCurrentY(32768).failure().kind, PrintFailure::Kind::Overflow);
+    EXPECT_EQ(page.setCurrentX(-32769).failure().kind, PrintFailure::Kind::Overflow);
+    EXPECT_TRUE(page.setCurrentY(32767));
+    // Printing at the last position moves on past it; the next line cannot be printed.
+    EXPECT_TRUE(page.printLine(u"last"_qs));
+    EXPECT_EQ(page.printLine(u"beyond"_qs).failure().description, u"Overflow"_qs);
+    EXPECT_FALSE(page.printAt(Align::Right, 40000, 100, u"x"_qs));
+    EXPECT_FALSE(page.drawPicture(modernStationery(), QRectF(700, 30000, 10575, 13995)));
+    EXPECT_EQ(page.texts().size(), 1u);
+    EXPECT_TRUE(page.pictures().empty());
+}
+
+TEST(PrintPage, CopiesAndThePageHeightOfEachOrientation) {
+    RecordingPage page;
+    EXPECT_EQ(page.setCopies(0).failure().kind, PrintFailure::Kind::Refused);
+    EXPECT_TRUE(page.setCopies(3));
+    EXPECT_EQ(page.copies(), 3);
+    EXPECT_EQ(page.pageHeight(), 16838);
+    page.setOrientation(Orientation::Landscape);
+    EXPECT_EQ(page.pageHeight(), 11906);
+}
+
+// A layout that prints one line, or fails after it.
+Done oneLine(PrintPage& page, const PrintSnapshot&) {
+    return page.printAt(Align::Left, 100, 100, u"printed"_qs);
+}
+Done failsHalfWay(PrintPage& page, const PrintSnapshot&) {
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 100, 100, u"printed"_qs));
+    return PrintFailure::notANumber();
+}
+
+TEST(PrintPayslip, APrintedPageEndsTheDocumentAndTellsNothing) {
+    RecordingPage page;
+    TitledMessages messages;
+    EXPECT_TRUE(printPayslip(page, oneLine, PrintSnapshot{}, messages));
+    EXPECT_TRUE(page.ended);
+    EXPECT_FALSE(page.cancelled);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(PrintPayslip, AFailureCancelsTheWholeDocumentAndIsShownAsCritical) {
+    struct Case {
+        const char* name;
+        Layout layout;
+        std::optional<PrintFailure> atEnd;
+        const char* description;
+    } cases[] = {
+        {"the layout fails", failsHalfWay, std::nullopt, "Type mismatch"},
+        {"the printer fails at the end", oneLine,
+         PrintFailure{PrintFailure::Kind::Printer, u"Out of paper"_qs}, "Out of paper"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        RecordingPage page;
+        page.failAtEnd = row.atEnd;
+        TitledMessages messages;
+        EXPECT_FALSE(printPayslip(page, row.layout, PrintSnapshot{}, messages));
+        EXPECT_TRUE(page.cancelled);
+        EXPECT_FALSE(page.ended);
+        EXPECT_TRUE(page.items.empty());
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, qs(row.description));
+        EXPECT_EQ(messages.shown[0].icon, payslip::MessageIcon::Critical);
+        EXPECT_EQ(messages.shown[0].title, u"Quillon:Levyline"_qs);
+    }
+}
+
+TEST(PainterPage, ACancelledDocumentLeavesThePdfUnwritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"cancelled.pdf"_qs);
+    {
+        QPdfWriter pdf(path);
+        PainterPage page(pdf);
+        ASSERT_TRUE(page.printAt(Align::Left, 1000, 1000, u"never printed"_qs));
+        page.cancelDocument();
+    }
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+}
+
+}  // namespace
+}  // namespace levyline::print
