@@ -60,13 +60,15 @@ void caption(QPainter& p, const QString& text, double x, double baseline, double
     p.restore();
 }
 
-// A bold heading whose capitals fill the height of its region, on the region's foot, from its
-// left edge (or ending at its right edge), made narrower if it would run past the region.
+// A bold heading on the foot of its region, its capitals four fifths of the region's height (so
+// that nothing drawn above the region touches them), from the region's left edge or ending at its
+// right edge, made smaller if it would run past the region.
 void heading(QPainter& p, const QString& text, const QRectF& region, Align align = Align::Left) {
+    constexpr double kCapitalsShare = 0.8;
     QFont font = captionFont(1, true, false);
     font.setPixelSize(100);
     const QFontMetricsF hundred(font);
-    const double scale = std::min(region.height() / hundred.capHeight(),
+    const double scale = std::min(kCapitalsShare * region.height() / hundred.capHeight(),
                                   region.width() / hundred.horizontalAdvance(text));
     font.setPixelSize(std::max(1, static_cast<int>(100 * scale)));
     const QFontMetricsF metrics(font);

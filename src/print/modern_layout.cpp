@@ -1,0 +1,167 @@
+#include "print/modern_layout.h"
+
+#include <optional>
+
+#include "payslip/amounts.h"
+#include "print/format.h"
+#include "print/stationery.h"
+
+namespace levyline::print {
+
+namespace {
+
+using payslip::Field;
+
+// The page position of the form's top-left corner; the company name and the payments summary
+// stand relative to it.
+constexpr double kFormX = 700;
+constexpr double kFormY = 2000;
+// Every column's first line.
+constexpr double kColumnsTop = 8240;
+
+// The sum of the taxable payments' amounts, non-payable ones included: the total payments leave
+// those out, so the non-taxable payments can come out below nothing. An amount that is no
+// figure counts as nothing, as it does in the total payments.
+double taxableTotal(const PrintSnapshot& payslip) {
+    double sum = 0;
+    for (const payslip::GridRow& payment : payslip.payments) {
+        if (payment.amount.isEmpty() || !payment.flag1) continue;
+        if (const auto amount = payslip::moneyValue(payment.amount)) sum = *amount + sum;
+    }
+    return sum;
+}
+
+// One column: every entry on its own line from the columns' top, an empty one too, so that a
+// grid row stands on the same line in its name and its amount column.
+Done printColumn(PrintPage& page, Align align, double x, const std::vector<QString>& entries) {
+    LEVYLINE_PRINT_TRY(page.setCurrentY(kColumnsTop));
+    for (const QString& entry : entries) LEVYLINE_PRINT_TRY(page.printAt(align, x, entry));
+    return {};
+}
+
+struct YearToDateLine {
+    QString label;
+    QString value;
+};
+
+std::vector<YearToDateLine> yearToDate(const PrintSnapshot& payslip) {
+    const auto figure = [&](int row) { return payslip.cumulatives[static_cast<std::size_t>(row)]; };
+    return {
+        {QStringLiteral("Taxable Pay"), figure(payslip::kTaxGrossRow)},
+        {QStringLiteral("Pension Contribution"), figure(payslip::kPensionEERow)},
+        {QStringLiteral("Tax Paid"), figure(payslip::kTaxPaidRow)},
+        {QStringLiteral("NI Employee"), figure(payslip::kNatInsEERow)},
+        {QStringLiteral("NI Cont Out"), QString()},
+        {QStringLiteral("NI Company"), figure(payslip::kNatInsERRow)},
+        {QStringLiteral("Frequency"), payslip.text(Field::Frequency)},
+        {QStringLiteral("Tax Period No."), payslip.text(Field::Period)},
+        {QStringLiteral("Tax Code"), payslip.text(Field::Code)},
+        {QStringLiteral("Tax Basis"), payslip.text(Field::Basis)},
+        {QStringLiteral("NI Number"), payslip.header.NI_Number},
+        {QStringLiteral("NI Code"), payslip.text(Field::NICode)},
+        {QStringLiteral("NI able Earnings"), figure(payslip::kEarnForNIRow)},
+        {QStringLiteral("COE"), QString()},
+        {QStringLiteral("K Code Not Coll."), figure(payslip::kKNotCollRow)},
+    };
+}
+
+Done printHeader(PrintPage& page, const PrintSnapshot& payslip) {
+    const payslip::PayslipHeader& header = payslip.header;
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Right, 7705, 6230, header.Ref_Number));
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 2575, 6230, header.Display_Name));
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 1015, 2465, header.Display_Name));
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 7840, 6230,
+                                    QStringLiteral("Payment Date \t") + header.Payment_Date));
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 7930, 2465, header.Pay_Group));
+    // The department on the pay group's next line.
+    return page.printAt(Align::Left, 7930, header.Department);
+}
+
+Done printColumns(PrintPage& page, const PrintSnapshot& payslip) {
+    std::vector<QString> paymentNames;
+    std::vector<QString> paymentAmounts;
+    for (const payslip::GridRow& payment : payslip.payments) {
+        paymentNames.push_back(payment.name);
+        paymentAmounts.push_back(FormatMoney(payment.amount, false));
+    }
+    std::vector<QString> deductionNames = {kFixedDeductionNames[0].trimmed(),
+                                           kFixedDeductionNames[1].trimmed()};
+    std::vector<QString> deductionAmounts = {FormatMoney(payslip.text(Field::PayeTax), false),
+                                             FormatMoney(payslip.text(Field::EmployeeNI), false)};
+    for (const payslip::GridRow& deduction : payslip.deductions) {
+        deductionNames.push_back(deduction.name);
+        deductionAmounts.push_back(FormatMoney(deduction.amount, false));
+    }
+    std::vector<QString> labels;
+    std::vector<QString> values;
+    for (const YearToDateLine& line : yearToDate(payslip)) {
+        labels.push_back(line.label);
+        values.push_back(FormatMoney(line.value, false));
+    }
+    LEVYLINE_PRINT_TRY(printColumn(page, Align::Left, 4285, paymentNames));
+    LEVYLINE_PRINT_TRY(printColumn(page, Align::Right, 7720, paymentAmounts));
+    LEVYLINE_PRINT_TRY(printColumn(page, Align::Left, 7870, deductionNames));
+    LEVYLINE_PRINT_TRY(printColumn(page, Align::Right, 11170, deductionAmounts));
+    LEVYLINE_PRINT_TRY(printColumn(page, Align::Left, 820, labels));
+    return printColumn(page, Align::Right, 4120, values);
+}
+
+Done printTotals(PrintPage& page, const PrintSnapshot& payslip, double taxable) {
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 7870, 11870, QStringLiteral("Total Deductions")));
+    LEVYLINE_PRINT_TRY(
+        page.printAt(Align::Right, 11170, 11870, payslip.text(Field::TotalDeductions)));
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 4285, 11870, QStringLiteral("Total Payments")));
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Right, 7720, 11870, payslip.text(Field::TotalPayments)));
+    page.setFontSize(10);
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 7870, 12600, QStringLiteral("Net Pay")));
+    LEVYLINE_PRINT_TRY(
+        page.printAt(Align::Right, 11170, 12600, payslip.text(Field::NetPay).trimmed()));
+    page.setFontSize(9);
+    const auto payments = payslip::moneyValue(payslip.text(Field::TotalPayments));
+    if (!payments) return PrintFailure::notANumber();
+    LEVYLINE_PRINT_TRY(
+        page.printAt(Align::Left, 4285, kFormY + 8880, QStringLiteral("Non Taxable Payments")));
+    LEVYLINE_PRINT_TRY(
+        page.printAt(Align::Right, 7720, kFormY + 8880, FormatMoney(*payments - taxable, true)));
+    LEVYLINE_PRINT_TRY(
+        page.printAt(Align::Left, 4285, kFormY + 9330, QStringLiteral("Taxable Pay")));
+    return page.printAt(Align::Right, 7720, kFormY + 9330, FormatMoney(taxable, true));
+}
+
+}  // namespace
+
+Done PrintModern(PrintPage& page, const PrintSnapshot& payslip) {
+    const double taxable = taxableTotal(payslip);
+
+    page.setOrientation(Orientation::Portrait);
+    const Result<int> copies = copiesOf(payslip.copies, payslip.locale);
+    if (!copies) return copies.failure();
+    LEVYLINE_PRINT_TRY(page.setCopies(copies.value()));
+    page.setFontName(QStringLiteral("Arial"));
+    page.setFontSize(9);
+    page.setBold(true);
+
+    const QSizeF form = kModernStationerySize;
+    if (payslip.logo) {
+        // Above the form, its right edge on the form's right edge.
+        const QSizeF logo = payslip.logo->printedSize;
+        LEVYLINE_PRINT_TRY(page.drawPicture(
+            PagePicture::image(QStringLiteral("Logo"), payslip.logo->picture),
+            QRectF(QPointF(kFormX + form.width() - logo.width(), kFormY - logo.height()), logo)));
+    }
+    LEVYLINE_PRINT_TRY(page.drawPicture(modernStationery(), QRectF(QPointF(kFormX, kFormY), form)));
+
+    LEVYLINE_PRINT_TRY(printHeader(page, payslip));
+    page.setBold(false);
+    page.setFontSize(8);
+    LEVYLINE_PRINT_TRY(printColumns(page, payslip));
+    page.setFontSize(9);
+    page.setBold(true);
+    LEVYLINE_PRINT_TRY(printTotals(page, payslip, taxable));
+
+    page.setFontSize(12);
+    page.setBold(true);
+    return page.printAt(Align::Left, kFormX + 100, kFormY - 100, payslip.companyName);
+}
+
+}  // namespace levyline::print
