@@ -50,12 +50,18 @@ QFont captionFont(double points, bool bold, bool letterSpaced) {
     return font;
 }
 
-// A caption on its baseline from x.
+// A caption on its baseline from x; made smaller where it would otherwise reach `before`, the x
+// of the next rule or caption.
 void caption(QPainter& p, const QString& text, double x, double baseline, double points,
-             bool bold = false, bool letterSpaced = false) {
+             bool bold = false, bool letterSpaced = false, double before = 0) {
+    constexpr double kClearance = 40;
+    QFont font = captionFont(points, bold, letterSpaced);
+    const double room = before - kClearance - x;
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    if (before > 0 && width > room) font = captionFont(points * room / width, bold, letterSpaced);
     p.save();
     p.setPen(Qt::black);
-    p.setFont(captionFont(points, bold, letterSpaced));
+    p.setFont(font);
     p.drawText(QPointF(x, baseline), text);
     p.restore();
 }
@@ -179,20 +185,21 @@ void drawStandard(QPainter& p) {
         double x;
         double baseline;
         double points;
+        double before;  // the rule or caption to its right
     } captions[] = {
-        {"PAYMENTS", 1255, 1575, 9.2},
-        {"HOURS", 2595, 1575, 9.2},
-        {"RATE", 3565, 1575, 9.2},
-        {"DEDUCTIONS", 5418, 1548, 9.2},
-        {"CUMULATIVE TOTS.", 7959, 1545, 9.2},
-        {"TOTAL DEDUCTIONS", 5188, 4689, 8.6},
-        {"TOTAL PAY", 2881, 5135, 9.1},
-        {"NET PAY", 5745, 5135, 9.1},
-        {"PAY RECEIVABLE", 8092, 5135, 9.1},
+        {"PAYMENTS", 1255, 1575, 9.2, 2595},
+        {"HOURS", 2595, 1575, 9.2, 3565},
+        {"RATE", 3565, 1575, 9.2, 4139},
+        {"DEDUCTIONS", 5418, 1548, 9.2, 6920},
+        {"CUMULATIVE TOTS.", 7959, 1545, 9.2, 9706},
+        {"TOTAL DEDUCTIONS", 5188, 4689, 8.6, 6920},
+        {"TOTAL PAY", 2881, 5135, 9.1, 4139},
+        {"NET PAY", 5745, 5135, 9.1, 6920},
+        {"PAY RECEIVABLE", 8092, 5135, 9.1, 9706},
     };
     for (const auto& text : captions) {
         caption(p, QString::fromUtf8(text.text), text.x - kStandardLeft, text.baseline, text.points,
-                false, true);
+                false, true, text.before - kStandardLeft);
     }
 }
 
