@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "payslip_fixture.h"
+#include "print/classic_layout.h"
 #include "print/layout.h"
 #include "print/modern_layout.h"
 #include "print/painter_page.h"
@@ -72,6 +73,7 @@ void printToPdf(benchmark::State& state, Layout layout) {
 }
 
 BENCHMARK_CAPTURE(printToPdf, Modern, PrintModern)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(printToPdf, Classic, PrintClassic)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace levyline::print
