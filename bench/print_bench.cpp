@@ -14,6 +14,7 @@
 #include "print/modern_layout.h"
 #include "print/painter_page.h"
 #include "print/snapshot.h"
+#include "print/standard_layout.h"
 
 namespace levyline::print {
 namespace {
@@ -74,6 +75,7 @@ void printToPdf(benchmark::State& state, Layout layout) {
 
 BENCHMARK_CAPTURE(printToPdf, Modern, PrintModern)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(printToPdf, Classic, PrintClassic)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(printToPdf, Standard, PrintStandard)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace levyline::print
