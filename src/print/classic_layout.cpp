@@ -6,6 +6,7 @@
 
 #include "payslip/amounts.h"
 #include "print/format.h"
+#include "print/layout.h"
 #include "print/stationery.h"
 
 namespace levyline::print {
@@ -218,13 +219,7 @@ Done printTotals(PrintPage& page, const PrintSnapshot& payslip, std::int16_t for
 }  // namespace
 
 Done PrintClassic(PrintPage& page, const PrintSnapshot& payslip) {
-    page.setOrientation(Orientation::Landscape);
-    const Result<int> copies = copiesOf(payslip.copies, payslip.locale);
-    if (!copies) return copies.failure();
-    LEVYLINE_PRINT_TRY(page.setCopies(copies.value()));
-    page.setFontName(QStringLiteral("Arial"));
-    page.setFontSize(kHeaderPoints);
-    page.setBold(true);
+    LEVYLINE_PRINT_TRY(startPage(page, Orientation::Landscape, payslip, kHeaderPoints));
 
     // The form's top, worked out once on the landscape page; every y stands below it.
     const Result<std::int16_t> formTop =

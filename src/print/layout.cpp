@@ -1,6 +1,20 @@
 #include "print/layout.h"
 
+#include "print/format.h"
+
 namespace levyline::print {
+
+Done startPage(PrintPage& page, Orientation orientation, const PrintSnapshot& payslip,
+               double points) {
+    page.setOrientation(orientation);
+    const Result<int> copies = copiesOf(payslip.copies, payslip.locale);
+    if (!copies) return copies.failure();
+    LEVYLINE_PRINT_TRY(page.setCopies(copies.value()));
+    page.setFontName(QStringLiteral("Arial"));
+    page.setFontSize(points);
+    page.setBold(true);
+    return {};
+}
 
 bool printPayslip(PrintPage& page, Layout layout, const PrintSnapshot& payslip,
                   payslip::Messages& messages) {

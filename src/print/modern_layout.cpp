@@ -4,6 +4,7 @@
 
 #include "payslip/amounts.h"
 #include "print/format.h"
+#include "print/layout.h"
 #include "print/stationery.h"
 
 namespace levyline::print {
@@ -133,13 +134,7 @@ Done printTotals(PrintPage& page, const PrintSnapshot& payslip, double taxable) 
 Done PrintModern(PrintPage& page, const PrintSnapshot& payslip) {
     const double taxable = taxableTotal(payslip);
 
-    page.setOrientation(Orientation::Portrait);
-    const Result<int> copies = copiesOf(payslip.copies, payslip.locale);
-    if (!copies) return copies.failure();
-    LEVYLINE_PRINT_TRY(page.setCopies(copies.value()));
-    page.setFontName(QStringLiteral("Arial"));
-    page.setFontSize(9);
-    page.setBold(true);
+    LEVYLINE_PRINT_TRY(startPage(page, Orientation::Portrait, payslip, 9));
 
     const QSizeF form = kModernStationerySize;
     if (payslip.logo) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "print/format.h"
+#include "print/layout.h"
 #include "print/stationery.h"
 
 namespace levyline::print {
@@ -146,13 +147,7 @@ Done printTotals(PrintPage& page, const PrintSnapshot& payslip, const FormLines&
 }  // namespace
 
 Done PrintStandard(PrintPage& page, const PrintSnapshot& payslip) {
-    page.setOrientation(Orientation::Portrait);
-    const Result<int> copies = copiesOf(payslip.copies, payslip.locale);
-    if (!copies) return copies.failure();
-    LEVYLINE_PRINT_TRY(page.setCopies(copies.value()));
-    page.setFontName(QStringLiteral("Arial"));
-    page.setFontSize(9);
-    page.setBold(true);
+    LEVYLINE_PRINT_TRY(startPage(page, Orientation::Portrait, payslip, 9));
 
     const Result<FormLines> lines = formLines(page);
     if (!lines) return lines.failure();

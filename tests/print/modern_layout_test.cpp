@@ -2,17 +2,14 @@
 
 #include <functional>
 
-#include <QPdfWriter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "payslip/amounts.h"
 #include "payslip/row_panel.h"
 #include "print/format.h"
 #include "print/modern_layout.h"
-#include "print/painter_page.h"
 #include "print/stationery.h"
+#include "pdf_page.h"
 #include "print_fixture.h"
 
 namespace levyline::print {
@@ -331,35 +328,6 @@ TEST_F(ModernLayoutTest, AFailurePrintsNothingAndIsShown) {
 
 // --- On paper -----------------------------------------------------------------------------
 
-struct PdfWord {
-    QString text;
-    QRectF twips;
-};
-
-// The words of a PDF file's first page with their boxes in twips, and the page's size.
-std::vector<PdfWord> pdfWords(const QString& path, QSizeF& page) {
-    QProcess pdftotext;
-    pdftotext.start(u"pdftotext"_qs, {u"-bbox"_qs, path, u"-"_qs});
-    if (!pdftotext.waitForFinished(30000)) return {};
-    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    const QRegularExpression pageSize(u"<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""_qs);
-    const auto size = pageSize.match(html);
-    if (size.hasMatch())
-        page = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()) * 20;
-    const QRegularExpression word(
-        u"<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"_qs);
-    std::vector<PdfWord> words;
-    for (auto match = word.globalMatch(html); match.hasNext();) {
-        const auto found = match.next();
-        const QPointF topLeft(found.captured(1).toDouble(), found.captured(2).toDouble());
-        const QPointF bottomRight(found.captured(3).toDouble(), found.captured(4).toDouble());
-        QString text = found.captured(5);
-        text.replace(u"&amp;"_qs, u"&"_qs);
-        words.push_back({text, QRectF(topLeft * 20, bottomRight * 20)});
-    }
-    return words;
-}
-
 TEST_F(ModernLayoutTest, OnAPdfPageTheNetPayAndTheEmployeeStandWhereTheFormSays) {
     enterRow(p, Grid::Payments, 0, u"Basic Pay"_qs, u"2000"_qs);
     enterRow(p, Grid::Payments, 1, u"*Benefit"_qs, u"50"_qs);
@@ -368,28 +336,14 @@ TEST_F(ModernLayoutTest, OnAPdfPageTheNetPayAndTheEmployeeStandWhereTheFormSays)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(u"modern.pdf"_qs);
-    {
-        QPdfWriter pdf(path);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageMargins(QMarginsF());
-        PainterPage page(pdf);
-        TitledMessages messages;
-        ASSERT_TRUE(printPayslip(page, PrintModern, snapshot(), messages));
-    }
+    ASSERT_TRUE(printToPdf(path, PrintModern, snapshot()));
 
-    QSizeF paper;
-    const std::vector<PdfWord> words = pdfWords(path, paper);
-    ASSERT_FALSE(words.empty()) << "pdftotext (poppler-utils) is needed to read the PDF";
+    const PdfPage pdf = readPdf(path);
+    ASSERT_FALSE(pdf.words.empty()) << "pdftotext (poppler-utils) is needed to read the PDF";
     // A4 portrait, as the PDF rounds it to whole points.
-    EXPECT_NEAR(paper.width(), 11906, 10);
-    EXPECT_NEAR(paper.height(), 16838, 10);
-    const auto find = [&](const QString& text) {
-        std::vector<QRectF> boxes;
-        for (const PdfWord& word : words) {
-            if (word.text == text) boxes.push_back(word.twips);
-        }
-        return boxes;
-    };
+    EXPECT_NEAR(pdf.size.width(), 11906, 10);
+    EXPECT_NEAR(pdf.size.height(), 16838, 10);
+    const auto find = [&](const QString& text) { return pdf.find(text); };
     const QString netPay = p.text(Field::NetPay);
     const std::vector<QRectF> net = find(netPay);
     ASSERT_EQ(net.size(), 1u) << netPay.toStdString();
