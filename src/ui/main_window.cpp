@@ -32,6 +32,8 @@
 #include "ui/p45_screen.h"
 #include "ui/payslip_screen.h"
 #include "ui/platform.h"
+#include "ui/print_dialog.h"
+#include "ui/printer_setup.h"
 #include "ui/recall_dialog.h"
 #include "ui/result_windows.h"
 
@@ -56,6 +58,12 @@ void showKeyState(QLabel* panel, const QString& text, std::optional<bool> on) {
 }
 
 }  // namespace
+
+struct MainWindow::Printing {
+    QtPrinters printers;
+    PrinterSetup setup{printers};
+    SaveFileDialog files;
+};
 
 MainWindow::MainWindow(const WindowParts& parts, QWidget* parent)
     : QMainWindow(parent),
@@ -341,6 +349,23 @@ void MainWindow::openRecallList() {
 
 void MainWindow::checkPayslips() {
     book_.CheckPayslips();
+}
+
+void MainWindow::printPayslip() {
+    if (!printing_) printing_ = std::make_unique<Printing>();
+    const payslip::PayslipData& data = payslip_.data();
+    // A PDF file is offered under the number of the stored payslip on screen.
+    QString number;
+    if (data.CurrentPayslipID != 0) {
+        const store::Result<payslip::PayslipRecord> stored =
+            payslips_.recall(data.CurrentPayslipID);
+        if (stored) number = stored.value()[payslip::PayslipColumn::Payslip_Number];
+    }
+    PrintDialog dialog(
+        {payslip_, settings_, messages_, printing_->setup, printing_->printers.printer(),
+         printing_->files, pdfFileName(number, data.header.Display_Name)},
+        this);
+    dialog.exec();
 }
 
 void MainWindow::validatePayslip() {

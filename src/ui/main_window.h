@@ -88,6 +88,7 @@ class MainWindow final : public QMainWindow, private ToolActions, private paysli
     void openPayslipInfo() override;
     void openRecallList() override;
     void checkPayslips() override;
+    void printPayslip() override;
     void validatePayslip() override;
 
     // PayslipObserver
@@ -113,6 +114,10 @@ class MainWindow final : public QMainWindow, private ToolActions, private paysli
     payslip::Settings& settings_;
     payslip::Messages& messages_;
     const payslip::Clock& clock_;
+
+    // The printer and its set-up, from the first print to the end of the run.
+    struct Printing;
+    std::unique_ptr<Printing> printing_;
 
     QTabBar* tabs_ = nullptr;
     QStackedWidget* screens_ = nullptr;

@@ -54,8 +54,8 @@ constexpr Tool kTools[] = {
      .band = Band::File,
      .position = 7,
      .tabRule = TabRule::PayslipTab,
-     .offeredBy = Offer::Print,
-     .availability = Availability::AwaitsPrinting},
+     .action = &ToolActions::printPayslip,
+     .offeredBy = Offer::Print},
     {.name = "xDeductions",
      .caption = "Deductions",
      .band = Band::Definitions,
@@ -184,7 +184,6 @@ ToolState toolState(const Tool& tool, const ToolContext& context) {
     }
     if (tool.hidden) state.visible = false;
     if (tool.offeredBy) state.enabled = context.offered[static_cast<std::size_t>(*tool.offeredBy)];
-    if (tool.availability != Availability::Ready) state.enabled = false;
     if (context.netToGrossRunning && !tool.usableDuringNetToGross) state.enabled = false;
     return state;
 }

@@ -22,10 +22,6 @@ enum class TabRule {
     EnabledOnPayslipTab,  // listed on both tabs, usable only on the payslip tab
 };
 
-// Tools whose work belongs to printing stay in their place, disabled, until the program can do
-// that work.
-enum class Availability { Ready, AwaitsPrinting };
-
 // The window's actions that the menu tools start.
 class ToolActions {
   public:
@@ -49,6 +45,8 @@ class ToolActions {
     // The list of stored payslips, to recall one or to remove one.
     virtual void openRecallList() = 0;
     virtual void checkPayslips() = 0;
+    // The print dialog.
+    virtual void printPayslip() = 0;
     // The header validation, run once after a tool's action has finished.
     virtual void validatePayslip() = 0;
 };
@@ -62,7 +60,6 @@ struct Tool {
     void (ToolActions::*action)() = nullptr;  // none: the tool only validates
     // The File menu tools that the header validation offers or withholds.
     std::optional<payslip::Tool> offeredBy = std::nullopt;
-    Availability availability = Availability::Ready;
     bool validatesAfter = true;                // every tool but Exit, which ends the program
     bool usableDuringNetToGross = false;       // Exit: it stops the run, then closes the window
     bool hidden = false;                       // hidden at start-up, and nothing shows it again

@@ -8,11 +8,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -203,6 +206,32 @@ class MainWindowTest : public ::testing::Test {
     static void pressKey(Qt::Key key) {
         QTest::keyClick(QApplication::focusWidget(), key);
         QApplication::processEvents();  // the grid takes an edit in once the key is handled
+    }
+    // The file name that Print offers where no printer is installed; the file dialog is
+    // cancelled. Nothing is printed on a desktop that has a printer.
+    QString offeredPdfFile() {
+        QString offered;
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) {
+            ADD_FAILURE() << "a printer is installed: the payslip would be printed on it";
+            return offered;
+        }
+        ModalScript printing({
+            [](QWidget* modal) {
+                if (modal->objectName() != u"frmPrint") return false;
+                ModalScript::press(modal, "cmdPrint");
+                return true;
+            },
+            [&offered](QWidget* modal) {
+                auto* files = qobject_cast<QFileDialog*>(modal);
+                if (!files) return false;
+                offered = QFileInfo(files->selectedFiles().value(0)).fileName();
+                QMetaObject::invokeMethod(files, &QDialog::reject, Qt::QueuedConnection);
+                return true;
+            },
+        });
+        find<QAction>("xPrint")->trigger();
+        EXPECT_TRUE(printing.finished());
+        return offered;
     }
     const payslip::GridRow& paymentRow(int row) const {
         return window->payslip().data().payments[static_cast<std::size_t>(row)];
@@ -563,7 +592,7 @@ TEST_F(MainWindowTest, TheP45TabShowsOnlyItsTools) {
     EXPECT_TRUE(find<QWidget>("picPayslip")->isVisible());
     EXPECT_EQ(listed("xFile", false), (QStringList{"Next", "Net 2 Gross", "Recall...", "Store",
                                                    "Store as", "Remove", "Print", "Exit"}));
-    // Before a calculation there is nothing to store; printing is not there yet.
+    // Before a calculation there is nothing to store or print.
     EXPECT_EQ(listed("xFile", true), (QStringList{"Net 2 Gross", "Recall...", "Remove", "Exit"}));
     EXPECT_EQ(listed("xEdit", false),
               (QStringList{" Payslip Info...", "C&opy", "Options", "Definitions"}));
@@ -571,6 +600,15 @@ TEST_F(MainWindowTest, TheP45TabShowsOnlyItsTools) {
     EXPECT_EQ(listed("xView", true), (QStringList{"P11 Values", "Payslip Values"}));
     // Check Payslips is hidden from the start, on both tabs.
     EXPECT_EQ(listed("xHelp", false), (QStringList{"Help Content", "About Corvellan"}));
+
+    // A calculated payslip can be stored and printed, from its own tab only.
+    type("txtPeriod", "1");
+    enterAmount("TDBGridPayments", 0, 3, "2000.00");
+    QTest::mouseClick(find<QPushButton>("cmdCalc"), Qt::LeftButton);
+    EXPECT_EQ(listed("xFile", true), (QStringList{"Next", "Net 2 Gross", "Recall...", "Store",
+                                                  "Store as", "Remove", "Print", "Exit"}));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(listed("xFile", true), (QStringList{"New", "Exit"}));
 }
 
 TEST_F(MainWindowTest, EachP45FrequencyButtonChoosesItsOwnFrequency) {
@@ -634,10 +672,19 @@ TEST_F(MainWindowTest, EachToolOpensItsWindow) {
     closeNextModalWindow(details);
     find<QPushButton>("cmdInfo")->click();
     EXPECT_EQ(details.name, "frmInfo");
+    // A calculated payslip can be printed.
+    enterAmount("TDBGridPayments", 0, 3, "2000.00");
+    QTest::mouseClick(find<QPushButton>("cmdCalc"), Qt::LeftButton);
+    Opened print;
+    closeNextModalWindow(print);
+    find<QAction>("xPrint")->trigger();
+    EXPECT_EQ(print.name, "frmPrint");
+    EXPECT_EQ(print.caption, "Print");
 }
 
 // As a bookkeeper keeps a payslip: Calc, Store asks for the employee's details and stores, the
-// screen is cleared, and the payslip recalled from the list shows the same figures.
+// screen is cleared, and the payslip recalled from the list shows the same figures and prints
+// under its number.
 TEST_F(MainWindowTest, AStoredPayslipIsRecalledFromTheListWithTheSameFigures) {
     type("txtPeriod", "1");
     enterAmount("TDBGridPayments", 0, 3, "2000.00");
@@ -669,6 +716,9 @@ TEST_F(MainWindowTest, AStoredPayslipIsRecalledFromTheListWithTheSameFigures) {
     EXPECT_TRUE(storing.finished());
     EXPECT_EQ(find<QLabel>("StatusBar1_1")->text(), "30/04/2008");
 
+    // Stored afresh, the payslip on screen is none of the stored ones.
+    EXPECT_EQ(offeredPdfFile(), "payslip.pdf");
+
     window->payslip().Reset(payslip::ResetKind::NewPayslip);
     ASSERT_EQ(text("TotNetPay"), "");
 
@@ -694,6 +744,8 @@ TEST_F(MainWindowTest, AStoredPayslipIsRecalledFromTheListWithTheSameFigures) {
     EXPECT_TRUE(find<QRadioButton>("optBF_CF_1")->isChecked());
     // Recalled, it is the payslip that Store rewrites.
     EXPECT_TRUE(find<QAction>("xStore")->isEnabled());
+    // Printed where there is no printer, it is offered as a file under its number.
+    EXPECT_EQ(offeredPdfFile(), "Payslip 1 Mr J Smith.pdf");
 }
 
 TEST_F(MainWindowTest, OptionsOpensOnceWithoutBlockingTheWindow) {

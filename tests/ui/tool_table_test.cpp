@@ -96,6 +96,7 @@ class RecordingActions final : public ToolActions {
     void openPayslipInfo() override { done.push_back("payslip info"); }
     void openRecallList() override { done.push_back("recall list"); }
     void checkPayslips() override { done.push_back("check payslips"); }
+    void printPayslip() override { done.push_back("print"); }
     void validatePayslip() override { done.push_back("validate"); }
     std::vector<std::string> done;
 };
@@ -121,9 +122,9 @@ TEST(ToolTable, EachToolStartsItsActionThenValidatesThePayslip) {
         {"xRecall", {"recall list", "validate"}},
         {"xRemove", {"recall list", "validate"}},
         {"Check_Payslips", {"check payslips", "validate"}},
-        // New has no action of its own; printing is not there yet.
+        {"xPrint", {"print", "validate"}},
+        // New has no action of its own.
         {"xNew", {"validate"}},
-        {"xPrint", {"validate"}},
         // Any other name only validates.
         {"xexit", {"validate"}},
         {"", {"validate"}},
@@ -178,7 +179,7 @@ TEST_F(ToolStates, FollowTheTabTheCalculationAndANetToGrossRun) {
         {"xStore", {"S-", "S+", "H-", "H+", "S-"}},
         {"xStoreas", {"S-", "S+", "H-", "H+", "S-"}},
         {"xRemove", {"S+", "S+", "H+", "H+", "S-"}},
-        {"xPrint", {"S-", "S-", "H-", "H-", "S-"}},
+        {"xPrint", {"S-", "S+", "H-", "H+", "S-"}},
         {"xExit", {"S+", "S+", "S+", "S+", "S+"}},
         {"xPayslipInfo", {"S+", "S+", "H+", "H+", "S-"}},
         {"miCopy", {"S+", "S+", "S+", "S+", "S-"}},

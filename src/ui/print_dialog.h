@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include <QDialog>
+#include <QString>
+
+#include "payslip/payslip.h"
+#include "payslip/services.h"
+#include "print/layout.h"
+#include "print/logo.h"
+
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QRadioButton;
+
+namespace levyline::ui {
+
+class PrinterSetup;
+
+// The payslip layouts the dialog offers, in the order of their buttons.
+enum class ReportType { Modern, Classic, Standard };
+inline constexpr int kReportTypeCount = 3;
+
+// The layout the user saved as the default (setting "Payslip"): "0" Modern, "1" Classic, any
+// other value Standard.
+ReportType savedReportType(const payslip::Settings& settings);
+print::Layout layoutOf(ReportType type);
+
+// The file a payslip printed without a printer is offered as: its stored number and the
+// employee's name ("Payslip 3 Mr J Smith.pdf"), or "payslip.pdf" for a payslip that is not
+// stored (no number).
+QString pdfFileName(const QString& payslipNumber, const QString& displayName);
+
+// Where there is no printer the payslip goes to a PDF file the user names.
+class PdfFileChooser {
+  public:
+    virtual ~PdfFileChooser() = default;
+    // The path chosen, starting from the suggested file name; nothing when the user cancels.
+    virtual std::optional<QString> choosePdfFile(QWidget* owner, const QString& suggestedName) = 0;
+};
+
+// The desktop's save dialog, in the user's documents folder.
+class SaveFileDialog final : public PdfFileChooser {
+  public:
+    std::optional<QString> choosePdfFile(QWidget* owner, const QString& suggestedName) override;
+};
+
+// What the print dialog prints and where.
+struct PrintDialogParts {
+    const payslip::Payslip& payslip;
+    const payslip::Settings& settings;
+    payslip::Messages& messages;
+    PrinterSetup& setup;
+    // The current printer, used while one is installed.
+    QPrinter& printer;
+    PdfFileChooser& files;
+    // The file name offered for a PDF file.
+    QString pdfFileName = QStringLiteral("payslip.pdf");
+};
+
+// The print dialog ("frmPrint"): the layout, the number of copies and the printer. Made afresh
+// for every opening and shown modally; each opening starts from the saved layout, one copy and
+// the saved logo. Print prints the payslip once in the chosen layout and closes; Cancel and the
+// close box close it; nothing is saved. Esc does not close it.
+class PrintDialog final : public QDialog {
+  public:
+    explicit PrintDialog(const PrintDialogParts& parts, QWidget* parent = nullptr);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void showPrinterName();
+    void setUpPrinter();
+    void print();
+    void printToFile(print::Layout layout, const print::PrintSnapshot& snapshot);
+    ReportType chosenType() const;
+
+    const payslip::Payslip& payslip_;
+    const payslip::Settings& settings_;
+    payslip::Messages& messages_;
+    PrinterSetup& setup_;
+    QPrinter& printer_;
+    PdfFileChooser& files_;
+    QString pdfFileName_;
+    std::optional<print::Logo> logo_;
+
+    QLabel* printerName_ = nullptr;
+    std::array<QRadioButton*, kReportTypeCount> types_{};
+    QComboBox* copies_ = nullptr;
+};
+
+}  // namespace levyline::ui

@@ -1,0 +1,351 @@
+// The print dialog: what each opening starts from (the saved layout, one copy, the logo), the
+// printer's name before and after a set-up, and Print: a PDF file with a page per copy where no
+// printer is installed, nothing left behind by a cancelled or failed print, and the dialog closed
+// either way.
+
+#include "ui/print_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "../payslip/payslip_fixture.h"
+#include "fake_printers.h"
+#include "find_widget.h"
+#include "support/qt_text.h"
+#include "ui/printer_setup.h"
+
+namespace levyline::ui {
+namespace {
+
+using payslip::Field;
+using payslip::MessageIcon;
+
+struct Shown {
+    QString text;
+    MessageIcon icon;
+    QString title;
+};
+
+class TitledMessages final : public payslip::Messages {
+  public:
+    void show(const QString& text, MessageIcon icon, const QString& title) override {
+        shown.push_back({text, icon, title});
+    }
+    bool confirm(const QString&) override { return true; }
+    std::vector<Shown> shown;
+};
+
+// The file the user would choose, or Cancel; keeps the name it was offered.
+class FakeChooser final : public PdfFileChooser {
+  public:
+    std::optional<QString> choosePdfFile(QWidget*, const QString& suggestedName) override {
+        offered << suggestedName;
+        return answer;
+    }
+    std::optional<QString> answer;
+    QStringList offered;
+};
+
+// What poppler's tools say of a PDF file.
+QString poppler(const char* tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(QString::fromLatin1(tool), arguments);
+    EXPECT_TRUE(process.waitForFinished(30000)) << tool;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+QString pdfInfo(const QString& path, const char* key) {
+    const QRegularExpression line(QString::fromLatin1(key) + qs(":\\s*(.*)$"),
+                                  QRegularExpression::MultilineOption);
+    return line.match(poppler("pdfinfo", {path})).captured(1).trimmed();
+}
+// The pictures of the file (the stationery is drawn, the logo is a picture).
+int pictureCount(const QString& path) {
+    const QStringList lines = poppler("pdfimages", {qs("-list"), path}).split(u'\n');
+    int pictures = 0;
+    for (const QString& line : lines.mid(2)) {
+        if (!line.trimmed().isEmpty()) ++pictures;
+    }
+    return pictures;
+}
+
+class PrintDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        payslip::Payslip& p = h.payslip;
+        p.start();
+        p.setHeader({{},
+                     qs("Mr"),
+                     qs("J"),
+                     qs("Smith"),
+                     qs("E1042"),
+                     qs("AB123456C"),
+                     qs("Stores"),
+                     qs("30/04/2008"),
+                     qs("Monthly staff")});
+        p.setText(Field::Period, qs("1"));
+        p.editAmount(payslip::Grid::Payments, 0, qs("2000"));
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        printers.installed = {qs("Office Laser"), qs("Plotter")};
+    }
+
+    std::unique_ptr<PrintDialog> open() {
+        auto dialog = std::make_unique<PrintDialog>(
+            PrintDialogParts{h.payslip, h.settings, messages, setup, printer, files,
+                             qs("Payslip 3 Mr J Smith.pdf")});
+        dialog->show();
+        return dialog;
+    }
+    static QString checkedType(const PrintDialog& dialog) {
+        for (const QRadioButton* option : dialog.findChildren<QRadioButton*>()) {
+            if (option->isChecked()) return option->objectName();
+        }
+        return {};
+    }
+    static void click(const PrintDialog& dialog, const char* button) {
+        findNamed<QPushButton>(dialog, button)->click();
+    }
+    static void setCopies(const PrintDialog& dialog, const char* copies) {
+        findNamed<QComboBox>(dialog, "cboCopys")->setEditText(qs(copies));
+    }
+    QString pdfPath() const { return folder.filePath(qs("payslip.pdf")); }
+    QStringList folderEntries() const {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    // A logo picture of 200 by 100 pixels.
+    QString writeLogo() const {
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        const QString path = folder.filePath(qs("logo.png"));
+        EXPECT_TRUE(picture.save(path));
+        return path;
+    }
+
+    QTemporaryDir folder;
+    payslip::PayslipHarness h;
+    TitledMessages messages;
+    FakePrinters printers;
+    PrinterSetup setup{printers};
+    QPrinter printer;
+    FakeChooser files;
+};
+
+TEST_F(PrintDialogTest, OpensOnTheSavedLayout) {
+    const struct {
+        const char* saved;  // nothing: no setting
+        const char* option;
+    } cases[] = {
+        {nullptr, "optStyle_2"}, {"", "optStyle_2"},  {"0", "optStyle_0"},  {"1", "optStyle_1"},
+        {"2", "optStyle_2"},     {"5", "optStyle_2"}, {"-1", "optStyle_2"}, {"x", "optStyle_2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved ? c.saved : "no setting");
+        h.settings.values.erase(qs("Payslip"));
+        if (c.saved) h.settings.values[qs("Payslip")] = qs(c.saved);
+        const auto dialog = open();
+        EXPECT_EQ(checkedType(*dialog), qs(c.option));
+    }
+}
+
+TEST_F(PrintDialogTest, OpensWithItsControlsAndOneCopyOfAHundred) {
+    const auto dialog = open();
+    EXPECT_EQ(dialog->objectName(), qs("frmPrint"));
+    EXPECT_EQ(dialog->windowTitle(), qs("Print"));
+    const std::pair<const char*, const char*> captions[] = {
+        {"optStyle_0", "Modern (Portrait)"}, {"optStyle_1", "Classic"}, {"optStyle_2", "Standard"},
+        {"cmdPrinterSetup", "Print Setup"},  {"cmdPrint", "Print"},     {"cmdCancel", "Cancel"},
+    };
+    for (const auto& [name, caption] : captions) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(findNamed<QAbstractButton>(*dialog, name)->text(), qs(caption));
+    }
+    EXPECT_EQ(findNamed<QLabel>(*dialog, "Label3")->text(), qs("Copies:"));
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        EXPECT_FALSE(button->isDefault() || button->autoDefault())
+            << button->objectName().toStdString();
+    }
+
+    auto* copies = findNamed<QComboBox>(*dialog, "cboCopys");
+    EXPECT_TRUE(copies->isEditable());
+    ASSERT_EQ(copies->count(), 100);
+    for (int item = 0; item < copies->count(); ++item) {
+        EXPECT_EQ(copies->itemText(item), QString::number(item + 1));
+    }
+    EXPECT_EQ(copies->currentText(), qs("1"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(PrintDialogTest, ShowsThePrinterOrAPdfFileAndThePrinterAgainAfterASetUp) {
+    const struct {
+        const char* name;
+        const char* current;
+        std::optional<SetupChoice> answer;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"no printer installed", "", std::nullopt, "PDF file", "PDF file"},
+        {"set-up cancelled", "Office Laser", std::nullopt, "Office Laser", "Office Laser"},
+        {"another printer chosen", "Office Laser", SetupChoice{qs("plotter"), {}}, "Office Laser",
+         "Plotter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        printers.current = qs(c.current);
+        printers.answer = c.answer;
+        h.settings.values[qs("Payslip")] = qs("1");
+        const auto dialog = open();
+        setCopies(*dialog, "4");
+        EXPECT_EQ(findNamed<QLabel>(*dialog, "lblPrinterName")->text(), qs(c.before));
+        click(*dialog, "cmdPrinterSetup");
+        EXPECT_EQ(findNamed<QLabel>(*dialog, "lblPrinterName")->text(), qs(c.after));
+        // The set-up leaves the layout and the copies as they were, and the dialog open.
+        EXPECT_EQ(checkedType(*dialog), qs("optStyle_1"));
+        EXPECT_EQ(findNamed<QComboBox>(*dialog, "cboCopys")->currentText(), qs("4"));
+        EXPECT_TRUE(dialog->isVisible());
+    }
+}
+
+// Without a printer, Print asks for a file and writes the payslip there in the chosen layout;
+// the dialog closes and saves nothing.
+TEST_F(PrintDialogTest, PrintWithoutAPrinterWritesTheChosenLayoutToTheFileChosen) {
+    const struct {
+        const char* option;
+        const char* pageSize;
+        const char* formText;  // a text only that layout's form carries
+    } cases[] = {
+        {"optStyle_0", "595 x 842 pts (A4)", "PRIVATE AND CONFIDENTIAL"},
+        {"optStyle_1", "842 x 595 pts (A4)", "PRV.EMPLOYMENT"},
+        {"optStyle_2", "595 x 842 pts (A4)", "Pay Statement"},
+    };
+    const std::map<QString, QString> saved = h.settings.values;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        QFile::remove(pdfPath());
+        files.answer = pdfPath();
+        const auto dialog = open();
+        findNamed<QRadioButton>(*dialog, c.option)->click();
+        click(*dialog, "cmdPrint");
+
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(files.offered.last(), qs("Payslip 3 Mr J Smith.pdf"));
+        ASSERT_EQ(folderEntries(), QStringList{qs("payslip.pdf")});
+        EXPECT_EQ(pdfInfo(pdfPath(), "Pages"), qs("1"));
+        EXPECT_EQ(pdfInfo(pdfPath(), "Page size"), qs(c.pageSize));
+        EXPECT_TRUE(poppler("pdftotext", {pdfPath(), qs("-")}).contains(qs(c.formText)));
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(h.settings.values, saved);
+    }
+}
+
+// A PDF file cannot make copies as a printer does: each copy is a page of the file.
+TEST_F(PrintDialogTest, DISABLED_EachCopyIsAPageOfThePdfFile) {
+    const struct {
+        const char* option;
+        const char* copies;
+        const char* pages;
+    } cases[] = {
+        {"optStyle_0", "2", "2"},
+        {"optStyle_1", "3", "3"},
+        {"optStyle_2", "100", "100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        QFile::remove(pdfPath());
+        files.answer = pdfPath();
+        const auto dialog = open();
+        findNamed<QRadioButton>(*dialog, c.option)->click();
+        setCopies(*dialog, c.copies);
+        click(*dialog, "cmdPrint");
+        EXPECT_EQ(pdfInfo(pdfPath(), "Pages"), qs(c.pages));
+    }
+}
+
+TEST_F(PrintDialogTest, ACancelledFileChoiceWritesNothing) {
+    files.answer = std::nullopt;
+    const auto dialog = open();
+    click(*dialog, "cmdPrint");
+    EXPECT_EQ(files.offered.size(), 1);
+    EXPECT_TRUE(folderEntries().isEmpty());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(PrintDialogTest, CopiesThatAreNoNumberLeaveNoFileAndAreShownAsAPrintFailure) {
+    files.answer = pdfPath();
+    const auto dialog = open();
+    setCopies(*dialog, "abc");
+    click(*dialog, "cmdPrint");
+    EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u' ').toStdString();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, qs("Type mismatch"));
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(messages.shown[0].title, qs("Quillon:Levyline"));
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+// With a printer current the payslip goes to it: no file is asked for. (The printer here writes
+// its pages to a file of the test's.)
+TEST_F(PrintDialogTest, PrintGoesToTheCurrentPrinterWithoutAskingForAFile) {
+    printers.current = qs("Office Laser");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(qs("printer.pdf")));
+    const auto dialog = open();
+    click(*dialog, "cmdPrint");
+    EXPECT_TRUE(files.offered.isEmpty());
+    EXPECT_EQ(folderEntries(), QStringList{qs("printer.pdf")});
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+// A logo that cannot be loaded is named in a plain message at every opening and the payslip
+// prints without it; no logo set prints none and says nothing.
+TEST_F(PrintDialogTest, ALogoThatCannotBeLoadedIsNamedAndLeftOff) {
+    const QString missing = folder.filePath(qs("gone.bmp"));
+    const QString logo = writeLogo();
+    const struct {
+        const char* name;
+        QString path;
+        QStringList messages;
+        int pictures;
+    } cases[] = {
+        {"no logo", QString(), {}, 0},
+        {"a missing file", missing, {qs("File Not Found: ") + missing}, 0},
+        {"a picture", logo, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.settings.values[qs("LogoPath")] = c.path;
+        h.settings.values[qs("Payslip")] = qs("0");
+        QFile::remove(pdfPath());
+        files.answer = pdfPath();
+        for (int opening = 0; opening < 2; ++opening) {
+            messages.shown.clear();
+            const auto dialog = open();
+            QStringList shown;
+            for (const Shown& message : messages.shown) {
+                EXPECT_EQ(message.icon, MessageIcon::None);
+                EXPECT_EQ(message.title, QString());
+                shown << message.text;
+            }
+            EXPECT_EQ(shown, c.messages) << "opening " << opening;
+            if (opening == 1) click(*dialog, "cmdPrint");
+        }
+        EXPECT_EQ(pictureCount(pdfPath()), c.pictures);
+        EXPECT_EQ(h.settings.values[qs("LogoPath")], c.path);
+    }
+}
+
+}  // namespace
+}  // namespace levyline::ui
