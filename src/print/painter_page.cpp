@@ -49,8 +49,13 @@ Done PainterPage::endDocument() {
                                    QStringLiteral("The printer could not print the document.")};
     device_.setPageOrientation(orientation() == Orientation::Portrait ? QPageLayout::Portrait
                                                                       : QPageLayout::Landscape);
-    if (auto* printer = dynamic_cast<QPrinter*>(&device_)) {
-        printer->setCopyCount(copies());
+    auto* printer = dynamic_cast<QPrinter*>(&device_);
+    // A printer that makes its own copies is told how many; a PDF file, or a printer that
+    // cannot, gets one page per copy.
+    const bool deviceCopies = printer && printer->outputFormat() == QPrinter::NativeFormat &&
+                              printer->supportsMultipleCopies();
+    if (printer) {
+        printer->setCopyCount(deviceCopies ? copies() : 1);
         printer->setColorMode(QPrinter::Color);
     }
     QPainter painter;
@@ -62,7 +67,15 @@ Done PainterPage::endDocument() {
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(device_.logicalDpiX() / kTwipsPerInch, device_.logicalDpiY() / kTwipsPerInch);
-    for (const auto& draw : drawings_) draw(painter);
+    const int pages = deviceCopies ? 1 : copies();
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0 && !device_.newPage()) {
+            painter.end();
+            drawings_.clear();
+            return unprintable;
+        }
+        for (const auto& draw : drawings_) draw(painter);
+    }
     drawings_.clear();
     if (!painter.end()) return unprintable;
     return {};

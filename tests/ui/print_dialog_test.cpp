@@ -250,7 +250,7 @@ TEST_F(PrintDialogTest, PrintWithoutAPrinterWritesTheChosenLayoutToTheFileChosen
 }
 
 // A PDF file cannot make copies as a printer does: each copy is a page of the file.
-TEST_F(PrintDialogTest, DISABLED_EachCopyIsAPageOfThePdfFile) {
+TEST_F(PrintDialogTest, EachCopyIsAPageOfThePdfFile) {
     const struct {
         const char* option;
         const char* copies;
