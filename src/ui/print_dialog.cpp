@@ -81,7 +81,9 @@ QString pdfFileName(const QString& payslipNumber, const QString& displayName) {
 }
 
 std::optional<QString> SaveFileDialog::choosePdfFile(QWidget* owner, const QString& suggestedName) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The Documents folder, or the home folder on a desktop that has none.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(folder).exists()) folder = QDir::homePath();
     const QString chosen = QFileDialog::getSaveFileName(owner, QStringLiteral("Print to File"),
                                                         QDir(folder).filePath(suggestedName),
                                                         QStringLiteral("PDF Files (*.pdf)"));
