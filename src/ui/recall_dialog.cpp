@@ -167,7 +167,10 @@ void RecallDialog::searchTyped(const QString& typed) {
     if (typed.isEmpty() || list_.rowCount() == 0) return;
     const int row = list_.search(typed);
     if (row < 0) {
-        // Nothing has that number: nothing to recall or remove; the text stays.
+        // Nothing has that number: nothing to recall or remove, and no row stays marked, so
+        // that a click on any row chooses it again; the text stays.
+        TDBGrid1_->clearSelection();
+        TDBGrid1_->selectionModel()->clearCurrentIndex();
         showSelection(0);
         return;
     }

@@ -105,6 +105,17 @@ TEST_F(RecallDialogTest, TypingANumberChoosesItsRowAndAQuoteChoosesNothing) {
     EXPECT_FALSE(buttonsEnabled());
     EXPECT_EQ(number->text(), u"1'"_qs);
     EXPECT_TRUE(h.messages.shown.isEmpty());
+    EXPECT_EQ(list->selectedId(), 0);
+
+    // The row found before is no longer marked: a click on it chooses it again.
+    auto* view = find<QTableView>(u"TDBGrid1"_qs);
+    const int found = list->search(u"1"_qs);
+    ASSERT_GE(found, 0);
+    EXPECT_FALSE(view->selectionModel()->isRowSelected(found, {}));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(list->index(found, 0)).center());
+    EXPECT_EQ(list->selectedNumber(), 1);
+    EXPECT_TRUE(buttonsEnabled());
 }
 
 TEST_F(RecallDialogTest, DoubleClickRecallsTheRowAndClosesTheList) {
