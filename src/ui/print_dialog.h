@@ -42,7 +42,7 @@ class PdfFileChooser {
     virtual std::optional<QString> choosePdfFile(QWidget* owner, const QString& suggestedName) = 0;
 };
 
-// The desktop's save dialog, in the user's documents folder.
+// The desktop's save dialog, in the user's documents folder (the home folder without one).
 class SaveFileDialog final : public PdfFileChooser {
   public:
     std::optional<QString> choosePdfFile(QWidget* owner, const QString& suggestedName) override;
