@@ -128,15 +128,7 @@ TEST(PrintPayslip, AFailureCancelsTheWholeDocumentAndIsShownAsCritical) {
         SCOPED_TRACE(row.name);
         RecordingPage page;
         page.failAtEnd = row.atEnd;
-        TitledMessages messages;
-        EXPECT_FALSE(printPayslip(page, row.layout, PrintSnapshot{}, messages));
-        EXPECT_TRUE(page.cancelled);
-        EXPECT_FALSE(page.ended);
-        EXPECT_TRUE(page.items.empty());
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text, qs(row.description));
-        EXPECT_EQ(messages.shown[0].icon, payslip::MessageIcon::Critical);
-        EXPECT_EQ(messages.shown[0].title, u"Quillon:Levyline"_qs);
+        expectNothingPrintedAndShown(page, row.layout, PrintSnapshot{}, qs(row.description));
     }
 }
 

@@ -12,6 +12,9 @@
 #include <QRectF>
 #include <QRegularExpression>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include "print/layout.h"
 #include "print/painter_page.h"
@@ -59,7 +62,8 @@ inline bool printToPdf(const QString& path, Layout layout, const PrintSnapshot& 
 inline PdfPage readPdf(const QString& path) {
     PdfPage page;
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     if (!pdftotext.waitForFinished(30000)) return page;
     const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
     // The file gives points: twenty twips each.
@@ -68,8 +72,9 @@ inline PdfPage readPdf(const QString& path) {
     const auto size = pageSize.match(html);
     if (size.hasMatch())
         page.size = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()) * 20;
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)</word>"));
     for (auto match = word.globalMatch(html); match.hasNext();) {
         const auto found = match.next();
         const QPointF topLeft(found.captured(1).toDouble(), found.captured(2).toDouble());
@@ -79,6 +84,17 @@ inline PdfPage readPdf(const QString& path) {
         page.words.push_back({text, QRectF(topLeft * 20, bottomRight * 20)});
     }
     return page;
+}
+
+// Prints the payslip in the layout into a PDF file of a folder of its own and reads the page back
+// into `pdf`; fails when the file is not written or its words cannot be read.
+inline void printOnPdf(Layout layout, const PrintSnapshot& payslip, PdfPage& pdf) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("payslip.pdf"));
+    ASSERT_TRUE(printToPdf(path, layout, payslip));
+    pdf = readPdf(path);
+    ASSERT_FALSE(pdf.words.empty()) << "pdftotext (poppler-utils) is needed to read the PDF";
 }
 
 }  // namespace levyline::print

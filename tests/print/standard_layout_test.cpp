@@ -1,21 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include <QTemporaryDir>
-
-#include "payslip/row_panel.h"
+#include "layout_checks.h"
+#include "pdf_page.h"
 #include "print/format.h"
 #include "print/standard_layout.h"
-#include "pdf_page.h"
-#include "print_fixture.h"
 
 namespace levyline::print {
 namespace {
 
 using payslip::Field;
 using payslip::Grid;
-using payslip::RowPanel;
 
 const PageFont kHeaderFont{u"Arial"_qs, 9, true};
 const PageFont kColumnFont{u"Arial"_qs, 9, false};
@@ -27,129 +21,23 @@ constexpr double kFormTop = 10550;
 constexpr double kColumnsTop = kFormTop + 1590;
 constexpr double kTotalsLine = kFormTop + 4995;
 
-const payslip::PayslipHeader kHeader{u"Mr J Smith"_qs, u"Mr"_qs,         u"J"_qs,
-                                     u"Smith"_qs,      u"E1042"_qs,      u"AB123456C"_qs,
-                                     u"Stores"_qs,     u"30/04/2008"_qs, u"Monthly staff"_qs};
+class StandardLayoutTest : public MonthOnePayslipTest {};
 
-double widthOf(const PageFont& font, const QString& text) {
-    RecordingPage page;
-    page.setFontName(font.name);
-    page.setFontSize(font.size);
-    page.setBold(font.bold);
-    return page.textWidth(text);
-}
-
-double lineOf(const PageFont& font) {
-    RecordingPage page;
-    page.setFontSize(font.size);
-    page.setBold(font.bold);
-    return page.lineHeight();
-}
-
-// The entries of the column aligned on x, in their order.
-std::vector<PrintedText> column(const RecordingPage& page, double x) {
-    std::vector<PrintedText> entries;
-    for (const PrintedText& text : page.texts()) {
-        if (text.font == kColumnFont && text.anchor == x) entries.push_back(text);
-    }
-    return entries;
-}
-
-// A printed text as the layout must place it: text, the x it is aligned on, y, font, alignment.
-struct Placed {
-    QString text;
-    double anchor;
-    double y;
-    PageFont font;
-    Align align;
-};
-
-void expectPlaced(const PrintedText& printed, const Placed& wanted) {
-    EXPECT_EQ(printed.text, wanted.text);
-    EXPECT_DOUBLE_EQ(printed.anchor, wanted.anchor) << printed.text.toStdString();
-    EXPECT_NEAR(printed.y, wanted.y, 1e-9) << printed.text.toStdString();
-    EXPECT_EQ(printed.font, wanted.font) << printed.text.toStdString();
-    EXPECT_EQ(printed.align, wanted.align) << printed.text.toStdString();
-}
-
-void addPensionScheme(payslip::PayslipHarness& h) {
-    payslip::CodeDefinition scheme;
-    scheme.title = u"Pension"_qs;
-    scheme.type = payslip::CodeType::Deduction;
-    scheme.taxable = u"Y"_qs;
-    scheme.niable = u"N"_qs;
-    scheme.pensScheam = u"Y"_qs;
-    scheme.pensEE = u"5"_qs;
-    scheme.pensEEType = u"%"_qs;
-    scheme.pensER = u"3"_qs;
-    scheme.pensERType = u"%"_qs;
-    scheme.pensDisgard = u"0"_qs;
-    scheme.pensDisgardType = u"£"_qs;
-    h.codes.add(scheme);
-}
-
-void enterSalary(payslip::Payslip& p, int row, const QString& name, const QString& salary) {
-    enterRow(p, Grid::Payments, row, name, {});
-    RowPanel panel(p);
-    panel.open(row);
-    panel.selectTab(RowPanel::Tab::Salary);
-    panel.edit(RowPanel::Text::Salary, salary);
-    panel.edit(RowPanel::Text::Days, u"20"_qs);
-    panel.ok();
-}
-
-void enterHours(payslip::Payslip& p, int row, const QString& name, const QString& hours,
-                const QString& rate) {
-    enterRow(p, Grid::Payments, row, name, {});
-    RowPanel panel(p);
-    panel.open(row);
-    panel.selectTab(RowPanel::Tab::HoursRates);
-    panel.edit(RowPanel::Text::HoursUnits, hours);
-    panel.edit(RowPanel::Text::Rate, rate);
-    panel.ok();
-}
-
-class StandardLayoutTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        p.start();
-        enterMonthOne(p);
-        p.setHeader(kHeader);
-    }
-    PrintSnapshot snapshot(const QString& copies = u"1"_qs) const {
-        return printSnapshot(p, h.settings, copies, std::nullopt);
-    }
-
-    payslip::PayslipHarness h;
-    payslip::Payslip& p = h.payslip;
-};
-
-// A case: how the payslip is entered, its code line, and lines of its columns it must print.
-struct ColumnLine {
-    double anchor;
-    std::size_t line;
-    const char* text;
-};
-struct LayoutCase {
-    const char* name;
-    std::function<void(payslip::PayslipHarness&)> enter;
+// What the header shows of a payslip: its band's NI number, category, method and code with the
+// basis.
+struct StandardHeader {
     const char* codeLine;
-    std::vector<ColumnLine> lines;
 };
 
 TEST_F(StandardLayoutTest, EveryFigureStandsInItsBoxOfTheForm) {
-    const LayoutCase cases[] = {
+    const LayoutCase<StandardHeader> cases[] = {
         {"salary row",
-         [](payslip::PayslipHarness& h) { enterSalary(h.payslip, 0, u"Salary"_qs, u"26000"_qs); },
-         "AB123456C\tA \tExact\t543L",
+         enterSalaryRow,
+         {"AB123456C\tA \tExact\t543L"},
          {{1075, 0, "Salary"}, {5110, 0, "2,000.00"}, {3220, 0, ""}, {4015, 0, ""}}},
         {"hours row on a week 1 basis",
-         [](payslip::PayslipHarness& h) {
-             h.payslip.setText(Field::Basis, u"M1"_qs);
-             enterRow(h.payslip, Grid::Payments, 0, u"Basic Pay"_qs, u"1500"_qs);
-             enterHours(h.payslip, 1, u"Overtime"_qs, u"10"_qs, u"12.50"_qs);
-         },
-         "AB123456C\tA \tExact\t543L M1",
+         enterHoursRowsOnAWeekOneBasis,
+         {"AB123456C\tA \tExact\t543L M1"},
          {{1075, 1, "Overtime"},
           {3220, 1, "10"},
           {4015, 1, "12.50"},
@@ -157,15 +45,8 @@ TEST_F(StandardLayoutTest, EveryFigureStandsInItsBoxOfTheForm) {
           {3220, 0, ""},
           {10630, 0, "1,625.00"}}},
         {"pension",
-         [](payslip::PayslipHarness& h) {
-             addPensionScheme(h);
-             enterRow(h.payslip, Grid::Payments, 0, u"Basic Pay"_qs, u"2000"_qs);
-             payslip::PaymentInputs pensionable;
-             pensionable.penable = u"Y"_qs;
-             h.payslip.setPaymentInputs(0, pensionable);
-             h.payslip.chooseCode(Grid::Deductions, 0, u"Pension"_qs);
-         },
-         "AB123456C\tA \tExact\t543L",
+         enterPensionablePay,
+         {"AB123456C\tA \tExact\t543L"},
          {{5230, 1, "National Ins."},
           {5230, 2, "Pension"},
           {7900, 2, "100.00"},
@@ -173,31 +54,19 @@ TEST_F(StandardLayoutTest, EveryFigureStandsInItsBoxOfTheForm) {
           {7990, 13, "Pension EE"},
           {10630, 13, "100.00"}}},
         {"director",
-         [](payslip::PayslipHarness& h) {
-             enterRow(h.payslip, Grid::Payments, 0, u"Director's fees"_qs, u"3000"_qs);
-             h.payslip.clickDirector();
-         },
-         "AB123456C\tA \tExact\t543L",
+         enterDirectorsFees,
+         {"AB123456C\tA \tExact\t543L"},
          {{1075, 0, "Director's fees"},
           {5110, 0, "3,000.00"},
           {7990, 6, ""},
           {10630, 6, ""},
           {10630, 0, "3,000.00"}}},
     };
-    const double line = lineOf(kColumnFont);
-    for (const LayoutCase& row : cases) {
+    for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        payslip::PayslipHarness fresh;
-        payslip::Payslip& payslip = fresh.payslip;
-        payslip.start();
-        enterMonthOne(payslip);
-        payslip.setHeader(kHeader);
-        row.enter(fresh);
-        ASSERT_TRUE(payslip.Calculate()) << fresh.messages.shown.join(u" | "_qs).toStdString();
-        const PrintSnapshot printed = printSnapshot(payslip, fresh.settings, u"1"_qs, std::nullopt);
-
+        PrintSnapshot printed;
         RecordingPage page;
-        ASSERT_TRUE(PrintStandard(page, printed));
+        ASSERT_NO_FATAL_FAILURE(printCase(row, PrintStandard, printed, page));
         EXPECT_EQ(page.orientation(), Orientation::Portrait);
         EXPECT_EQ(page.copies(), 1);
         ASSERT_EQ(page.pictures().size(), 1u);  // no logo
@@ -214,19 +83,13 @@ TEST_F(StandardLayoutTest, EveryFigureStandsInItsBoxOfTheForm) {
             {u"Monthly staff"_qs, 6610, kFormTop + 585, kHeaderFont, Align::Left},
             {u"1"_qs, 10000, kFormTop + 585, kHeaderFont, Align::Left},
             {u"Stores"_qs, 1075, kFormTop + 1125, kHeaderFont, Align::Left},
-            {qs(row.codeLine), 5305, kFormTop + 1125, kHeaderFont, Align::Left},
+            {qs(row.inHeader.codeLine), 5305, kFormTop + 1125, kHeaderFont, Align::Left},
             {u"Monthly"_qs, 9775, kFormTop + 1125, kHeaderFont, Align::Left},
         };
-        for (std::size_t i = 0; i < std::size(header); ++i) expectPlaced(texts[i], header[i]);
+        expectPlaced(std::span(texts).first(std::size(header)), header);
 
         // Each column from the columns' top, one line of Arial 9 apart: first and last lines.
-        const struct {
-            double anchor;
-            Align align;
-            QString first;
-            QString last;
-            std::size_t lines;
-        } columns[] = {
+        const FormColumn columns[] = {
             {1075, Align::Left, printed.payments[0].name, u""_qs, 14},
             {5110, Align::Right, FormatMoney(printed.payments[0].amount, false), u""_qs, 14},
             {3220, Align::Right, printed.paymentInputs[0].hoursUnits, u""_qs, 14},
@@ -237,25 +100,8 @@ TEST_F(StandardLayoutTest, EveryFigureStandsInItsBoxOfTheForm) {
             {10630, Align::Right, FormatMoney(printed.cumulatives[payslip::kGrossPayRow], false),
              FormatMoney(printed.cumulatives[payslip::kPensionEERow], false), 14},
         };
-        for (const auto& wanted : columns) {
-            SCOPED_TRACE(wanted.anchor);
-            const std::vector<PrintedText> entries = column(page, wanted.anchor);
-            ASSERT_EQ(entries.size(), wanted.lines);
-            expectPlaced(entries.front(),
-                         {wanted.first, wanted.anchor, kColumnsTop, kColumnFont, wanted.align});
-            expectPlaced(entries.back(),
-                         {wanted.last, wanted.anchor,
-                          kColumnsTop + static_cast<double>(wanted.lines - 1) * line, kColumnFont,
-                          wanted.align});
-        }
-        for (const ColumnLine& wanted : row.lines) {
-            SCOPED_TRACE(wanted.text);
-            const std::vector<PrintedText> entries = column(page, wanted.anchor);
-            ASSERT_LT(wanted.line, entries.size());
-            EXPECT_EQ(entries[wanted.line].text, qs(wanted.text));
-            EXPECT_NEAR(entries[wanted.line].y,
-                        kColumnsTop + static_cast<double>(wanted.line) * line, 1e-9);
-        }
+        expectColumns(page, kColumnFont, kColumnsTop, columns);
+        expectColumnLines(page, kColumnFont, kColumnsTop, row.lines);
 
         // The totals and the net pay twice, in Arial 8, then the company name in the title strip.
         const QString netPay = printed.text(Field::NetPay);
@@ -270,9 +116,7 @@ TEST_F(StandardLayoutTest, EveryFigureStandsInItsBoxOfTheForm) {
             {company, 10630 - widthOf(kCompanyFont, company), kFormTop + 65, kCompanyFont,
              Align::Left},
         };
-        for (std::size_t i = 0; i < std::size(tail); ++i) {
-            expectPlaced(texts[texts.size() - std::size(tail) + i], tail[i]);
-        }
+        expectPlaced(std::span(texts).last(std::size(tail)), tail);
     }
 }
 
@@ -280,9 +124,7 @@ TEST_F(StandardLayoutTest, TheLogoStandsOnTheFormAtTheRightOfTheCompanyName) {
     enterRow(p, Grid::Payments, 0, u"Basic Pay"_qs, u"2000"_qs);
     ASSERT_TRUE(p.Calculate());
     PrintSnapshot printed = snapshot();
-    QImage picture(40, 10, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    printed.logo = Logo{u"logo.png"_qs, picture, QSizeF(3030, 757.5)};
+    printed.logo = wideLogo(Qt::red);
     RecordingPage page;
     ASSERT_TRUE(PrintStandard(page, printed));
     const std::vector<DrawnPicture> pictures = page.pictures();
@@ -299,14 +141,14 @@ TEST_F(StandardLayoutTest, APayslipShowingBroughtForwardFiguresPrintsItsFiguresC
     p.editCumulative(payslip::kTaxGrossRow, u"2000"_qs);
     p.leaveCumulatives();
     enterRow(p, Grid::Payments, 0, u"Basic Pay"_qs, u"2000"_qs);
-    ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+    ASSERT_TRUE(calculates(h));
     p.selectCumulativesView(payslip::CumulativesView::BroughtForward);
     ASSERT_EQ(p.data().cumulativesView, payslip::CumulativesView::BroughtForward);
     ASSERT_EQ(p.data().cumulatives[payslip::kGrossPayRow], u"2000"_qs);
 
     RecordingPage page;
     ASSERT_TRUE(PrintStandard(page, snapshot()));
-    const std::vector<PrintedText> figures = column(page, 10630);
+    const std::vector<PrintedText> figures = column(page, kColumnFont, 10630);
     ASSERT_EQ(figures.size(), 14u);
     EXPECT_EQ(figures[payslip::kGrossPayRow].text, u"4,000.00"_qs);
     EXPECT_EQ(figures[payslip::kTaxGrossRow].text, u"4,000.00"_qs);
@@ -378,15 +220,8 @@ TEST_F(StandardLayoutTest, CopiesThatAreNoWholeNumberPrintNothingAndAreShown) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.copies);
         RecordingPage page;
-        TitledMessages messages;
-        EXPECT_FALSE(printPayslip(page, PrintStandard, snapshot(qs(row.copies)), messages));
-        EXPECT_TRUE(page.cancelled);
-        EXPECT_FALSE(page.ended);
-        EXPECT_TRUE(page.items.empty());
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text, qs(row.description));
-        EXPECT_EQ(messages.shown[0].icon, payslip::MessageIcon::Critical);
-        EXPECT_EQ(messages.shown[0].title, u"Quillon:Levyline"_qs);
+        expectNothingPrintedAndShown(page, PrintStandard, snapshot(qs(row.copies)),
+                                     qs(row.description));
     }
 }
 
@@ -402,19 +237,11 @@ TEST_F(StandardLayoutTest, OnAPdfPageTheNetPayAndTheEmployeeStandWhereTheFormSay
     enterRow(p, Grid::Payments, 2, u"*Benefit"_qs, u"50"_qs);
     p.chooseCode(Grid::Deductions, 0, u"Pension"_qs);
     enterRow(p, Grid::Deductions, 1, u"Union"_qs, u"12.5"_qs, false);
-    ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+    ASSERT_TRUE(calculates(h));
     PrintSnapshot printed = snapshot();
-    QImage picture(40, 10, QImage::Format_RGB32);
-    picture.fill(Qt::darkBlue);
-    printed.logo = Logo{u"logo.png"_qs, picture, QSizeF(3030, 757.5)};
-
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(u"standard.pdf"_qs);
-    ASSERT_TRUE(printToPdf(path, PrintStandard, printed));
-
-    const PdfPage pdf = readPdf(path);
-    ASSERT_FALSE(pdf.words.empty()) << "pdftotext (poppler-utils) is needed to read the PDF";
+    printed.logo = wideLogo(Qt::darkBlue);
+    PdfPage pdf;
+    ASSERT_NO_FATAL_FAILURE(printOnPdf(PrintStandard, printed, pdf));
     // A4 portrait, as the PDF rounds it to whole points.
     EXPECT_NEAR(pdf.size.width(), 11906, 10);
     EXPECT_NEAR(pdf.size.height(), 16838, 10);
