@@ -262,6 +262,66 @@ void directorNiSettings(Random& random, Settings& settings) {
     maybeSet(random, settings, "weeks_as_director", weeks);
 }
 
+// A value that reads as formula text: references to the class's variables in any letter case,
+// alone or in arithmetic, doubled, unclosed, with blanks round them. Such values take the
+// interpreter's slower roads, where a replaced value is read again.
+std::string referenceText(Random& random, Family family) {
+    static constexpr std::string_view kIncomeTax[] = {
+        "{Pay_For_Period}",   "{PAY_TO_DATE}",   "{pay_to_date}",  "{Tax_Code}",
+        "{tax_code_numeric}", "{Payslip_Date}",  "{payslip_date}", "{Frequency_Factor}",
+        "{free_pay}",         "{period_number}", "{RefYear}",      "{TAX_LIABILITY}"};
+    static constexpr std::string_view kEmployeeNi[] = {"{Gross_Pay_for_NI_purposes}",
+                                                       "{gross_pay_for_ni_purposes}",
+                                                       "{NI_Category}",
+                                                       "{Stage_1_result}",
+                                                       "{p1Value}",
+                                                       "{Frequency}",
+                                                       "{IsTable}",
+                                                       "{STAGE_2_RESULT}"};
+    static constexpr std::string_view kDirectorNi[] = {"{Gross_Pay_for_NI_purposes_1}",
+                                                       "{GROSS_PAY_FOR_NI_PURPOSES_2}",
+                                                       "{NI_Category_2}",
+                                                       "{ni_category_1}",
+                                                       "{cat_count}",
+                                                       "{weeks_as_director}",
+                                                       "{Annual_Earnings_Threshold}",
+                                                       "{stage_1_result}"};
+    std::string reference;
+    switch (family) {
+        case Family::IncomeTax:
+            reference = random.pick(kIncomeTax);
+            break;
+        case Family::EmployeeNi:
+            reference = random.pick(kEmployeeNi);
+            break;
+        case Family::DirectorNi:
+            reference = random.pick(kDirectorNi);
+            break;
+    }
+    switch (random.below(10)) {
+        case 0:
+            return reference + "+1";
+        case 1:
+            return "1+" + reference;
+        case 2:
+            return reference + "×2";
+        case 3:
+            return "(" + reference + ")";
+        case 4:
+            return "{" + reference;
+        case 5:
+            return reference.substr(0, reference.size() - 1);
+        case 6:
+            return reference + "}";
+        case 7:
+            return " " + reference + " ";
+        case 8:
+            return reference + lowerCase(reference);
+        default:
+            return reference;
+    }
+}
+
 // Variables a caller never sets: working figures and limits the script reads, names in another
 // letter case, and names that are no property at all.
 void strayProperty(Random& random, Family family, Settings& settings) {
@@ -304,7 +364,16 @@ void strayProperty(Random& random, Family family, Settings& settings) {
                 break;
         }
     }
-    settings.emplace_back(name, random.chance(1, 2) ? amountText(random) : taxCodeText(random));
+    switch (random.below(3)) {
+        case 0:
+            settings.emplace_back(name, amountText(random));
+            break;
+        case 1:
+            settings.emplace_back(name, taxCodeText(random));
+            break;
+        default:
+            settings.emplace_back(name, referenceText(random, family));
+    }
 }
 
 }  // namespace
@@ -452,6 +521,9 @@ EngineCase makeEngineCase(std::uint64_t seed) {
         }
     };
     inputs(made.settings);
+    // Now and then an input that reads as formula text.
+    for (auto& [name, value] : made.settings)
+        if (random.chance(1, 40)) value = referenceText(random, engineClass.family);
     // Now and then in another order than the payslip's.
     if (random.chance(1, 8)) {
         for (std::size_t i = made.settings.size(); i > 1; --i)
