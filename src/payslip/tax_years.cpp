@@ -40,9 +40,16 @@ constexpr Frequency kFrequencies[] = {
     {PayFrequency::Lunar, u"Lunar", u"W4", 4},
     {PayFrequency::Monthly, u"Monthly", u"M1", 1},
 };
-static_assert(std::ranges::equal(kFrequencies | std::views::transform(&Frequency::frequency),
-                                 kPayFrequencies),
-              "one row a frequency, in the lists' order");
+// Written without views: clang 14, which builds the fuzzers, cannot compile them over
+// libstdc++ 12.
+constexpr bool inListOrder() {
+    if (std::size(kFrequencies) != std::size(kPayFrequencies)) return false;
+    for (std::size_t i = 0; i < std::size(kFrequencies); ++i) {
+        if (kFrequencies[i].frequency != kPayFrequencies[i]) return false;
+    }
+    return true;
+}
+static_assert(inListOrder(), "one row a frequency, in the lists' order");
 
 const Frequency& find(PayFrequency frequency) {
     return *std::ranges::find(kFrequencies, frequency, &Frequency::frequency);
