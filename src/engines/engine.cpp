@@ -13,7 +13,15 @@ Engine::Engine(std::string className, bool hasBoge, formula::MessageSink& messag
 
 EngineSchema makeSchema(const std::vector<TextView>& variables, std::vector<Text> parameterCodes) {
     return {formula::VariableStore::prepare(variables),
-            formula::Interpreter::prepareParameterCodes(std::move(parameterCodes))};
+            formula::Interpreter::prepareParameterCodes(std::move(parameterCodes)), nullptr};
+}
+
+EngineSchema makeSchema(const std::vector<TextView>& variables, std::vector<Text> parameterCodes,
+                        formula::Generation generation, std::span<const TextView> script) {
+    EngineSchema schema = makeSchema(variables, std::move(parameterCodes));
+    schema.script =
+        std::make_shared<const formula::PreparedScript>(generation, schema.variables, script);
+    return schema;
 }
 
 void Engine::initialise(formula::Generation generation, const formula::ParameterSource* parameters,
@@ -22,6 +30,7 @@ void Engine::initialise(formula::Generation generation, const formula::Parameter
         generation, formula::InterpreterServices{messages_, parameters, edges});
     interpreter_->registerVariables(schema.variables);
     interpreter_->setParameterCodes(schema.parameterCodes);
+    script_ = schema.script;
 }
 
 namespace {
@@ -78,7 +87,11 @@ void Engine::Run() {
 }
 
 void Engine::step(int n) {
-    interpreter_->formulaStep(Formula(n), expression_);
+    if (const formula::PreparedFormula* prepared = script_ ? script_->formula(n) : nullptr) {
+        interpreter_->formulaStep(*script_, *prepared, expression_);
+    } else {
+        interpreter_->formulaStep(Formula(n), expression_);
+    }
 }
 
 std::partial_ordering Engine::compare(TextView name, TextView literal) const {

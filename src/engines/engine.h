@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,13 +15,17 @@ namespace levyline::engines {
 using formula::Text;
 using formula::TextView;
 
-// What every engine of a class registers: its variables in order and its parameter codes,
-// prepared once and shared by the class's engines.
+// What every engine of a class registers: its variables in order and its parameter codes, and
+// its script read for those variables, prepared once and shared by the class's engines.
 struct EngineSchema {
     std::shared_ptr<const formula::VariableStore::Names> variables;
     std::shared_ptr<const formula::Interpreter::ParameterCodeList> parameterCodes;
+    std::shared_ptr<const formula::PreparedScript> script;  // none: every step reads its text
 };
 EngineSchema makeSchema(const std::vector<TextView>& variables, std::vector<Text> parameterCodes);
+// The same with the class's script, formula n at n - 1, for an interpreter of `generation`.
+EngineSchema makeSchema(const std::vector<TextView>& variables, std::vector<Text> parameterCodes,
+                        formula::Generation generation, std::span<const TextView> script);
 
 // A calculation engine: a variable store reached by member name, a numbered formula script and
 // `Run`. The payslip calculation creates one engine of each family for every calculation, writes
@@ -90,6 +95,7 @@ class Engine {
     bool boge_ = false;
     formula::MessageSink& messages_;
     std::unique_ptr<formula::Interpreter> interpreter_;
+    std::shared_ptr<const formula::PreparedScript> script_;
     Text expression_;  // Run's one expression variable
 };
 

@@ -83,13 +83,71 @@ bool FirstGenerationInterpreter::substituteVariables(Text& text) {
         }
         return true;
     }
-    for (std::size_t i = 1; i < names.size(); ++i)
+    trimValues();
+    const bool readAgain = hasUnclosedBrace(text);
+    if (!readAgain && replaceAllReferences(text)) return text.size() <= kWorkingTextLimit;
+    return replaceOneByOne(text, readAgain);
+}
+
+bool FirstGenerationInterpreter::substituteVariables(const PreparedFormula& formula, Text& text) {
+    if (!store().clean()) {
+        text.assign(formula.expression());
+        return substituteVariables(text);
+    }
+    trimValues();
+    // The one pass of replaceAllReferences over the references found beforehand.
+    const auto& values = store().values();
+    auto holdsBrace = [&](const PreparedFormula::Reference& reference) {
+        return values[reference.variable].find_first_of(U"{}") != npos;
+    };
+    if (formula.onePass &&
+        std::none_of(formula.references.begin(), formula.references.end(), holdsBrace)) {
+        text.clear();
+        for (const auto& reference : formula.references) {
+            text.append(formula.literal(reference));
+            text.append(values[reference.variable]);
+        }
+        text.append(formula.tail());
+        return text.size() <= kWorkingTextLimit;
+    }
+    text.assign(formula.expression());
+    return replaceOneByOne(text, hasUnclosedBrace(text));
+}
+
+void FirstGenerationInterpreter::prepareReferences(PreparedFormula& formula) const {
+    // replaceAllReferences without the values: a name that is not registered stays as written,
+    // part of the text before the next reference.
+    const TextView expression = formula.expression();
+    formula.onePass = store().clean() && !hasUnclosedBrace(expression);
+    if (!formula.onePass) return;
+    std::size_t done = 0;
+    for (std::size_t open = expression.find(U'{'); open != npos;
+         open = expression.find(U'{', open + 1)) {
+        const std::size_t end = referenceEnd(expression, open);
+        if (end == npos) continue;
+        const auto index = store().findWholeName(expression.substr(open + 1, end - open - 1));
+        if (!index) continue;
+        formula.references.push_back({done, open - done, *index});
+        done = end + 1;
+        open = end;
+    }
+    formula.tailStart = done;
+}
+
+void FirstGenerationInterpreter::trimValues() {
+    const auto& values = store().values();
+    for (std::size_t i = 1; i < values.size(); ++i)
         if (!values[i].empty() && (values[i].front() == kBlank || values[i].back() == kBlank))
             store().setValue(i, trimBlanks(values[i]));
+}
+
+bool FirstGenerationInterpreter::replaceOneByOne(Text& text, bool readAgain) {
     // Only the names referenced in the text need replacing, in registration order. A reference
     // can only appear anew where a value holds a brace, or where an open brace stands unclosed
     // before a reference ("{x{a}y}" becomes "{xvy}"); only then is the text read again after
     // each replacement.
+    const auto& names = store().names();
+    const auto& values = store().values();
     auto referenced = [&](std::size_t after) {
         std::vector<std::size_t> found;
         for (std::size_t open = text.find(U'{'); open != npos; open = text.find(U'{', open + 1)) {
@@ -103,8 +161,6 @@ bool FirstGenerationInterpreter::substituteVariables(Text& text) {
         found.erase(std::unique(found.begin(), found.end()), found.end());
         return found;
     };
-    bool readAgain = hasUnclosedBrace(text);
-    if (!readAgain && replaceAllReferences(text)) return text.size() <= kWorkingTextLimit;
     for (auto pending = referenced(0); !pending.empty();) {
         const std::size_t next = pending.front();
         text = replaceReference(text, names[next], values[next]);

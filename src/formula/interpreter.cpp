@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace levyline::formula {
 
@@ -111,6 +112,23 @@ void Interpreter::formulaStep(TextView formula, Text& expression) {
     SolveFormula(expression, holder);
 }
 
+void Interpreter::formulaStep(const PreparedScript& script, const PreparedFormula& formula,
+                              Text& expression) {
+    if (!formula.prepared || !script.fits(*this)) return formulaStep(formula.text, expression);
+    // RequestHolder: the expression and the target were found when the script was prepared.
+    // RequestValues, written into the expression variable as it goes.
+    if (substituteVariables(formula, expression)) {
+        substituteCalls(expression);
+    } else {
+        failStep();
+        expression = U"0";
+    }
+    // SolveFormula
+    if (!formula.solves) return;
+    const Text result = Calculate(expression);
+    if (formula.target != npos) store_.setValue(formula.target, result);
+}
+
 Text Interpreter::RequestHolder(TextView formula, Text& expression) {
     const std::size_t equals = formula.find(U'=');
     if (equals == npos) {
@@ -173,6 +191,11 @@ Text Interpreter::RequestValues(TextView expression) {
         failStep();
         return U"0";
     }
+    substituteCalls(text);
+    return text;
+}
+
+void Interpreter::substituteCalls(Text& text) {
     if (contains(text, U"XXXX"))
         text = replaceAllExact(text, U"XXXX", removeAll(GetValue(U"RefYear"), U'/'));
     // One replacement text serves every call of the pass; a "SplitCode" of an unknown kind
@@ -180,7 +203,6 @@ Text Interpreter::RequestValues(TextView expression) {
     Text lastReplacement;
     substituteParameterCalls(text, lastReplacement);
     substituteBuiltins(text, lastReplacement);
-    return text;
 }
 
 Text Interpreter::parameterValue(TextView code, TextView argument) const {
@@ -422,6 +444,40 @@ std::unique_ptr<Interpreter> makeInterpreter(Generation generation, InterpreterS
     if (generation == Generation::First)
         return std::make_unique<FirstGenerationInterpreter>(services);
     return std::make_unique<SecondGenerationInterpreter>(services);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prepared scripts
+
+PreparedScript::PreparedScript(Generation generation,
+                               std::shared_ptr<const VariableStore::Names> names,
+                               std::span<const TextView> formulas)
+    : generation_(generation), names_(std::move(names)) {
+    // The searches are made by an interpreter of the generation over the class's names, so that
+    // they are the very searches a step of the text makes.
+    NullMessageSink messages;
+    const auto probe = makeInterpreter(generation, InterpreterServices{messages});
+    probe->registerVariables(names_);
+    const VariableStore& store = std::as_const(*probe).store();
+    formulas_.reserve(formulas.size());
+    for (const TextView text : formulas) {
+        PreparedFormula& formula = formulas_.emplace_back();
+        formula.text = Text(text);
+        const std::size_t equals = text.find(U'=');
+        if (equals == npos) continue;
+        const std::size_t second = text.find(U'=', equals + 1);
+        const TextView holderText =
+            text.substr(equals + 1, second == npos ? npos : second - equals - 1);
+        if (contains(holderText, U',')) continue;
+        formula.expressionLength = equals;
+        const Text holder = probe->holderName(holderText);
+        formula.solves = holder != U"error";
+        formula.target = store.find(holder).value_or(npos);
+
+        formula.hasBrace = contains(formula.expression(), U'{');
+        probe->prepareReferences(formula);
+        formula.prepared = true;
+    }
 }
 
 }  // namespace levyline::formula

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct InterpreterServices {
     const ParameterSource* parameters = nullptr;  // none: every parameter call answers ""
     TableMEdges tableMEdges{};
 };
+
+class PreparedScript;
+struct PreparedFormula;
 
 // The evaluator's working state. It lives as long as the engine, which serves one calculation.
 struct EvaluatorState {
@@ -103,6 +107,10 @@ class Interpreter {
     // RequestHolder, RequestValues and SolveFormula, in this order; `expression` is the one
     // expression variable that the engine's Run keeps for all of its steps.
     void formulaStep(TextView formula, Text& expression);
+    // The same step of a formula of a script prepared for this interpreter's class; a script
+    // prepared for other names or another generation is read as text.
+    void formulaStep(const PreparedScript& script, const PreparedFormula& formula,
+                     Text& expression);
     Text RequestHolder(TextView formula, Text& expression);
     Text RequestValues(TextView expression);
     void SolveFormula(TextView expression, TextView holder);
@@ -152,6 +160,11 @@ class Interpreter {
     virtual Text holderName(TextView holderText) const = 0;
     // Replaces the variable references; false when the text outgrew kWorkingTextLimit.
     virtual bool substituteVariables(Text& text) = 0;
+    // The same for a prepared formula's expression, written into `text`.
+    virtual bool substituteVariables(const PreparedFormula& formula, Text& text) = 0;
+    // Finds the references of a formula's expression as the one pass of the substitution meets
+    // them (see PreparedFormula), or clears `onePass`.
+    virtual void prepareReferences(PreparedFormula& formula) const = 0;
     virtual void substituteParameterCalls(Text& text, Text& lastReplacement) = 0;
     // A value that refers to itself ("{pay}" holding "1{pay}") would make every round of the
     // substitution double the text; past this length the step fails instead.
@@ -182,6 +195,9 @@ class Interpreter {
     const NoCaseMap<std::size_t>& parameterCodeIndex() const { return parameterCodes_->byCode; }
 
   private:
+    friend class PreparedScript;
+    // RequestValues after the variables: the tax year, the parameter and the built-in calls.
+    void substituteCalls(Text& text);
     void substituteBuiltins(Text& text, Text& lastReplacement);
     std::optional<Text> builtinValue(TextView name, TextView argument, const Text& lastReplacement);
     Text RoundNumber(TextView value, int decimals, int mode, bool decimalsGiven);
@@ -209,6 +225,13 @@ class FirstGenerationInterpreter final : public Interpreter {
   private:
     Text holderName(TextView holderText) const override;
     bool substituteVariables(Text& text) override;
+    bool substituteVariables(const PreparedFormula& formula, Text& text) override;
+    void prepareReferences(PreparedFormula& formula) const override;
+    // Every stored value with blanks around it trimmed.
+    void trimValues();
+    // The references of a text replaced variable by variable, in registration order; the text is
+    // read again after each replacement where `readAgain` is set or a value brings in a brace.
+    bool replaceOneByOne(Text& text, bool readAgain);
     void substituteParameterCalls(Text& text, Text& lastReplacement) override;
     bool taxPeriodTakesStart() const override { return false; }
     std::optional<Date> taxYearStartOf(Date date, TextView, TextView) const override;
@@ -234,6 +257,8 @@ class SecondGenerationInterpreter final : public Interpreter {
   private:
     Text holderName(TextView holderText) const override;
     bool substituteVariables(Text& text) override;
+    bool substituteVariables(const PreparedFormula& formula, Text& text) override;
+    void prepareReferences(PreparedFormula& formula) const override;
     // The substitution in one pass; false (and the text untouched) where only the rounds give
     // the right text.
     bool substituteInOnePass(Text& text) const;
@@ -245,5 +270,62 @@ class SecondGenerationInterpreter final : public Interpreter {
 };
 
 std::unique_ptr<Interpreter> makeInterpreter(Generation generation, InterpreterServices services);
+
+// A formula of an engine's script read once for the variables of its engine class: where its
+// expression ends, the variable its result goes to, and the references of the expression as the
+// one pass of the substitution meets them, each with the variable it names. A step of the
+// prepared formula does what a step of its text does; only the searches are done beforehand.
+struct PreparedFormula {
+    // One reference and the text before it (from the end of the reference before).
+    struct Reference {
+        std::size_t literalStart = 0;
+        std::size_t literalLength = 0;
+        std::size_t variable = npos;  // npos: no registered variable, the empty value
+    };
+
+    Text text;
+    // False where a step must read the text as it stands: no "=" (the step shows its message
+    // and keeps the expression of the step before) or a composed target, which depends on values.
+    bool prepared = false;
+    std::size_t expressionLength = 0;  // the text before the first "="
+    bool solves = false;               // false for the target "error": nothing is worked out
+    std::size_t target = npos;         // npos: the result is stored nowhere
+    bool hasBrace = false;             // whether the expression holds a "{" at all
+    // Whether the expression's braces allow the substitution in one pass (second generation:
+    // every "{" closed before the next; first generation: no "{" left open before another).
+    bool onePass = false;
+    std::vector<Reference> references;
+    std::size_t tailStart = 0;  // the text after the last reference, up to the "="
+
+    TextView expression() const { return TextView(text).substr(0, expressionLength); }
+    TextView literal(const Reference& reference) const {
+        return TextView(text).substr(reference.literalStart, reference.literalLength);
+    }
+    TextView tail() const { return TextView(text).substr(tailStart, expressionLength - tailStart); }
+};
+
+// The formulas of an engine class's script, numbered from 1, prepared for one generation and the
+// class's registered names.
+class PreparedScript {
+  public:
+    PreparedScript(Generation generation, std::shared_ptr<const VariableStore::Names> names,
+                   std::span<const TextView> formulas);
+
+    // Formula n, or nullptr outside the script.
+    const PreparedFormula* formula(int n) const {
+        if (n < 1 || static_cast<std::size_t>(n) > formulas_.size()) return nullptr;
+        return &formulas_[static_cast<std::size_t>(n) - 1];
+    }
+    // Whether the interpreter reads formulas as this script was prepared for.
+    bool fits(const Interpreter& interpreter) const {
+        return interpreter.generation() == generation_ &&
+               &interpreter.variableStore().registeredNames() == names_.get();
+    }
+
+  private:
+    Generation generation_;
+    std::shared_ptr<const VariableStore::Names> names_;
+    std::vector<PreparedFormula> formulas_;
+};
 
 }  // namespace levyline::formula

@@ -61,6 +61,54 @@ bool SecondGenerationInterpreter::substituteVariables(Text& text) {
     return true;
 }
 
+bool SecondGenerationInterpreter::substituteVariables(const PreparedFormula& formula, Text& text) {
+    // substituteInOnePass over the references found beforehand; the values decide only whether
+    // it can be taken.
+    const auto& values = store().values();
+    auto holdsBrace = [&](const PreparedFormula::Reference& reference) {
+        return reference.variable != npos &&
+               values[reference.variable].find_first_of(U"{}") != npos;
+    };
+    if (!formula.hasBrace) {
+        text.assign(formula.expression());
+        return true;
+    }
+    if (!formula.onePass ||
+        std::any_of(formula.references.begin(), formula.references.end(), holdsBrace)) {
+        text.assign(formula.expression());
+        return substituteVariables(text);
+    }
+    text.clear();
+    for (const auto& reference : formula.references) {
+        text.append(formula.literal(reference));
+        if (reference.variable != npos) text.append(values[reference.variable]);
+        // Past the limit the step fails whatever follows.
+        if (text.size() > kWorkingTextLimit) return false;
+    }
+    text.append(formula.tail());
+    return text.size() <= kWorkingTextLimit;
+}
+
+void SecondGenerationInterpreter::prepareReferences(PreparedFormula& formula) const {
+    // substituteInOnePass without the values.
+    const TextView expression = formula.expression();
+    std::size_t done = 0;
+    for (std::size_t open = expression.find(U'{'); open != npos;
+         open = expression.find(U'{', done)) {
+        const std::size_t end = expression.find_first_of(U"}{", open + 1);
+        if (end == npos || expression[end] != U'}') {
+            formula.onePass = false;
+            formula.references.clear();
+            return;
+        }
+        const auto index = store().find(expression.substr(open + 1, end - open - 1));
+        formula.references.push_back({done, open - done, index.value_or(npos)});
+        done = end + 1;
+    }
+    formula.onePass = true;
+    formula.tailStart = done;
+}
+
 bool SecondGenerationInterpreter::substituteInOnePass(Text& text) const {
     // Taken round by round, an unclosed "{" stops the rounds while later references to names
     // already replaced are still replaced, and a replacement can close a "{" left open before

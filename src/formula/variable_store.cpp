@@ -10,6 +10,7 @@ void append(VariableStore::Names& names, TextView name) {
     const bool fresh = names.byName.emplace(name, index).second;
     names.clean = names.clean && fresh && !name.empty() && !contains(name, kBlank) &&
                   !contains(name, U'{') && !contains(name, U'}');
+    if (names.clean) names.exact.add(names.names, index);
 }
 
 std::shared_ptr<VariableStore::Names> emptyNames() {
@@ -19,6 +20,25 @@ std::shared_ptr<VariableStore::Names> emptyNames() {
 }
 
 }  // namespace
+
+void ExactNameIndex::add(const std::vector<Text>& names, std::size_t index) {
+    // At most half the slots in use, so that a search meets a free slot soon.
+    if (2 * (count_ + 1) > slots_.size()) {
+        std::vector<std::uint32_t> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : 2 * old.size(), 0);
+        for (const std::uint32_t kept : old)
+            if (kept != 0) insert(names, kept);
+    }
+    insert(names, static_cast<std::uint32_t>(index));
+    ++count_;
+}
+
+void ExactNameIndex::insert(const std::vector<Text>& names, std::uint32_t index) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = hash(names[index]) & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = index;
+}
 
 std::shared_ptr<const VariableStore::Names> VariableStore::prepare(
     const std::vector<TextView>& list) {
@@ -53,6 +73,8 @@ void VariableStore::adopt(std::shared_ptr<const Names> names) {
 }
 
 std::optional<std::size_t> VariableStore::findWholeName(TextView name) const {
+    if (names_->clean)
+        if (const std::size_t index = names_->exact.find(names_->names, name)) return index;
     const auto found = names_->byName.find(name);
     if (found == names_->byName.end()) return std::nullopt;
     return found->second;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +15,39 @@ namespace levyline::formula {
 // 2008-09 the second. Both read the same scripts; they differ in a few narrow points.
 enum class Generation { First, Second };
 
+// Registered names found in their exact case: an open-addressed table of indices keyed by the
+// length and a few of the characters of the name, each hit confirmed by comparing the whole name.
+class ExactNameIndex {
+  public:
+    void add(const std::vector<Text>& names, std::size_t index);
+    // The index of the entry spelled exactly as `name`, or 0 when there is none.
+    std::size_t find(const std::vector<Text>& names, TextView name) const {
+        if (slots_.empty() || name.empty()) return 0;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = hash(name) & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t index = slots_[slot];
+            if (index == 0) return 0;
+            const Text& entry = names[index];
+            if (entry.size() == name.size() &&
+                std::memcmp(entry.data(), name.data(), name.size() * sizeof(char32_t)) == 0)
+                return index;
+        }
+    }
+
+  private:
+    static std::size_t hash(TextView name) {
+        const std::size_t size = name.size();
+        const std::uint64_t mixed =
+            (size * 0x9E3779B97F4A7C15ull) ^ (name[0] * 0xC2B2AE3D27D4EB4Full) ^
+            (name[size - 1] * 0x165667B19E3779F9ull) ^ (name[size / 2] * 0x27D4EB2F165667C5ull) ^
+            (name[(size * 3) / 4] * 0x94D049BB133111EBull);
+        return static_cast<std::size_t>(mixed ^ (mixed >> 29));
+    }
+    void insert(const std::vector<Text>& names, std::uint32_t index);
+    std::vector<std::uint32_t> slots_;  // entry indices, 0 for a free slot; a power of two long
+    std::size_t count_ = 0;
+};
+
 // An engine's named variables, whose values are texts. Entry 0 of both lists is a placeholder
 // "0" that no lookup reaches; entries 1..n are the registered names in registration order.
 class VariableStore {
@@ -24,6 +59,10 @@ class VariableStore {
         std::vector<Text> names;
         NoCaseMap<std::size_t> byName;  // first registration of each name
         bool clean = true;
+        // The indices by the names exactly as registered, kept only while the names are clean:
+        // then a name found in its registered case is the one entry the search without regard
+        // to case finds too, and the lookup costs a few characters and one comparison.
+        ExactNameIndex exact;
     };
     // The names of a class, prepared once: registering them is the same as clear() and then
     // add() for each name in order.
@@ -45,6 +84,9 @@ class VariableStore {
     std::optional<std::size_t> findWholeName(TextView name) const;
 
     const std::vector<Text>& names() const { return names_->names; }
+    // The registered names as one object: the same object for every store of a class until a
+    // store registers a name of its own.
+    const Names& registeredNames() const { return *names_; }
     const std::vector<Text>& values() const { return values_; }
     void setValue(std::size_t index, TextView value) { values_[index].assign(value); }
 

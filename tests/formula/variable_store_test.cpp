@@ -296,6 +296,44 @@ TEST(VariableStore, LookupMatchesTheLiteralSearchOverGeneratedNameLists) {
     }
 }
 
+TEST(VariableStore, LongListsOfSimilarNamesFindEveryEntryInAnyCase) {
+    // Hundreds of names of one length that differ in a single inner character, as "Stage_1_result"
+    // and "Stage_2_result" do: each is found in its own case and in capitals, and a name one
+    // character off none of them is found in neither.
+    std::vector<Text> names{U"0"};
+    for (char32_t first = U'a'; first <= U'e'; ++first)
+        for (char32_t inner = U'0'; inner <= U'z'; ++inner)
+            if ((inner <= U'9') || (inner >= U'a'))
+                names.push_back(Text(1, first) + U"_x" + Text(1, inner) + U"y_result");
+    std::vector<TextView> views(names.begin() + 1, names.end());
+    auto upper = [](Text text) {
+        for (char32_t& c : text)
+            if (c >= U'a' && c <= U'z') c = c - U'a' + U'A';
+        return text;
+    };
+    for (const Generation generation : kBothGenerations) {
+        for (const bool prepared : {false, true}) {
+            SCOPED_TRACE(generationName(generation) + (prepared ? ", prepared" : ", one by one"));
+            Harness h(generation);
+            if (prepared) {
+                h.interpreter->registerVariables(VariableStore::prepare(views));
+            } else {
+                for (const TextView name : views) h.interpreter->AddVariable(name);
+            }
+            for (std::size_t i = 1; i < names.size(); ++i) {
+                SCOPED_TRACE(show(names[i]));
+                ASSERT_TRUE(h.interpreter->SetValue(names[i], U"own"));
+                EXPECT_EQ(h.value(upper(names[i])), U"own");
+                ASSERT_TRUE(h.interpreter->SetValue(upper(names[i]), U"capitals"));
+                EXPECT_EQ(h.interpreter->VariableValues()[i], U"capitals");
+                Text near = names[i];
+                near[3] = U'#';
+                EXPECT_FALSE(h.interpreter->SetValue(near, U"none"));
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Comparisons through C
 

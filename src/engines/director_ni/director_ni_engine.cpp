@@ -154,9 +154,21 @@ const std::array<TextView, 35> kScript = {
     U"(({Gross_Pay_for_NI_purposes_1})+2)={Gross_Pay_for_NI_purposes_1}",
 };
 
-const EngineSchema& schema() {
-    static const EngineSchema shared = makeSchema(kVariables, niParameterCodes());
-    return shared;
+// The variables, the codes and the script, prepared once for the engines of a class.
+const EngineSchema& schemaOf(const DirectorNiYear& year) {
+    static const auto make = [](const DirectorNiYear& known) {
+        return makeSchema(kVariables, niParameterCodes(), known.generation, kScript);
+    };
+    static const std::array<std::pair<const DirectorNiYear*, EngineSchema>, 4> schemas = {{
+        {&kNIDClass2005, make(kNIDClass2005)},
+        {&kNIDClass2006, make(kNIDClass2006)},
+        {&kNIDClass2007, make(kNIDClass2007)},
+        {&kNIDClass2008, make(kNIDClass2008)},
+    }};
+    for (const auto& [known, schema] : schemas)
+        if (known == &year) return schema;
+    static const EngineSchema other = makeSchema(kVariables, niParameterCodes());
+    return other;
 }
 
 constexpr TextView kGross = U"Gross_Pay_for_NI_purposes_1";
@@ -183,7 +195,7 @@ DirectorNiEngine::DirectorNiEngine(const DirectorNiYear& year, formula::MessageS
     : Engine(std::string(year.className), year.hasBoge, messages),
       year_(year),
       parameters_(year.table) {
-    initialise(year.generation, &parameters_, year.table.tableMEdges, schema());
+    initialise(year.generation, &parameters_, year.table.tableMEdges, schemaOf(year));
 }
 
 TextView DirectorNiEngine::scriptFormula(int n) {

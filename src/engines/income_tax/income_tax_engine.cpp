@@ -126,19 +126,14 @@ const std::array<TextView, 44> kScript = {
     U"({tax_liability})={tax_due}",
 };
 
-// The variables and the codes of a class's table, prepared once for all its engines.
-const EngineSchema& schemaOf(std::size_t tableRows) {
-    static const auto make = [](std::size_t rows) {
-        std::vector<Text> codes{Text()};
-        const auto& table = payeTable();
-        for (std::size_t i = 0; i < rows && i < table.size(); ++i) codes.push_back(table[i].code);
-        return makeSchema(kVariables, std::move(codes));
-    };
-    static const EngineSchema schemas[] = {make(90), make(108), make(126), make(144)};
-    for (const EngineSchema& schema : schemas)
-        if (schema.parameterCodes->codes.size() == tableRows + 1) return schema;
-    static const EngineSchema other = make(tableRows);
-    return other;
+// The variables, the codes of a class's table and the script, prepared once for all the
+// engines of a class.
+EngineSchema makeSchemaOf(const IncomeTaxYear& year) {
+    std::vector<Text> codes{Text()};
+    const auto& table = payeTable();
+    for (std::size_t i = 0; i < year.tableRows && i < table.size(); ++i)
+        codes.push_back(table[i].code);
+    return makeSchema(kVariables, std::move(codes), year.generation, kScript);
 }
 
 }  // namespace
@@ -148,9 +143,26 @@ const IncomeTaxYear kTaxClass2006{"TaxClass2006", 2006, Generation::First, 108, 
 const IncomeTaxYear kTaxClass2007{"TaxClass2007", 2007, Generation::First, 126, U"06 April 2007"};
 const IncomeTaxYear kTaxClass2008{"TaxClass2008", 2008, Generation::Second, 144, U"06 April 2008"};
 
+namespace {
+
+const EngineSchema& schemaOf(const IncomeTaxYear& year) {
+    static const std::array<std::pair<const IncomeTaxYear*, EngineSchema>, 4> schemas = {{
+        {&kTaxClass2005, makeSchemaOf(kTaxClass2005)},
+        {&kTaxClass2006, makeSchemaOf(kTaxClass2006)},
+        {&kTaxClass2007, makeSchemaOf(kTaxClass2007)},
+        {&kTaxClass2008, makeSchemaOf(kTaxClass2008)},
+    }};
+    for (const auto& [known, schema] : schemas)
+        if (known == &year) return schema;
+    static const EngineSchema other = makeSchemaOf(year);
+    return other;
+}
+
+}  // namespace
+
 IncomeTaxEngine::IncomeTaxEngine(const IncomeTaxYear& year, formula::MessageSink& messages)
     : Engine(std::string(year.className), true, messages), year_(year), parameters_(*this, year) {
-    initialise(year.generation, &parameters_, formula::kTableMEdgesNone, schemaOf(year.tableRows));
+    initialise(year.generation, &parameters_, formula::kTableMEdgesNone, schemaOf(year));
 }
 
 TextView IncomeTaxEngine::scriptFormula(int n) {

@@ -158,9 +158,23 @@ const Script& scriptOf(const NiYearTable& table) {
     return known.back();
 }
 
-const EngineSchema& schema() {
-    static const EngineSchema shared = makeSchema(kVariables, niParameterCodes());
-    return shared;
+// The variables, the codes and the year's script, prepared once for the engines of a class.
+const EngineSchema& schemaOf(const EmployeeNiYear& year) {
+    static const auto make = [](const EmployeeNiYear& known) {
+        const Script& script = scriptOf(known.table);
+        const std::vector<TextView> formulas(script.begin(), script.end());
+        return makeSchema(kVariables, niParameterCodes(), known.generation, formulas);
+    };
+    static const std::array<std::pair<const EmployeeNiYear*, EngineSchema>, 4> schemas = {{
+        {&kNIClass2005, make(kNIClass2005)},
+        {&kNIClass2006, make(kNIClass2006)},
+        {&kNIClass2007, make(kNIClass2007)},
+        {&kNIClass2008, make(kNIClass2008)},
+    }};
+    for (const auto& [known, schema] : schemas)
+        if (known == &year) return schema;
+    static const EngineSchema other = makeSchema(kVariables, niParameterCodes());
+    return other;
 }
 
 // Where the table method charges a gross pay inside its band: the middle of a 1-pound band on
@@ -200,7 +214,7 @@ EmployeeNiEngine::EmployeeNiEngine(const EmployeeNiYear& year, formula::MessageS
     : Engine(std::string(year.className), year.hasBoge, messages),
       year_(year),
       parameters_(year.table) {
-    initialise(year.generation, &parameters_, year.table.tableMEdges, schema());
+    initialise(year.generation, &parameters_, year.table.tableMEdges, schemaOf(year));
 }
 
 TextView EmployeeNiEngine::scriptFormula(const EmployeeNiYear& year, int n) {
