@@ -1,35 +1,53 @@
 #include "payslip/amounts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "payslip/formula_text.h"
 
 namespace levyline::payslip {
 
 namespace {
 
-QString fromText(const formula::Text& text) {
-    return QString::fromStdU32String(text);
-}
-
 // "#,###,##0.00": the figure rounded to pence, halves away from zero, thousands grouped.
+// moneyPicture writes ".00" for nothing before the point, where the payslip writes "0.00"; the
+// sign stands before the pound sign, and a figure that rounds to nothing has none.
 QString groupedPence(double value, bool pound) {
-    const formula::Decimal pence = penceHalfAway(value);
-    // moneyPicture writes ".00" for nothing before the point; the payslip writes "0.00".
-    QString text = fromText(formula::moneyPicture(pence));
-    const bool negative = text.startsWith(u'-');
-    if (negative) text.remove(0, 1);
-    if (text.startsWith(u'.')) text.prepend(u'0');
-    if (pound) text.prepend(u'£');
-    if (negative && text != u"0.00" && text != u"£0.00") text.prepend(u'-');
+    const formula::Text picture = formula::moneyPicture(penceHalfAway(value));
+    if (!crossesUnchanged(picture)) {
+        QString text = payslipText(picture);
+        const bool negative = text.startsWith(u'-');
+        if (negative) text.remove(0, 1);
+        if (text.startsWith(u'.')) text.prepend(u'0');
+        if (pound) text.prepend(u'£');
+        if (negative && text != u"0.00" && text != u"£0.00") text.prepend(u'-');
+        return text;
+    }
+    // The same made in one piece.
+    formula::TextView digits = picture;
+    const bool negative = digits.starts_with(U'-');
+    if (negative) digits.remove_prefix(1);
+    const bool zeroFirst = digits.starts_with(U'.');
+    const bool nothing = zeroFirst ? digits == U".00" : digits == U"0.00";
+    const bool minus = negative && !nothing;
+    QString text((minus ? 1 : 0) + (pound ? 1 : 0) + (zeroFirst ? 1 : 0) +
+                     static_cast<qsizetype>(digits.size()),
+                 Qt::Uninitialized);
+    QChar* out = text.data();
+    if (minus) *out++ = u'-';
+    if (pound) *out++ = u'£';
+    if (zeroFirst) *out++ = u'0';
+    for (const char32_t c : digits) *out++ = QChar(static_cast<char16_t>(c));
     return text;
 }
 
 }  // namespace
 
 double leadingNumber(const QString& text) {
-    return formula::leadingNumber(text.toStdU32String()).value_or(0.0);
+    return formula::leadingNumber(FormulaTextView(text).view()).value_or(0.0);
 }
 
 namespace {
@@ -66,11 +84,11 @@ int wholeNumber(const QString& text, const QLocale& locale) {
 }
 
 QString decimalText(double value) {
-    return fromText(formula::numberText(value));
+    return payslipText(formula::numberText(value));
 }
 
 QString decimalText(const formula::Decimal& value) {
-    return fromText(formula::numberText(value));
+    return payslipText(formula::numberText(value));
 }
 
 QString enteredAmount(const QString& typed, const QLocale& locale) {
@@ -99,17 +117,40 @@ QString poundMoney(double value) {
 }
 
 std::optional<double> moneyValue(const QString& text) {
-    QString plain = text;
-    plain.remove(u'£');
-    plain.remove(u',');
-    return withinAmounts(formula::readNumber(plain.toStdU32String()));
+    // Every "£" and "," left out; the rest, without surrogates, is the same in UTF-32.
+    constexpr qsizetype kShort = 48;
+    const bool plainUnits =
+        std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    if (text.size() > kShort || !plainUnits) {
+        QString plain = text;
+        plain.remove(u'£');
+        plain.remove(u',');
+        return withinAmounts(formula::readNumber(plain.toStdU32String()));
+    }
+    std::array<char32_t, kShort> buffer;
+    std::size_t size = 0;
+    for (const QChar c : text) {
+        if (c != u'£' && c != u',') buffer[size++] = c.unicode();
+    }
+    return withinAmounts(formula::readNumber(formula::TextView(buffer.data(), size)));
 }
 
 std::optional<double> engineNumber(const QString& text) {
-    return formula::readNumber(text.toStdU32String());
+    return formula::readNumber(FormulaTextView(text).view());
 }
 
-QString decimalDifference(const formula::Decimal& a, double b) {
+std::optional<double> engineNumber(formula::TextView text) {
+    return formula::readNumber(text);
+}
+
+std::optional<double> writtenNumber(const formula::Text& text) {
+    return crossesUnchanged(text) ? formula::readNumber(text) : engineNumber(payslipText(text));
+}
+
+namespace {
+
+// a − b in exact decimal arithmetic, as a formula's number text.
+formula::Text differenceText(const formula::Decimal& a, double b) {
     __extension__ typedef __int128 Wide;
     const formula::Decimal d = formula::decimalOf(b);
     const int exponent = std::min(a.exponent, d.exponent);
@@ -134,15 +175,25 @@ QString decimalDifference(const formula::Decimal& a, double b) {
                 result.mantissa /= 10;
                 ++result.exponent;
             }
-            return decimalText(result);
+            return formula::numberText(result);
         }
     }
     const auto whole = formula::leadingNumber(formula::numberText(a)).value_or(0.0);
-    return decimalText(whole - b);
+    return formula::numberText(whole - b);
+}
+
+}  // namespace
+
+QString decimalDifference(const formula::Decimal& a, double b) {
+    return payslipText(differenceText(a, b));
+}
+
+formula::Text decimalDifferenceText(const formula::Decimal& a, double b) {
+    return differenceText(a, b);
 }
 
 double exactDifference(const formula::Decimal& a, double b) {
-    return engineNumber(decimalDifference(a, b)).value_or(0.0);
+    return writtenNumber(differenceText(a, b)).value_or(0.0);
 }
 
 std::optional<formula::Fixed> fixedOf(double value) {

@@ -65,12 +65,18 @@ QString poundMoney(double value);
 std::optional<double> moneyValue(const QString& text);
 
 // A figure that an engine gave, read whatever the locale: "." as the point, an optional exponent
-// ("123.45", "-5", "1E-05"); nullopt for anything else, such as "N/A".
+// ("123.45", "-5", "1E-05"); nullopt for anything else, such as "N/A". The second form reads the
+// engine's text as the engine keeps it.
 std::optional<double> engineNumber(const QString& text);
+std::optional<double> engineNumber(formula::TextView text);
+// A number text of the formula rules (numberText) read as engineNumber reads it once it is
+// written into the payslip, without writing it.
+std::optional<double> writtenNumber(const formula::Text& text);
 
-// a − b worked in exact decimal arithmetic on their 15-digit decimal forms, as decimal text, and
-// as the double of that text.
+// a − b worked in exact decimal arithmetic on their 15-digit decimal forms, as decimal text (in
+// the payslip's text or the engines'), and as the double of that text.
 QString decimalDifference(const formula::Decimal& a, double b);
+formula::Text decimalDifferenceText(const formula::Decimal& a, double b);
 double exactDifference(const formula::Decimal& a, double b);
 inline double exactDifference(double a, double b) {
     return exactDifference(formula::decimalOf(a), b);

@@ -116,6 +116,8 @@ struct Payslip::Calculation {
     bool useDirector = false;
     // NI worked on one week of a longer period is scaled back up by this.
     int frequencyMultiple = 1;
+    // Further weeks paid in advance (weekly pay only).
+    int advance = 0;
     // Category X: no contributions at all.
     bool noContributions = false;
     // A director's figures worked on the annual basis are the year's to date.
@@ -265,21 +267,24 @@ bool Payslip::runIncomeTax(Calculation& run) {
     }
     tax.set("Frequency", frequency() == PayFrequency::Monthly ? u"M"_qs : u"W"_qs);
     if (!run.noTax) {
-        tax.set("pay_for_period",
-                decimalDifference(penceHalfEven(run.totals.taxable), run.totals.beforeTax));
+        tax.setText("pay_for_period",
+                    decimalDifferenceText(penceHalfEven(run.totals.taxable), run.totals.beforeTax));
         if (!run.weekOne) {
-            tax.set("pay_to_date", decimalText(leadingNumber(data_.cumulatives[kTaxGrossRow])));
+            tax.setText("pay_to_date",
+                        formula::numberText(leadingNumber(data_.cumulatives[kTaxGrossRow])));
         }
-        tax.set("tax_liability_year_to_date",
-                decimalText(leadingNumber(data_.cumulatives[kTaxPaidRow])));
+        tax.setText("tax_liability_year_to_date",
+                    formula::numberText(leadingNumber(data_.cumulatives[kTaxPaidRow])));
     }
     tax.Run();
     if (tax.failed()) return failCalculation(kTaxEngine, "its calculation");
-    for (const char* member : {"free_pay_for_period", "additional_pay_for_period"}) {
-        if (!engineNumber(tax.get(member))) return failCalculation(kTaxEngine, member);
-    }
-    data_.p11[static_cast<int>(P11::P114a)] = tax.get("free_pay_for_period");
-    data_.p11[static_cast<int>(P11::P114b)] = tax.get("additional_pay_for_period");
+    const QString freePay = tax.get("free_pay_for_period");
+    if (!engineNumber(freePay)) return failCalculation(kTaxEngine, "free_pay_for_period");
+    const QString additionalPay = tax.get("additional_pay_for_period");
+    if (!engineNumber(additionalPay))
+        return failCalculation(kTaxEngine, "additional_pay_for_period");
+    data_.p11[static_cast<int>(P11::P114a)] = freePay;
+    data_.p11[static_cast<int>(P11::P114b)] = additionalPay;
     return true;
 }
 
@@ -292,9 +297,9 @@ bool Payslip::payeOfThePeriod(Calculation& run) {
     if (run.noTax) {
         periodTax = run.weekOne ? 0 : -broughtForwardTax;
     } else {
-        const auto liability = engineNumber(tax.get("tax_liability"));
+        const auto liability = engineNumber(tax.getText("tax_liability"));
         if (!liability) return failCalculation(kTaxEngine, "tax_liability");
-        const auto paidToDate = engineNumber(tax.get("tax_liability_year_to_date"));
+        const auto paidToDate = engineNumber(tax.getText("tax_liability_year_to_date"));
         if (!paidToDate) return failCalculation(kTaxEngine, "tax_liability_year_to_date");
         const double paid = *paidToDate;
         if (run.weekOne) {
@@ -331,7 +336,7 @@ bool Payslip::limitKCodeTax(Calculation& run) {
         data_.p11[static_cast<int>(P11::P116b)].clear();
         return true;
     }
-    const auto halfPay = engineNumber(tax.get("max_tax_deductible"));
+    const auto halfPay = engineNumber(tax.getText("max_tax_deductible"));
     if (!halfPay) return failCalculation(kTaxEngine, "max_tax_deductible");
     // The limit is cut to whole pence, never rounded up past it.
     const formula::Decimal limitPence = penceTowardZero(*halfPay);
@@ -385,19 +390,20 @@ bool Payslip::runNI(Calculation& run) {
     } else {
         ni.set("Frequency", run.useDirector ? u"Y"_qs : frequencyText.left(1));
     }
-    const int advance = advanceWeeksPaid();
+    run.advance = advanceWeeksPaid();
     const formula::Decimal niBase = penceHalfEven(run.totals.niable);
     const double base = exactDifference(niBase, run.totals.beforeNI);
-    const double gross = base / (advance + 1) / run.frequencyMultiple;
+    const double gross = base / (run.advance + 1) / run.frequencyMultiple;
     const char* grossMember =
         run.useDirector ? "Gross_Pay_for_NI_purposes_1" : "Gross_Pay_for_NI_purposes";
-    ni.set(grossMember, decimalText(gross));
+    ni.setText(grossMember, formula::numberText(gross));
     if (run.useDirector) {
         const bool annual = data_.DirectorAnnual || (run.periodNumber == 12 && monthly);
         if (annual) {
             ni.set("annual_basis", u"Y"_qs);
-            ni.set(grossMember, decimalText(run.totals.niable - run.totals.beforeNI +
-                                            leadingNumber(data_.cumulatives[kEarnForNIRow])));
+            ni.setText(grossMember,
+                       formula::numberText(run.totals.niable - run.totals.beforeNI +
+                                           leadingNumber(data_.cumulatives[kEarnForNIRow])));
             run.employeeNIBroughtForward = leadingNumber(data_.cumulatives[kNatInsEERow]);
         }
         ni.set("cat_count", u"1"_qs);
@@ -434,10 +440,14 @@ bool Payslip::runNI(Calculation& run) {
 // advance); it is scaled back up. Figures to date on the annual basis are never scaled.
 std::optional<double> Payslip::scaledNI(const Calculation& run, const char* member) const {
     if (run.noContributions) return 0.0;
-    const QString figure = run.ni->get(member);
+    const formula::Text figure = run.ni->getText(member);
     const auto toDate = engineNumber(figure);
     if (!toDate || run.annualBasis) return toDate;
-    const auto value = engineNumber(cADV(figure));
+    // The figure as cADV scales its text for the weeks paid in advance, read back.
+    const auto value = run.advance == 0
+                           ? toDate
+                           : writtenNumber(formula::numberText(
+                                 formula::leadingNumber(figure).value_or(0.0) * (run.advance + 1)));
     if (!value) return std::nullopt;
     return *value * run.frequencyMultiple;
 }

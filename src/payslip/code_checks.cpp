@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "formula/number.h"
+#include "payslip/formula_text.h"
 
 namespace levyline::payslip {
 
 namespace {
 
 double leadingNumberOf(const QString& text) {
-    return formula::leadingNumber(text.toStdU32String()).value_or(0.0);
+    return formula::leadingNumber(FormulaTextView(text).view()).value_or(0.0);
 }
 
 // The number of a tax code: one or more of the digits 0 to 9 and nothing else. A blank, a sign
@@ -24,7 +25,7 @@ bool isCodeNumber(QStringView text) {
 }  // namespace
 
 bool isPlainNumber(QStringView text) {
-    return formula::isPlainDecimal(text.toString().toStdU32String());
+    return formula::isPlainDecimal(FormulaTextView(text).view());
 }
 
 bool IsValidTaxCode(const QString& taxCode) {

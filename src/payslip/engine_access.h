@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "formula/text.h"
+#include "payslip/formula_text.h"
 #include "payslip/services.h"
 
 namespace levyline::payslip {
@@ -17,6 +19,14 @@ class CalcEngine {
     virtual ~CalcEngine() = default;
     virtual void set(std::string_view member, const QString& value) = 0;
     virtual QString get(std::string_view member) const = 0;
+    // The same in the engines' own texts, with no payslip text made between: setText(member, t)
+    // is set(member, payslipText(t)) and getText(member) is formulaText(get(member)).
+    virtual void setText(std::string_view member, formula::TextView value) {
+        set(member, payslipText(value));
+    }
+    virtual formula::Text getText(std::string_view member) const {
+        return formulaText(get(member));
+    }
     // Parameters as at the first day of the tax year (only some classes take it).
     virtual void setBoge(bool value) = 0;
     virtual void Run() = 0;

@@ -2,6 +2,7 @@
 
 #include "formula/number.h"
 #include "payslip/code_checks.h"
+#include "payslip/formula_text.h"
 #include "payslip/tax_years.h"
 
 namespace levyline::payslip {
@@ -9,7 +10,7 @@ namespace levyline::payslip {
 namespace {
 
 int leadingWholeNumber(const QString& text) {
-    const double value = formula::leadingNumber(text.toStdU32String()).value_or(0.0);
+    const double value = formula::leadingNumber(FormulaTextView(text).view()).value_or(0.0);
     return value > -1e6 && value < 1e6 ? static_cast<int>(value) : 0;
 }
 
