@@ -85,7 +85,11 @@ TaxCalendar::TaxCalendar(const QLocale& locale)
       readPattern_(QString(pattern_).replace(u"dd"_qs, u"d"_qs).replace(u"MM"_qs, u"M"_qs)) {}
 
 QString TaxCalendar::dateText(QDate date) const {
-    return date.toString(pattern_);
+    if (!date.isValid() || date != writtenDate_) {
+        writtenText_ = date.toString(pattern_);
+        writtenDate_ = date;
+    }
+    return writtenText_;
 }
 
 QDate TaxCalendar::dateOf(const QString& text) const {
@@ -100,8 +104,12 @@ QDate TaxCalendar::payDateOf(const QString& text) const {
 }
 
 QString TaxCalendar::engineDateText(const QString& text) const {
-    const QDate date = dateOf(text);
-    return date.isValid() ? date.toString(u"dd/MM/yyyy"_qs) : text;
+    if (text.isEmpty() || text != engineDateInput_) {
+        const QDate date = dateOf(text);
+        engineDateOutput_ = date.isValid() ? date.toString(u"dd/MM/yyyy"_qs) : text;
+        engineDateInput_ = text;
+    }
+    return engineDateOutput_;
 }
 
 int TaxCalendar::WeekNumberOfDate(const QString& text) {

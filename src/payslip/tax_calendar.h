@@ -76,6 +76,13 @@ class TaxCalendar {
   private:
     QString pattern_;
     QString readPattern_;
+    // The last date written and the last text made for the engines, kept: reading and writing
+    // a date by its pattern is slow, and a payslip works with the same dates calculation after
+    // calculation.
+    mutable QDate writtenDate_;
+    mutable QString writtenText_;
+    mutable QString engineDateInput_;
+    mutable QString engineDateOutput_;
     QString weekStart_;
     QString weekEnd_;
     QString monthStart_;

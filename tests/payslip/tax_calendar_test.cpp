@@ -97,6 +97,32 @@ TEST(TaxCalendar, APeriodBelowOneHasNoFirstDay) {
     }
 }
 
+// One calendar writes and reads dates over and over (it keeps the last): each text must still be
+// that of its own date, whatever came before it, in either order of the fields.
+TEST(TaxCalendar, DatesWrittenOneAfterAnotherEachGiveTheirOwnText) {
+    const QLocale unitedStates(QLocale::English, QLocale::UnitedStates);
+    for (const QLocale& locale : {kUnitedKingdom, unitedStates}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        TaxCalendar calendar(locale);
+        const QDate dates[] = {day("06/04/2008"), day("06/04/2008"), day("30/06/2008"), QDate(),
+                               day("06/04/2008"), QDate(),           QDate(1, 2, 3)};
+        for (const QDate date : dates) {
+            SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+            EXPECT_EQ(calendar.dateText(date), TaxCalendar(locale).dateText(date));
+            const QString text = TaxCalendar(locale).dateText(date);
+            EXPECT_EQ(calendar.engineDateText(text), TaxCalendar(locale).engineDateText(text));
+        }
+        for (const char* text : {"06/04/2008", "6/4/2008", "06/04/2008", "", "31/02/2008",
+                                 "not a date", "06/04/2008", "04/06/2008", "31/02/2008"}) {
+            SCOPED_TRACE(text);
+            EXPECT_EQ(calendar.engineDateText(qs(text)),
+                      TaxCalendar(locale).engineDateText(qs(text)));
+        }
+    }
+    EXPECT_EQ(TaxCalendar(kUnitedKingdom).engineDateText(qs("6/4/2008")), qs("06/04/2008"));
+    EXPECT_EQ(TaxCalendar(unitedStates).engineDateText(qs("4/6/2008")), qs("06/04/2008"));
+}
+
 TEST(TaxCalendar, CutOffAndStartOfTheTaxYear) {
     EXPECT_EQ(TaxCalendar::MayCutoffDate(QStringLiteral("08")), QDate(2008, 5, 18));
     EXPECT_EQ(TaxCalendar::TaxYearStartDate(QStringLiteral("8")), QDate(2008, 4, 6));
