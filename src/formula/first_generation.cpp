@@ -208,6 +208,8 @@ void FirstGenerationInterpreter::substituteParameterCalls(Text& text, Text& last
     while (true) {
         std::size_t next = 0;
         for (std::size_t open = text.find(U'('); open != npos; open = text.find(U'(', open + 1)) {
+            // A code ends with the character before the "(".
+            if (open == 0 || !list.lastCharacters.contains(text[open - 1])) continue;
             for (const std::size_t length : list.codeLengths) {
                 if (length > open) continue;
                 const auto found =
@@ -219,38 +221,44 @@ void FirstGenerationInterpreter::substituteParameterCalls(Text& text, Text& last
         }
         if (next == 0) return;
         const Text& code = list.codes[next];
-        while (const auto argument = findCallArgument(text, code)) {
-            const Text answer = parameterValue(code, *argument);
-            replaceCall(text, code, *argument, answer);
-            lastReplacement = answer;
-            if (contains(answer, code)) break;  // the call would come back for ever
+        while (const auto call = findCall(text, code)) {
+            const TextView argument =
+                TextView(text).substr(call->first, call->second - call->first);
+            Text answer = parameterValue(code, argument);
+            replaceCall(text, code, argument, answer);
+            const bool again = contains(answer, code);
+            lastReplacement = std::move(answer);
+            if (again) break;  // the call would come back for ever
         }
         done = next;
     }
 }
 
-Text FirstGenerationInterpreter::reduceExpression(TextView expression) {
+void FirstGenerationInterpreter::reduce(TextView expression, Text& out) {
     // One group per call, as many calls as the checked text has opening brackets.
     const std::int32_t passes = state_.BracketCount;
-    Text value(expression);
+    out.assign(expression);
     for (std::int32_t pass = 0; pass < passes; ++pass) {
         ResetAll();
-        DecompialFormula(value);
-        if (state_.ErrorFlag) return U"N/A";
+        reduceGroup(out);
+        if (state_.ErrorFlag) {
+            out.assign(U"N/A");
+            return;
+        }
     }
-    return value;
 }
 
 void FirstGenerationInterpreter::clearBracketLists() {
     OpenPositions.clear();
-    GroupTexts.clear();
 }
 
 Text FirstGenerationInterpreter::DecompialFormula(Text& formula) {
+    reduceGroup(formula);
+    return formula;
+}
+
+void FirstGenerationInterpreter::reduceGroup(Text& text) {
     OpenPositions.assign(1, 0);
-    GroupTexts.resize(1);
-    GroupTexts.front() = U"0";
-    Text& text = formula;
     const std::size_t last = text.find_last_not_of(kBlank);
     if (last == npos || text[last] != U')') {
         text.insert(text.begin(), U'(');
@@ -265,10 +273,10 @@ Text FirstGenerationInterpreter::DecompialFormula(Text& formula) {
         if (isClosing(text[i])) close = i + 1;
     }
     // A closing bracket with nothing open before it, or none at all: this call cannot reduce.
-    if (close == 0 || OpenPositions.size() == 1) return text;
+    if (close == 0 || OpenPositions.size() == 1) return;
     const auto open = static_cast<std::size_t>(OpenPositions.back());
-    GroupTexts.emplace_back(TextView(text).substr(open - 1, close - open + 1));
-    Text value = EvaluateExpression(Strip_Rools(GroupTexts.back()));
+    const TextView group = TextView(text).substr(open - 1, close - open + 1);
+    value_.assign(evaluate(stripRules(group, stripped_)));
 
     // The rule next to the closing bracket: the longest name wins, and between names of one
     // length the one before the bracket; a three-letter name counts only after it.
@@ -280,12 +288,11 @@ Text FirstGenerationInterpreter::DecompialFormula(Text& formula) {
     };
     for (const TextView candidate : {after(3), before(2), after(2), before(1), after(1)}) {
         if (CheckForRules(candidate)) {
-            value = ApplyRules(value, candidate);
+            value_ = ApplyRules(value_, candidate);
             break;
         }
     }
-    text.replace(open - 1, close - open + 1, value);
-    return text;
+    text.replace(open - 1, close - open + 1, value_);
 }
 
 std::int32_t FirstGenerationInterpreter::Valadate_Parameter_Name(TextView name, Text& message) {

@@ -99,6 +99,13 @@ std::shared_ptr<const Interpreter::ParameterCodeList> Interpreter::prepareParame
         if (std::find(list->codeLengths.begin(), list->codeLengths.end(), code.size()) ==
             list->codeLengths.end())
             list->codeLengths.push_back(code.size());
+        if (code.size() < 64) {
+            list->lengths |= std::uint64_t{1} << code.size();
+        } else {
+            list->longCodes = true;
+        }
+        list->firstLetters.add(upperCase(code.front()));
+        list->lastCharacters.add(code.back());
     }
     return list;
 }
@@ -125,8 +132,8 @@ void Interpreter::formulaStep(const PreparedScript& script, const PreparedFormul
     }
     // SolveFormula
     if (!formula.solves) return;
-    const Text result = Calculate(expression);
-    if (formula.target != npos) store_.setValue(formula.target, result);
+    calculate(expression, result_);
+    if (formula.target != npos) store_.setValue(formula.target, result_);
 }
 
 Text Interpreter::RequestHolder(TextView formula, Text& expression) {
@@ -159,17 +166,30 @@ void Interpreter::SolveFormula(TextView expression, TextView holder) {
 }
 
 Text Interpreter::Calculate(TextView expression) {
+    Text out;
+    calculate(expression, out);
+    return out;
+}
+
+void Interpreter::calculate(TextView expression, Text& out) {
+    // The brackets are checked as if the expression were wrapped in one more pair where it does
+    // not end in ")".
     const std::size_t last = expression.find_last_not_of(kBlank);
-    const bool wrap = last == npos || expression[last] != U')';
-    const bool balanced =
-        wrap ? CheckBrackets(U"(" + Text(expression) + U")") : CheckBrackets(expression);
-    if (!balanced) return Text(expression);
-    return reduceExpression(expression);
+    const std::size_t wrap = last == npos || expression[last] != U')' ? 1 : 0;
+    if (!checkBracketCounts(expression, wrap)) {
+        out.assign(expression);
+        return;
+    }
+    reduce(expression, out);
 }
 
 bool Interpreter::CheckBrackets(TextView text) {
-    std::size_t opening = 0;
-    std::size_t closing = 0;
+    return checkBracketCounts(text, 0);
+}
+
+bool Interpreter::checkBracketCounts(TextView text, std::size_t around) {
+    std::size_t opening = around;
+    std::size_t closing = around;
     for (const char32_t c : text) {
         opening += c == U'(' || c == U'[';
         closing += c == U')' || c == U']';
@@ -196,20 +216,25 @@ Text Interpreter::RequestValues(TextView expression) {
 }
 
 void Interpreter::substituteCalls(Text& text) {
-    if (contains(text, U"XXXX"))
-        text = replaceAllExact(text, U"XXXX", removeAll(GetValue(U"RefYear"), U'/'));
+    if (contains(text, U"XXXX")) {
+        taxYear_.clear();
+        for (const char32_t c : valueOf(U"RefYear"))
+            if (c != U'/') taxYear_.push_back(c);
+        replaceAllExactInPlace(text, U"XXXX", taxYear_);
+    }
     // One replacement text serves every call of the pass; a "SplitCode" of an unknown kind
     // leaves what it last held.
-    Text lastReplacement;
-    substituteParameterCalls(text, lastReplacement);
-    substituteBuiltins(text, lastReplacement);
+    lastReplacement_.clear();
+    substituteParameterCalls(text, lastReplacement_);
+    substituteBuiltins(text, lastReplacement_);
 }
 
 Text Interpreter::parameterValue(TextView code, TextView argument) const {
     return parameters_ ? parameters_->GetParameter(code, argument) : Text();
 }
 
-std::optional<Text> Interpreter::findCallArgument(TextView text, TextView name) {
+std::optional<std::pair<std::size_t, std::size_t>> Interpreter::findCall(TextView text,
+                                                                         TextView name) {
     std::size_t at = text.find(name);
     while (at != npos && (at + name.size() >= text.size() || text[at + name.size()] != U'('))
         at = text.find(name, at + 1);
@@ -217,30 +242,54 @@ std::optional<Text> Interpreter::findCallArgument(TextView text, TextView name) 
     const std::size_t open = at + name.size();
     const std::size_t close = text.find(U')', open + 1);
     if (close == npos) return std::nullopt;
-    return Text(text.substr(open + 1, close - open - 1));
+    return std::pair{open + 1, close};
+}
+
+std::optional<Text> Interpreter::findCallArgument(TextView text, TextView name) {
+    const auto call = findCall(text, name);
+    if (!call) return std::nullopt;
+    return Text(text.substr(call->first, call->second - call->first));
 }
 
 void Interpreter::replaceCall(Text& text, TextView name, TextView argument, TextView replacement) {
-    Text call(name);
-    call += U'(';
-    call += argument;
-    call += U')';
-    text = replaceAllExact(text, call, replacement);
+    // The call is written out before the text changes: the argument may be a view into it.
+    call_.assign(name);
+    call_ += U'(';
+    call_ += argument;
+    call_ += U')';
+    replaceAllExactInPlace(text, call_, replacement);
 }
 
+namespace {
+
+constexpr std::array<TextView, 5> kBuiltins = {U"MTaxPeriod", U"WTaxPeriod", U"DateDiff", U"TableM",
+                                               U"SplitCode"};
+
+// Whether some "(" in the text stands right after a character that ends a built-in's name: a
+// text without one calls no built-in.
+bool mayCallBuiltin(TextView text) {
+    for (std::size_t open = text.find(U'(', 1); open != npos; open = text.find(U'(', open + 1))
+        for (const TextView name : kBuiltins)
+            if (text[open - 1] == name.back()) return true;
+    return false;
+}
+
+}  // namespace
+
 void Interpreter::substituteBuiltins(Text& text, Text& lastReplacement) {
-    static constexpr std::array<TextView, 5> kBuiltins = {U"MTaxPeriod", U"WTaxPeriod", U"DateDiff",
-                                                          U"TableM", U"SplitCode"};
+    if (!mayCallBuiltin(text)) return;
     for (const TextView name : kBuiltins) {
-        while (const auto argument = findCallArgument(text, name)) {
-            std::optional<Text> value = builtinValue(name, *argument, lastReplacement);
+        while (const auto call = findCall(text, name)) {
+            const TextView argument =
+                TextView(text).substr(call->first, call->second - call->first);
+            std::optional<Text> value = builtinValue(name, argument, lastReplacement);
             if (!value) {
                 // Fails the step as a failed arithmetic step does; the "0" in its place keeps the
                 // rest of the expression from raising a second message of its own.
                 failStep();
                 value = U"0";
             }
-            replaceCall(text, name, *argument, *value);
+            replaceCall(text, name, argument, *value);
             lastReplacement = *value;
             if (contains(*value, name)) break;  // the call would come back for ever
         }
@@ -296,7 +345,7 @@ void Interpreter::failStep() {
 }
 
 void Interpreter::AddAnser(TextView operand) {
-    state_.OperandStack.emplace_back(operand);
+    state_.OperandStack.push().assign(operand);
 }
 
 void Interpreter::ResetAll() {
@@ -315,7 +364,12 @@ void Interpreter::Reset() {
 }
 
 Text Interpreter::EvaluateExpression(TextView expression) {
-    state_.OperandStack.assign(1, U"0");
+    return Text(evaluate(expression));
+}
+
+TextView Interpreter::evaluate(TextView expression) {
+    state_.OperandStack.clear();
+    state_.OperandStack.push().assign(1, U'0');
     state_.OperatorPending = false;
     state_.CurrentOperator = 0;
     std::size_t numberStart = npos;
@@ -350,7 +404,6 @@ void Interpreter::DoSum() {
     const auto left = Fixed::fromOperandText(stack[stack.size() - 2]);
     if (!left) return failStep();
 
-    std::optional<Text> result;
     switch (state_.CurrentOperator) {
         case U'+':
         case U'-':
@@ -359,12 +412,12 @@ void Interpreter::DoSum() {
                                : state_.CurrentOperator == U'-' ? subtract(*left, *right)
                                                                 : multiply(*left, *right);
             if (!value) return failStep();
-            result = value->text();
+            value->writeText(stack.push());
             break;
         }
         case U'/': {
             if (right->raw() == 0) return failStep();
-            result = numberText(left->toDouble() / right->toDouble());
+            writeNumberText(decimalOf(left->toDouble() / right->toDouble()), stack.push());
             break;
         }
         case U'%': {
@@ -383,18 +436,64 @@ void Interpreter::DoSum() {
                 value = right->toDouble() * (left->toDouble() / 100);
             }
             if (!std::isfinite(value)) return failStep();
-            result = numberText(value);
+            writeNumberText(decimalOf(value), stack.push());
             break;
         }
         default:
             break;
     }
-    if (result) stack.push_back(std::move(*result));
     state_.LastOperator = state_.CurrentOperator;
     left->writeText(state_.LastLeft);
     right->writeText(state_.LastRight);
     state_.PercentBase = state_.LastLeft;
     state_.LastResult = stack.back();
+}
+
+TextView Interpreter::stripRules(TextView text, Text& scratch) {
+    // Removing text only ever takes characters away, so a removal whose first character the text
+    // does not hold to begin with can be passed over.
+    enum : unsigned { kStar = 1, kHash = 2, kR = 4, kT = 8, kP = 16, kComma = 32 };
+    static constexpr auto kFirstCharacters = [] {
+        std::array<unsigned char, 128> table{};
+        table[U'*'] = kStar;
+        table[U'#'] = kHash;
+        table[U'R'] = table[U'r'] = kR;
+        table[U'T'] = table[U't'] = kT;
+        table[U'P'] = table[U'p'] = kP;
+        table[U','] = kComma;
+        return table;
+    }();
+    unsigned held = 0;
+    for (const char32_t c : text)
+        if (c < 128) held |= kFirstCharacters[c];
+    if (held == 0) return text;
+    const bool star = held & kStar, hash = held & kHash, r = held & kR, t = held & kT,
+               p = held & kP, comma = held & kComma;
+    // Removed in this order, letters in either case; each removal goes through the text once
+    // from the start, as ReplaceText with an empty replacement does.
+    static constexpr std::array<TextView, 9> kStripped = {U"*", U"#",  U"rD", U"rU", U"t",
+                                                          U"r", U"p1", U"p",  U","};
+    const bool present[kStripped.size()] = {star, hash, r, r, t, r, p, p, comma};
+    TextView out = text;
+    for (std::size_t i = 0; i < kStripped.size(); ++i) {
+        if (!present[i]) continue;
+        const TextView removed = kStripped[i];
+        const std::size_t first = findNoCase(out, removed);
+        if (first == npos) continue;
+        if (out.data() != scratch.data()) scratch.assign(out);
+        std::size_t kept = first;
+        for (std::size_t at = first; at < scratch.size();) {
+            if (at + removed.size() <= scratch.size() &&
+                equalsNoCase(TextView(scratch).substr(at, removed.size()), removed)) {
+                at += removed.size();
+            } else {
+                scratch[kept++] = scratch[at++];
+            }
+        }
+        scratch.resize(kept);
+        out = scratch;
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------

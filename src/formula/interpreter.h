@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,9 +35,58 @@ struct InterpreterServices {
 class PreparedScript;
 struct PreparedFormula;
 
+// A set of characters: the 7-bit ones one by one, any other as one.
+class CharacterSet {
+  public:
+    void add(char32_t c) {
+        if (c < 128) {
+            ascii_[c < 64 ? 0 : 1] |= std::uint64_t{1} << (c % 64);
+        } else {
+            other_ = true;
+        }
+    }
+    bool contains(char32_t c) const {
+        return c < 128 ? ((ascii_[c < 64 ? 0 : 1] >> (c % 64)) & 1) != 0 : other_;
+    }
+
+  private:
+    std::uint64_t ascii_[2] = {0, 0};
+    bool other_ = false;
+};
+
+// The operands the evaluator has pushed, in order. Its texts keep their storage from one
+// evaluation to the next, so that pushing an operand copies its characters and nothing more.
+class OperandList {
+  public:
+    using const_iterator = std::vector<Text>::const_iterator;
+    using value_type = Text;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Text& operator[](std::size_t i) const { return texts_[i]; }
+    const Text& back() const { return texts_[size_ - 1]; }
+    const_iterator begin() const { return texts_.begin(); }
+    const_iterator end() const { return texts_.begin() + static_cast<std::ptrdiff_t>(size_); }
+
+    void clear() { size_ = 0; }
+    // A new operand on top, for the caller to write.
+    Text& push() {
+        if (size_ == texts_.size()) texts_.emplace_back();
+        return texts_[size_++];
+    }
+
+    friend bool operator==(const OperandList& stack, const std::vector<Text>& texts) {
+        return std::equal(stack.begin(), stack.end(), texts.begin(), texts.end());
+    }
+
+  private:
+    std::vector<Text> texts_;
+    std::size_t size_ = 0;
+};
+
 // The evaluator's working state. It lives as long as the engine, which serves one calculation.
 struct EvaluatorState {
-    std::vector<Text> OperandStack;
+    OperandList OperandStack;
     bool OperatorPending = false;
     char32_t CurrentOperator = 0;  // "+", "-", "/", "×", "%" or 0 for none
     Text LastResult;
@@ -92,6 +143,16 @@ class Interpreter {
         NoCaseMap<std::size_t> byCode;         // without regard to case
         ExactMap<std::size_t> byExactCode;     // first index of each code as written
         std::vector<std::size_t> codeLengths;  // the lengths the codes come in
+        // What a text must have to be a code, so that most words are passed over unsearched:
+        // a length of some code, its first letter in capitals, its last character as written.
+        std::uint64_t lengths = 0;  // bit n: a code of n characters (n < 64)
+        bool longCodes = false;     // a code of 64 characters or more
+        CharacterSet firstLetters;
+        CharacterSet lastCharacters;
+        bool mayBeCodeNoCase(TextView word) const {
+            return (word.size() < 64 ? (lengths >> word.size()) & 1 : longCodes) &&
+                   firstLetters.contains(upperCase(word.front()));
+        }
     };
     static std::shared_ptr<const ParameterCodeList> prepareParameterCodes(std::vector<Text> codes);
     void setParameterCodes(std::vector<Text> codes) {
@@ -173,8 +234,6 @@ class Interpreter {
     virtual bool taxPeriodTakesStart() const = 0;
     virtual std::optional<Date> taxYearStartOf(Date date, TextView firstTaxMonth,
                                                TextView firstTaxDay) const = 0;
-    // Reduces a checked expression; gives "N/A" when ErrorFlag is set.
-    virtual Text reduceExpression(TextView expression) = 0;
 
     // --- Shared by both generations ---------------------------------------------------------
     VariableStore& store() { return store_; }
@@ -185,10 +244,31 @@ class Interpreter {
     // argument up to the next ")". nullopt when there is none with a ")" after it: such text
     // stays as it is.
     static std::optional<Text> findCallArgument(TextView text, TextView name);
+    // The same as where the argument starts and ends in the text.
+    static std::optional<std::pair<std::size_t, std::size_t>> findCall(TextView text,
+                                                                       TextView name);
     // Replaces every occurrence of `name(argument)` by the replacement.
-    static void replaceCall(Text& text, TextView name, TextView argument, TextView replacement);
+    // The argument may be a view into the text.
+    void replaceCall(Text& text, TextView name, TextView argument, TextView replacement);
     // A call or step that cannot be worked out: the failure state and its message.
     void failStep();
+    // Calculate, written into `out`.
+    void calculate(TextView expression, Text& out);
+    // CheckBrackets of the text with `around` more pairs of brackets around it.
+    bool checkBracketCounts(TextView text, std::size_t around);
+    // Reduces a checked expression into `out`; gives "N/A" when ErrorFlag is set.
+    virtual void reduce(TextView expression, Text& out) = 0;
+    // EvaluateExpression without the copy: the view lasts until the evaluator's next step.
+    TextView evaluate(TextView expression);
+    // Strip_Rools: the text itself where nothing is removed, else `scratch` with the removals.
+    static TextView stripRules(TextView text, Text& scratch);
+    // Working texts kept from step to step for their storage.
+    Text result_;  // what a step stores
+    Text value_;   // the value of the bracket group being reduced
+    Text stripped_;
+    Text call_;     // the call being replaced
+    Text taxYear_;  // RefYear without its "/"
+    Text lastReplacement_;
     virtual void clearBracketLists() {}
     EvaluatorState state_;
     // The parameter codes without regard to case, for the second generation's whole-word search.
@@ -235,15 +315,16 @@ class FirstGenerationInterpreter final : public Interpreter {
     void substituteParameterCalls(Text& text, Text& lastReplacement) override;
     bool taxPeriodTakesStart() const override { return false; }
     std::optional<Date> taxYearStartOf(Date date, TextView, TextView) const override;
-    Text reduceExpression(TextView expression) override;
+    void reduce(TextView expression, Text& out) override;
     void clearBracketLists() override;
+    // DecompialFormula without the copy it answers.
+    void reduceGroup(Text& text);
     // Every reference replaced in one pass; false (and the text untouched) when a value holds a
     // brace and the variables must be taken one after the other.
     bool replaceAllReferences(Text& text) const;
 
-    // The bracket lists of one reduction call.
+    // The opening brackets met by one reduction call.
     std::vector<std::int32_t> OpenPositions;
-    std::vector<Text> GroupTexts;
 };
 
 // The interpreter of the 2008-09 engines.
@@ -264,9 +345,14 @@ class SecondGenerationInterpreter final : public Interpreter {
     bool substituteInOnePass(Text& text) const;
     void substituteParameterCalls(Text& text, Text& lastReplacement) override;
     bool taxPeriodTakesStart() const override { return true; }
+    // The words of a text that name parameter codes, one after the other, and where each ends.
+    Text words_;
+    std::vector<std::size_t> wordEnds_;
     std::optional<Date> taxYearStartOf(Date date, TextView firstTaxMonth,
                                        TextView firstTaxDay) const override;
-    Text reduceExpression(TextView expression) override;
+    void reduce(TextView expression, Text& out) override;
+    // DecompialFormula without the copy it answers.
+    void reduceGroups(Text& text);
 };
 
 std::unique_ptr<Interpreter> makeInterpreter(Generation generation, InterpreterServices services);

@@ -63,13 +63,54 @@ Decimal normalized(Decimal d) {
 // Fixed point
 
 std::optional<Fixed> Fixed::fromOperandText(TextView text) {
+    // Most operands are plain decimals of at most four decimals and 18 digits: those are their
+    // digits times a power of ten, read in one pass. Any other text goes the long way below.
+    {
+        std::size_t i = 0;
+        const bool negative = i < text.size() && text[i] == U'-';
+        if (negative) ++i;
+        std::uint64_t digits = 0;
+        int length = 0;  // significant digits
+        int fractionDigits = 0;
+        bool seenPoint = false;
+        bool anyDigit = false;
+        for (; i < text.size(); ++i) {
+            const char32_t c = text[i];
+            if (isDigit(c)) {
+                anyDigit = true;
+                if (length != 0 || c != U'0') ++length;
+                digits = digits * 10 + (c - U'0');
+                if (seenPoint) ++fractionDigits;
+            } else if (c == U'.' && !seenPoint) {
+                seenPoint = true;
+            } else {
+                break;
+            }
+        }
+        if (i == text.size() && anyDigit && length <= 18 && fractionDigits <= 4) {
+            // ten-thousandths = digits × 10^(4 - fractionDigits): at most 22 digits, of which
+            // the original reading allows 20; none of these reach the 64-bit limit but the 20.
+            const int shift = 4 - fractionDigits;
+            if (length == 0) return Fixed(0);
+            if (length + shift > 20) return std::nullopt;
+            const UWide magnitude = UWide(digits) * pow10(shift);
+            const UWide limit = negative ? UWide(1) << 63 : (UWide(1) << 63) - 1;
+            if (magnitude > limit) return std::nullopt;
+            const Wide value =
+                negative ? -static_cast<Wide>(magnitude) : static_cast<Wide>(magnitude);
+            return Fixed(static_cast<std::int64_t>(value));
+        }
+    }
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && text[i] == U'-') {
         negative = true;
         ++i;
     }
-    std::string digits;  // significant digits, leading zeros dropped
+    // The significant digits (leading zeros dropped) are read where they stand in the text, the
+    // point passed over; `length` counts them.
+    const std::size_t digitsFrom = i;
+    long length = 0;
     int fractionDigits = 0;
     bool seenPoint = false;
     bool anyDigit = false;
@@ -77,7 +118,7 @@ std::optional<Fixed> Fixed::fromOperandText(TextView text) {
         const char32_t c = text[i];
         if (isDigit(c)) {
             anyDigit = true;
-            if (!digits.empty() || c != U'0') digits.push_back(static_cast<char>(c));
+            if (length != 0 || c != U'0') ++length;
             if (seenPoint) ++fractionDigits;
         } else if (c == U'.') {
             if (seenPoint) return std::nullopt;
@@ -86,6 +127,7 @@ std::optional<Fixed> Fixed::fromOperandText(TextView text) {
             break;
         }
     }
+    const std::size_t digitsTo = i;
     if (!anyDigit) return std::nullopt;
     long exponent = 0;
     if (i < text.size()) {
@@ -103,25 +145,42 @@ std::optional<Fixed> Fixed::fromOperandText(TextView text) {
         }
         if (exponentNegative) exponent = -exponent;
     }
-    if (digits.empty()) return Fixed(0);
+    if (length == 0) return Fixed(0);
 
     // ten-thousandths = digits × 10^shift
     const long shift = exponent - fractionDigits + 4;
-    const long length = static_cast<long>(digits.size());
+    // Calls `each(k, digit)` for the significant digits in order, k counting from 0.
+    auto forEachDigit = [&](auto each) {
+        long k = 0;
+        for (std::size_t at = digitsFrom; at < digitsTo; ++at) {
+            const char32_t c = text[at];
+            if (c == U'.' || (k == 0 && c == U'0')) continue;
+            if (!each(k++, static_cast<unsigned>(c - U'0'))) return;
+        }
+    };
     UWide magnitude = 0;
     if (shift >= 0) {
         if (length + shift > 20) return std::nullopt;
-        for (const char d : digits) magnitude = magnitude * 10 + static_cast<unsigned>(d - '0');
+        forEachDigit([&](long, unsigned digit) {
+            magnitude = magnitude * 10 + digit;
+            return true;
+        });
         magnitude *= pow10(static_cast<int>(shift));
     } else {
         const long kept = length + shift;  // digits before the rounding position
         if (kept > 20) return std::nullopt;
-        for (long k = 0; k < kept; ++k)
-            magnitude = magnitude * 10 + static_cast<unsigned>(digits[k] - '0');
-        const int firstDropped = kept >= 0 ? digits[kept] - '0' : 0;
-        bool restNonZero = false;
-        for (long k = std::max(kept + 1, 0L); k < length; ++k) restNonZero |= digits[k] != '0';
-        if (kept < 0) restNonZero = true;  // every digit lies beyond the first dropped place
+        int firstDropped = 0;
+        bool restNonZero = kept < 0;  // every digit lies beyond the first dropped place
+        forEachDigit([&](long k, unsigned digit) {
+            if (k < kept) {
+                magnitude = magnitude * 10 + digit;
+            } else if (k == kept) {
+                firstDropped = static_cast<int>(digit);
+            } else {
+                restNonZero = restNonZero || digit != 0;
+            }
+            return !restNonZero || k < kept;
+        });
         if (roundsAway(Rounding::HalfEven, negative, firstDropped, restNonZero, magnitude % 2 == 1))
             ++magnitude;
     }
@@ -139,8 +198,10 @@ Text Fixed::text() const {
 
 void Fixed::writeText(Text& out) const {
     const bool negative = raw_ < 0;
-    const UWide magnitude = negative ? UWide(-static_cast<Wide>(raw_)) : UWide(raw_);
-    auto whole = static_cast<std::uint64_t>(magnitude / kScale);
+    // The size of any 64-bit value, the smallest included, fits in 64 unsigned bits.
+    const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(raw_)
+                                             : static_cast<std::uint64_t>(raw_);
+    std::uint64_t whole = magnitude / kScale;
     auto fraction = static_cast<unsigned>(magnitude % kScale);
     // Written backwards into a buffer: decimals without trailing zeros, the point, the whole part.
     char32_t buffer[32];
@@ -264,35 +325,49 @@ std::optional<std::int64_t> wholeNumber(const Decimal& value) {
 // ---------------------------------------------------------------------------------------------
 // Texts
 
-Text numberText(const Decimal& value) {
-    if (value.mantissa == 0) return U"0";
-    const std::string digits = std::to_string(value.mantissa);
+void writeNumberText(const Decimal& value, Text& out) {
+    out.clear();
+    if (value.mantissa == 0) {
+        out.push_back(U'0');
+        return;
+    }
+    char buffer[24];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value.mantissa);
+    const std::string_view digits(buffer, static_cast<std::size_t>(written.ptr - buffer));
     const int count = static_cast<int>(digits.size());
     const int leading = count - 1 + value.exponent;  // power of ten of the first digit
-    std::string out = value.negative ? "-" : "";
+    auto append = [&out](std::string_view ascii) { out.append(ascii.begin(), ascii.end()); };
+    if (value.negative) out.push_back(U'-');
     if (leading >= 15 || leading < -4) {
-        out += digits[0];
+        out.push_back(static_cast<char32_t>(digits[0]));
         if (count > 1) {
-            out += '.';
-            out.append(digits, 1);
+            out.push_back(U'.');
+            append(digits.substr(1));
         }
-        out += leading < 0 ? "E-" : "E+";
-        const std::string power = std::to_string(leading < 0 ? -leading : leading);
-        if (power.size() < 2) out += '0';
-        out += power;
+        append(leading < 0 ? "E-" : "E+");
+        const int power = leading < 0 ? -leading : leading;
+        if (power < 10) out.push_back(U'0');
+        char powerDigits[8];
+        const auto end = std::to_chars(powerDigits, powerDigits + sizeof powerDigits, power);
+        append(std::string_view(powerDigits, static_cast<std::size_t>(end.ptr - powerDigits)));
     } else if (value.exponent >= 0) {
-        out += digits;
-        out.append(static_cast<std::size_t>(value.exponent), '0');
+        append(digits);
+        out.append(static_cast<std::size_t>(value.exponent), U'0');
     } else if (leading >= 0) {
-        out.append(digits, 0, static_cast<std::size_t>(leading + 1));
-        out += '.';
-        out.append(digits, static_cast<std::size_t>(leading + 1));
+        append(digits.substr(0, static_cast<std::size_t>(leading + 1)));
+        out.push_back(U'.');
+        append(digits.substr(static_cast<std::size_t>(leading + 1)));
     } else {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-leading - 1), '0');
-        out += digits;
+        append("0.");
+        out.append(static_cast<std::size_t>(-leading - 1), U'0');
+        append(digits);
     }
-    return fromAscii(out);
+}
+
+Text numberText(const Decimal& value) {
+    Text out;
+    writeNumberText(value, out);
+    return out;
 }
 
 Text numberText(double value) {
@@ -337,9 +412,8 @@ std::optional<double> convert(const std::string& cleaned, bool negativeExponent)
     return result == 0 ? 0.0 : result;
 }
 
-}  // namespace
-
-std::optional<double> readNumber(TextView text) {
+// The reading of any numeric text, through the standard conversion.
+std::optional<double> readNumberThroughConversion(TextView text) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && text[i] == kBlank) ++i;
@@ -388,25 +462,37 @@ std::optional<double> readNumber(TextView text) {
     return convert(cleaned, negativeExponent);
 }
 
-bool isPlainDecimal(TextView text) {
-    const TextView trimmed = trimBlanks(text);
-    std::size_t i = 0;
-    if (i < trimmed.size() && (trimmed[i] == U'+' || trimmed[i] == U'-')) ++i;
-    bool digits = false;
-    bool point = false;
-    for (; i < trimmed.size(); ++i) {
-        if (isDigit(trimmed[i])) {
-            digits = true;
-        } else if (trimmed[i] == U'.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return digits;
-}
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-std::optional<double> leadingNumber(TextView text) {
+// Digits read into a whole number while it stays below 2^53, where every whole number is a
+// double; `exact` turns false past that.
+struct Mantissa {
+    std::uint64_t value = 0;
+    int decimals = 0;
+    bool exact = true;
+
+    void add(char32_t digit, bool afterPoint) {
+        constexpr std::uint64_t kLimit = std::uint64_t{1} << 53;
+        value = value * 10 + (digit - U'0');
+        exact = exact && value < kLimit;
+        if (afterPoint) ++decimals;
+    }
+    bool fits() const { return exact && decimals <= 22; }
+    // The decimal value × 10^-decimals as the nearest double. Both operands are exact doubles and
+    // the quotient of two doubles is rounded correctly, so this is the double that reading the
+    // decimal text gives.
+    double toDouble(bool negative) const {
+        const double magnitude = static_cast<double>(value) / kExactPowersOfTen[decimals];
+        if (magnitude == 0) return 0.0;
+        return negative ? -magnitude : magnitude;
+    }
+};
+
+// The leading number of any text, through the standard conversion.
+std::optional<double> leadingNumberThroughConversion(TextView text) {
     std::string compact;
     for (const char32_t c : text) {
         if (c == U' ' || c == U'\t' || c == U'\n' || c == U'\r') continue;
@@ -448,6 +534,104 @@ std::optional<double> leadingNumber(TextView text) {
     }
     if (cleaned == "-" || cleaned == "." || cleaned == "-.") return 0.0;
     return convert(cleaned, negativeExponent);
+}
+
+}  // namespace
+
+std::optional<double> readNumber(TextView text) {
+    // A number without an exponent whose digits make a whole number below 2^53 is worked out
+    // directly; any other text takes the reading through the standard conversion.
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == kBlank) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == U'+' || text[i] == U'-')) {
+        negative = text[i] == U'-';
+        ++i;
+    }
+    Mantissa mantissa;
+    bool anyDigit = false;
+    while (i < n) {
+        if (isDigit(text[i])) {
+            mantissa.add(text[i], false);
+            anyDigit = true;
+            ++i;
+        } else if (text[i] == U',' && i > 0 && isDigit(text[i - 1]) && i + 1 < n &&
+                   isDigit(text[i + 1]) && anyDigit) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i < n && text[i] == U'.') {
+        ++i;
+        while (i < n && isDigit(text[i])) {
+            mantissa.add(text[i], true);
+            anyDigit = true;
+            ++i;
+        }
+    }
+    if (!anyDigit) return std::nullopt;
+    while (i < n && text[i] == kBlank) ++i;
+    if (i == n && mantissa.fits()) return mantissa.toDouble(negative);
+    return readNumberThroughConversion(text);
+}
+
+bool isPlainDecimal(TextView text) {
+    const TextView trimmed = trimBlanks(text);
+    std::size_t i = 0;
+    if (i < trimmed.size() && (trimmed[i] == U'+' || trimmed[i] == U'-')) ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < trimmed.size(); ++i) {
+        if (isDigit(trimmed[i])) {
+            digits = true;
+        } else if (trimmed[i] == U'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+std::optional<double> leadingNumber(TextView text) {
+    // Blanks, tabs and line ends are passed over anywhere. A number without an exponent whose
+    // digits make a whole number below 2^53 is worked out directly; any other text takes the
+    // reading through the standard conversion.
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    auto next = [&]() -> char32_t {
+        while (i < n &&
+               (text[i] == U' ' || text[i] == U'\t' || text[i] == U'\n' || text[i] == U'\r'))
+            ++i;
+        return i < n ? text[i] : 0;
+    };
+    bool negative = false;
+    if (next() == U'+' || next() == U'-') {
+        negative = text[i] == U'-';
+        ++i;
+    }
+    Mantissa mantissa;
+    bool anyDigit = false;
+    for (char32_t c = next(); isDigit(c); c = next()) {
+        mantissa.add(c, false);
+        anyDigit = true;
+        ++i;
+    }
+    if (next() == U'.') {
+        ++i;
+        for (char32_t c = next(); isDigit(c); c = next()) {
+            mantissa.add(c, true);
+            anyDigit = true;
+            ++i;
+        }
+    }
+    if (!anyDigit) return 0.0;
+    const char32_t after = next();
+    const bool exponent = after == U'E' || after == U'e' || after == U'D' || after == U'd';
+    if (!exponent && mantissa.fits()) return mantissa.toDouble(negative);
+    return leadingNumberThroughConversion(text);
 }
 
 std::partial_ordering operator<=>(const CValue& a, const CValue& b) {

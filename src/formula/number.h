@@ -68,6 +68,8 @@ std::optional<std::int64_t> wholeNumber(const Decimal& value);
 // negative value, zero as 0; a size of 10^15 or more or below 0.0001 in the form 1.5E+15.
 Text numberText(double value);
 Text numberText(const Decimal& value);
+// The same written into `out`, reusing its storage.
+void writeNumberText(const Decimal& value, Text& out);
 Text wholeNumberText(std::int64_t value);
 
 // The money picture "###,###,###.00": thousands separated by ",", two decimals, nothing before the

@@ -11,10 +11,6 @@ namespace levyline::formula {
 
 namespace {
 
-// Removed from a group's text before its arithmetic, in this order, letters in either case.
-constexpr std::array<TextView, 9> kStripped = {U"*", U"#",  U"rD", U"rU", U"t",
-                                               U"r", U"p1", U"p",  U","};
-
 // The most decimals a setting may ask for; a figure of 15 significant digits never has more.
 constexpr int kDecimalsLimit = 30;
 
@@ -54,39 +50,8 @@ bool Interpreter::CheckForRules(TextView text) {
 }
 
 Text Interpreter::Strip_Rools(TextView text) {
-    // Removing text only ever takes characters away, so a removal whose first character the text
-    // does not hold to begin with can be passed over.
-    bool star = false, hash = false, r = false, t = false, p = false, comma = false;
-    for (const char32_t c : text) {
-        switch (upperCase(c)) {
-            case U'*':
-                star = true;
-                break;
-            case U'#':
-                hash = true;
-                break;
-            case U'R':
-                r = true;
-                break;
-            case U'T':
-                t = true;
-                break;
-            case U'P':
-                p = true;
-                break;
-            case U',':
-                comma = true;
-                break;
-            default:
-                break;
-        }
-    }
-    const bool present[kStripped.size()] = {star, hash, r, r, t, r, p, p, comma};
-    Text out(text);
-    for (std::size_t i = 0; i < kStripped.size(); ++i)
-        if (present[i] && findNoCase(out, kStripped[i]) != npos)
-            out = ReplaceText(out, kStripped[i], U"");
-    return out;
+    Text scratch;
+    return Text(stripRules(text, scratch));
 }
 
 Text Interpreter::ApplyRules(TextView value, TextView rule) {

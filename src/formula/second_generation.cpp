@@ -135,8 +135,10 @@ void SecondGenerationInterpreter::substituteParameterCalls(Text& text, Text& las
     if (parameterCodeIndex().empty() || !contains(text, U'(')) return;
     // The codes count only as whole words between blanks and separators. The words are read off
     // the text as it stands before any call is replaced, so each call is met once, in the order
-    // of the text.
-    std::vector<Text> words;
+    // of the text. They are kept one after the other in one text, with where each ends.
+    const auto& list = parameterCodeList();
+    words_.clear();
+    wordEnds_.clear();
     for (std::size_t start = 0; start < text.size();) {
         if (text[start] == kBlank || isWordSeparator(text[start])) {
             ++start;
@@ -145,27 +147,38 @@ void SecondGenerationInterpreter::substituteParameterCalls(Text& text, Text& las
         std::size_t end = start;
         while (end < text.size() && text[end] != kBlank && !isWordSeparator(text[end])) ++end;
         const TextView word = TextView(text).substr(start, end - start);
-        if (parameterCodeIndex().contains(word)) words.emplace_back(word);
+        if (list.mayBeCodeNoCase(word) && parameterCodeIndex().contains(word)) {
+            words_.append(word);
+            wordEnds_.push_back(words_.size());
+        }
         start = end;
     }
-    for (const Text& word : words) {
-        const auto argument = findCallArgument(text, word);
-        if (!argument) continue;
-        const Text answer = parameterValue(word, *argument);
-        replaceCall(text, word, *argument, answer);
-        lastReplacement = answer;
+    std::size_t wordStart = 0;
+    for (const std::size_t wordEnd : wordEnds_) {
+        const TextView word = TextView(words_).substr(wordStart, wordEnd - wordStart);
+        wordStart = wordEnd;
+        const auto call = findCall(text, word);
+        if (!call) continue;
+        const TextView argument = TextView(text).substr(call->first, call->second - call->first);
+        Text answer = parameterValue(word, argument);
+        replaceCall(text, word, argument, answer);
+        lastReplacement = std::move(answer);
     }
 }
 
-Text SecondGenerationInterpreter::reduceExpression(TextView expression) {
+void SecondGenerationInterpreter::reduce(TextView expression, Text& out) {
     ResetAll();
-    Text value(expression);
-    DecompialFormula(value);
-    return state_.ErrorFlag ? Text(U"N/A") : value;
+    out.assign(expression);
+    reduceGroups(out);
+    if (state_.ErrorFlag) out.assign(U"N/A");
 }
 
 Text SecondGenerationInterpreter::DecompialFormula(Text& formula) {
-    Text& text = formula;
+    reduceGroups(formula);
+    return formula;
+}
+
+void SecondGenerationInterpreter::reduceGroups(Text& text) {
     const std::size_t last = text.find_last_not_of(kBlank);
     if (last == npos || text[last] != U')') {
         text.insert(text.begin(), U'(');
@@ -174,9 +187,12 @@ Text SecondGenerationInterpreter::DecompialFormula(Text& formula) {
     std::erase(text, kBlank);
     const std::size_t passes = countOf(text, U'(');
 
+    // The text before the group a pass reduces holds no ")", and the pass changes nothing
+    // before the group's "(": the next pass's search for ")" starts there.
+    std::size_t searchFrom = 0;
     for (std::size_t pass = 0; pass < passes; ++pass) {
         // The group closed by the first ")" and opened by the last "(" before it.
-        const std::size_t close = text.find(U')');
+        const std::size_t close = text.find(U')', searchFrom);
         const TextView head = TextView(text).substr(0, close);
         const std::size_t open = head.rfind(U'(');
         // Views into the text, which changes only at the end of the pass.
@@ -187,9 +203,9 @@ Text SecondGenerationInterpreter::DecompialFormula(Text& formula) {
             after = TextView(text).substr(close + 1, next == npos ? npos : next - close - 1);
         }
 
-        Text stripped = Strip_Rools(group);
+        const TextView stripped = stripRules(group, stripped_);
         const bool hasOperation = std::any_of(group.begin(), group.end(), isOperator);
-        Text value = hasOperation ? EvaluateExpression(stripped) : std::move(stripped);
+        value_.assign(hasOperation ? evaluate(stripped) : stripped);
 
         // One candidate rule of each length: first from the end of the group, then overridden by
         // the text after the group in every length that text can hold; the longest one wins.
@@ -205,17 +221,18 @@ Text SecondGenerationInterpreter::DecompialFormula(Text& formula) {
         const TextView rule = !candidate[3].empty()   ? candidate[3]
                               : !candidate[2].empty() ? candidate[2]
                                                       : candidate[1];
-        if (!rule.empty()) value = ApplyRules(Strip_Rools(value), rule);
+        if (!rule.empty()) value_ = ApplyRules(stripRules(value_, stripped_), rule);
 
         if (open != npos && close != npos) {
-            text.replace(open, close - open + 1, value);
+            text.replace(open, close - open + 1, value_);
+            searchFrom = open;
         } else {
             const Text whole = U"(" + Text(group) + U")";
             const std::size_t at = text.find(whole);
-            if (at != npos) text.replace(at, whole.size(), value);
+            if (at != npos) text.replace(at, whole.size(), value_);
+            searchFrom = 0;
         }
     }
-    return text;
 }
 
 }  // namespace levyline::formula

@@ -125,6 +125,14 @@ Text replaceAllExact(TextView text, TextView find, TextView replacement) {
                        [](TextView t, TextView f, std::size_t from) { return t.find(f, from); });
 }
 
+void replaceAllExactInPlace(Text& text, TextView find, TextView replacement) {
+    // The search goes on behind each replacement, where the text is still the text as it was.
+    if (find.empty()) return;
+    for (std::size_t at = text.find(find); at != npos;
+         at = text.find(find, at + replacement.size()))
+        text.replace(at, find.size(), replacement);
+}
+
 Text replaceReference(TextView text, TextView name, TextView value, std::size_t from) {
     Text out;
     std::size_t done = 0;

@@ -119,6 +119,54 @@ TEST(NumberReading, LeadingNumberReadsAsFarAsANumberGoes) {
     }
 }
 
+TEST(NumberReading, PlainDecimalsReadAsTheTextWithAnExponentOfZeroReads) {
+    // Plain decimals are read directly, any text with an exponent the long way; "E0" changes no
+    // value, so each reading of a text must give what the same text with "E0" after it gives.
+    // Digits around 2^53 and past 18 significant digits, four and more decimals, leading zeros,
+    // signs, thousands separators and blanks.
+    unsigned seed = 5;
+    auto pick = [&seed](unsigned count) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % count;
+    };
+    auto digits = [&](unsigned count) {
+        Text out;
+        for (unsigned i = 0; i < count; ++i) out.push_back(U'0' + pick(10));
+        return out;
+    };
+    const Text edges[] = {U"9007199254740991",   U"9007199254740992",    U"9007199254740993",
+                          U"999999999999999999", U"1000000000000000000", U"0000000000000000000001"};
+    for (int round = 0; round < 20000; ++round) {
+        Text whole = pick(8) == 0 ? edges[pick(std::size(edges))] : digits(pick(23));
+        if (pick(4) == 0) whole.insert(0, pick(3) + 1, U'0');
+        Text fraction = digits(pick(8) == 0 ? pick(26) : pick(7));
+        Text number = whole;
+        if (pick(3) != 0) number += U"." + fraction;
+        if (number.empty() || number == U".") number = U"0";
+        const Text sign = pick(3) == 0 ? U"-" : (pick(5) == 0 ? U"+" : U"");
+        const Text blanks(pick(3), kBlank);
+        SCOPED_TRACE(testing::show(sign + number));
+
+        const Text operand = sign == U"+" ? number : sign + number;
+        EXPECT_EQ(Fixed::fromOperandText(operand).has_value(),
+                  Fixed::fromOperandText(operand + U"E0").has_value());
+        if (const auto value = Fixed::fromOperandText(operand)) {
+            EXPECT_EQ(value->raw(), Fixed::fromOperandText(operand + U"E0")->raw());
+        }
+
+        Text separated = sign + number;
+        if (whole.size() > 3 && pick(2) == 0)
+            separated.insert(sign.size() + whole.size() - 3, 1, U',');
+        EXPECT_EQ(readNumber(blanks + separated + blanks),
+                  readNumber(blanks + separated + U"E0" + blanks));
+
+        Text spread = sign + number;
+        if (spread.size() > 2 && pick(2) == 0) spread.insert(1 + pick(spread.size() - 1), U" \t");
+        EXPECT_EQ(leadingNumber(blanks + spread), leadingNumber(blanks + spread + U"E0"));
+        EXPECT_EQ(leadingNumber(spread + U"x9"), leadingNumber(spread + U"E0x9"));
+    }
+}
+
 TEST(Text, Utf8RoundTripsEveryByte) {
     const std::string mixed = "({a}×2)=£ \xff\xfe ok \xe2\x82";
     const Text text = fromUtf8(mixed);
