@@ -116,23 +116,40 @@ QString poundMoney(double value) {
     return groupedPence(value, true);
 }
 
-std::optional<double> moneyValue(const QString& text) {
-    // Every "£" and "," left out; the rest, without surrogates, is the same in UTF-32.
-    constexpr qsizetype kShort = 48;
+namespace {
+
+constexpr qsizetype kShortAmount = 48;
+
+// moneyValue of `lead` followed by the text: every "£" and "," left out, the rest read as a
+// plain number; a short text without surrogates is the same in UTF-32 unit for unit.
+std::optional<double> moneyValueAfter(QStringView lead, const QString& text) {
     const bool plainUnits =
-        std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
-    if (text.size() > kShort || !plainUnits) {
-        QString plain = text;
+        std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); }) &&
+        std::none_of(lead.begin(), lead.end(), [](QChar c) { return c.isSurrogate(); });
+    if (lead.size() + text.size() > kShortAmount || !plainUnits) {
+        QString plain = lead.toString() + text;
         plain.remove(u'£');
         plain.remove(u',');
         return withinAmounts(formula::readNumber(plain.toStdU32String()));
     }
-    std::array<char32_t, kShort> buffer;
+    std::array<char32_t, kShortAmount> buffer;
     std::size_t size = 0;
-    for (const QChar c : text) {
-        if (c != u'£' && c != u',') buffer[size++] = c.unicode();
+    for (QStringView part : {lead, QStringView(text)}) {
+        for (const QChar c : part) {
+            if (c != u'£' && c != u',') buffer[size++] = c.unicode();
+        }
     }
     return withinAmounts(formula::readNumber(formula::TextView(buffer.data(), size)));
+}
+
+}  // namespace
+
+std::optional<double> moneyValue(const QString& text) {
+    return moneyValueAfter(QStringView(), text);
+}
+
+std::optional<double> keptMoneyValue(const QString& text) {
+    return moneyValueAfter(u"0", text);
 }
 
 std::optional<double> engineNumber(const QString& text) {

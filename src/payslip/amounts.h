@@ -64,6 +64,9 @@ QString poundMoney(double value);
 // nullopt when that is no number or no amount (ten million million pounds or more).
 std::optional<double> moneyValue(const QString& text);
 
+// moneyValue of the text with a "0" before it, so that a figure kept as "" reads 0.
+std::optional<double> keptMoneyValue(const QString& text);
+
 // A figure that an engine gave, read whatever the locale: "." as the point, an optional exponent
 // ("123.45", "-5", "1E-05"); nullopt for anything else, such as "N/A". The second form reads the
 // engine's text as the engine keeps it.

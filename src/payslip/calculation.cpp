@@ -60,7 +60,9 @@ QString Payslip::cADV(const QString& value) const {
 
 void Payslip::loadBroughtForwardRebates() {
     auto broughtForward = [this](ToDate pair) {
-        return moneyValue(u'0' + toDate(pair)[0]).value_or(leadingNumber(toDate(pair)[0]));
+        const QString& figure = toDate(pair)[0];
+        if (const auto value = keptMoneyValue(figure)) return *value;
+        return leadingNumber(figure);
     };
     data_.NI_Rebate = broughtForward(ToDate::NIRebate);
     data_.NI_Rebate_EE = broughtForward(ToDate::NIRebateEE);

@@ -265,19 +265,39 @@ void Payslip::offerActions() {
     }
 }
 
+Payslip::CodeCheck Payslip::checkCode() {
+    const QString& code = text(Field::Code);
+    if (!codeChecked_ || codeChecked_->code != code) {
+        codeChecked_ = CodeCheck{code, IsValidTaxCode(code), code.trimmed().toUpper() == u"D0"};
+    }
+    return *codeChecked_;
+}
+
+Payslip::PeriodCheck Payslip::checkPeriod() {
+    const QString& period = text(Field::Period);
+    const QString& frequencyText = text(Field::Frequency);
+    if (!periodChecked_ || periodChecked_->period != period ||
+        periodChecked_->frequency != frequencyText) {
+        periodChecked_ = PeriodCheck{period, frequencyText, IsValidPeriod(period, frequencyText),
+                                     leadingNumber(period)};
+    }
+    return *periodChecked_;
+}
+
 bool Payslip::ValidatePayslipInput() {
     bool result = true;
-    const QString& code = text(Field::Code);
-    if (IsValidTaxCode(code)) {
+    const CodeCheck code = checkCode();
+    if (code.valid) {
         data_.codeValid = true;
         // D0 is taxed on the week 1/month 1 basis.
-        if (code.trimmed().toUpper() == u"D0") setField(Field::Basis, basisForFrequency());
+        if (code.weekOneCode) setField(Field::Basis, basisForFrequency());
     } else {
         data_.codeValid = false;
         result = false;
     }
 
-    data_.periodValid = IsValidPeriod(text(Field::Period), text(Field::Frequency));
+    const PeriodCheck checked = checkPeriod();
+    data_.periodValid = checked.valid;
     if (!data_.periodValid) result = false;
 
     offerActions();
@@ -285,7 +305,7 @@ bool Payslip::ValidatePayslipInput() {
     data_.advVisible = chosen == PayFrequency::Weekly;
     data_.BogeCondition = false;
 
-    const double period = leadingNumber(text(Field::Period));
+    const double period = checked.number;
     const QString& payDate = text(Field::PayDate);
     const bool lunarEight = chosen == PayFrequency::Lunar && period == 8;
     const bool monthTwoOrSix = chosen == PayFrequency::Monthly && (period == 6 || period == 2);
@@ -783,9 +803,9 @@ CumulativesFigures Payslip::figuresOf(CumulativesView view) const {
     const QString& rebate = toDate(ToDate::NIRebate)[k];
     const QString& rebateEE = toDate(ToDate::NIRebateEE)[k];
     if (view == CumulativesView::BroughtForward) {
-        // A "0" before the text makes an empty figure read as 0.
-        if (const auto figure = moneyValue(u'0' + rebate)) figures.NI_Rebate = *figure;
-        if (const auto figure = moneyValue(u'0' + rebateEE)) figures.NI_Rebate_EE = *figure;
+        // An empty figure reads as 0.
+        if (const auto figure = keptMoneyValue(rebate)) figures.NI_Rebate = *figure;
+        if (const auto figure = keptMoneyValue(rebateEE)) figures.NI_Rebate_EE = *figure;
     } else {
         figures.NI_Rebate = leadingNumber(rebate);
         if (const auto figure = moneyValue(rebateEE)) figures.NI_Rebate_EE = *figure;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -487,12 +489,38 @@ class Payslip {
     PayslipData data_;
     template <typename... Parameters, typename... Arguments>
     void tell(void (PayslipObserver::*change)(Parameters...), Arguments... arguments) {
-        // A copy: an observer may go while it is told.
+        // A copy: an observer may go while it is told. The few a window has are copied onto the
+        // stack.
+        constexpr std::size_t kFew = 8;
+        if (observers_.size() <= kFew) {
+            std::array<PayslipObserver*, kFew> few;
+            const std::size_t count = observers_.size();
+            std::copy(observers_.begin(), observers_.end(), few.begin());
+            for (std::size_t i = 0; i < count; ++i) (few[i]->*change)(arguments...);
+            return;
+        }
         const std::vector<PayslipObserver*> observers = observers_;
         for (PayslipObserver* observer : observers) (observer->*change)(arguments...);
     }
 
     std::vector<PayslipObserver*> observers_;
+    // What validation found of the texts it checked last: it checks the same header texts over
+    // and over, and each finding depends on those texts alone.
+    struct CodeCheck {
+        QString code;
+        bool valid = false;
+        bool weekOneCode = false;  // D0, taxed on the week 1/month 1 basis
+    };
+    struct PeriodCheck {
+        QString period;
+        QString frequency;
+        bool valid = false;
+        double number = 0;  // the period's leading number
+    };
+    CodeCheck checkCode();
+    PeriodCheck checkPeriod();
+    std::optional<CodeCheck> codeChecked_;
+    std::optional<PeriodCheck> periodChecked_;
     bool taxYearListFilled_ = false;
     bool netToGrossRunning_ = false;
     bool calculating_ = false;

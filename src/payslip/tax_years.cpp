@@ -7,8 +7,10 @@ namespace levyline::payslip {
 
 namespace {
 
+// The lists' texts are held with their lengths (QStringView), so that comparing a text with them
+// counts no characters.
 struct TaxYear {
-    const char16_t* text;
+    QStringView text;
     const char* engineYear;
     const char16_t* standardCode;
 };
@@ -22,14 +24,14 @@ constexpr TaxYear kTaxYears[] = {
 
 const TaxYear* find(const QString& text) {
     for (const TaxYear& year : kTaxYears) {
-        if (text == QStringView(year.text)) return &year;
+        if (text == year.text) return &year;
     }
     return nullptr;
 }
 
 struct Frequency {
     PayFrequency frequency;
-    const char16_t* text;
+    QStringView text;
     const char16_t* weekOneBasis;
     int length;  // tax weeks, or for monthly pay tax months, in one pay period
 };
@@ -60,7 +62,7 @@ const Frequency& find(PayFrequency frequency) {
 const QStringList& taxYearTexts() {
     static const QStringList list = [] {
         QStringList texts;
-        for (const TaxYear& year : kTaxYears) texts << QString::fromUtf16(year.text);
+        for (const TaxYear& year : kTaxYears) texts << year.text.toString();
         return texts;
     }();
     return list;
@@ -80,19 +82,19 @@ std::optional<std::string> engineYear(const QString& taxYear) {
 const QStringList& frequencyTexts() {
     static const QStringList list = [] {
         QStringList texts;
-        for (const Frequency& frequency : kFrequencies) texts << QString::fromUtf16(frequency.text);
+        for (const Frequency& frequency : kFrequencies) texts << frequency.text.toString();
         return texts;
     }();
     return list;
 }
 
 QString frequencyText(PayFrequency frequency) {
-    return QString::fromUtf16(find(frequency).text);
+    return find(frequency).text.toString();
 }
 
 std::optional<PayFrequency> frequencyOf(const QString& text) {
     for (const Frequency& frequency : kFrequencies) {
-        if (text == QStringView(frequency.text)) return frequency.frequency;
+        if (text == frequency.text) return frequency.frequency;
     }
     return std::nullopt;
 }

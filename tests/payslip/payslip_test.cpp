@@ -615,6 +615,40 @@ TEST(PayslipHeaderFields, TaxCodeD0SetsTheBasisOfTheFrequency) {
     }
 }
 
+// One payslip validated again and again (it keeps what it found of the texts it checked last)
+// judges each code, period and frequency in turn as a payslip that sees them first does.
+TEST(PayslipValidation, EachHeaderInTurnIsJudgedAsIfSeenFirst) {
+    struct Case {
+        const char* frequency;
+        const char* period;
+        const char* code;
+    } cases[] = {
+        {"Monthly", "3", "543L"}, {"Monthly", "3", "K 500"}, {"Monthly", "13", "K 500"},
+        {"Monthly", "3", "543L"}, {"Weekly", "13", "543L"},  {"Weekly", "13", "d0"},
+        {"Lunar", "13", "d0"},    {"Lunar", "8", "D0"},      {"Monthly", "8", "BR"},
+        {"Monthly", "", "BR"},    {"Monthly", "3", ""},      {"Monthly", "3", "543L"},
+    };
+    Office again;
+    again.payslip.start();
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.frequency) + " " + row.period + " " + row.code);
+        again.set(Field::Frequency, row.frequency);
+        again.set(Field::Period, row.period);
+        again.set(Field::Code, row.code);
+        again.payslip.ValidatePayslipInput();
+        Office first;
+        first.payslip.start();
+        first.set(Field::Frequency, row.frequency);
+        first.set(Field::Period, row.period);
+        first.set(Field::Code, row.code);
+        first.payslip.ValidatePayslipInput();
+        EXPECT_EQ(again.data().codeValid, first.data().codeValid);
+        EXPECT_EQ(again.data().periodValid, first.data().periodValid);
+        EXPECT_EQ(again.data().payDateVisible, first.data().payDateVisible);
+        EXPECT_EQ(again.data().calcEnabled, first.data().calcEnabled);
+    }
+}
+
 TEST_F(PayslipTest, CodeIsUpperCasedWhenLeft) {
     payslip.start();
     set(Field::Code, "600l");
