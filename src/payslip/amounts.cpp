@@ -67,7 +67,7 @@ std::optional<double> strictNumber(const QString& text, const QLocale& locale) {
     QString number = text.trimmed();
     // One pound sign may stand before the digits, after a sign if there is one.
     const qsizetype sign = number.startsWith(u'-') || number.startsWith(u'+') ? 1 : 0;
-    if (number.mid(sign).startsWith(u'£')) number.remove(sign, 1);
+    if (QStringView(number).mid(sign).startsWith(u'£')) number.remove(sign, 1);
     if (number.isEmpty()) return std::nullopt;
     bool ok = false;
     const double value = locale.toDouble(number, &ok);

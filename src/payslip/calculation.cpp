@@ -134,6 +134,11 @@ double amountOf(const QString& amount) {
     return moneyValue(amount).value_or(0.0);
 }
 
+// A flag kept as text is set when it reads "Y".
+bool isYes(const QString& flag) {
+    return flag == QChar(u'Y');
+}
+
 }  // namespace
 
 bool Payslip::calculateOnce() {
@@ -421,8 +426,9 @@ bool Payslip::runNI(Calculation& run) {
         run.useDirector && !run.noContributions && run.directorNi->get("annual_basis") == u"Y";
 
     double periodEmployeeNI = 0;
+    const std::string categoryName = category.toStdString();
     for (int cell = 0; cell < 5; ++cell) {
-        const std::string member = category.toStdString() + kCellSuffixes[cell];
+        const std::string member = categoryName + kCellSuffixes[cell];
         const auto value = scaledNI(run, member.c_str());
         if (!value) return failCalculation(run.niEngine, member.c_str());
         data_.p11[static_cast<int>(kCellValues[cell])] = decimalText(*value);
@@ -510,19 +516,19 @@ bool Payslip::CalcPensionContributions() {
     double pensionablePay = 0;
     for (int r = 0; r < kPaymentRows; ++r) {
         const GridRow& payment = data_.payments[r];
-        if (data_.paymentInputs[r].penable == u"Y" && !payment.amount.isEmpty())
+        if (isYes(data_.paymentInputs[r].penable) && !payment.amount.isEmpty())
             pensionablePay += amountOf(payment.amount);
     }
     for (int r = 0; r < kDeductionRows; ++r) {
         const GridRow& deduction = data_.deductions[r];
-        if (data_.deductionInputs[r].penable == u"Y" && !deduction.amount.isEmpty())
+        if (isYes(data_.deductionInputs[r].penable) && !deduction.amount.isEmpty())
             pensionablePay -= amountOf(deduction.amount);
     }
 
     // The code list is read only when the payslip has a pension scheme.
     std::optional<std::vector<CodeDefinition>> schemes;
     for (int r = 0; r < kDeductionRows; ++r) {
-        if (data_.deductionInputs[r].pens != u"Y") continue;
+        if (!isYes(data_.deductionInputs[r].pens)) continue;
         if (!schemes) {
             QString failure;
             schemes = services_.codes.readCodes(CodeType::Deduction, &failure);
@@ -539,7 +545,8 @@ bool Payslip::CalcPensionContributions() {
         // The scheme is the code that bears the row's name, as every look-up of a code finds it.
         if (const auto code = findCode(*schemes, data_.deductions[r].name, Qt::CaseInsensitive)) {
             auto figure = [this](const QString& text) {
-                return strictNumber(text, locale()).value_or(leadingNumber(text));
+                if (const auto number = strictNumber(text, locale())) return *number;
+                return leadingNumber(text);
             };
             auto isAmount = [](const QString& type) { return type == u"£"; };
             const double disregardFigure = figure(code->pensDisgard);
