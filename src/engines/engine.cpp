@@ -1,6 +1,8 @@
 #include "engines/engine.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 
 namespace levyline::engines {
 
@@ -35,29 +37,81 @@ void Engine::initialise(formula::Generation generation, const formula::Parameter
 
 namespace {
 
-// The registered name of a property, found without regard to case.
-const Text* registeredName(const formula::Interpreter& interpreter, std::string_view property) {
-    const auto index = interpreter.variableStore().findWholeName(fromUtf8(property));
-    return index ? &interpreter.VariableNames()[*index] : nullptr;
+// The entry of a property, found without regard to case; 0 for none. A name of a few ASCII
+// characters, as property names are, is widened on the stack rather than into a text of its own.
+std::size_t propertyEntry(const formula::Interpreter& interpreter, std::string_view property) {
+    const formula::VariableStore& store = interpreter.variableStore();
+    char32_t widened[64];
+    if (property.size() <= std::size(widened) &&
+        std::all_of(property.begin(), property.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::copy(property.begin(), property.end(), widened);
+        return store.findWholeName(TextView(widened, property.size())).value_or(0);
+    }
+    return store.findWholeName(fromUtf8(property)).value_or(0);
 }
 
 }  // namespace
 
 bool Engine::hasProperty(std::string_view name) const {
-    return registeredName(*interpreter_, name) != nullptr;
+    return propertyEntry(*interpreter_, name) != 0;
 }
 
+// A clean store holds each name once, without blanks: the entry found for a property is the one
+// that SetValue and GetValue find for its registered name, and is used as it is. Any other store
+// goes by the registered name, as SetValue and GetValue do.
 bool Engine::set(std::string_view property, std::string_view value) {
-    const Text* name = registeredName(*interpreter_, property);
-    if (!name) return false;
-    interpreter_->SetValue(*name, fromUtf8(value));
+    const std::size_t entry = propertyEntry(*interpreter_, property);
+    if (entry == 0) return false;
+    formula::VariableStore& store = interpreter_->variableStore();
+    if (store.clean()) {
+        store.setValueFromUtf8(entry, value);
+    } else {
+        interpreter_->SetValue(store.names()[entry], fromUtf8(value));
+    }
+    return true;
+}
+
+bool Engine::set(std::string_view property, TextView value) {
+    const std::size_t entry = propertyEntry(*interpreter_, property);
+    if (entry == 0) return false;
+    formula::VariableStore& store = interpreter_->variableStore();
+    if (store.clean()) {
+        store.setValue(entry, value);
+    } else {
+        interpreter_->SetValue(store.names()[entry], value);
+    }
+    return true;
+}
+
+bool Engine::set(std::string_view property, std::u16string_view value) {
+    const std::size_t entry = propertyEntry(*interpreter_, property);
+    if (entry == 0) return false;
+    formula::VariableStore& store = interpreter_->variableStore();
+    if (store.clean()) {
+        store.setValueFromUtf16(entry, value);
+    } else {
+        Text text;
+        formula::assignFromUtf16(text, value);
+        interpreter_->SetValue(store.names()[entry], text);
+    }
     return true;
 }
 
 std::optional<std::string> Engine::get(std::string_view property) const {
-    const Text* name = registeredName(*interpreter_, property);
-    if (!name) return std::nullopt;
-    return toUtf8(interpreter_->GetValue(*name));
+    const std::size_t entry = propertyEntry(*interpreter_, property);
+    if (entry == 0) return std::nullopt;
+    const formula::VariableStore& store = interpreter_->variableStore();
+    if (store.clean()) return toUtf8(store.values()[entry]);
+    return toUtf8(interpreter_->GetValue(store.names()[entry]));
+}
+
+std::optional<Text> Engine::getText(std::string_view property) const {
+    const std::size_t entry = propertyEntry(*interpreter_, property);
+    if (entry == 0) return std::nullopt;
+    const formula::VariableStore& store = interpreter_->variableStore();
+    if (store.clean()) return store.values()[entry];
+    return interpreter_->GetValue(store.names()[entry]);
 }
 
 std::vector<std::pair<std::string, std::string>> Engine::properties() const {

@@ -44,6 +44,15 @@ class Engine {
     bool hasProperty(std::string_view name) const;
     bool set(std::string_view property, std::string_view value);
     std::optional<std::string> get(std::string_view property) const;
+    // The same without UTF-8 in between. A text is stored as given: the same as set with its
+    // UTF-8 for every text of Unicode characters (no code in U+D800..U+DFFF or past U+10FFFF).
+    bool set(std::string_view property, TextView value);
+    // UTF-16 (a QString's characters): the same as set with QString::toStdString() of it, a
+    // surrogate without its partner stored as "?" as that conversion writes it.
+    bool set(std::string_view property, std::u16string_view value);
+    // The value as stored: fromUtf8 of get's text for every value of Unicode characters, which
+    // is every value that is all ASCII.
+    std::optional<Text> getText(std::string_view property) const;
     // Every property with its value, in registration order.
     std::vector<std::pair<std::string, std::string>> properties() const;
 

@@ -28,12 +28,6 @@ std::vector<TextView> splitAt(TextView text, char32_t separator) {
     }
 }
 
-// The value of a fixed-point text kept by an earlier step, as a double.
-double fixedTextValue(TextView text) {
-    const auto value = Fixed::fromOperandText(text);
-    return value ? value->toDouble() : 0.0;
-}
-
 }  // namespace
 
 Interpreter::Interpreter(Generation generation, InterpreterServices services)
@@ -122,7 +116,20 @@ void Interpreter::formulaStep(TextView formula, Text& expression) {
 void Interpreter::formulaStep(const PreparedScript& script, const PreparedFormula& formula,
                               Text& expression) {
     if (!formula.prepared || !script.fits(*this)) return formulaStep(formula.text, expression);
-    // RequestHolder: the expression and the target were found when the script was prepared.
+    // RequestHolder: the expression and a plain target were found when the script was prepared;
+    // a composed target is named from the values as they are before the values are put in.
+    if (formula.composed) {
+        result_.assign(1, U'{');
+        for (const auto& piece : formula.holderPieces) {
+            if (!piece.braced) {
+                result_ += piece.text;
+            } else if (piece.variable != npos) {
+                result_ += store_.values()[piece.variable];
+            }
+        }
+        result_ += U'}';
+        holder_ = holderName(result_);
+    }
     // RequestValues, written into the expression variable as it goes.
     if (substituteVariables(formula, expression)) {
         substituteCalls(expression);
@@ -131,6 +138,12 @@ void Interpreter::formulaStep(const PreparedScript& script, const PreparedFormul
         expression = U"0";
     }
     // SolveFormula
+    if (formula.composed) {
+        if (holder_ == U"error") return;
+        calculate(expression, result_);
+        SetValue(holder_, result_);
+        return;
+    }
     if (!formula.solves) return;
     calculate(expression, result_);
     if (formula.target != npos) store_.setValue(formula.target, result_);
@@ -353,7 +366,8 @@ void Interpreter::ResetAll() {
     state_.OperatorPending = false;
     state_.CurrentOperator = 0;
     state_.LastResult.clear();
-    state_.PercentBase.clear();
+    percentBase_.reset();
+    operandTextsStale_ = true;
     state_.BracketCount = 0;
     clearBracketLists();
 }
@@ -399,9 +413,9 @@ TextView Interpreter::evaluate(TextView expression) {
 void Interpreter::DoSum() {
     auto& stack = state_.OperandStack;
     if (stack.size() < 2) return failStep();
-    const auto right = Fixed::fromOperandText(stack.back());
+    const auto right = stack.valueAt(stack.size() - 1);
     if (!right) return failStep();
-    const auto left = Fixed::fromOperandText(stack[stack.size() - 2]);
+    const auto left = stack.valueAt(stack.size() - 2);
     if (!left) return failStep();
 
     switch (state_.CurrentOperator) {
@@ -412,7 +426,7 @@ void Interpreter::DoSum() {
                                : state_.CurrentOperator == U'-' ? subtract(*left, *right)
                                                                 : multiply(*left, *right);
             if (!value) return failStep();
-            value->writeText(stack.push());
+            stack.push(*value);
             break;
         }
         case U'/': {
@@ -423,15 +437,15 @@ void Interpreter::DoSum() {
         case U'%': {
             // Pocket-calculator percentages: after "+" or "-" the previous step's operands, else
             // the previous step's left operand (or this step's) as the base.
-            const double lastLeft = fixedTextValue(state_.LastLeft);
-            const double lastRight = fixedTextValue(state_.LastRight);
+            const double lastLeft = lastLeft_ ? lastLeft_->toDouble() : 0.0;
+            const double lastRight = lastRight_ ? lastRight_->toDouble() : 0.0;
             double value = 0;
             if (state_.LastOperator == U'+') {
                 value = lastLeft + (lastLeft / 100) * lastRight;
             } else if (state_.LastOperator == U'-') {
                 value = lastLeft - (lastLeft / 100) * lastRight;
-            } else if (!state_.PercentBase.empty()) {
-                value = left->toDouble() * (fixedTextValue(state_.PercentBase) / 100);
+            } else if (percentBase_) {
+                value = left->toDouble() * (percentBase_->toDouble() / 100);
             } else {
                 value = right->toDouble() * (left->toDouble() / 100);
             }
@@ -443,10 +457,28 @@ void Interpreter::DoSum() {
             break;
     }
     state_.LastOperator = state_.CurrentOperator;
-    left->writeText(state_.LastLeft);
-    right->writeText(state_.LastRight);
-    state_.PercentBase = state_.LastLeft;
+    lastLeft_ = left;
+    lastRight_ = right;
+    percentBase_ = left;
+    operandTextsStale_ = true;
     state_.LastResult = stack.back();
+}
+
+void Interpreter::writeOperandTexts() const {
+    // The texts an operand's value is read back from: a text that reads as no number, the empty
+    // text before any step, reads as 0 in a percentage, as no value does here.
+    if (!operandTextsStale_) return;
+    auto write = [](const std::optional<Fixed>& value, Text& text) {
+        if (value) {
+            value->writeText(text);
+        } else {
+            text.clear();
+        }
+    };
+    write(lastLeft_, state_.LastLeft);
+    write(lastRight_, state_.LastRight);
+    write(percentBase_, state_.PercentBase);
+    operandTextsStale_ = false;
 }
 
 TextView Interpreter::stripRules(TextView text, Text& scratch) {
@@ -567,11 +599,27 @@ PreparedScript::PreparedScript(Generation generation,
         const std::size_t second = text.find(U'=', equals + 1);
         const TextView holderText =
             text.substr(equals + 1, second == npos ? npos : second - equals - 1);
-        if (contains(holderText, U',')) continue;
         formula.expressionLength = equals;
-        const Text holder = probe->holderName(holderText);
-        formula.solves = holder != U"error";
-        formula.target = store.find(holder).value_or(npos);
+        if (contains(holderText, U',')) {
+            // RequestHolder's pieces, each braced piece's name found now.
+            formula.composed = true;
+            const auto pieces = splitAt(holderText, U',');
+            for (std::size_t i = 0; i < 2; ++i) {
+                auto& piece = formula.holderPieces[i];
+                piece.braced = contains(pieces[i], U'{');
+                if (!piece.braced) {
+                    piece.text = Text(pieces[i]);
+                    continue;
+                }
+                const Text withoutOpen = removeAll(pieces[i], U'{');
+                const Text name = removeAll(trimBlanks(withoutOpen), U'}');
+                piece.variable = store.find(trimBlanks(name)).value_or(npos);
+            }
+        } else {
+            const Text holder = probe->holderName(holderText);
+            formula.solves = holder != U"error";
+            formula.target = store.find(holder).value_or(npos);
+        }
 
         formula.hasBrace = contains(formula.expression(), U'{');
         probe->prepareReferences(formula);

@@ -55,7 +55,9 @@ class CharacterSet {
 };
 
 // The operands the evaluator has pushed, in order. Its texts keep their storage from one
-// evaluation to the next, so that pushing an operand copies its characters and nothing more.
+// evaluation to the next, so that pushing an operand copies its characters and nothing more. An
+// operand that a fixed-point result was written into keeps that value too: reading its text
+// gives that value back, so it is not read again.
 class OperandList {
   public:
     using const_iterator = std::vector<Text>::const_iterator;
@@ -71,8 +73,21 @@ class OperandList {
     void clear() { size_ = 0; }
     // A new operand on top, for the caller to write.
     Text& push() {
-        if (size_ == texts_.size()) texts_.emplace_back();
+        if (size_ == texts_.size()) {
+            texts_.emplace_back();
+            known_.emplace_back();
+        }
+        known_[size_] = std::nullopt;
         return texts_[size_++];
+    }
+    // A new operand on top: the text of a fixed-point value.
+    void push(Fixed value) {
+        value.writeText(push());
+        known_[size_ - 1] = value;
+    }
+    // Operand i as a fixed-point value: Fixed::fromOperandText of its text.
+    std::optional<Fixed> valueAt(std::size_t i) const {
+        return known_[i] ? known_[i] : Fixed::fromOperandText(texts_[i]);
     }
 
     friend bool operator==(const OperandList& stack, const std::vector<Text>& texts) {
@@ -81,6 +96,7 @@ class OperandList {
 
   private:
     std::vector<Text> texts_;
+    std::vector<std::optional<Fixed>> known_;
     std::size_t size_ = 0;
 };
 
@@ -126,6 +142,7 @@ class Interpreter {
     bool SetValue(TextView name, TextView value);
     const std::vector<Text>& VariableNames() const { return store_.names(); }
     const VariableStore& variableStore() const { return store_; }
+    VariableStore& variableStore() { return store_; }
     const std::vector<Text>& VariableValues() const { return store_.values(); }
     // Every registered entry's name, wherever it occurs in its exact case, is replaced by the
     // entry's value until it no longer occurs. Nothing in the engines calls it.
@@ -185,7 +202,10 @@ class Interpreter {
     void AddAnser(TextView operand);
     void ResetAll();
     void Reset();
-    const EvaluatorState& state() const { return state_; }
+    const EvaluatorState& state() const {
+        writeOperandTexts();
+        return state_;
+    }
     bool ErrorFlag() const { return state_.ErrorFlag; }
     void SetErrorFlag(bool set) { state_.ErrorFlag = set; }
 
@@ -262,6 +282,13 @@ class Interpreter {
     TextView evaluate(TextView expression);
     // Strip_Rools: the text itself where nothing is removed, else `scratch` with the removals.
     static TextView stripRules(TextView text, Text& scratch);
+    // The latest arithmetic step's operands and the percentage base as values: the texts
+    // LastLeft, LastRight and PercentBase are theirs, written only when the state is read.
+    std::optional<Fixed> lastLeft_;
+    std::optional<Fixed> lastRight_;
+    std::optional<Fixed> percentBase_;
+    mutable bool operandTextsStale_ = false;
+    void writeOperandTexts() const;
     // Working texts kept from step to step for their storage.
     Text result_;  // what a step stores
     Text value_;   // the value of the bracket group being reduced
@@ -269,8 +296,10 @@ class Interpreter {
     Text call_;     // the call being replaced
     Text taxYear_;  // RefYear without its "/"
     Text lastReplacement_;
+    Text holder_;  // a composed target's name
     virtual void clearBracketLists() {}
-    EvaluatorState state_;
+    // The state; the texts of the latest arithmetic step's operands are written when it is read.
+    mutable EvaluatorState state_;
     // The parameter codes without regard to case, for the second generation's whole-word search.
     const NoCaseMap<std::size_t>& parameterCodeIndex() const { return parameterCodes_->byCode; }
 
@@ -369,14 +398,26 @@ struct PreparedFormula {
         std::size_t variable = npos;  // npos: no registered variable, the empty value
     };
 
+    // A piece of a composed target: the piece as written, or the value of the variable that a
+    // braced piece names.
+    struct HolderPiece {
+        Text text;
+        bool braced = false;
+        std::size_t variable = npos;  // npos: no registered variable, the empty value
+    };
+
     Text text;
     // False where a step must read the text as it stands: no "=" (the step shows its message
-    // and keeps the expression of the step before) or a composed target, which depends on values.
+    // and keeps the expression of the step before).
     bool prepared = false;
     std::size_t expressionLength = 0;  // the text before the first "="
     bool solves = false;               // false for the target "error": nothing is worked out
     std::size_t target = npos;         // npos: the result is stored nowhere
-    bool hasBrace = false;             // whether the expression holds a "{" at all
+    // A composed target ("{NI_Category},_1a") is named at each step from its first two pieces,
+    // before the values are put in; `solves` and `target` do not apply to it.
+    bool composed = false;
+    HolderPiece holderPieces[2];
+    bool hasBrace = false;  // whether the expression holds a "{" at all
     // Whether the expression's braces allow the substitution in one pass (second generation:
     // every "{" closed before the next; first generation: no "{" left open before another).
     bool onePass = false;

@@ -16,6 +16,12 @@ bool isContinuation(unsigned char byte) {
 
 Text fromUtf8(std::string_view utf8) {
     Text out;
+    assignFromUtf8(out, utf8);
+    return out;
+}
+
+void assignFromUtf8(Text& out, std::string_view utf8) {
+    out.clear();
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
@@ -49,7 +55,23 @@ Text fromUtf8(std::string_view utf8) {
             ++i;
         }
     }
-    return out;
+}
+
+void assignFromUtf16(Text& out, std::u16string_view utf16) {
+    out.clear();
+    out.reserve(utf16.size());
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const char16_t unit = utf16[i];
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            out.push_back(unit);
+        } else if (unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+                   utf16[i + 1] <= 0xDFFF) {
+            out.push_back(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            out.push_back(U'?');
+        }
+    }
 }
 
 std::string toUtf8(TextView text) {

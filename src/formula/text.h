@@ -20,6 +20,11 @@ inline constexpr std::size_t npos = Text::npos;
 // becomes U+DC80..U+DCFF and is written back as the same byte.
 Text fromUtf8(std::string_view utf8);
 std::string toUtf8(TextView text);
+// fromUtf8 written into `out`, reusing its storage.
+void assignFromUtf8(Text& out, std::string_view utf8);
+// UTF-16 as Qt's conversion to UTF-8 and fromUtf8 after it read it: a surrogate pair is one
+// character, and a surrogate without its partner becomes "?".
+void assignFromUtf16(Text& out, std::u16string_view utf16);
 
 // Widens a 7-bit ASCII text (literals, number texts made with std::to_chars).
 Text fromAscii(std::string_view ascii);

@@ -89,6 +89,12 @@ class VariableStore {
     const Names& registeredNames() const { return *names_; }
     const std::vector<Text>& values() const { return values_; }
     void setValue(std::size_t index, TextView value) { values_[index].assign(value); }
+    void setValueFromUtf8(std::size_t index, std::string_view utf8) {
+        assignFromUtf8(values_[index], utf8);
+    }
+    void setValueFromUtf16(std::size_t index, std::u16string_view utf16) {
+        assignFromUtf16(values_[index], utf16);
+    }
 
     // True while every registered name is non-empty, holds no blank or brace and differs from
     // every other without regard to case: what the engines register. The interpreter takes its

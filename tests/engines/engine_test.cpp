@@ -257,6 +257,52 @@ TEST(IncomeTaxEngine, ValuesAreStoredExactlyAsAssigned) {
     }
 }
 
+TEST(IncomeTaxEngine, TextsAndUtf16AreStoredAsTheirUtf8Would) {
+    // Each value given as a text of characters, as UTF-16 and as the UTF-8 that Qt makes of the
+    // UTF-16 (a surrogate without its partner written as "?"): all three store the same text.
+    struct Row {
+        const char* name;
+        std::u16string utf16;
+        const char* utf8;
+    };
+    const Row rows[] = {
+        {"ASCII", u"432.75", "432.75"},
+        {"empty", u"", ""},
+        {"pound sign",
+         u"\u00a3"
+         u"1,234.00",
+         "\xc2\xa3"
+         "1,234.00"},
+        {"a character past the 16-bit range", u"x\U0001F600y", "x\xf0\x9f\x98\x80y"},
+        {"a lone high surrogate", std::u16string{u'a', char16_t(0xD800), u'b'}, "a?b"},
+        {"a lone low surrogate", std::u16string{char16_t(0xDC00), u'1'}, "?1"},
+        {"a high surrogate at the end", std::u16string{u'1', char16_t(0xDBFF)}, "1?"},
+        {"two high surrogates before a low one",
+         std::u16string{char16_t(0xD83D), char16_t(0xD83D), char16_t(0xDE00)}, "?\xf0\x9f\x98\x80"},
+    };
+    for (const bool clean : {true, false}) {
+        RecordingMessageSink messages;
+        const auto engine = create(kTaxClasses[3], messages);
+        ASSERT_NE(engine, nullptr);
+        // A second registration of a name leaves the store's names no longer clean: the entries
+        // are then found by their names, as the interpreter finds them.
+        if (!clean) engine->interpreter().AddVariable(U"TAX_CODE");
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (clean ? "" : ", names not clean"));
+            const Text text = formula::fromUtf8(row.utf8);
+            ASSERT_TRUE(engine->set("Tax_Code", row.utf16));
+            EXPECT_EQ(engine->get("tax_code"), row.utf8);
+            EXPECT_EQ(engine->getText("TAX_CODE"), text);
+            ASSERT_TRUE(engine->set("pay_for_period", std::string_view("stale")));
+            ASSERT_TRUE(engine->set("pay_for_period", TextView(text)));
+            EXPECT_EQ(engine->get("pay_for_period"), row.utf8);
+        }
+        EXPECT_FALSE(engine->set("no_such_property", std::u16string_view(u"1")));
+        EXPECT_FALSE(engine->set("no_such_property", TextView(U"1")));
+        EXPECT_EQ(engine->getText("no_such_property"), std::nullopt);
+    }
+}
+
 TEST(IncomeTaxEngine, RegisteredOnlyPropertiesKeepTheirValuesThroughRun) {
     for (const auto& taxClass : kTaxClasses) {
         SCOPED_TRACE(taxClass.name);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "formula_fixture.h"
 
@@ -44,6 +46,26 @@ TEST(FixedPoint, OperandTextsAreRoundedToTenThousandthsWithHalvesToEven) {
     for (const auto& row : cases) {
         SCOPED_TRACE(toUtf8(row.text));
         EXPECT_EQ(operand(row.text), row.expected);
+    }
+}
+
+TEST(FixedPoint, EveryValueReadsBackFromItsText) {
+    // The evaluator keeps the value of a result it wrote and does not read its text again, so
+    // the text of every value, the ends of the range included, must read back as that value.
+    std::vector<std::int64_t> raws = {
+        0,         1,          -1,        9999,      10000,         -10000,
+        123456789, -123456789, INT64_MAX, INT64_MIN, INT64_MAX - 1, INT64_MIN + 1};
+    std::uint64_t state = 88;
+    for (int i = 0; i < 5000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        raws.push_back(static_cast<std::int64_t>(state) >> (state % 60));
+    }
+    for (const std::int64_t raw : raws) {
+        SCOPED_TRACE(raw);
+        const Fixed value = Fixed::fromRaw(raw);
+        const auto back = Fixed::fromOperandText(value.text());
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->raw(), raw);
     }
 }
 

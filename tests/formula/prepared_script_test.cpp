@@ -79,9 +79,24 @@ TEST(PreparedScript, EachStepDoesWhatTheStepOfItsTextDoes) {
                                          U"EE_C({NI_Category})",
                                          U"LEL(W)",
                                          U"/3"};
-    const TextView holders[] = {
-        U"={a}", U"={bb}",     U"= {Pay} ",           U"={PAY}",   U"=bb", U"={error}", U"={nope}",
-        U"",     U"={a}={bb}", U"={NI_Category},_1a", U"={a}{bb}", U"={a"};
+    const TextView holders[] = {U"={a}",
+                                U"={bb}",
+                                U"= {Pay} ",
+                                U"={PAY}",
+                                U"=bb",
+                                U"={error}",
+                                U"={nope}",
+                                U"",
+                                U"={a}={bb}",
+                                U"={NI_Category},_1a",
+                                U"={a}{bb}",
+                                U"={a",
+                                U"= { NI_Category } ,_1b,zz",
+                                U"=A,_1a",
+                                U"={nope},_1a",
+                                U"={a},{bb}",
+                                U"=err,or",
+                                U"={tax_code},"};
     const std::vector<std::vector<std::pair<TextView, TextView>>> stores = {
         {{U"a", U"5"}, {U"bb", U"7.25"}, {U"Pay", U"1200"}, {U"RefYear", U"08/09"}},
         {{U"a", U"{bb}"}, {U"bb", U"3"}, {U"Pay", U" 2 "}, {U"NI_Category", U"A"}},
@@ -123,9 +138,10 @@ TEST(PreparedScript, PlainTargetsAreFoundOnceAndComposedOnesAtEachStep) {
         const PreparedScript script(generation, VariableStore::prepare(kNames), formulas);
         EXPECT_TRUE(script.formula(1)->prepared);
         EXPECT_EQ(script.formula(1)->target, 2U);
-        // A composed target depends on values, and a formula without "=" keeps the expression of
-        // the step before: both are stepped as texts.
-        EXPECT_FALSE(script.formula(2)->prepared);
+        // A composed target depends on values: it is named at each step.
+        EXPECT_TRUE(script.formula(2)->prepared);
+        EXPECT_TRUE(script.formula(2)->composed);
+        // A formula without "=" keeps the expression of the step before: it is stepped as text.
         EXPECT_FALSE(script.formula(3)->prepared);
         EXPECT_EQ(script.formula(0), nullptr);
         EXPECT_EQ(script.formula(4), nullptr);
