@@ -83,12 +83,30 @@ int wholeNumber(const QString& text, const QLocale& locale) {
     return static_cast<int>(rounded);
 }
 
+namespace {
+
+// The number text being written on this thread, its storage kept from one figure to the next.
+formula::Text& scratchText() {
+    thread_local formula::Text text;
+    return text;
+}
+
+}  // namespace
+
+void writeNumberText(double value, formula::Text& out) {
+    formula::writeNumberText(formula::decimalOf(value), out);
+}
+
 QString decimalText(double value) {
-    return payslipText(formula::numberText(value));
+    formula::Text& text = scratchText();
+    writeNumberText(value, text);
+    return payslipText(text);
 }
 
 QString decimalText(const formula::Decimal& value) {
-    return payslipText(formula::numberText(value));
+    formula::Text& text = scratchText();
+    formula::writeNumberText(value, text);
+    return payslipText(text);
 }
 
 QString enteredAmount(const QString& typed, const QLocale& locale) {
@@ -123,23 +141,22 @@ constexpr qsizetype kShortAmount = 48;
 // moneyValue of `lead` followed by the text: every "£" and "," left out, the rest read as a
 // plain number; a short text without surrogates is the same in UTF-32 unit for unit.
 std::optional<double> moneyValueAfter(QStringView lead, const QString& text) {
-    const bool plainUnits =
-        std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); }) &&
-        std::none_of(lead.begin(), lead.end(), [](QChar c) { return c.isSurrogate(); });
-    if (lead.size() + text.size() > kShortAmount || !plainUnits) {
-        QString plain = lead.toString() + text;
-        plain.remove(u'£');
-        plain.remove(u',');
-        return withinAmounts(formula::readNumber(plain.toStdU32String()));
-    }
     std::array<char32_t, kShortAmount> buffer;
     std::size_t size = 0;
+    bool plainUnits = lead.size() + text.size() <= kShortAmount;
     for (QStringView part : {lead, QStringView(text)}) {
-        for (const QChar c : part) {
+        for (qsizetype i = 0; plainUnits && i < part.size(); ++i) {
+            const QChar c = part[i];
+            if (c.isSurrogate()) plainUnits = false;
             if (c != u'£' && c != u',') buffer[size++] = c.unicode();
         }
     }
-    return withinAmounts(formula::readNumber(formula::TextView(buffer.data(), size)));
+    if (plainUnits)
+        return withinAmounts(formula::readNumber(formula::TextView(buffer.data(), size)));
+    QString plain = lead.toString() + text;
+    plain.remove(u'£');
+    plain.remove(u',');
+    return withinAmounts(formula::readNumber(plain.toStdU32String()));
 }
 
 }  // namespace
@@ -164,10 +181,7 @@ std::optional<double> writtenNumber(const formula::Text& text) {
     return crossesUnchanged(text) ? formula::readNumber(text) : engineNumber(payslipText(text));
 }
 
-namespace {
-
-// a − b in exact decimal arithmetic, as a formula's number text.
-formula::Text differenceText(const formula::Decimal& a, double b) {
+void writeDecimalDifference(const formula::Decimal& a, double b, formula::Text& out) {
     __extension__ typedef __int128 Wide;
     const formula::Decimal d = formula::decimalOf(b);
     const int exponent = std::min(a.exponent, d.exponent);
@@ -192,25 +206,24 @@ formula::Text differenceText(const formula::Decimal& a, double b) {
                 result.mantissa /= 10;
                 ++result.exponent;
             }
-            return formula::numberText(result);
+            formula::writeNumberText(result, out);
+            return;
         }
     }
     const auto whole = formula::leadingNumber(formula::numberText(a)).value_or(0.0);
-    return formula::numberText(whole - b);
+    writeNumberText(whole - b, out);
 }
-
-}  // namespace
 
 QString decimalDifference(const formula::Decimal& a, double b) {
-    return payslipText(differenceText(a, b));
-}
-
-formula::Text decimalDifferenceText(const formula::Decimal& a, double b) {
-    return differenceText(a, b);
+    formula::Text& text = scratchText();
+    writeDecimalDifference(a, b, text);
+    return payslipText(text);
 }
 
 double exactDifference(const formula::Decimal& a, double b) {
-    return writtenNumber(differenceText(a, b)).value_or(0.0);
+    formula::Text& text = scratchText();
+    writeDecimalDifference(a, b, text);
+    return writtenNumber(text).value_or(0.0);
 }
 
 std::optional<formula::Fixed> fixedOf(double value) {

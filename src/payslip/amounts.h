@@ -39,6 +39,9 @@ QString enteredAmount(const QString& typed, const QLocale& locale);
 // (1234.5, -0.3, 0). Figures written into payslip texts and handed to engines take this form.
 QString decimalText(double value);
 QString decimalText(const formula::Decimal& value);
+// The same as the engines' text (formula::numberText), written into `out`, whose storage is
+// reused.
+void writeNumberText(double value, formula::Text& out);
 
 // The double reduced to 15 significant digits, then rounded to pence with halves to the even
 // digit (2.345 gives 2.34, 2.355 gives 2.36).
@@ -77,9 +80,9 @@ std::optional<double> engineNumber(formula::TextView text);
 std::optional<double> writtenNumber(const formula::Text& text);
 
 // a − b worked in exact decimal arithmetic on their 15-digit decimal forms, as decimal text (in
-// the payslip's text or the engines'), and as the double of that text.
+// the payslip's text, or the engines' written into `out`), and as the double of that text.
 QString decimalDifference(const formula::Decimal& a, double b);
-formula::Text decimalDifferenceText(const formula::Decimal& a, double b);
+void writeDecimalDifference(const formula::Decimal& a, double b, formula::Text& out);
 double exactDifference(const formula::Decimal& a, double b);
 inline double exactDifference(double a, double b) {
     return exactDifference(formula::decimalOf(a), b);

@@ -125,6 +125,14 @@ struct Payslip::Calculation {
     // A director's figures worked on the annual basis are the year's to date.
     bool annualBasis = false;
     double employeeNIBroughtForward = 0;
+    // The number text of the figure being handed to an engine, its storage kept from one figure
+    // to the next.
+    formula::Text figureText;
+
+    void setFigure(CalcEngine& engine, const char* member, double value) {
+        writeNumberText(value, figureText);
+        engine.setText(member, figureText);
+    }
 };
 
 namespace {
@@ -274,14 +282,14 @@ bool Payslip::runIncomeTax(Calculation& run) {
     }
     tax.set("Frequency", frequency() == PayFrequency::Monthly ? u"M"_qs : u"W"_qs);
     if (!run.noTax) {
-        tax.setText("pay_for_period",
-                    decimalDifferenceText(penceHalfEven(run.totals.taxable), run.totals.beforeTax));
+        writeDecimalDifference(penceHalfEven(run.totals.taxable), run.totals.beforeTax,
+                               run.figureText);
+        tax.setText("pay_for_period", run.figureText);
         if (!run.weekOne) {
-            tax.setText("pay_to_date",
-                        formula::numberText(leadingNumber(data_.cumulatives[kTaxGrossRow])));
+            run.setFigure(tax, "pay_to_date", leadingNumber(data_.cumulatives[kTaxGrossRow]));
         }
-        tax.setText("tax_liability_year_to_date",
-                    formula::numberText(leadingNumber(data_.cumulatives[kTaxPaidRow])));
+        run.setFigure(tax, "tax_liability_year_to_date",
+                      leadingNumber(data_.cumulatives[kTaxPaidRow]));
     }
     tax.Run();
     if (tax.failed()) return failCalculation(kTaxEngine, "its calculation");
@@ -403,14 +411,14 @@ bool Payslip::runNI(Calculation& run) {
     const double gross = base / (run.advance + 1) / run.frequencyMultiple;
     const char* grossMember =
         run.useDirector ? "Gross_Pay_for_NI_purposes_1" : "Gross_Pay_for_NI_purposes";
-    ni.setText(grossMember, formula::numberText(gross));
+    run.setFigure(ni, grossMember, gross);
     if (run.useDirector) {
         const bool annual = data_.DirectorAnnual || (run.periodNumber == 12 && monthly);
         if (annual) {
             ni.set("annual_basis", u"Y"_qs);
-            ni.setText(grossMember,
-                       formula::numberText(run.totals.niable - run.totals.beforeNI +
-                                           leadingNumber(data_.cumulatives[kEarnForNIRow])));
+            run.setFigure(ni, grossMember,
+                          run.totals.niable - run.totals.beforeNI +
+                              leadingNumber(data_.cumulatives[kEarnForNIRow]));
             run.employeeNIBroughtForward = leadingNumber(data_.cumulatives[kNatInsEERow]);
         }
         ni.set("cat_count", u"1"_qs);
