@@ -1,6 +1,5 @@
 #include "payslip/engine_access.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engines/engine.h"
@@ -36,20 +35,20 @@ class StandardEngine final : public CalcEngine {
     QString get(std::string_view member) const override {
         return QString::fromStdString(engine_->get(member).value_or(std::string()));
     }
+    // An ASCII text is the same in every form: the engine's own text of it is what its UTF-8
+    // would give, and it is handed over and read back as it is kept. Any other text goes through
+    // the engine's UTF-8 and Qt's conversions of it.
     void setText(std::string_view member, formula::TextView value) override {
-        const Utf8Ascii ascii(value);
-        if (ascii.ascii()) {
-            engine_->set(member, ascii.view());
+        if (isAscii(value)) {
+            engine_->set(member, value);
         } else {
             set(member, payslipText(value));
         }
     }
     formula::Text getText(std::string_view member) const override {
-        const std::string utf8 = engine_->get(member).value_or(std::string());
-        if (std::all_of(utf8.begin(), utf8.end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-            return formula::Text(utf8.begin(), utf8.end());
-        return formulaText(QString::fromStdString(utf8));
+        formula::Text kept = engine_->getText(member).value_or(formula::Text());
+        if (isAscii(kept)) return kept;
+        return formulaText(QString::fromStdString(engine_->get(member).value_or(std::string())));
     }
     void setBoge(bool value) override { engine_->setBoge(value); }
     void Run() override { engine_->Run(); }

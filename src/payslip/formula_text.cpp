@@ -16,11 +16,11 @@ bool isAscii(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+}  // namespace
+
 bool isAscii(formula::TextView text) {
     return std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x80; });
 }
-
-}  // namespace
 
 formula::Text formulaText(QStringView text) {
     if (!withoutSurrogates(text)) return text.toString().toStdU32String();

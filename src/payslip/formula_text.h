@@ -28,6 +28,9 @@ QString payslipText(formula::TextView text);
 // formulaText(payslipText(text)) is the text itself.
 bool crossesUnchanged(formula::TextView text);
 
+// Whether the formula text is all ASCII, and so the same in UTF-8, UTF-16 and UTF-32.
+bool isAscii(formula::TextView text);
+
 // A short payslip text read as a formula text without a copy on the heap: the view lasts as long
 // as the object.
 class FormulaTextView {

@@ -104,8 +104,9 @@ TEST(FormulaText, EnginesKeepTheSameTextsWhicheverWayTheyCrossTheBoundary) {
         const auto viaPayslipText = engines::createEngine("TaxClass2008", sink);
         viaPayslipText->set("tax_code",
                             QString::fromStdU32String(text.toStdU32String()).toStdString());
-        EXPECT_EQ(bySetText->get("tax_code"),
-                  QString::fromStdString(*viaPayslipText->get("tax_code")));
+        const QString keptViaPayslipText = QString::fromStdString(*viaPayslipText->get("tax_code"));
+        EXPECT_EQ(bySetText->get("tax_code"), keptViaPayslipText);
+        EXPECT_EQ(bySetText->getText("tax_code"), keptViaPayslipText.toStdU32String());
     }
 }
 
