@@ -224,11 +224,10 @@ void FirstGenerationInterpreter::substituteParameterCalls(Text& text, Text& last
         while (const auto call = findCall(text, code)) {
             const TextView argument =
                 TextView(text).substr(call->first, call->second - call->first);
-            Text answer = parameterValue(code, argument);
-            replaceCall(text, code, argument, answer);
-            const bool again = contains(answer, code);
-            lastReplacement = std::move(answer);
-            if (again) break;  // the call would come back for ever
+            parameterValue(code, argument, answer_);
+            replaceCall(text, code, *call, answer_);
+            lastReplacement = answer_;
+            if (contains(answer_, code)) break;  // the call would come back for ever
         }
         done = next;
     }

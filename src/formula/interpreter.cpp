@@ -40,6 +40,18 @@ Interpreter::Interpreter(Generation generation, InterpreterServices services)
 // ---------------------------------------------------------------------------------------------
 // The variable store
 
+std::size_t Interpreter::settingEntry(Setting setting) const {
+    if (settingsVersion_ != store_.namesVersion()) {
+        static constexpr std::array<TextView, kSettings> kNames = {
+            U"truncate_to_dec", U"round_dec_up", U"round_dec_down",   U"round_dec_nearest",
+            U"p1Value",         U"RefYear",      U"tax_code_numeric", U"tax_code_letter"};
+        for (std::size_t i = 0; i < kSettings; ++i)
+            settingEntries_[i] = store_.find(kNames[i]).value_or(0);
+        settingsVersion_ = store_.namesVersion();
+    }
+    return settingEntries_[static_cast<std::size_t>(setting)];
+}
+
 Text Interpreter::GetValue(TextView name) const {
     return Text(valueOf(name));
 }
@@ -231,7 +243,7 @@ Text Interpreter::RequestValues(TextView expression) {
 void Interpreter::substituteCalls(Text& text) {
     if (contains(text, U"XXXX")) {
         taxYear_.clear();
-        for (const char32_t c : valueOf(U"RefYear"))
+        for (const char32_t c : settingValue(Setting::RefYear))
             if (c != U'/') taxYear_.push_back(c);
         replaceAllExactInPlace(text, U"XXXX", taxYear_);
     }
@@ -242,8 +254,12 @@ void Interpreter::substituteCalls(Text& text) {
     substituteBuiltins(text, lastReplacement_);
 }
 
-Text Interpreter::parameterValue(TextView code, TextView argument) const {
-    return parameters_ ? parameters_->GetParameter(code, argument) : Text();
+void Interpreter::parameterValue(TextView code, TextView argument, Text& out) const {
+    if (parameters_) {
+        parameters_->writeParameter(code, argument, out);
+    } else {
+        out.clear();
+    }
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> Interpreter::findCall(TextView text,
@@ -264,13 +280,15 @@ std::optional<Text> Interpreter::findCallArgument(TextView text, TextView name) 
     return Text(text.substr(call->first, call->second - call->first));
 }
 
-void Interpreter::replaceCall(Text& text, TextView name, TextView argument, TextView replacement) {
-    // The call is written out before the text changes: the argument may be a view into it.
-    call_.assign(name);
-    call_ += U'(';
-    call_ += argument;
-    call_ += U')';
-    replaceAllExactInPlace(text, call_, replacement);
+void Interpreter::replaceCall(Text& text, TextView name, std::pair<std::size_t, std::size_t> call,
+                              TextView replacement) {
+    // Every occurrence of the call, as findCall found it, is replaced. An occurrence starts with
+    // the name and "(", and findCall found the first of those: the first occurrence is that one.
+    const std::size_t at = call.first - 1 - name.size();
+    const std::size_t length = call.second + 1 - at;
+    call_.assign(TextView(text).substr(at, length));
+    text.replace(at, length, replacement);
+    replaceAllExactInPlace(text, call_, replacement, at + replacement.size());
 }
 
 namespace {
@@ -281,9 +299,13 @@ constexpr std::array<TextView, 5> kBuiltins = {U"MTaxPeriod", U"WTaxPeriod", U"D
 // Whether some "(" in the text stands right after a character that ends a built-in's name: a
 // text without one calls no built-in.
 bool mayCallBuiltin(TextView text) {
+    static const CharacterSet kLastCharacters = [] {
+        CharacterSet last;
+        for (const TextView name : kBuiltins) last.add(name.back());
+        return last;
+    }();
     for (std::size_t open = text.find(U'(', 1); open != npos; open = text.find(U'(', open + 1))
-        for (const TextView name : kBuiltins)
-            if (text[open - 1] == name.back()) return true;
+        if (kLastCharacters.contains(text[open - 1])) return true;
     return false;
 }
 
@@ -302,7 +324,7 @@ void Interpreter::substituteBuiltins(Text& text, Text& lastReplacement) {
                 failStep();
                 value = U"0";
             }
-            replaceCall(text, name, argument, *value);
+            replaceCall(text, name, *call, *value);
             lastReplacement = *value;
             if (contains(*value, name)) break;  // the call would come back for ever
         }
@@ -540,9 +562,9 @@ Text Interpreter::SplitCode(TextView code, int kind) {
     Text others;
     for (const char32_t c : code) (c >= U'0' && c <= U'9' ? digits : others).push_back(c);
     if (kind == 1) {
-        SetValue(U"tax_code_numeric", digits);
+        setSetting(Setting::TaxCodeNumeric, digits);
     } else {
-        SetValue(U"tax_code_letter", others);
+        setSetting(Setting::TaxCodeLetter, others);
     }
     return U"0";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,10 @@ class ParameterSource {
   public:
     virtual ~ParameterSource() = default;
     virtual Text GetParameter(TextView code, TextView argument) const = 0;
+    // GetParameter written into `out`, reusing its storage.
+    virtual void writeParameter(TextView code, TextView argument, Text& out) const {
+        out = GetParameter(code, argument);
+    }
 };
 
 // What the owning engine gives its interpreter.
@@ -210,7 +215,21 @@ class Interpreter {
     void SetErrorFlag(bool set) { state_.ErrorFlag = set; }
 
     // --- Postfix rules ----------------------------------------------------------------------
-    static bool CheckForRules(TextView text);
+    static bool CheckForRules(TextView text) {
+        switch (text.size()) {
+            case 1:
+                return text[0] == U'*' || text[0] == U'#' || text[0] == U'r' || text[0] == U'p' ||
+                       text[0] == U't';
+            case 2:
+                return (text[0] == U'p' && text[1] == U'1') ||
+                       (text[0] == U'r' && (text[1] == U'D' || text[1] == U'U' || text[1] == U'N'));
+            case 3:
+                return (text[0] == U'A' && text[1] == U'B' && text[2] == U'S') ||
+                       (text[0] == U'I' && text[1] == U'N' && text[2] == U'T');
+            default:
+                return false;
+        }
+    }
     static Text Strip_Rools(TextView text);
     Text ApplyRules(TextView value, TextView rule);
     Text Rules_Exempt(TextView InputValue);                   // "*"
@@ -258,8 +277,9 @@ class Interpreter {
     // --- Shared by both generations ---------------------------------------------------------
     VariableStore& store() { return store_; }
     const VariableStore& store() const { return store_; }
-    // The parameter table's answer, or the empty text when the engine has no table.
-    Text parameterValue(TextView code, TextView argument) const;
+    // The parameter table's answer, or the empty text when the engine has no table, written
+    // into `out`.
+    void parameterValue(TextView code, TextView argument, Text& out) const;
     // The first call `name(argument)` in the text: the name directly followed by "(", and the
     // argument up to the next ")". nullopt when there is none with a ")" after it: such text
     // stays as it is.
@@ -268,8 +288,10 @@ class Interpreter {
     static std::optional<std::pair<std::size_t, std::size_t>> findCall(TextView text,
                                                                        TextView name);
     // Replaces every occurrence of `name(argument)` by the replacement.
-    // The argument may be a view into the text.
-    void replaceCall(Text& text, TextView name, TextView argument, TextView replacement);
+    // Replaces every occurrence of the call that findCall found (`call`) by the replacement, which
+    // must not be a view into the text.
+    void replaceCall(Text& text, TextView name, std::pair<std::size_t, std::size_t> call,
+                     TextView replacement);
     // A call or step that cannot be worked out: the failure state and its message.
     void failStep();
     // Calculate, written into `out`.
@@ -297,6 +319,7 @@ class Interpreter {
     Text taxYear_;  // RefYear without its "/"
     Text lastReplacement_;
     Text holder_;  // a composed target's name
+    Text answer_;  // a parameter call's answer
     virtual void clearBracketLists() {}
     // The state; the texts of the latest arithmetic step's operands are written when it is read.
     mutable EvaluatorState state_;
@@ -305,12 +328,37 @@ class Interpreter {
 
   private:
     friend class PreparedScript;
+    // The variables that the interpreter itself reads or writes by name.
+    enum class Setting {
+        TruncateToDec,
+        RoundDecUp,
+        RoundDecDown,
+        RoundDecNearest,
+        P1Value,
+        RefYear,
+        TaxCodeNumeric,
+        TaxCodeLetter,
+    };
+    static constexpr std::size_t kSettings = 8;
+    // The entry of a setting as VariableStore::find finds it, 0 for none; found again only after
+    // the registered names change.
+    std::size_t settingEntry(Setting setting) const;
+    TextView settingValue(Setting setting) const {
+        const std::size_t entry = settingEntry(setting);
+        return entry == 0 ? TextView() : TextView(store_.values()[entry]);
+    }
+    // SetValue of the setting's name.
+    void setSetting(Setting setting, TextView value) {
+        if (const std::size_t entry = settingEntry(setting)) store_.setValue(entry, value);
+    }
+    mutable std::array<std::size_t, kSettings> settingEntries_{};
+    mutable std::uint64_t settingsVersion_ = ~std::uint64_t{0};
     // RequestValues after the variables: the tax year, the parameter and the built-in calls.
     void substituteCalls(Text& text);
     void substituteBuiltins(Text& text, Text& lastReplacement);
     std::optional<Text> builtinValue(TextView name, TextView argument, const Text& lastReplacement);
     Text RoundNumber(TextView value, int decimals, int mode, bool decimalsGiven);
-    std::optional<int> decimalsSetting(TextView name) const;
+    std::optional<int> decimalsSetting(Setting setting) const;
 
     Generation generation_;
     MessageSink& messages_;
@@ -382,6 +430,8 @@ class SecondGenerationInterpreter final : public Interpreter {
     void reduce(TextView expression, Text& out) override;
     // DecompialFormula without the copy it answers.
     void reduceGroups(Text& text);
+    // The same once the text is in brackets and without blanks: one pass for each "(".
+    void reduceGroups(Text& text, std::size_t passes);
 };
 
 std::unique_ptr<Interpreter> makeInterpreter(Generation generation, InterpreterServices services);

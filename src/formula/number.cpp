@@ -1,6 +1,7 @@
 #include "formula/number.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -17,10 +18,19 @@ __extension__ typedef unsigned __int128 UWide;
 
 constexpr int kMaxPow10 = 38;
 
-UWide pow10(int n) {
+constexpr auto kPowersOfTen = [] {
+    std::array<UWide, kMaxPow10 + 1> powers{};
     UWide p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
-    return p;
+    for (auto& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+// 10^n for n from 0 to 38.
+UWide pow10(int n) {
+    return kPowersOfTen[static_cast<std::size_t>(n)];
 }
 
 bool isDigit(char32_t c) {
@@ -253,6 +263,53 @@ std::optional<Fixed> multiply(Fixed a, Fixed b) {
 // ---------------------------------------------------------------------------------------------
 // Decimal
 
+namespace {
+
+// The size of a double from 10^-5 to 10^15 rounded to 15 significant digits, its exact binary
+// value rounded half to even as the standard conversion rounds it, worked out in 128-bit whole
+// numbers; nullopt outside that range.
+std::optional<Decimal> fifteenDigits(double magnitude) {
+    static constexpr double kTens[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,
+                                       1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14};
+    if (!(magnitude >= kTens[0] && magnitude < 1e15)) return std::nullopt;
+    // magnitude = whole / 2^shift exactly, `whole` a 53-bit whole number.
+    int binaryExponent = 0;
+    const double fraction = std::frexp(magnitude, &binaryExponent);
+    const auto whole = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - binaryExponent;  // 3 to 69 in this range
+    // The power of ten of the first digit, estimated from the table and then made exact: the
+    // digits of magnitude × 10^(14 - power) before the point must number 15.
+    int power = -5;
+    while (power < 14 && magnitude >= kTens[power + 6]) ++power;
+    const UWide mask = (UWide(1) << shift) - 1;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int scale = 14 - power;
+        if (scale < 0 || scale > 19) return std::nullopt;
+        const UWide product = UWide(whole) * pow10(scale);
+        UWide digits = product >> shift;
+        if (digits >= pow10(15)) {
+            ++power;
+            continue;
+        }
+        if (digits < pow10(14)) {
+            --power;
+            continue;
+        }
+        const UWide rest = product & mask;
+        const UWide half = UWide(1) << (shift - 1);
+        if (rest > half || (rest == half && digits % 2 == 1)) ++digits;
+        int exponent = -scale;
+        if (digits == pow10(15)) {
+            digits = pow10(14);
+            ++exponent;
+        }
+        return normalized(Decimal{false, static_cast<std::uint64_t>(digits), exponent});
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 Decimal decimalOf(double value) {
     if (value == 0 || !std::isfinite(value)) return Decimal{};
     // Most figures have few decimals: a value that a decimal of at most six decimals rounds to is
@@ -264,6 +321,10 @@ Decimal decimalOf(double value) {
         const double scaled = std::nearbyint(magnitude * scale);
         if (scaled / scale == magnitude)
             return normalized(Decimal{value < 0, static_cast<std::uint64_t>(scaled), -places});
+    }
+    if (auto rounded = fifteenDigits(magnitude)) {
+        rounded->negative = value < 0;
+        return *rounded;
     }
     char buffer[40];
     const auto result =
@@ -374,25 +435,86 @@ Text numberText(double value) {
     return numberText(decimalOf(value));
 }
 
+std::optional<Decimal> plainDecimal(TextView text) {
+    // readNumber's reading of a number without an exponent, keeping the digits. A decimal of at
+    // most 15 significant digits is what the double nearest to it gives at 15 significant digits
+    // (doubles are closer together than 15-digit decimals), so decimalOf gives it back as written.
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == kBlank) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == U'+' || text[i] == U'-')) {
+        negative = text[i] == U'-';
+        ++i;
+    }
+    std::uint64_t mantissa = 0;
+    int significant = 0;  // digits from the first that is not 0, zeros after it included
+    int decimals = 0;
+    bool anyDigit = false;
+    auto add = [&](char32_t c) {
+        if (significant != 0 || c != U'0') ++significant;
+        if (significant <= 15) mantissa = mantissa * 10 + (c - U'0');
+    };
+    while (i < n) {
+        if (isDigit(text[i])) {
+            add(text[i]);
+            anyDigit = true;
+            ++i;
+        } else if (text[i] == U',' && i > 0 && isDigit(text[i - 1]) && i + 1 < n &&
+                   isDigit(text[i + 1]) && anyDigit) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i < n && text[i] == U'.') {
+        ++i;
+        while (i < n && isDigit(text[i])) {
+            add(text[i]);
+            ++decimals;
+            anyDigit = true;
+            ++i;
+        }
+    }
+    while (i < n && text[i] == kBlank) ++i;
+    if (!anyDigit || i != n || significant > 15 || decimals > 20) return std::nullopt;
+    if (mantissa == 0) return Decimal{};
+    return normalized(Decimal{negative, mantissa, -decimals});
+}
+
 Text wholeNumberText(std::int64_t value) {
     return fromAscii(std::to_string(value));
 }
 
 Text moneyPicture(const Decimal& value) {
     const Decimal pence = roundDecimal(value, 2, Rounding::HalfAwayFromZero);
-    // digits of the magnitude in pence
-    std::string digits = std::to_string(pence.mantissa);
-    if (pence.mantissa != 0) digits.append(static_cast<std::size_t>(pence.exponent + 2), '0');
-    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-    std::string whole = digits.substr(0, digits.size() - 2);
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-    std::string grouped;
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i != 0 && (whole.size() - i) % 3 == 0) grouped += ',';
-        grouped += whole[i];
+    // The digits of the size in pence: the mantissa, the zeros of its exponent, and at least three
+    // digits in all; the last two are the pence.
+    char mantissa[24];
+    const auto written = std::to_chars(mantissa, mantissa + sizeof mantissa, pence.mantissa);
+    const auto length = static_cast<std::size_t>(written.ptr - mantissa);
+    const std::size_t zeros =
+        pence.mantissa != 0 ? static_cast<std::size_t>(pence.exponent + 2) : 0;
+    const std::size_t count = std::max<std::size_t>(length + zeros, 3);
+    const std::size_t padding = count - length - zeros;
+    auto digit = [&](std::size_t i) -> char32_t {
+        if (i < padding || i >= padding + length) return U'0';
+        return static_cast<char32_t>(mantissa[i - padding]);
+    };
+    // The pounds without leading zeros, in groups of three.
+    std::size_t first = 0;
+    while (first < count - 2 && digit(first) == U'0') ++first;
+    Text out;
+    out.reserve(count + count / 3 + 2);
+    if (pence.negative && pence.mantissa != 0) out.push_back(U'-');
+    for (std::size_t i = first; i < count - 2; ++i) {
+        if (i != first && (count - 2 - i) % 3 == 0) out.push_back(U',');
+        out.push_back(digit(i));
     }
-    const bool negative = pence.negative && pence.mantissa != 0;
-    return fromAscii((negative ? "-" : "") + grouped + "." + digits.substr(digits.size() - 2));
+    out.push_back(U'.');
+    out.push_back(digit(count - 2));
+    out.push_back(digit(count - 1));
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------

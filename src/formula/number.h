@@ -82,6 +82,10 @@ Text moneyPicture(const Decimal& value);
 // Anything else (and a value beyond the double range) is not a number.
 std::optional<double> readNumber(TextView text);
 
+// decimalOf(*readNumber(text)) read straight from the text, for a number without an exponent of
+// at most 15 significant digits and 20 decimals; nullopt for any other text (read it the long way).
+std::optional<Decimal> plainDecimal(TextView text);
+
 // A plain decimal: blanks around it, an optional sign, digits with at most one "." and at least
 // one digit; no thousands separator, currency sign or exponent. What callers hand to the engines
 // as an amount, and the form of a tax code's number and of a period.

@@ -23,6 +23,14 @@ std::optional<int> wholeDecimals(TextView text) {
     return static_cast<int>(rounded);
 }
 
+// decimalOf(*readNumber(text)), or nullopt where readNumber finds no number.
+std::optional<Decimal> decimalOfText(TextView text) {
+    if (const auto plain = plainDecimal(text)) return plain;
+    const auto number = readNumber(text);
+    if (!number) return std::nullopt;
+    return decimalOf(*number);
+}
+
 // Adds one penny to the size of a value that has at most two decimals.
 Decimal addPenny(Decimal value) {
     while (value.exponent > -2) {
@@ -34,20 +42,6 @@ Decimal addPenny(Decimal value) {
 }
 
 }  // namespace
-
-bool Interpreter::CheckForRules(TextView text) {
-    switch (text.size()) {
-        case 1:
-            return text[0] == U'*' || text[0] == U'#' || text[0] == U'r' || text[0] == U'p' ||
-                   text[0] == U't';
-        case 2:
-            return text == U"p1" || text == U"rD" || text == U"rU" || text == U"rN";
-        case 3:
-            return text == U"ABS" || text == U"INT";
-        default:
-            return false;
-    }
-}
 
 Text Interpreter::Strip_Rools(TextView text) {
     Text scratch;
@@ -69,14 +63,14 @@ Text Interpreter::ApplyRules(TextView value, TextView rule) {
     return Text();
 }
 
-std::optional<int> Interpreter::decimalsSetting(TextView name) const {
-    return wholeDecimals(GetValue(name));
+std::optional<int> Interpreter::decimalsSetting(Setting setting) const {
+    return wholeDecimals(settingValue(setting));
 }
 
 Text Interpreter::Truncate(TextView TruncateMe, TextView TruncateTo) {
     if (!contains(TruncateMe, U'.')) return Text(TruncateMe);
     const auto decimals =
-        TruncateTo.empty() ? decimalsSetting(U"truncate_to_dec") : wholeDecimals(TruncateTo);
+        TruncateTo.empty() ? decimalsSetting(Setting::TruncateToDec) : wholeDecimals(TruncateTo);
     const auto number = readNumber(TruncateMe);
     if (!decimals || *decimals < 0 || !number) return Text(TruncateMe);
 
@@ -108,20 +102,17 @@ Text Interpreter::Truncate(TextView TruncateMe, TextView TruncateTo) {
 }
 
 Text Interpreter::RoundNumber(TextView value, int decimals, int mode, bool decimalsGiven) {
-    if (!decimalsGiven) {
-        const TextView setting = mode == 1   ? TextView(U"round_dec_up")
-                                 : mode == 2 ? TextView(U"round_dec_down")
-                                 : mode == 3 ? TextView(U"round_dec_nearest")
-                                             : TextView();
-        if (!setting.empty()) {
-            const auto fromSetting = decimalsSetting(setting);
-            if (!fromSetting) return Text(value);
-            decimals = *fromSetting;
-        }
+    if (!decimalsGiven && mode >= 1 && mode <= 3) {
+        const Setting setting = mode == 1   ? Setting::RoundDecUp
+                                : mode == 2 ? Setting::RoundDecDown
+                                            : Setting::RoundDecNearest;
+        const auto fromSetting = decimalsSetting(setting);
+        if (!fromSetting) return Text(value);
+        decimals = *fromSetting;
     }
-    const auto number = readNumber(value);
+    const auto number = decimalOfText(value);
     if (!number) return Text(value);
-    const Decimal exact = decimalOf(*number);
+    const Decimal exact = *number;
     // Only a number with more decimals than asked for changes: 2.3400 stays as written.
     if (exact.decimals() <= decimals) return Text(value);
     const Rounding rounding = mode == 1   ? Rounding::Up
@@ -131,9 +122,9 @@ Text Interpreter::RoundNumber(TextView value, int decimals, int mode, bool decim
 }
 
 Text Interpreter::Rules_Round(TextView InputValue) {
-    const auto number = readNumber(InputValue);
+    const auto number = decimalOfText(InputValue);
     if (!number) return Text(InputValue);
-    const Decimal value = decimalOf(*number);
+    const Decimal value = *number;
     if (value.decimals() == 0) return numberText(value);
     // Pennies, and one more when the third decimal is 6 or more (6, not 5): an exact half
     // penny goes down. A negative value has its size rounded the same way.
@@ -146,9 +137,9 @@ Text Interpreter::Rules_Round(TextView InputValue) {
 }
 
 Text Interpreter::Rules_RoundPound(TextView InputValue) {
-    const auto number = readNumber(InputValue);
+    const auto number = decimalOfText(InputValue);
     if (!number) return Text(InputValue);
-    const Decimal value = decimalOf(*number);
+    const Decimal value = *number;
     if (!contains(InputValue, U'.')) return moneyPicture(value);
     // Up to the next whole pound whenever any fraction remains.
     const Decimal pounds = roundDecimal(value, 0, Rounding::Up);
@@ -157,17 +148,17 @@ Text Interpreter::Rules_RoundPound(TextView InputValue) {
 }
 
 Text Interpreter::Rules_RoundPoundIf(TextView InputValue) {
-    const auto number = readNumber(InputValue);
+    const auto number = decimalOfText(InputValue);
     if (!number) return Text(InputValue);
-    if (!contains(InputValue, U'.')) return moneyPicture(decimalOf(*number));
-    const auto p1Value = readNumber(GetValue(U"p1Value"));
+    if (!contains(InputValue, U'.')) return moneyPicture(*number);
+    const auto p1Value = readNumber(settingValue(Setting::P1Value));
     if (!p1Value) return Text(InputValue);
     if (*p1Value < 1) return Text();
     // 1: to the nearest pound, a half to the even pound; above 1: up to the next pound.
     const Text rounded = RoundNumber(InputValue, 0, *p1Value == 1 ? 3 : 1, true);
-    const auto pounds = readNumber(rounded);
-    if (!pounds || !wholeNumber(decimalOf(*pounds))) return Text(InputValue);
-    return moneyPicture(decimalOf(*pounds));
+    const auto pounds = decimalOfText(rounded);
+    if (!pounds || !wholeNumber(*pounds)) return Text(InputValue);
+    return moneyPicture(*pounds);
 }
 
 Text Interpreter::Rules_Exempt(TextView InputValue) {

@@ -16,9 +16,14 @@ bool isOperator(char32_t c) {
     return c == U'-' || c == U'+' || c == U'/' || c == kTimes || c == U'%';
 }
 
-bool isWordSeparator(char32_t c) {
-    return c == U'(' || c == U')' || c == U'[' || c == U']' || c == kTimes || c == U'+' ||
-           c == U'-' || c == U'/' || c == U'%' || c == U',';
+// What ends a word: a blank or a separator.
+bool endsWord(char32_t c) {
+    static constexpr auto kEnds = [] {
+        std::array<bool, 128> ends{};
+        for (const char32_t end : TextView(U" ()[]+-/%,")) ends[end] = true;
+        return ends;
+    }();
+    return c < 128 ? kEnds[c] : c == kTimes;
 }
 
 }  // namespace
@@ -140,12 +145,12 @@ void SecondGenerationInterpreter::substituteParameterCalls(Text& text, Text& las
     words_.clear();
     wordEnds_.clear();
     for (std::size_t start = 0; start < text.size();) {
-        if (text[start] == kBlank || isWordSeparator(text[start])) {
+        if (endsWord(text[start])) {
             ++start;
             continue;
         }
         std::size_t end = start;
-        while (end < text.size() && text[end] != kBlank && !isWordSeparator(text[end])) ++end;
+        while (end < text.size() && !endsWord(text[end])) ++end;
         const TextView word = TextView(text).substr(start, end - start);
         if (list.mayBeCodeNoCase(word) && parameterCodeIndex().contains(word)) {
             words_.append(word);
@@ -160,16 +165,34 @@ void SecondGenerationInterpreter::substituteParameterCalls(Text& text, Text& las
         const auto call = findCall(text, word);
         if (!call) continue;
         const TextView argument = TextView(text).substr(call->first, call->second - call->first);
-        Text answer = parameterValue(word, argument);
-        replaceCall(text, word, argument, answer);
-        lastReplacement = std::move(answer);
+        parameterValue(word, argument, answer_);
+        replaceCall(text, word, *call, answer_);
+        lastReplacement = answer_;
     }
 }
 
 void SecondGenerationInterpreter::reduce(TextView expression, Text& out) {
     ResetAll();
-    out.assign(expression);
-    reduceGroups(out);
+    // What reduceGroups starts from, made in one pass: the expression in brackets where it does
+    // not end in ")", without its blanks, and the number of its "(".
+    const std::size_t last = expression.find_last_not_of(kBlank);
+    const bool wrap = last == npos || expression[last] != U')';
+    out.resize(expression.size() + 2);
+    char32_t* const start = out.data();
+    char32_t* at = start;
+    std::size_t opening = 0;
+    if (wrap) *at++ = U'(';
+    for (const char32_t c : expression) {
+        if (c == kBlank) continue;
+        *at++ = c;
+        opening += c == U'(';
+    }
+    if (wrap) {
+        *at++ = U')';
+        ++opening;
+    }
+    out.resize(static_cast<std::size_t>(at - start));
+    reduceGroups(out, opening);
     if (state_.ErrorFlag) out.assign(U"N/A");
 }
 
@@ -185,8 +208,10 @@ void SecondGenerationInterpreter::reduceGroups(Text& text) {
         text.push_back(U')');
     }
     std::erase(text, kBlank);
-    const std::size_t passes = countOf(text, U'(');
+    reduceGroups(text, countOf(text, U'('));
+}
 
+void SecondGenerationInterpreter::reduceGroups(Text& text, std::size_t passes) {
     // The text before the group a pass reduces holds no ")", and the pass changes nothing
     // before the group's "(": the next pass's search for ")" starts there.
     std::size_t searchFrom = 0;

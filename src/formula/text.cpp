@@ -147,10 +147,10 @@ Text replaceAllExact(TextView text, TextView find, TextView replacement) {
                        [](TextView t, TextView f, std::size_t from) { return t.find(f, from); });
 }
 
-void replaceAllExactInPlace(Text& text, TextView find, TextView replacement) {
+void replaceAllExactInPlace(Text& text, TextView find, TextView replacement, std::size_t from) {
     // The search goes on behind each replacement, where the text is still the text as it was.
     if (find.empty()) return;
-    for (std::size_t at = text.find(find); at != npos;
+    for (std::size_t at = text.find(find, from); at != npos;
          at = text.find(find, at + replacement.size()))
         text.replace(at, find.size(), replacement);
 }

@@ -72,8 +72,9 @@ using ExactMap = std::unordered_map<Text, Value, ExactHash, std::equal_to<>>;
 Text ReplaceText(TextView text, TextView find, TextView replacement);
 // The same with the case of letters counting.
 Text replaceAllExact(TextView text, TextView find, TextView replacement);
-// replaceAllExact made in the text itself; `find` and `replacement` must not be views into it.
-void replaceAllExactInPlace(Text& text, TextView find, TextView replacement);
+// replaceAllExact made in the text itself, from `from` on; `find` and `replacement` must not be
+// views into it.
+void replaceAllExactInPlace(Text& text, TextView find, TextView replacement, std::size_t from = 0);
 
 // Every "{name}" from `from` on, found without regard to case, replaced by `value`; the search
 // goes on behind the inserted text. The name holds no brace.

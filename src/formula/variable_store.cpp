@@ -52,6 +52,7 @@ VariableStore::VariableStore(Generation generation) : generation_(generation) {
 }
 
 void VariableStore::clear() {
+    ++namesVersion_;
     names_ = emptyNames();
     values_.assign(1, U"0");
 }
@@ -63,11 +64,13 @@ VariableStore::Names& VariableStore::ownNames() {
 }
 
 void VariableStore::add(TextView name) {
+    ++namesVersion_;
     append(ownNames(), name);
     values_.emplace_back(U"0");
 }
 
 void VariableStore::adopt(std::shared_ptr<const Names> names) {
+    ++namesVersion_;
     names_ = std::move(names);
     values_.assign(names_->names.size(), U"0");
 }

@@ -100,6 +100,9 @@ class VariableStore {
     // every other without regard to case: what the engines register. The interpreter takes its
     // short cuts only then and otherwise follows the long way, with the same answers.
     bool clean() const { return names_->clean; }
+    // Changes whenever the registered names may have changed, so that an entry found by name can
+    // be kept until then.
+    std::uint64_t namesVersion() const { return namesVersion_; }
 
   private:
     std::optional<std::size_t> findInJoinedNames(TextView name) const;
@@ -108,6 +111,7 @@ class VariableStore {
     Generation generation_;
     std::shared_ptr<const Names> names_;
     std::vector<Text> values_;
+    std::uint64_t namesVersion_ = 0;
 };
 
 }  // namespace levyline::formula

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "formula_fixture.h"
@@ -186,6 +190,135 @@ TEST(NumberReading, PlainDecimalsReadAsTheTextWithAnExponentOfZeroReads) {
         if (spread.size() > 2 && pick(2) == 0) spread.insert(1 + pick(spread.size() - 1), U" \t");
         EXPECT_EQ(leadingNumber(blanks + spread), leadingNumber(blanks + spread + U"E0"));
         EXPECT_EQ(leadingNumber(spread + U"x9"), leadingNumber(spread + U"E0x9"));
+    }
+}
+
+TEST(NumberReading, PlainDecimalsGiveTheDecimalThatTheirDoubleGives) {
+    // plainDecimal reads a decimal straight from its text where decimalOf(readNumber(text))
+    // would give it back: every text it answers must give that, across 15 significant digits,
+    // twenty decimals, leading and trailing zeros, signs, separators and blanks.
+    unsigned seed = 17;
+    auto pick = [&seed](unsigned count) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % count;
+    };
+    auto digits = [&](unsigned count) {
+        Text out;
+        for (unsigned i = 0; i < count; ++i) out.push_back(U'0' + pick(10));
+        return out;
+    };
+    int answered = 0;
+    for (int round = 0; round < 50000; ++round) {
+        Text text = Text(pick(2), kBlank) + (pick(3) == 0 ? U"-" : U"");
+        Text whole = digits(pick(17));
+        if (whole.size() > 3 && pick(4) == 0) whole.insert(whole.size() - 3, 1, U',');
+        text += whole;
+        if (pick(3) != 0) text += U"." + digits(pick(8) == 0 ? pick(24) : pick(9));
+        text += Text(pick(2), kBlank);
+        SCOPED_TRACE(testing::show(text));
+        const auto plain = plainDecimal(text);
+        const auto number = readNumber(text);
+        if (!plain) continue;
+        ++answered;
+        ASSERT_TRUE(number.has_value());
+        const Decimal expected = decimalOf(*number);
+        EXPECT_EQ(plain->negative, expected.negative);
+        EXPECT_EQ(plain->mantissa, expected.mantissa);
+        EXPECT_EQ(plain->exponent, expected.exponent);
+    }
+    EXPECT_GT(answered, 10000);
+}
+
+// A double at 15 significant digits through the standard conversion, as decimalOf first read it.
+Decimal decimalThroughText(double value) {
+    char buffer[40];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const std::string_view text(buffer, static_cast<std::size_t>(end.ptr - buffer));
+    Decimal d;
+    std::size_t i = 0;
+    if (text[i] == '-') {
+        d.negative = true;
+        ++i;
+    }
+    for (; text[i] != 'e'; ++i)
+        if (text[i] != '.') d.mantissa = d.mantissa * 10 + static_cast<unsigned>(text[i] - '0');
+    int exponent = 0;
+    std::from_chars(text.data() + i + 1 + (text[i + 1] == '+'), text.data() + text.size(),
+                    exponent);
+    d.exponent = exponent - 14;
+    while (d.mantissa != 0 && d.mantissa % 10 == 0) {
+        d.mantissa /= 10;
+        ++d.exponent;
+    }
+    return d;
+}
+
+TEST(NumberText, DoublesAreRoundedToFifteenDigitsAsTheStandardConversionRoundsThem) {
+    // Quotients and percentages of every size, the ends of the range worked out directly, and
+    // exact halves at the fifteenth digit, which go to the even digit.
+    std::vector<double> values = {1e-5,
+                                  1e15,
+                                  0.1,
+                                  1.0 / 3,
+                                  2.0 / 3,
+                                  90.0 / 52,
+                                  105.0 / 52,
+                                  100000000000000.5,
+                                  100000000000001.5,
+                                  10000000000000.25,
+                                  99999999999999.95,
+                                  999999999999999.5,
+                                  0.00001234567890123455,
+                                  123456789012345.6,
+                                  9.999999999999999e14};
+    std::uint64_t state = 5;
+    for (int i = 0; i < 100000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        values.push_back(unit * std::pow(10.0, static_cast<int>(state % 24) - 7));
+        values.push_back(static_cast<double>(state >> 40) /
+                         static_cast<double>((state & 0xFFFF) + 1));
+    }
+    for (const double value : values) {
+        for (const double signed_value : {value, -value}) {
+            SCOPED_TRACE(signed_value);
+            const Decimal expected = decimalThroughText(signed_value);
+            const Decimal got = decimalOf(signed_value);
+            ASSERT_EQ(got.negative, expected.negative);
+            ASSERT_EQ(got.mantissa, expected.mantissa);
+            ASSERT_EQ(got.exponent, expected.exponent);
+        }
+    }
+}
+
+// The money picture as it was first written, through strings.
+std::string moneyPictureLonghand(const Decimal& value) {
+    const Decimal pence = roundDecimal(value, 2, Rounding::HalfAwayFromZero);
+    std::string digits = std::to_string(pence.mantissa);
+    if (pence.mantissa != 0) digits.append(static_cast<std::size_t>(pence.exponent + 2), '0');
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    std::string whole = digits.substr(0, digits.size() - 2);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    std::string grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i != 0 && (whole.size() - i) % 3 == 0) grouped += ',';
+        grouped += whole[i];
+    }
+    const bool negative = pence.negative && pence.mantissa != 0;
+    return (negative ? "-" : "") + grouped + "." + digits.substr(digits.size() - 2);
+}
+
+TEST(NumberText, MoneyPictureOfEverySizeAsTheLonghandWritesIt) {
+    std::uint64_t state = 3;
+    for (int round = 0; round < 20000; ++round) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        Decimal value;
+        value.negative = (state >> 63) != 0;
+        value.mantissa = (state >> 8) % (std::uint64_t{1} << (state % 50));
+        value.exponent = static_cast<int>((state >> 40) % 30) - 18;
+        SCOPED_TRACE(std::to_string(value.mantissa) + "E" + std::to_string(value.exponent));
+        EXPECT_EQ(toUtf8(moneyPicture(value)), moneyPictureLonghand(value));
     }
 }
 

@@ -209,6 +209,10 @@ Text DirectorNiEngine::Parameters::GetParameter(TextView code, TextView key) con
     return Text(niParameter(table_, code, key));
 }
 
+void DirectorNiEngine::Parameters::writeParameter(TextView code, TextView key, Text& out) const {
+    out.assign(niParameter(table_, code, key));
+}
+
 // A director appointed during the year: the limits are the weekly ones times the weeks as
 // director, the threshold that share of the annual one; each rounded up to whole pounds. The
 // table method only takes the pay in whole pounds.

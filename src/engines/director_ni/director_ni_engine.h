@@ -40,6 +40,7 @@ class DirectorNiEngine final : public Engine {
       public:
         explicit Parameters(const NiYearTable& table) : table_(table) {}
         Text GetParameter(TextView code, TextView key) const override;
+        void writeParameter(TextView code, TextView key, Text& out) const override;
 
       private:
         const NiYearTable& table_;

@@ -171,10 +171,15 @@ TextView IncomeTaxEngine::scriptFormula(int n) {
 }
 
 Text IncomeTaxEngine::Parameters::GetParameter(TextView code, TextView date) const {
+    Text out;
+    writeParameter(code, date, out);
+    return out;
+}
+
+void IncomeTaxEngine::Parameters::writeParameter(TextView code, TextView date, Text& out) const {
     // While Boge is set every parameter is taken as at the first day of the tax year.
     const auto day = formula::readDate(engine_.Boge() ? year_.yearStartText : date);
-    if (!day) return Text();
-    return payeValue(code, *day, year_.tableRows);
+    out.assign(day ? payeValue(code, *day, year_.tableRows) : TextView());
 }
 
 bool IncomeTaxEngine::payslipDateInTaxYear() const {

@@ -38,6 +38,7 @@ class IncomeTaxEngine final : public Engine {
         Parameters(const IncomeTaxEngine& engine, const IncomeTaxYear& year)
             : engine_(engine), year_(year) {}
         Text GetParameter(TextView code, TextView date) const override;
+        void writeParameter(TextView code, TextView date, Text& out) const override;
 
       private:
         const IncomeTaxEngine& engine_;

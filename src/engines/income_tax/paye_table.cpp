@@ -6,7 +6,6 @@
 #include "engines/income_tax/paye_table.h"
 
 #include <array>
-#include <unordered_map>
 
 namespace levyline::engines {
 
@@ -163,16 +162,16 @@ const std::vector<PayeRow>& payeTable() {
     return table;
 }
 
-Text payeValue(TextView code, Date date, std::size_t rows) {
+TextView payeValue(TextView code, Date date, std::size_t rows) {
     static const auto index = [] {
-        std::unordered_map<Text, std::size_t> byCode;
+        formula::ExactMap<std::size_t> byCode;
         const auto& table = payeTable();
         for (std::size_t i = 0; i < table.size(); ++i) byCode.emplace(table[i].code, i);
         return byCode;
     }();
-    const auto found = index.find(Text(code));
-    if (found == index.end() || found->second >= rows) return Text();
-    Text answer;
+    const auto found = index.find(code);
+    if (found == index.end() || found->second >= rows) return {};
+    TextView answer;
     for (const PayeStep& step : payeTable()[found->second].steps)
         if (sys_days{step.from} <= sys_days{date}) answer = step.value;
     return answer;

@@ -27,7 +27,7 @@ const std::vector<PayeRow>& payeTable();
 
 // The value of `code` in force on `date` among the first `rows` rows of the table: the value of
 // the latest step that has begun. Empty for a code that is not there (case counts) or a date
-// before the code's first step.
-formula::Text payeValue(formula::TextView code, formula::Date date, std::size_t rows);
+// before the code's first step. The text lasts as long as the program.
+formula::TextView payeValue(formula::TextView code, formula::Date date, std::size_t rows);
 
 }  // namespace levyline::engines

@@ -229,6 +229,10 @@ Text EmployeeNiEngine::Parameters::GetParameter(TextView code, TextView key) con
     return Text(niParameter(table_, code, key));
 }
 
+void EmployeeNiEngine::Parameters::writeParameter(TextView code, TextView key, Text& out) const {
+    out.assign(niParameter(table_, code, key));
+}
+
 // The table method on monthly pay: the gross becomes the foot of its band of the monthly table,
 // whole pounds above the UEL, 4-pound bands counted from the ET above it, and from the LEL
 // between the two. Below the LEL it stays as it is.
