@@ -6,7 +6,6 @@
 
 namespace levyline::engines {
 
-using formula::C;
 using formula::fromUtf8;
 using formula::toUtf8;
 
@@ -149,11 +148,11 @@ void Engine::step(int n) {
 }
 
 std::partial_ordering Engine::compare(TextView name, TextView literal) const {
-    return C(interpreter_->valueOf(name)) <=> C(literal);
+    return formula::compareC(interpreter_->valueOf(name), literal);
 }
 
 std::partial_ordering Engine::compareVariables(TextView left, TextView right) const {
-    return C(interpreter_->valueOf(left)) <=> C(interpreter_->valueOf(right));
+    return formula::compareC(interpreter_->valueOf(left), interpreter_->valueOf(right));
 }
 
 void Engine::refuse(const std::vector<Text>& figures) {

@@ -98,7 +98,7 @@ bool FirstGenerationInterpreter::substituteVariables(const PreparedFormula& form
     // The one pass of replaceAllReferences over the references found beforehand.
     const auto& values = store().values();
     auto holdsBrace = [&](const PreparedFormula::Reference& reference) {
-        return values[reference.variable].find_first_of(U"{}") != npos;
+        return store().holdsBrace(reference.variable);
     };
     if (formula.onePass &&
         std::none_of(formula.references.begin(), formula.references.end(), holdsBrace)) {
@@ -135,6 +135,7 @@ void FirstGenerationInterpreter::prepareReferences(PreparedFormula& formula) con
 }
 
 void FirstGenerationInterpreter::trimValues() {
+    if (!store().anyBlankEnded()) return;
     const auto& values = store().values();
     for (std::size_t i = 1; i < values.size(); ++i)
         if (!values[i].empty() && (values[i].front() == kBlank || values[i].back() == kBlank))
@@ -287,7 +288,8 @@ void FirstGenerationInterpreter::reduceGroup(Text& text) {
     };
     for (const TextView candidate : {after(3), before(2), after(2), before(1), after(1)}) {
         if (CheckForRules(candidate)) {
-            value_ = ApplyRules(value_, candidate);
+            applyRules(value_, candidate, ruled_);
+            value_.swap(ruled_);
             break;
         }
     }

@@ -404,17 +404,44 @@ Text Interpreter::EvaluateExpression(TextView expression) {
 }
 
 TextView Interpreter::evaluate(TextView expression) {
-    state_.OperandStack.clear();
-    state_.OperandStack.push().assign(1, U'0');
+    auto& stack = state_.OperandStack;
+    stack.clear();
+    stack.push(U"0", Fixed::fromRaw(0));
     state_.OperatorPending = false;
     state_.CurrentOperator = 0;
+    // A number's digits are gathered as the number is read: one of at most 14 significant digits,
+    // four decimals and one point is that whole number of ten-thousandths, which is what reading
+    // its text gives; any other number is read from its text when it is used.
     std::size_t numberStart = npos;
+    std::uint64_t digits = 0;
+    int significant = 0;
+    int decimals = 0;
+    int points = 0;
     for (std::size_t i = 0; i < expression.size(); ++i) {
         const char32_t c = expression[i];
         if (isNumberCharacter(c)) {
-            if (numberStart == npos) numberStart = i;
+            if (numberStart == npos) {
+                numberStart = i;
+                digits = 0;
+                significant = decimals = points = 0;
+            }
+            if (c == U'.') {
+                ++points;
+            } else {
+                if (significant != 0 || c != U'0') ++significant;
+                digits = digits * 10 + (c - U'0');
+                if (points != 0) ++decimals;
+            }
             if (i + 1 == expression.size() || !isNumberCharacter(expression[i + 1])) {
-                AddAnser(expression.substr(numberStart, i + 1 - numberStart));
+                const TextView number = expression.substr(numberStart, i + 1 - numberStart);
+                const bool anyDigit = number.size() > static_cast<std::size_t>(points);
+                if (anyDigit && points <= 1 && significant <= 14 && decimals <= 4) {
+                    static constexpr std::int64_t kScales[] = {10000, 1000, 100, 10, 1};
+                    stack.push(number, Fixed::fromRaw(static_cast<std::int64_t>(digits) *
+                                                      kScales[decimals]));
+                } else {
+                    stack.push().assign(number);
+                }
                 numberStart = npos;
                 if (state_.OperatorPending) {
                     DoSum();
@@ -429,7 +456,7 @@ TextView Interpreter::evaluate(TextView expression) {
     }
     if (!state_.LastResult.empty()) return state_.LastResult;
     DoSum();
-    return state_.OperandStack.back();
+    return stack.back();
 }
 
 void Interpreter::DoSum() {
@@ -503,23 +530,41 @@ void Interpreter::writeOperandTexts() const {
     operandTextsStale_ = false;
 }
 
-TextView Interpreter::stripRules(TextView text, Text& scratch) {
+namespace {
+
+enum : unsigned { kStar = 1, kHash = 2, kR = 4, kT = 8, kP = 16, kComma = 32, kOperator = 64 };
+
+// The flags of each 7-bit character: what Strip_Rools looks for, letters in either case, and the
+// operators but "×".
+constexpr auto kGroupCharacters = [] {
+    std::array<unsigned char, 128> table{};
+    table[U'*'] = kStar;
+    table[U'#'] = kHash;
+    table[U'R'] = table[U'r'] = kR;
+    table[U'T'] = table[U't'] = kT;
+    table[U'P'] = table[U'p'] = kP;
+    table[U','] = kComma;
+    for (const char32_t c : TextView(U"+-/%")) table[c] = kOperator;
+    return table;
+}();
+
+}  // namespace
+
+Interpreter::GroupSurvey Interpreter::surveyGroup(TextView text) {
+    unsigned flags = 0;
+    for (const char32_t c : text) {
+        if (c < 128) {
+            flags |= kGroupCharacters[c];
+        } else if (c == kTimes) {
+            flags |= kOperator;
+        }
+    }
+    return {flags & ~static_cast<unsigned>(kOperator), (flags & kOperator) != 0};
+}
+
+TextView Interpreter::stripRules(TextView text, unsigned held, Text& scratch) {
     // Removing text only ever takes characters away, so a removal whose first character the text
     // does not hold to begin with can be passed over.
-    enum : unsigned { kStar = 1, kHash = 2, kR = 4, kT = 8, kP = 16, kComma = 32 };
-    static constexpr auto kFirstCharacters = [] {
-        std::array<unsigned char, 128> table{};
-        table[U'*'] = kStar;
-        table[U'#'] = kHash;
-        table[U'R'] = table[U'r'] = kR;
-        table[U'T'] = table[U't'] = kT;
-        table[U'P'] = table[U'p'] = kP;
-        table[U','] = kComma;
-        return table;
-    }();
-    unsigned held = 0;
-    for (const char32_t c : text)
-        if (c < 128) held |= kFirstCharacters[c];
     if (held == 0) return text;
     const bool star = held & kStar, hash = held & kHash, r = held & kR, t = held & kT,
                p = held & kP, comma = held & kComma;

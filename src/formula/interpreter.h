@@ -90,6 +90,11 @@ class OperandList {
         value.writeText(push());
         known_[size_ - 1] = value;
     }
+    // A new operand on top: a text known to read as `value`.
+    void push(TextView text, Fixed value) {
+        push().assign(text);
+        known_[size_ - 1] = value;
+    }
     // Operand i as a fixed-point value: Fixed::fromOperandText of its text.
     std::optional<Fixed> valueAt(std::size_t i) const {
         return known_[i] ? known_[i] : Fixed::fromOperandText(texts_[i]);
@@ -302,8 +307,21 @@ class Interpreter {
     virtual void reduce(TextView expression, Text& out) = 0;
     // EvaluateExpression without the copy: the view lasts until the evaluator's next step.
     TextView evaluate(TextView expression);
+    // What a bracket group holds: the first characters of the texts Strip_Rools removes, as
+    // flags, and whether it holds an operator.
+    struct GroupSurvey {
+        unsigned held = 0;
+        bool hasOperator = false;
+    };
+    static GroupSurvey surveyGroup(TextView text);
     // Strip_Rools: the text itself where nothing is removed, else `scratch` with the removals.
-    static TextView stripRules(TextView text, Text& scratch);
+    // `scratch` may hold the text itself.
+    static TextView stripRules(TextView text, Text& scratch) {
+        return stripRules(text, surveyGroup(text).held, scratch);
+    }
+    static TextView stripRules(TextView text, unsigned held, Text& scratch);
+    // ApplyRules written into `out`, which must not be the text it reads.
+    void applyRules(TextView value, TextView rule, Text& out);
     // The latest arithmetic step's operands and the percentage base as values: the texts
     // LastLeft, LastRight and PercentBase are theirs, written only when the state is read.
     std::optional<Fixed> lastLeft_;
@@ -315,6 +333,7 @@ class Interpreter {
     Text result_;  // what a step stores
     Text value_;   // the value of the bracket group being reduced
     Text stripped_;
+    Text ruled_;    // a rule's result
     Text call_;     // the call being replaced
     Text taxYear_;  // RefYear without its "/"
     Text lastReplacement_;
@@ -358,6 +377,17 @@ class Interpreter {
     void substituteBuiltins(Text& text, Text& lastReplacement);
     std::optional<Text> builtinValue(TextView name, TextView argument, const Text& lastReplacement);
     Text RoundNumber(TextView value, int decimals, int mode, bool decimalsGiven);
+    // The rules written into `out`, which must not be the text they read.
+    void truncate(TextView TruncateMe, TextView TruncateTo, Text& out);
+    void roundNumber(TextView value, int decimals, int mode, bool decimalsGiven, Text& out);
+    void round(TextView InputValue, Text& out);
+    void roundPound(TextView InputValue, Text& out);
+    void roundPoundIf(TextView InputValue, Text& out);
+    void exempt(TextView InputValue, Text& out);
+    void unNeg(TextView InputValue, Text& out);
+    void absolute(TextView InputValue, Text& out);
+    void wholePart(TextView InputValue, Text& out);
+    Text rounded_;  // p1's rounding before its money picture
     std::optional<int> decimalsSetting(Setting setting) const;
 
     Generation generation_;

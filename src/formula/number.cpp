@@ -387,42 +387,52 @@ std::optional<std::int64_t> wholeNumber(const Decimal& value) {
 // Texts
 
 void writeNumberText(const Decimal& value, Text& out) {
-    out.clear();
     if (value.mantissa == 0) {
-        out.push_back(U'0');
+        out.assign(1, U'0');
         return;
     }
-    char buffer[24];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value.mantissa);
-    const std::string_view digits(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    char digitsBuffer[24];
+    const auto written =
+        std::to_chars(digitsBuffer, digitsBuffer + sizeof digitsBuffer, value.mantissa);
+    const std::string_view digits(digitsBuffer,
+                                  static_cast<std::size_t>(written.ptr - digitsBuffer));
     const int count = static_cast<int>(digits.size());
     const int leading = count - 1 + value.exponent;  // power of ten of the first digit
-    auto append = [&out](std::string_view ascii) { out.append(ascii.begin(), ascii.end()); };
-    if (value.negative) out.push_back(U'-');
+    // At most a sign, 20 digits, 14 zeros or "0." and three zeros, a point and an exponent.
+    char32_t buffer[64];
+    char32_t* at = buffer;
+    auto put = [&at](std::string_view ascii) {
+        for (const char c : ascii) *at++ = static_cast<char32_t>(c);
+    };
+    auto zeros = [&at](int count) {
+        for (int i = 0; i < count; ++i) *at++ = U'0';
+    };
+    if (value.negative) *at++ = U'-';
     if (leading >= 15 || leading < -4) {
-        out.push_back(static_cast<char32_t>(digits[0]));
+        *at++ = static_cast<char32_t>(digits[0]);
         if (count > 1) {
-            out.push_back(U'.');
-            append(digits.substr(1));
+            *at++ = U'.';
+            put(digits.substr(1));
         }
-        append(leading < 0 ? "E-" : "E+");
+        put(leading < 0 ? "E-" : "E+");
         const int power = leading < 0 ? -leading : leading;
-        if (power < 10) out.push_back(U'0');
+        if (power < 10) *at++ = U'0';
         char powerDigits[8];
         const auto end = std::to_chars(powerDigits, powerDigits + sizeof powerDigits, power);
-        append(std::string_view(powerDigits, static_cast<std::size_t>(end.ptr - powerDigits)));
+        put(std::string_view(powerDigits, static_cast<std::size_t>(end.ptr - powerDigits)));
     } else if (value.exponent >= 0) {
-        append(digits);
-        out.append(static_cast<std::size_t>(value.exponent), U'0');
+        put(digits);
+        zeros(value.exponent);
     } else if (leading >= 0) {
-        append(digits.substr(0, static_cast<std::size_t>(leading + 1)));
-        out.push_back(U'.');
-        append(digits.substr(static_cast<std::size_t>(leading + 1)));
+        put(digits.substr(0, static_cast<std::size_t>(leading + 1)));
+        *at++ = U'.';
+        put(digits.substr(static_cast<std::size_t>(leading + 1)));
     } else {
-        append("0.");
-        out.append(static_cast<std::size_t>(-leading - 1), U'0');
-        append(digits);
+        put("0.");
+        zeros(-leading - 1);
+        put(digits);
     }
+    out.assign(buffer, at);
 }
 
 Text numberText(const Decimal& value) {
@@ -487,6 +497,12 @@ Text wholeNumberText(std::int64_t value) {
 }
 
 Text moneyPicture(const Decimal& value) {
+    Text out;
+    writeMoneyPicture(value, out);
+    return out;
+}
+
+void writeMoneyPicture(const Decimal& value, Text& out) {
     const Decimal pence = roundDecimal(value, 2, Rounding::HalfAwayFromZero);
     // The digits of the size in pence: the mantissa, the zeros of its exponent, and at least three
     // digits in all; the last two are the pence.
@@ -504,7 +520,7 @@ Text moneyPicture(const Decimal& value) {
     // The pounds without leading zeros, in groups of three.
     std::size_t first = 0;
     while (first < count - 2 && digit(first) == U'0') ++first;
-    Text out;
+    out.clear();
     out.reserve(count + count / 3 + 2);
     if (pence.negative && pence.mantissa != 0) out.push_back(U'-');
     for (std::size_t i = first; i < count - 2; ++i) {
@@ -514,7 +530,6 @@ Text moneyPicture(const Decimal& value) {
     out.push_back(U'.');
     out.push_back(digit(count - 2));
     out.push_back(digit(count - 1));
-    return out;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -761,6 +776,15 @@ std::partial_ordering operator<=>(const CValue& a, const CValue& b) {
     if (a.isNumber()) return std::partial_ordering::less;
     if (b.isNumber()) return std::partial_ordering::greater;
     return a.text().compare(b.text()) <=> 0;
+}
+
+std::partial_ordering compareC(TextView a, TextView b) {
+    const auto x = readNumber(a);
+    const auto y = readNumber(b);
+    if (x && y) return *x <=> *y;
+    if (x) return std::partial_ordering::less;
+    if (y) return std::partial_ordering::greater;
+    return a.compare(b) <=> 0;
 }
 
 CValue C(TextView text) {

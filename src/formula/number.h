@@ -76,6 +76,7 @@ Text wholeNumberText(std::int64_t value);
 // point for 0 (".00"), "-" before a negative value. The value is rounded to pence first, halves
 // away from zero.
 Text moneyPicture(const Decimal& value);
+void writeMoneyPicture(const Decimal& value, Text& out);
 
 // A numeric text: blanks, an optional sign, digits in which a "," may stand between two digits of
 // the whole part, an optional "." and decimals, at least one digit, an optional exponent, blanks.
@@ -116,5 +117,7 @@ class CValue {
 };
 
 CValue C(TextView text);
+// C(a) <=> C(b) without making the values.
+std::partial_ordering compareC(TextView a, TextView b);
 
 }  // namespace levyline::formula

@@ -49,18 +49,25 @@ Text Interpreter::Strip_Rools(TextView text) {
 }
 
 Text Interpreter::ApplyRules(TextView value, TextView rule) {
-    if (rule == U"*") return Rules_Exempt(value);
-    if (rule == U"#") return Rules_UnNeg(value);
-    if (rule == U"r") return Rules_Round(value);
-    if (rule == U"p") return Rules_RoundPound(value);
-    if (rule == U"p1") return Rules_RoundPoundIf(value);
-    if (rule == U"rD") return RoundNumber(value, 0, 2, false);
-    if (rule == U"rU") return RoundNumber(value, 0, 1, false);
-    if (rule == U"rN") return RoundNumber(value, 0, 3, false);
-    if (rule == U"t") return Truncate(value, U"");
-    if (rule == U"ABS") return f_ABS(value);
-    if (rule == U"INT") return f_INT(value);
-    return Text();
+    Text out;
+    applyRules(value, rule, out);
+    return out;
+}
+
+// Each rule writes its result into `out`, which must not be the text the rule reads.
+void Interpreter::applyRules(TextView value, TextView rule, Text& out) {
+    if (rule == U"*") return exempt(value, out);
+    if (rule == U"#") return unNeg(value, out);
+    if (rule == U"r") return round(value, out);
+    if (rule == U"p") return roundPound(value, out);
+    if (rule == U"p1") return roundPoundIf(value, out);
+    if (rule == U"rD") return roundNumber(value, 0, 2, false, out);
+    if (rule == U"rU") return roundNumber(value, 0, 1, false, out);
+    if (rule == U"rN") return roundNumber(value, 0, 3, false, out);
+    if (rule == U"t") return truncate(value, U"", out);
+    if (rule == U"ABS") return absolute(value, out);
+    if (rule == U"INT") return wholePart(value, out);
+    out.clear();
 }
 
 std::optional<int> Interpreter::decimalsSetting(Setting setting) const {
@@ -68,18 +75,33 @@ std::optional<int> Interpreter::decimalsSetting(Setting setting) const {
 }
 
 Text Interpreter::Truncate(TextView TruncateMe, TextView TruncateTo) {
-    if (!contains(TruncateMe, U'.')) return Text(TruncateMe);
+    Text out;
+    truncate(TruncateMe, TruncateTo, out);
+    return out;
+}
+
+void Interpreter::truncate(TextView TruncateMe, TextView TruncateTo, Text& out) {
+    if (!contains(TruncateMe, U'.')) {
+        out.assign(TruncateMe);
+        return;
+    }
     const auto decimals =
         TruncateTo.empty() ? decimalsSetting(Setting::TruncateToDec) : wholeDecimals(TruncateTo);
     const auto number = readNumber(TruncateMe);
-    if (!decimals || *decimals < 0 || !number) return Text(TruncateMe);
+    if (!decimals || *decimals < 0 || !number) {
+        out.assign(TruncateMe);
+        return;
+    }
 
     const TextView text = trimBlanks(TruncateMe);
     if (text.find_first_of(U"Ee") != npos) {
         // A figure in exponent form is cut by its value.
         const Decimal value = decimalOf(*number);
-        if (value.decimals() <= *decimals) return Text(TruncateMe);
-        return numberText(roundDecimal(value, *decimals, Rounding::TowardZero));
+        if (value.decimals() <= *decimals) {
+            out.assign(TruncateMe);
+            return;
+        }
+        return writeNumberText(roundDecimal(value, *decimals, Rounding::TowardZero), out);
     }
     // The cut works on the text as written: its trailing zeros count and stay. The whole part is
     // cut toward zero like the decimals, so a negative value keeps its size.
@@ -87,45 +109,72 @@ Text Interpreter::Truncate(TextView TruncateMe, TextView TruncateTo) {
     const std::size_t secondPoint = text.find(U'.', point + 1);
     const TextView fraction =
         text.substr(point + 1, secondPoint == npos ? npos : secondPoint - point - 1);
-    if (static_cast<std::size_t>(*decimals) >= fraction.size()) return Text(TruncateMe);
-    Text whole;
+    if (static_cast<std::size_t>(*decimals) >= fraction.size()) {
+        out.assign(TruncateMe);
+        return;
+    }
+    // The whole part's digits without leading zeros ("0" for none), then the sign before them.
+    out.clear();
     for (const char32_t c : text.substr(0, point))
-        if (c >= U'0' && c <= U'9' && !(whole.empty() && c == U'0')) whole.push_back(c);
-    if (whole.empty()) whole.push_back(U'0');
+        if (c >= U'0' && c <= U'9' && !(out.empty() && c == U'0')) out.push_back(c);
+    if (out.empty()) out.push_back(U'0');
     const TextView kept = fraction.substr(0, static_cast<std::size_t>(*decimals));
-    const bool zero = whole == U"0" && kept.find_first_not_of(U'0') == npos;
-    Text out = (*number < 0 && !zero) ? U"-" : U"";
-    out += whole;
+    const bool zero = out == U"0" && kept.find_first_not_of(U'0') == npos;
+    if (*number < 0 && !zero) out.insert(out.begin(), U'-');
     out += U'.';
     out += kept;
-    return out;
 }
 
 Text Interpreter::RoundNumber(TextView value, int decimals, int mode, bool decimalsGiven) {
+    Text out;
+    roundNumber(value, decimals, mode, decimalsGiven, out);
+    return out;
+}
+
+void Interpreter::roundNumber(TextView value, int decimals, int mode, bool decimalsGiven,
+                              Text& out) {
     if (!decimalsGiven && mode >= 1 && mode <= 3) {
         const Setting setting = mode == 1   ? Setting::RoundDecUp
                                 : mode == 2 ? Setting::RoundDecDown
                                             : Setting::RoundDecNearest;
         const auto fromSetting = decimalsSetting(setting);
-        if (!fromSetting) return Text(value);
+        if (!fromSetting) {
+            out.assign(value);
+            return;
+        }
         decimals = *fromSetting;
     }
     const auto number = decimalOfText(value);
-    if (!number) return Text(value);
+    if (!number) {
+        out.assign(value);
+        return;
+    }
     const Decimal exact = *number;
     // Only a number with more decimals than asked for changes: 2.3400 stays as written.
-    if (exact.decimals() <= decimals) return Text(value);
+    if (exact.decimals() <= decimals) {
+        out.assign(value);
+        return;
+    }
     const Rounding rounding = mode == 1   ? Rounding::Up
                               : mode == 2 ? Rounding::Down
                                           : Rounding::HalfEven;
-    return numberText(roundDecimal(exact, decimals, rounding));
+    writeNumberText(roundDecimal(exact, decimals, rounding), out);
 }
 
 Text Interpreter::Rules_Round(TextView InputValue) {
+    Text out;
+    round(InputValue, out);
+    return out;
+}
+
+void Interpreter::round(TextView InputValue, Text& out) {
     const auto number = decimalOfText(InputValue);
-    if (!number) return Text(InputValue);
+    if (!number) {
+        out.assign(InputValue);
+        return;
+    }
     const Decimal value = *number;
-    if (value.decimals() == 0) return numberText(value);
+    if (value.decimals() == 0) return writeNumberText(value, out);
     // Pennies, and one more when the third decimal is 6 or more (6, not 5): an exact half
     // penny goes down. A negative value has its size rounded the same way.
     Decimal pennies = roundDecimal(value, 2, Rounding::TowardZero);
@@ -133,61 +182,130 @@ Text Interpreter::Rules_Round(TextView InputValue) {
         pennies.negative = value.negative;
         pennies = addPenny(pennies);
     }
-    return numberText(pennies);
+    writeNumberText(pennies, out);
 }
 
 Text Interpreter::Rules_RoundPound(TextView InputValue) {
+    Text out;
+    roundPound(InputValue, out);
+    return out;
+}
+
+void Interpreter::roundPound(TextView InputValue, Text& out) {
     const auto number = decimalOfText(InputValue);
-    if (!number) return Text(InputValue);
+    if (!number) {
+        out.assign(InputValue);
+        return;
+    }
     const Decimal value = *number;
-    if (!contains(InputValue, U'.')) return moneyPicture(value);
+    if (!contains(InputValue, U'.')) return writeMoneyPicture(value, out);
     // Up to the next whole pound whenever any fraction remains.
     const Decimal pounds = roundDecimal(value, 0, Rounding::Up);
-    if (!wholeNumber(pounds)) return Text(InputValue);
-    return moneyPicture(pounds);
+    if (!wholeNumber(pounds)) {
+        out.assign(InputValue);
+        return;
+    }
+    writeMoneyPicture(pounds, out);
 }
 
 Text Interpreter::Rules_RoundPoundIf(TextView InputValue) {
+    Text out;
+    roundPoundIf(InputValue, out);
+    return out;
+}
+
+void Interpreter::roundPoundIf(TextView InputValue, Text& out) {
     const auto number = decimalOfText(InputValue);
-    if (!number) return Text(InputValue);
-    if (!contains(InputValue, U'.')) return moneyPicture(*number);
+    if (!number) {
+        out.assign(InputValue);
+        return;
+    }
+    if (!contains(InputValue, U'.')) return writeMoneyPicture(*number, out);
     const auto p1Value = readNumber(settingValue(Setting::P1Value));
-    if (!p1Value) return Text(InputValue);
-    if (*p1Value < 1) return Text();
+    if (!p1Value) {
+        out.assign(InputValue);
+        return;
+    }
+    if (*p1Value < 1) {
+        out.clear();
+        return;
+    }
     // 1: to the nearest pound, a half to the even pound; above 1: up to the next pound.
-    const Text rounded = RoundNumber(InputValue, 0, *p1Value == 1 ? 3 : 1, true);
-    const auto pounds = decimalOfText(rounded);
-    if (!pounds || !wholeNumber(*pounds)) return Text(InputValue);
-    return moneyPicture(*pounds);
+    roundNumber(InputValue, 0, *p1Value == 1 ? 3 : 1, true, rounded_);
+    const auto pounds = decimalOfText(rounded_);
+    if (!pounds || !wholeNumber(*pounds)) {
+        out.assign(InputValue);
+        return;
+    }
+    writeMoneyPicture(*pounds, out);
 }
 
 Text Interpreter::Rules_Exempt(TextView InputValue) {
+    Text out;
+    exempt(InputValue, out);
+    return out;
+}
+
+void Interpreter::exempt(TextView InputValue, Text& out) {
     const auto value = leadingNumber(InputValue);
-    if (!value) return Text(InputValue);
+    if (!value) {
+        out.assign(InputValue);
+        return;
+    }
     if (*value > 0) {
         state_.ErrorFlag = false;
-        return Text(InputValue);
+        {
+            out.assign(InputValue);
+            return;
+        }
     }
     state_.ErrorFlag = true;
-    return U"N/A";
+    out.assign(U"N/A");
 }
 
 Text Interpreter::Rules_UnNeg(TextView InputValue) {
+    Text out;
+    unNeg(InputValue, out);
+    return out;
+}
+
+void Interpreter::unNeg(TextView InputValue, Text& out) {
     const auto value = leadingNumber(InputValue);
-    if (value && *value < 0) return U"0";
-    return Text(InputValue);
+    if (value && *value < 0) {
+        out.assign(1, U'0');
+        return;
+    }
+    out.assign(InputValue);
 }
 
 Text Interpreter::f_ABS(TextView InputValue) {
+    Text out;
+    absolute(InputValue, out);
+    return out;
+}
+
+void Interpreter::absolute(TextView InputValue, Text& out) {
     const auto value = leadingNumber(InputValue);
-    if (!value) return Text(InputValue);
-    return numberText(std::fabs(*value));
+    if (!value) {
+        out.assign(InputValue);
+        return;
+    }
+    writeNumberText(decimalOf(std::fabs(*value)), out);
 }
 
 Text Interpreter::f_INT(TextView InputValue) {
+    Text out;
+    wholePart(InputValue, out);
+    return out;
+}
+
+void Interpreter::wholePart(TextView InputValue, Text& out) {
     const auto value = leadingNumber(InputValue);
-    if (!value) return Text(InputValue);
-    return numberText(std::floor(*value));
+    if (!value) {
+        out.assign(InputValue);
+        return;
+    }
+    writeNumberText(decimalOf(std::floor(*value)), out);
 }
 
 double Interpreter::RoundOff(double x, std::int16_t n) {

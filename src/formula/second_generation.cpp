@@ -12,10 +12,6 @@ namespace levyline::formula {
 
 namespace {
 
-bool isOperator(char32_t c) {
-    return c == U'-' || c == U'+' || c == U'/' || c == kTimes || c == U'%';
-}
-
 // What ends a word: a blank or a separator.
 bool endsWord(char32_t c) {
     static constexpr auto kEnds = [] {
@@ -71,8 +67,7 @@ bool SecondGenerationInterpreter::substituteVariables(const PreparedFormula& for
     // it can be taken.
     const auto& values = store().values();
     auto holdsBrace = [&](const PreparedFormula::Reference& reference) {
-        return reference.variable != npos &&
-               values[reference.variable].find_first_of(U"{}") != npos;
+        return reference.variable != npos && store().holdsBrace(reference.variable);
     };
     if (!formula.hasBrace) {
         text.assign(formula.expression());
@@ -222,15 +217,22 @@ void SecondGenerationInterpreter::reduceGroups(Text& text, std::size_t passes) {
         const std::size_t open = head.rfind(U'(');
         // Views into the text, which changes only at the end of the pass.
         const TextView group = open == npos ? head : head.substr(open + 1);
+        // The text after the group up to the next ")"; a rule is at most three characters long,
+        // so no more than three of them are looked at.
         TextView after;
         if (close != npos) {
-            const std::size_t next = text.find(U')', close + 1);
-            after = TextView(text).substr(close + 1, next == npos ? npos : next - close - 1);
+            std::size_t length = 0;
+            while (length < 3 && close + 1 + length < text.size() &&
+                   text[close + 1 + length] != U')')
+                ++length;
+            after = TextView(text).substr(close + 1, length);
         }
 
-        const TextView stripped = stripRules(group, stripped_);
-        const bool hasOperation = std::any_of(group.begin(), group.end(), isOperator);
-        value_.assign(hasOperation ? evaluate(stripped) : stripped);
+        const GroupSurvey survey = surveyGroup(group);
+        const TextView stripped = stripRules(group, survey.held, stripped_);
+        // A view into the evaluator's state, the stripped text or the text itself, which the
+        // replacement below reads correctly even where it overlaps what it replaces.
+        TextView value = survey.hasOperator ? evaluate(stripped) : stripped;
 
         // One candidate rule of each length: first from the end of the group, then overridden by
         // the text after the group in every length that text can hold; the longest one wins.
@@ -246,15 +248,18 @@ void SecondGenerationInterpreter::reduceGroups(Text& text, std::size_t passes) {
         const TextView rule = !candidate[3].empty()   ? candidate[3]
                               : !candidate[2].empty() ? candidate[2]
                                                       : candidate[1];
-        if (!rule.empty()) value_ = ApplyRules(stripRules(value_, stripped_), rule);
+        if (!rule.empty()) {
+            applyRules(stripRules(value, stripped_), rule, value_);
+            value = value_;
+        }
 
         if (open != npos && close != npos) {
-            text.replace(open, close - open + 1, value_);
+            text.replace(open, close - open + 1, value);
             searchFrom = open;
         } else {
             const Text whole = U"(" + Text(group) + U")";
             const std::size_t at = text.find(whole);
-            if (at != npos) text.replace(at, whole.size(), value_);
+            if (at != npos) text.replace(at, whole.size(), value);
             searchFrom = 0;
         }
     }

@@ -55,6 +55,8 @@ void VariableStore::clear() {
     ++namesVersion_;
     names_ = emptyNames();
     values_.assign(1, U"0");
+    marks_.assign(1, 0);
+    blankEnded_ = 0;
 }
 
 VariableStore::Names& VariableStore::ownNames() {
@@ -67,12 +69,15 @@ void VariableStore::add(TextView name) {
     ++namesVersion_;
     append(ownNames(), name);
     values_.emplace_back(U"0");
+    marks_.push_back(0);
 }
 
 void VariableStore::adopt(std::shared_ptr<const Names> names) {
     ++namesVersion_;
     names_ = std::move(names);
     values_.assign(names_->names.size(), U"0");
+    marks_.assign(names_->names.size(), 0);
+    blankEnded_ = 0;
 }
 
 std::optional<std::size_t> VariableStore::findWholeName(TextView name) const {
@@ -85,6 +90,10 @@ std::optional<std::size_t> VariableStore::findWholeName(TextView name) const {
 
 std::optional<std::size_t> VariableStore::find(TextView name) const {
     if (generation_ == Generation::First) return findWholeName(name);
+    // A name spelled exactly as a clean store registered it holds no blank: trimmed it is itself,
+    // and the whole-name search finds its entry.
+    if (names_->clean)
+        if (const std::size_t index = names_->exact.find(names_->names, name)) return index;
     const TextView trimmed = trimBlanks(name);
     if (clean() && !trimmed.empty() && !contains(trimmed, kBlank)) return findWholeName(trimmed);
     return findInJoinedNames(trimmed);

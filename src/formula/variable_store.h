@@ -88,13 +88,22 @@ class VariableStore {
     // store registers a name of its own.
     const Names& registeredNames() const { return *names_; }
     const std::vector<Text>& values() const { return values_; }
-    void setValue(std::size_t index, TextView value) { values_[index].assign(value); }
+    void setValue(std::size_t index, TextView value) {
+        values_[index].assign(value);
+        noteValue(index);
+    }
     void setValueFromUtf8(std::size_t index, std::string_view utf8) {
         assignFromUtf8(values_[index], utf8);
+        noteValue(index);
     }
     void setValueFromUtf16(std::size_t index, std::u16string_view utf16) {
         assignFromUtf16(values_[index], utf16);
+        noteValue(index);
     }
+    // Whether the value of an entry holds "{" or "}", noted when the value was stored.
+    bool holdsBrace(std::size_t index) const { return (marks_[index] & kBrace) != 0; }
+    // Whether any entry after the placeholder has a value with a blank at either end.
+    bool anyBlankEnded() const { return blankEnded_ != 0; }
 
     // True while every registered name is non-empty, holds no blank or brace and differs from
     // every other without regard to case: what the engines register. The interpreter takes its
@@ -112,6 +121,27 @@ class VariableStore {
     std::shared_ptr<const Names> names_;
     std::vector<Text> values_;
     std::uint64_t namesVersion_ = 0;
+    // What each value holds, noted as it is stored: a brace, a blank at either end.
+    static constexpr unsigned char kBrace = 1;
+    static constexpr unsigned char kBlankEnd = 2;
+    void noteValue(std::size_t index) {
+        const Text& value = values_[index];
+        unsigned char mark = 0;
+        if (value.find_first_of(U"{}") != npos) mark |= kBrace;
+        if (!value.empty() && (value.front() == kBlank || value.back() == kBlank))
+            mark |= kBlankEnd;
+        const bool wasBlankEnded = (marks_[index] & kBlankEnd) != 0;
+        if (index != 0 && wasBlankEnded != ((mark & kBlankEnd) != 0)) {
+            if (wasBlankEnded) {
+                --blankEnded_;
+            } else {
+                ++blankEnded_;
+            }
+        }
+        marks_[index] = mark;
+    }
+    std::vector<unsigned char> marks_;  // of each entry, as noteValue sets them
+    std::size_t blankEnded_ = 0;        // entries after the placeholder marked kBlankEnd
 };
 
 }  // namespace levyline::formula

@@ -86,6 +86,46 @@ TEST(EvaluateExpression, NumbersAreRunsOfDigitsAndPoints) {
     });
 }
 
+TEST(EvaluateExpression, EveryNumberIsTakenAtTheValueItsTextReadsAs) {
+    // The evaluator reads short numbers as it meets them and longer ones from their texts: either
+    // way each operand must count at Fixed::fromOperandText of its text. Numbers of 1 to 20
+    // digits, leading zeros, up to six decimals and a stray second point, in sums and products.
+    unsigned seed = 31;
+    auto pick = [&seed](unsigned count) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % count;
+    };
+    auto number = [&]() {
+        Text text(pick(3) == 0 ? pick(3) : 0, U'0');
+        for (unsigned i = 1 + pick(pick(4) == 0 ? 20 : 8); i > 0; --i)
+            text.push_back(U'0' + pick(10));
+        if (pick(2) == 0) {
+            text.push_back(U'.');
+            for (unsigned i = pick(7); i > 0; --i) text.push_back(U'0' + pick(10));
+        }
+        if (pick(40) == 0) text += U".5";
+        return text;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        const Text left = number();
+        const Text right = number();
+        const bool times = pick(2) == 0;
+        const Text expression = left + (times ? U"×" : U"+") + right;
+        SCOPED_TRACE(testing::show(expression));
+        Harness harness(Generation::Second);
+        const Text result = harness.interpreter->EvaluateExpression(expression);
+        const auto a = Fixed::fromOperandText(left);
+        const auto b = Fixed::fromOperandText(right);
+        const auto expected = a && b ? (times ? multiply(*a, *b) : add(*a, *b)) : std::nullopt;
+        if (expected) {
+            EXPECT_EQ(result, expected->text());
+            EXPECT_FALSE(harness.interpreter->ErrorFlag());
+        } else {
+            EXPECT_TRUE(harness.interpreter->ErrorFlag());
+        }
+    }
+}
+
 TEST(EvaluateExpression, FailedStepsShowTheMessageOncePerStep) {
     expectEvaluations({
         // With LastResult empty, the closing step repeats a failed last step.

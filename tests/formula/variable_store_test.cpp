@@ -334,6 +334,31 @@ TEST(VariableStore, LongListsOfSimilarNamesFindEveryEntryInAnyCase) {
     }
 }
 
+TEST(VariableStore, EveryBlankEndedValueIsTrimmedWhateverWasStoredBefore) {
+    // The first generation trims every value with a blank at either end at each step; the store
+    // notes which values have one as they are stored, so any order of stores must leave none
+    // untrimmed. Each round stores a few values, then one step's substitution runs.
+    const TextView values[] = {U" 1", U"2 ", U" 3 ", U"4", U"", U"  ", U"5", U"x y"};
+    Harness h(Generation::First);
+    h.with({{U"a", U"0"}, {U"b", U"0"}, {U"c", U"0"}, {U"d", U"0"}});
+    const TextView names[] = {U"a", U"b", U"c", U"d"};
+    unsigned seed = 23;
+    auto pick = [&seed](std::size_t count) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % count;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        for (std::size_t stores = 1 + pick(3); stores > 0; --stores)
+            h.interpreter->SetValue(names[pick(4)], values[pick(std::size(values))]);
+        h.interpreter->RequestValues(U"1");
+        for (const TextView name : names) {
+            SCOPED_TRACE(show(name));
+            const Text value = h.value(name);
+            ASSERT_EQ(value, trimBlanks(value));
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Comparisons through C
 
@@ -413,6 +438,9 @@ TEST(VariableStore, CComparesNumbersByValueTextsByCodeAndNumbersBeforeTexts) {
         // The comparison reads the same from the other side.
         EXPECT_EQ(right<left, row.order> 0);
         EXPECT_EQ(right > left, row.order < 0);
+        // The engines compare without making the values: the same order both ways round.
+        EXPECT_EQ(compareC(row.left, row.right), left <=> right);
+        EXPECT_EQ(compareC(row.right, row.left), right <=> left);
     }
 }
 
