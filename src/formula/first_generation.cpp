@@ -225,10 +225,10 @@ void FirstGenerationInterpreter::substituteParameterCalls(Text& text, Text& last
         while (const auto call = findCall(text, code)) {
             const TextView argument =
                 TextView(text).substr(call->first, call->second - call->first);
-            parameterValue(code, argument, answer_);
-            replaceCall(text, code, *call, answer_);
-            lastReplacement = answer_;
-            if (contains(answer_, code)) break;  // the call would come back for ever
+            parameterValue(code, argument, work_.answer);
+            replaceCall(text, code, *call, work_.answer);
+            lastReplacement = work_.answer;
+            if (contains(work_.answer, code)) break;  // the call would come back for ever
         }
         done = next;
     }
@@ -276,7 +276,7 @@ void FirstGenerationInterpreter::reduceGroup(Text& text) {
     if (close == 0 || OpenPositions.size() == 1) return;
     const auto open = static_cast<std::size_t>(OpenPositions.back());
     const TextView group = TextView(text).substr(open - 1, close - open + 1);
-    value_.assign(evaluate(stripRules(group, stripped_)));
+    work_.value.assign(evaluate(stripRules(group, work_.stripped)));
 
     // The rule next to the closing bracket: the longest name wins, and between names of one
     // length the one before the bracket; a three-letter name counts only after it.
@@ -288,12 +288,12 @@ void FirstGenerationInterpreter::reduceGroup(Text& text) {
     };
     for (const TextView candidate : {after(3), before(2), after(2), before(1), after(1)}) {
         if (CheckForRules(candidate)) {
-            applyRules(value_, candidate, ruled_);
-            value_.swap(ruled_);
+            applyRules(work_.value, candidate, work_.ruled);
+            work_.value.swap(work_.ruled);
             break;
         }
     }
-    text.replace(open - 1, close - open + 1, value_);
+    text.replace(open - 1, close - open + 1, work_.value);
 }
 
 std::int32_t FirstGenerationInterpreter::Valadate_Parameter_Name(TextView name, Text& message) {

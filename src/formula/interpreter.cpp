@@ -30,12 +30,48 @@ std::vector<TextView> splitAt(TextView text, char32_t separator) {
 
 }  // namespace
 
+namespace {
+
+// The workspaces that interpreters gone on this thread gave back, a few of them. The flag, which
+// needs no destruction, tells an interpreter destroyed after the list (at the thread's end) to
+// let its workspace go.
+struct SpareWorkspaces {
+    static constexpr std::size_t kKept = 4;
+    std::vector<Interpreter::Workspace> kept;
+    ~SpareWorkspaces();
+};
+thread_local bool spareWorkspacesGone = false;
+thread_local SpareWorkspaces spareWorkspaces;
+SpareWorkspaces::~SpareWorkspaces() {
+    spareWorkspacesGone = true;
+}
+
+Interpreter::Workspace takeWorkspace() {
+    if (spareWorkspacesGone || spareWorkspaces.kept.empty()) return {};
+    Interpreter::Workspace workspace = std::move(spareWorkspaces.kept.back());
+    spareWorkspaces.kept.pop_back();
+    return workspace;
+}
+
+}  // namespace
+
 Interpreter::Interpreter(Generation generation, InterpreterServices services)
     : generation_(generation),
       messages_(services.messages),
       parameters_(services.parameters),
       tableMEdges_(services.tableMEdges),
-      store_(generation) {}
+      store_(generation) {
+    work_ = takeWorkspace();
+    // The operand stack of the workspace is the state's, empty.
+    std::swap(state_.OperandStack, work_.operands);
+    state_.OperandStack.clear();
+}
+
+Interpreter::~Interpreter() {
+    if (spareWorkspacesGone || spareWorkspaces.kept.size() >= SpareWorkspaces::kKept) return;
+    std::swap(state_.OperandStack, work_.operands);
+    spareWorkspaces.kept.push_back(std::move(work_));
+}
 
 // ---------------------------------------------------------------------------------------------
 // The variable store
@@ -92,6 +128,11 @@ Text Interpreter::ApplySubstitutions(TextView text) const {
     return out;
 }
 
+const std::shared_ptr<const Interpreter::ParameterCodeList>& Interpreter::noParameterCodes() {
+    static const std::shared_ptr<const ParameterCodeList> none = prepareParameterCodes({});
+    return none;
+}
+
 std::shared_ptr<const Interpreter::ParameterCodeList> Interpreter::prepareParameterCodes(
     std::vector<Text> codes) {
     auto list = std::make_shared<ParameterCodeList>();
@@ -131,16 +172,16 @@ void Interpreter::formulaStep(const PreparedScript& script, const PreparedFormul
     // RequestHolder: the expression and a plain target were found when the script was prepared;
     // a composed target is named from the values as they are before the values are put in.
     if (formula.composed) {
-        result_.assign(1, U'{');
+        work_.result.assign(1, U'{');
         for (const auto& piece : formula.holderPieces) {
             if (!piece.braced) {
-                result_ += piece.text;
+                work_.result += piece.text;
             } else if (piece.variable != npos) {
-                result_ += store_.values()[piece.variable];
+                work_.result += store_.values()[piece.variable];
             }
         }
-        result_ += U'}';
-        holder_ = holderName(result_);
+        work_.result += U'}';
+        work_.holder = holderName(work_.result);
     }
     // RequestValues, written into the expression variable as it goes.
     if (substituteVariables(formula, expression)) {
@@ -151,14 +192,14 @@ void Interpreter::formulaStep(const PreparedScript& script, const PreparedFormul
     }
     // SolveFormula
     if (formula.composed) {
-        if (holder_ == U"error") return;
-        calculate(expression, result_);
-        SetValue(holder_, result_);
+        if (work_.holder == U"error") return;
+        calculate(expression, work_.result);
+        SetValue(work_.holder, work_.result);
         return;
     }
     if (!formula.solves) return;
-    calculate(expression, result_);
-    if (formula.target != npos) store_.setValue(formula.target, result_);
+    calculate(expression, work_.result);
+    if (formula.target != npos) store_.setValue(formula.target, work_.result);
 }
 
 Text Interpreter::RequestHolder(TextView formula, Text& expression) {
@@ -242,16 +283,16 @@ Text Interpreter::RequestValues(TextView expression) {
 
 void Interpreter::substituteCalls(Text& text) {
     if (contains(text, U"XXXX")) {
-        taxYear_.clear();
+        work_.taxYear.clear();
         for (const char32_t c : settingValue(Setting::RefYear))
-            if (c != U'/') taxYear_.push_back(c);
-        replaceAllExactInPlace(text, U"XXXX", taxYear_);
+            if (c != U'/') work_.taxYear.push_back(c);
+        replaceAllExactInPlace(text, U"XXXX", work_.taxYear);
     }
     // One replacement text serves every call of the pass; a "SplitCode" of an unknown kind
     // leaves what it last held.
-    lastReplacement_.clear();
-    substituteParameterCalls(text, lastReplacement_);
-    substituteBuiltins(text, lastReplacement_);
+    work_.lastReplacement.clear();
+    substituteParameterCalls(text, work_.lastReplacement);
+    substituteBuiltins(text, work_.lastReplacement);
 }
 
 void Interpreter::parameterValue(TextView code, TextView argument, Text& out) const {
@@ -286,9 +327,9 @@ void Interpreter::replaceCall(Text& text, TextView name, std::pair<std::size_t, 
     // the name and "(", and findCall found the first of those: the first occurrence is that one.
     const std::size_t at = call.first - 1 - name.size();
     const std::size_t length = call.second + 1 - at;
-    call_.assign(TextView(text).substr(at, length));
+    work_.call.assign(TextView(text).substr(at, length));
     text.replace(at, length, replacement);
-    replaceAllExactInPlace(text, call_, replacement, at + replacement.size());
+    replaceAllExactInPlace(text, work_.call, replacement, at + replacement.size());
 }
 
 namespace {
@@ -412,46 +453,46 @@ TextView Interpreter::evaluate(TextView expression) {
     // A number's digits are gathered as the number is read: one of at most 14 significant digits,
     // four decimals and one point is that whole number of ten-thousandths, which is what reading
     // its text gives; any other number is read from its text when it is used.
-    std::size_t numberStart = npos;
-    std::uint64_t digits = 0;
-    int significant = 0;
-    int decimals = 0;
-    int points = 0;
-    for (std::size_t i = 0; i < expression.size(); ++i) {
+    const std::size_t size = expression.size();
+    for (std::size_t i = 0; i < size;) {
         const char32_t c = expression[i];
-        if (isNumberCharacter(c)) {
-            if (numberStart == npos) {
-                numberStart = i;
-                digits = 0;
-                significant = decimals = points = 0;
+        if (!isNumberCharacter(c)) {
+            if (isOperatorCharacter(c)) {
+                state_.OperatorPending = true;
+                state_.CurrentOperator = c;
+                if (c == U'%') state_.LastResult.clear();
             }
-            if (c == U'.') {
+            ++i;
+            continue;
+        }
+        const std::size_t numberStart = i;
+        std::uint64_t digits = 0;
+        int significant = 0;
+        int decimals = 0;
+        int points = 0;
+        do {
+            const char32_t digit = expression[i];
+            if (digit == U'.') {
                 ++points;
             } else {
-                if (significant != 0 || c != U'0') ++significant;
-                digits = digits * 10 + (c - U'0');
+                if (significant != 0 || digit != U'0') ++significant;
+                digits = digits * 10 + (digit - U'0');
                 if (points != 0) ++decimals;
             }
-            if (i + 1 == expression.size() || !isNumberCharacter(expression[i + 1])) {
-                const TextView number = expression.substr(numberStart, i + 1 - numberStart);
-                const bool anyDigit = number.size() > static_cast<std::size_t>(points);
-                if (anyDigit && points <= 1 && significant <= 14 && decimals <= 4) {
-                    static constexpr std::int64_t kScales[] = {10000, 1000, 100, 10, 1};
-                    stack.push(number, Fixed::fromRaw(static_cast<std::int64_t>(digits) *
-                                                      kScales[decimals]));
-                } else {
-                    stack.push().assign(number);
-                }
-                numberStart = npos;
-                if (state_.OperatorPending) {
-                    DoSum();
-                    state_.OperatorPending = false;
-                }
-            }
-        } else if (isOperatorCharacter(c)) {
-            state_.OperatorPending = true;
-            state_.CurrentOperator = c;
-            if (c == U'%') state_.LastResult.clear();
+            ++i;
+        } while (i < size && isNumberCharacter(expression[i]));
+        const TextView number = expression.substr(numberStart, i - numberStart);
+        const bool anyDigit = number.size() > static_cast<std::size_t>(points);
+        if (anyDigit && points <= 1 && significant <= 14 && decimals <= 4) {
+            static constexpr std::int64_t kScales[] = {10000, 1000, 100, 10, 1};
+            stack.push(number,
+                       Fixed::fromRaw(static_cast<std::int64_t>(digits) * kScales[decimals]));
+        } else {
+            stack.push().assign(number);
+        }
+        if (state_.OperatorPending) {
+            DoSum();
+            state_.OperatorPending = false;
         }
     }
     if (!state_.LastResult.empty()) return state_.LastResult;

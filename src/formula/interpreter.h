@@ -135,11 +135,31 @@ struct EvaluatorState {
 // Both generations share this core; the points where they differ are the virtual hooks below.
 class Interpreter {
   public:
-    virtual ~Interpreter() = default;
+    virtual ~Interpreter();
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
     Generation generation() const { return generation_; }
+
+    // The texts a step works in, kept from step to step for their storage. Every one of them is
+    // written before it is read. An interpreter takes a workspace that an interpreter gone before
+    // it on the same thread gave back, so that the engines of one calculation after another do
+    // not grow the same texts again.
+    struct Workspace {
+        Text result;           // what a step stores
+        Text value;            // the value of the bracket group being reduced
+        Text stripped;         // a group without the texts Strip_Rools removes
+        Text ruled;            // a rule's result
+        Text call;             // the call being replaced
+        Text taxYear;          // RefYear without its "/"
+        Text lastReplacement;  // what the calls of a step were last replaced by
+        Text holder;           // a composed target's name
+        Text answer;           // a parameter call's answer
+        Text rounded;          // p1's rounding before its money picture
+        Text words;            // the words of a text that name codes, one after the other
+        std::vector<std::size_t> wordEnds;  // where each of them ends
+        OperandList operands;               // the evaluator's operand stack
+    };
 
     // --- The variable store ---------------------------------------------------------------
     void ClearVariables() { store_.clear(); }
@@ -329,16 +349,7 @@ class Interpreter {
     std::optional<Fixed> percentBase_;
     mutable bool operandTextsStale_ = false;
     void writeOperandTexts() const;
-    // Working texts kept from step to step for their storage.
-    Text result_;  // what a step stores
-    Text value_;   // the value of the bracket group being reduced
-    Text stripped_;
-    Text ruled_;    // a rule's result
-    Text call_;     // the call being replaced
-    Text taxYear_;  // RefYear without its "/"
-    Text lastReplacement_;
-    Text holder_;  // a composed target's name
-    Text answer_;  // a parameter call's answer
+    Workspace work_;
     virtual void clearBracketLists() {}
     // The state; the texts of the latest arithmetic step's operands are written when it is read.
     mutable EvaluatorState state_;
@@ -387,7 +398,6 @@ class Interpreter {
     void unNeg(TextView InputValue, Text& out);
     void absolute(TextView InputValue, Text& out);
     void wholePart(TextView InputValue, Text& out);
-    Text rounded_;  // p1's rounding before its money picture
     std::optional<int> decimalsSetting(Setting setting) const;
 
     Generation generation_;
@@ -395,7 +405,9 @@ class Interpreter {
     const ParameterSource* parameters_;
     TableMEdges tableMEdges_;
     VariableStore store_;
-    std::shared_ptr<const ParameterCodeList> parameterCodes_ = prepareParameterCodes({});
+    std::shared_ptr<const ParameterCodeList> parameterCodes_ = noParameterCodes();
+    // The list without codes that every interpreter starts with.
+    static const std::shared_ptr<const ParameterCodeList>& noParameterCodes();
 };
 
 // The interpreter of the 2005-06 to 2007-08 engines.
@@ -452,9 +464,6 @@ class SecondGenerationInterpreter final : public Interpreter {
     bool substituteInOnePass(Text& text) const;
     void substituteParameterCalls(Text& text, Text& lastReplacement) override;
     bool taxPeriodTakesStart() const override { return true; }
-    // The words of a text that name parameter codes, one after the other, and where each ends.
-    Text words_;
-    std::vector<std::size_t> wordEnds_;
     std::optional<Date> taxYearStartOf(Date date, TextView firstTaxMonth,
                                        TextView firstTaxDay) const override;
     void reduce(TextView expression, Text& out) override;

@@ -231,8 +231,8 @@ void Interpreter::roundPoundIf(TextView InputValue, Text& out) {
         return;
     }
     // 1: to the nearest pound, a half to the even pound; above 1: up to the next pound.
-    roundNumber(InputValue, 0, *p1Value == 1 ? 3 : 1, true, rounded_);
-    const auto pounds = decimalOfText(rounded_);
+    roundNumber(InputValue, 0, *p1Value == 1 ? 3 : 1, true, work_.rounded);
+    const auto pounds = decimalOfText(work_.rounded);
     if (!pounds || !wholeNumber(*pounds)) {
         out.assign(InputValue);
         return;

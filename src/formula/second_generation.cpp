@@ -137,8 +137,8 @@ void SecondGenerationInterpreter::substituteParameterCalls(Text& text, Text& las
     // the text as it stands before any call is replaced, so each call is met once, in the order
     // of the text. They are kept one after the other in one text, with where each ends.
     const auto& list = parameterCodeList();
-    words_.clear();
-    wordEnds_.clear();
+    work_.words.clear();
+    work_.wordEnds.clear();
     for (std::size_t start = 0; start < text.size();) {
         if (endsWord(text[start])) {
             ++start;
@@ -148,21 +148,21 @@ void SecondGenerationInterpreter::substituteParameterCalls(Text& text, Text& las
         while (end < text.size() && !endsWord(text[end])) ++end;
         const TextView word = TextView(text).substr(start, end - start);
         if (list.mayBeCodeNoCase(word) && parameterCodeIndex().contains(word)) {
-            words_.append(word);
-            wordEnds_.push_back(words_.size());
+            work_.words.append(word);
+            work_.wordEnds.push_back(work_.words.size());
         }
         start = end;
     }
     std::size_t wordStart = 0;
-    for (const std::size_t wordEnd : wordEnds_) {
-        const TextView word = TextView(words_).substr(wordStart, wordEnd - wordStart);
+    for (const std::size_t wordEnd : work_.wordEnds) {
+        const TextView word = TextView(work_.words).substr(wordStart, wordEnd - wordStart);
         wordStart = wordEnd;
         const auto call = findCall(text, word);
         if (!call) continue;
         const TextView argument = TextView(text).substr(call->first, call->second - call->first);
-        parameterValue(word, argument, answer_);
-        replaceCall(text, word, *call, answer_);
-        lastReplacement = answer_;
+        parameterValue(word, argument, work_.answer);
+        replaceCall(text, word, *call, work_.answer);
+        lastReplacement = work_.answer;
     }
 }
 
@@ -229,7 +229,7 @@ void SecondGenerationInterpreter::reduceGroups(Text& text, std::size_t passes) {
         }
 
         const GroupSurvey survey = surveyGroup(group);
-        const TextView stripped = stripRules(group, survey.held, stripped_);
+        const TextView stripped = stripRules(group, survey.held, work_.stripped);
         // A view into the evaluator's state, the stripped text or the text itself, which the
         // replacement below reads correctly even where it overlaps what it replaces.
         TextView value = survey.hasOperator ? evaluate(stripped) : stripped;
@@ -249,8 +249,8 @@ void SecondGenerationInterpreter::reduceGroups(Text& text, std::size_t passes) {
                               : !candidate[2].empty() ? candidate[2]
                                                       : candidate[1];
         if (!rule.empty()) {
-            applyRules(stripRules(value, stripped_), rule, value_);
-            value = value_;
+            applyRules(stripRules(value, work_.stripped), rule, work_.value);
+            value = work_.value;
         }
 
         if (open != npos && close != npos) {

@@ -13,10 +13,18 @@ void append(VariableStore::Names& names, TextView name) {
     if (names.clean) names.exact.add(names.names, index);
 }
 
-std::shared_ptr<VariableStore::Names> emptyNames() {
+// A list of names holding only the placeholder, to register names into.
+std::shared_ptr<VariableStore::Names> freshNames() {
     auto names = std::make_shared<VariableStore::Names>();
     names->names.assign(1, U"0");
     return names;
+}
+
+// The list without names that every cleared store shares; a store that registers a name makes
+// its own list first.
+const std::shared_ptr<const VariableStore::Names>& noNames() {
+    static const std::shared_ptr<const VariableStore::Names> none = freshNames();
+    return none;
 }
 
 }  // namespace
@@ -42,19 +50,16 @@ void ExactNameIndex::insert(const std::vector<Text>& names, std::uint32_t index)
 
 std::shared_ptr<const VariableStore::Names> VariableStore::prepare(
     const std::vector<TextView>& list) {
-    auto names = emptyNames();
+    auto names = freshNames();
     for (const TextView name : list) append(*names, name);
     return names;
 }
 
-VariableStore::VariableStore(Generation generation) : generation_(generation) {
-    clear();
-}
-
 void VariableStore::clear() {
     ++namesVersion_;
-    names_ = emptyNames();
-    values_.assign(1, U"0");
+    names_ = noNames();
+    values_.resize(1);
+    values_[0].assign(1, U'0');
     marks_.assign(1, 0);
     blankEnded_ = 0;
 }
@@ -72,11 +77,51 @@ void VariableStore::add(TextView name) {
     marks_.push_back(0);
 }
 
+namespace {
+
+// The value lists that stores gone on this thread left, a few of them, their texts with the
+// storage they had grown; the flag, which needs no destruction, tells a store destroyed after the
+// list (at the thread's end) to let its lists go.
+struct SpareValues {
+    struct Lists {
+        std::vector<Text> values;
+        std::vector<unsigned char> marks;
+    };
+    static constexpr std::size_t kKept = 4;
+    std::vector<Lists> kept;
+    ~SpareValues();
+};
+thread_local bool spareValuesGone = false;
+thread_local SpareValues spareValues;
+SpareValues::~SpareValues() {
+    spareValuesGone = true;
+}
+
+}  // namespace
+
+VariableStore::VariableStore(Generation generation) : generation_(generation) {
+    clear();
+}
+
+VariableStore::~VariableStore() {
+    if (spareValuesGone || spareValues.kept.size() >= SpareValues::kKept) return;
+    spareValues.kept.push_back({std::move(values_), std::move(marks_)});
+}
+
 void VariableStore::adopt(std::shared_ptr<const Names> names) {
     ++namesVersion_;
     names_ = std::move(names);
-    values_.assign(names_->names.size(), U"0");
-    marks_.assign(names_->names.size(), 0);
+    // Every value "0", in the lists that a store gone before left where there are some: their
+    // texts keep the storage they had.
+    const std::size_t count = names_->names.size();
+    if (values_.size() < count && !spareValuesGone && !spareValues.kept.empty()) {
+        values_.swap(spareValues.kept.back().values);
+        marks_.swap(spareValues.kept.back().marks);
+        spareValues.kept.pop_back();
+    }
+    values_.resize(count);
+    for (Text& value : values_) value.assign(1, U'0');
+    marks_.assign(count, 0);
     blankEnded_ = 0;
 }
 

@@ -69,6 +69,9 @@ class VariableStore {
     static std::shared_ptr<const Names> prepare(const std::vector<TextView>& names);
 
     explicit VariableStore(Generation generation);
+    ~VariableStore();
+    VariableStore(const VariableStore&) = delete;
+    VariableStore& operator=(const VariableStore&) = delete;
 
     void clear();
     // Appends the name as given with the value "0"; it makes no test of the name.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <tuple>
 #include <vector>
 
 #include "formula_fixture.h"
@@ -123,6 +124,35 @@ TEST(EvaluateExpression, EveryNumberIsTakenAtTheValueItsTextReadsAs) {
         } else {
             EXPECT_TRUE(harness.interpreter->ErrorFlag());
         }
+    }
+}
+
+TEST(EvaluateExpression, AnInterpreterMadeAfterAnotherStartsWithNothingOfIt) {
+    // Interpreters hand their working texts on to the next ones made on the thread, for their
+    // storage: what a new interpreter reads and gives must not depend on what went before it.
+    for (const Generation generation : kBothGenerations) {
+        SCOPED_TRACE(generationName(generation));
+        auto run = [&](Harness& h) {
+            h.with({{U"pay", U"1234.5678"}, {U"rate", U"12.5"}, {U"out", U"0"}});
+            h.codes({U"EE_C"});
+            h.parameters.values[{U"EE_C", U"A"}] = U"11";
+            h.step(U"((({pay}×{rate}%)t)r+EE_C(A)×2/3)p1={out}");
+            return std::make_tuple(h.value(U"out"),
+                                   h.interpreter->state().OperandStack == std::vector<Text>{U"0"},
+                                   h.messages.messages.size());
+        };
+        Harness alongside(generation);  // made while the first is alive: it shares nothing
+        const auto fresh = run(alongside);
+        {
+            Harness first(generation);
+            first.with({{U"long", U"999999999999.999999999"}});
+            first.step(U"(({long}×{long}/7)#)r+SplitCode(123456789ABCDEFG,n)={long}");
+            EXPECT_FALSE(first.interpreter->state().OperandStack.empty());
+        }
+        Harness after(generation);
+        EXPECT_TRUE(after.interpreter->state().OperandStack.empty());
+        EXPECT_EQ(after.interpreter->state().LastResult, U"");
+        EXPECT_EQ(run(after), fresh);
     }
 }
 
