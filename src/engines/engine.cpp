@@ -28,8 +28,7 @@ EngineSchema makeSchema(const std::vector<TextView>& variables, std::vector<Text
 void Engine::initialise(formula::Generation generation, const formula::ParameterSource* parameters,
                         const formula::TableMEdges& edges, const EngineSchema& schema) {
     interpreter_ = formula::makeInterpreter(
-        generation, formula::InterpreterServices{messages_, parameters, edges});
-    interpreter_->registerVariables(schema.variables);
+        generation, formula::InterpreterServices{messages_, parameters, edges, schema.variables});
     interpreter_->setParameterCodes(schema.parameterCodes);
     script_ = schema.script;
 }

@@ -85,7 +85,8 @@ class Engine {
     // --- What Run is made of ------------------------------------------------------------------
     // One formula step of formula n.
     void step(int n);
-    Text value(TextView name) const { return interpreter_->GetValue(name); }
+    // The value as stored, until the next store to the variable.
+    TextView value(TextView name) const { return interpreter_->valueOf(name); }
     void write(TextView name, TextView text) { interpreter_->SetValue(name, text); }
     // A test of Run: the variable's value against a literal, both through C.
     std::partial_ordering compare(TextView name, TextView literal) const;

@@ -48,7 +48,7 @@ std::optional<Date> FirstGenerationInterpreter::taxYearStartOf(Date date, TextVi
     return taxYearStartFromTwoDigitYear(date);
 }
 
-Text FirstGenerationInterpreter::holderName(TextView holderText) const {
+void FirstGenerationInterpreter::holderName(TextView holderText, Text& out) const {
     // The holder is the registered name written in braces, in its registered case; where several
     // are written, the one registered last.
     const auto& names = store().names();
@@ -66,7 +66,7 @@ Text FirstGenerationInterpreter::holderName(TextView holderText) const {
         for (std::size_t i = 1; i < names.size(); ++i)
             if (contains(holderText, U"{" + names[i] + U"}")) found = i;
     }
-    return found == 0 ? Text() : names[found];
+    copyText(out, found == 0 ? TextView() : TextView(names[found]));
 }
 
 bool FirstGenerationInterpreter::substituteVariables(Text& text) {
@@ -91,7 +91,7 @@ bool FirstGenerationInterpreter::substituteVariables(Text& text) {
 
 bool FirstGenerationInterpreter::substituteVariables(const PreparedFormula& formula, Text& text) {
     if (!store().clean()) {
-        text.assign(formula.expression());
+        copyText(text, formula.expression());
         return substituteVariables(text);
     }
     trimValues();
@@ -110,7 +110,7 @@ bool FirstGenerationInterpreter::substituteVariables(const PreparedFormula& form
         text.append(formula.tail());
         return text.size() <= kWorkingTextLimit;
     }
-    text.assign(formula.expression());
+    copyText(text, formula.expression());
     return replaceOneByOne(text, hasUnclosedBrace(text));
 }
 
@@ -237,12 +237,12 @@ void FirstGenerationInterpreter::substituteParameterCalls(Text& text, Text& last
 void FirstGenerationInterpreter::reduce(TextView expression, Text& out) {
     // One group per call, as many calls as the checked text has opening brackets.
     const std::int32_t passes = state_.BracketCount;
-    out.assign(expression);
+    copyText(out, expression);
     for (std::int32_t pass = 0; pass < passes; ++pass) {
         ResetAll();
         reduceGroup(out);
         if (state_.ErrorFlag) {
-            out.assign(U"N/A");
+            copyText(out, U"N/A");
             return;
         }
     }
@@ -276,7 +276,7 @@ void FirstGenerationInterpreter::reduceGroup(Text& text) {
     if (close == 0 || OpenPositions.size() == 1) return;
     const auto open = static_cast<std::size_t>(OpenPositions.back());
     const TextView group = TextView(text).substr(open - 1, close - open + 1);
-    work_.value.assign(evaluate(stripRules(group, work_.stripped)));
+    copyText(work_.value, evaluate(stripRules(group, work_.stripped)));
 
     // The rule next to the closing bracket: the longest name wins, and between names of one
     // length the one before the bracket; a three-letter name counts only after it.

@@ -17,12 +17,22 @@ bool isOperatorCharacter(char32_t c) {
     return c == U'+' || c == U'-' || c == U'/' || c == kTimes || c == U'%';
 }
 
-std::vector<TextView> splitAt(TextView text, char32_t separator) {
-    std::vector<TextView> pieces;
+// The first three pieces of a text split at a separator, and how many pieces there are.
+struct Pieces {
+    std::array<TextView, 3> first;
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    TextView operator[](std::size_t i) const { return first[i]; }
+};
+
+Pieces splitAt(TextView text, char32_t separator) {
+    Pieces pieces;
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(separator, start);
-        pieces.push_back(text.substr(start, end == npos ? npos : end - start));
+        if (pieces.count < pieces.first.size())
+            pieces.first[pieces.count] = text.substr(start, end == npos ? npos : end - start);
+        ++pieces.count;
         if (end == npos) return pieces;
         start = end + 1;
     }
@@ -60,7 +70,7 @@ Interpreter::Interpreter(Generation generation, InterpreterServices services)
       messages_(services.messages),
       parameters_(services.parameters),
       tableMEdges_(services.tableMEdges),
-      store_(generation) {
+      store_(generation, std::move(services.variables)) {
     work_ = takeWorkspace();
     // The operand stack of the workspace is the state's, empty.
     std::swap(state_.OperandStack, work_.operands);
@@ -181,7 +191,7 @@ void Interpreter::formulaStep(const PreparedScript& script, const PreparedFormul
             }
         }
         work_.result += U'}';
-        work_.holder = holderName(work_.result);
+        holderName(work_.result, work_.holder);
     }
     // RequestValues, written into the expression variable as it goes.
     if (substituteVariables(formula, expression)) {
@@ -209,7 +219,7 @@ Text Interpreter::RequestHolder(TextView formula, Text& expression) {
         return U"error";
     }
     const std::size_t second = formula.find(U'=', equals + 1);
-    expression.assign(formula.substr(0, equals));
+    copyText(expression, formula.substr(0, equals));
     Text holderText(formula.substr(equals + 1, second == npos ? npos : second - equals - 1));
     if (contains(holderText, U',')) {
         // A composed holder: its first two pieces joined, a braced piece standing for the value
@@ -223,7 +233,9 @@ Text Interpreter::RequestHolder(TextView formula, Text& expression) {
         };
         holderText = U"{" + resolve(pieces[0]) + resolve(pieces[1]) + U"}";
     }
-    return holderName(holderText);
+    Text name;
+    holderName(holderText, name);
+    return name;
 }
 
 void Interpreter::SolveFormula(TextView expression, TextView holder) {
@@ -243,7 +255,7 @@ void Interpreter::calculate(TextView expression, Text& out) {
     const std::size_t last = expression.find_last_not_of(kBlank);
     const std::size_t wrap = last == npos || expression[last] != U')' ? 1 : 0;
     if (!checkBracketCounts(expression, wrap)) {
-        out.assign(expression);
+        copyText(out, expression);
         return;
     }
     reduce(expression, out);
@@ -327,7 +339,7 @@ void Interpreter::replaceCall(Text& text, TextView name, std::pair<std::size_t, 
     // the name and "(", and findCall found the first of those: the first occurrence is that one.
     const std::size_t at = call.first - 1 - name.size();
     const std::size_t length = call.second + 1 - at;
-    work_.call.assign(TextView(text).substr(at, length));
+    copyText(work_.call, TextView(text).substr(at, length));
     text.replace(at, length, replacement);
     replaceAllExactInPlace(text, work_.call, replacement, at + replacement.size());
 }
@@ -421,7 +433,7 @@ void Interpreter::failStep() {
 }
 
 void Interpreter::AddAnser(TextView operand) {
-    state_.OperandStack.push().assign(operand);
+    copyText(state_.OperandStack.push(), operand);
 }
 
 void Interpreter::ResetAll() {
@@ -488,7 +500,7 @@ TextView Interpreter::evaluate(TextView expression) {
             stack.push(number,
                        Fixed::fromRaw(static_cast<std::int64_t>(digits) * kScales[decimals]));
         } else {
-            stack.push().assign(number);
+            copyText(stack.push(), number);
         }
         if (state_.OperatorPending) {
             DoSum();
@@ -551,7 +563,7 @@ void Interpreter::DoSum() {
     lastRight_ = right;
     percentBase_ = left;
     operandTextsStale_ = true;
-    state_.LastResult = stack.back();
+    copyText(state_.LastResult, stack.back());
 }
 
 void Interpreter::writeOperandTexts() const {
@@ -591,6 +603,26 @@ constexpr auto kGroupCharacters = [] {
 
 }  // namespace
 
+Interpreter::GroupSurvey Interpreter::surveyGroupBefore(TextView text, std::size_t end,
+                                                        std::size_t& open) {
+    // From the end back to the last "(" before it, or to the start where there is none.
+    unsigned flags = 0;
+    open = npos;
+    for (std::size_t i = end; i > 0; --i) {
+        const char32_t c = text[i - 1];
+        if (c == U'(') {
+            open = i - 1;
+            break;
+        }
+        if (c < 128) {
+            flags |= kGroupCharacters[c];
+        } else if (c == kTimes) {
+            flags |= kOperator;
+        }
+    }
+    return {flags & ~static_cast<unsigned>(kOperator), (flags & kOperator) != 0};
+}
+
 Interpreter::GroupSurvey Interpreter::surveyGroup(TextView text) {
     unsigned flags = 0;
     for (const char32_t c : text) {
@@ -617,14 +649,22 @@ TextView Interpreter::stripRules(TextView text, unsigned held, Text& scratch) {
     TextView out = text;
     for (std::size_t i = 0; i < kStripped.size(); ++i) {
         if (!present[i]) continue;
+        // A removal of one or two characters, each compared in capitals.
         const TextView removed = kStripped[i];
-        const std::size_t first = findNoCase(out, removed);
-        if (first == npos) continue;
-        if (out.data() != scratch.data()) scratch.assign(out);
+        const char32_t head = upperCase(removed[0]);
+        const bool pair = removed.size() == 2;
+        const char32_t tail = pair ? upperCase(removed[1]) : 0;
+        auto matchesAt = [&](TextView in, std::size_t at) {
+            return upperCase(in[at]) == head &&
+                   (!pair || (at + 1 < in.size() && upperCase(in[at + 1]) == tail));
+        };
+        std::size_t first = 0;
+        while (first < out.size() && !matchesAt(out, first)) ++first;
+        if (first == out.size()) continue;
+        if (out.data() != scratch.data()) copyText(scratch, out);
         std::size_t kept = first;
         for (std::size_t at = first; at < scratch.size();) {
-            if (at + removed.size() <= scratch.size() &&
-                equalsNoCase(TextView(scratch).substr(at, removed.size()), removed)) {
+            if (matchesAt(scratch, at)) {
                 at += removed.size();
             } else {
                 scratch[kept++] = scratch[at++];
@@ -724,7 +764,8 @@ PreparedScript::PreparedScript(Generation generation,
                 piece.variable = store.find(trimBlanks(name)).value_or(npos);
             }
         } else {
-            const Text holder = probe->holderName(holderText);
+            Text holder;
+            probe->holderName(holderText, holder);
             formula.solves = holder != U"error";
             formula.target = store.find(holder).value_or(npos);
         }

@@ -35,6 +35,8 @@ struct InterpreterServices {
     MessageSink& messages;
     const ParameterSource* parameters = nullptr;  // none: every parameter call answers ""
     TableMEdges tableMEdges{};
+    // Names registered from the start, as registerVariables registers them; none: no names.
+    std::shared_ptr<const VariableStore::Names> variables = nullptr;
 };
 
 class PreparedScript;
@@ -92,7 +94,7 @@ class OperandList {
     }
     // A new operand on top: a text known to read as `value`.
     void push(TextView text, Fixed value) {
-        push().assign(text);
+        copyText(push(), text);
         known_[size_ - 1] = value;
     }
     // Operand i as a fixed-point value: Fixed::fromOperandText of its text.
@@ -282,7 +284,8 @@ class Interpreter {
 
     // --- Where the generations differ -------------------------------------------------------
     // Turns the holder text (composed parts already joined) into the name SolveFormula stores to.
-    virtual Text holderName(TextView holderText) const = 0;
+    // `out` must not be the holder text.
+    virtual void holderName(TextView holderText, Text& out) const = 0;
     // Replaces the variable references; false when the text outgrew kWorkingTextLimit.
     virtual bool substituteVariables(Text& text) = 0;
     // The same for a prepared formula's expression, written into `text`.
@@ -334,6 +337,9 @@ class Interpreter {
         bool hasOperator = false;
     };
     static GroupSurvey surveyGroup(TextView text);
+    // The survey of the text from `end` back to the last "(" before it (its position in `open`),
+    // or of all the text before `end` where there is no "(" (`open` npos).
+    static GroupSurvey surveyGroupBefore(TextView text, std::size_t end, std::size_t& open);
     // Strip_Rools: the text itself where nothing is removed, else `scratch` with the removals.
     // `scratch` may hold the text itself.
     static TextView stripRules(TextView text, Text& scratch) {
@@ -422,7 +428,7 @@ class FirstGenerationInterpreter final : public Interpreter {
     static std::int32_t Valadate_Parameter_Name(TextView name, Text& message);
 
   private:
-    Text holderName(TextView holderText) const override;
+    void holderName(TextView holderText, Text& out) const override;
     bool substituteVariables(Text& text) override;
     bool substituteVariables(const PreparedFormula& formula, Text& text) override;
     void prepareReferences(PreparedFormula& formula) const override;
@@ -455,7 +461,7 @@ class SecondGenerationInterpreter final : public Interpreter {
     Text DecompialFormula(Text& formula) override;
 
   private:
-    Text holderName(TextView holderText) const override;
+    void holderName(TextView holderText, Text& out) const override;
     bool substituteVariables(Text& text) override;
     bool substituteVariables(const PreparedFormula& formula, Text& text) override;
     void prepareReferences(PreparedFormula& formula) const override;

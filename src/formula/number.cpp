@@ -226,12 +226,17 @@ void Fixed::writeText(Text& out) const {
         for (; places > 0; --places, fraction /= 10) *--at = U'0' + fraction % 10;
         *--at = U'.';
     }
-    do {
-        *--at = U'0' + static_cast<char32_t>(whole % 10);
-        whole /= 10;
-    } while (whole != 0);
+    // The whole part two digits at a time.
+    while (whole >= 100) {
+        const auto pair = static_cast<char32_t>(whole % 100);
+        whole /= 100;
+        *--at = U'0' + pair % 10;
+        *--at = U'0' + pair / 10;
+    }
+    *--at = U'0' + static_cast<char32_t>(whole % 10);
+    if (whole >= 10) *--at = U'0' + static_cast<char32_t>(whole / 10);
     if (negative) *--at = U'-';
-    out.assign(at, end);
+    copyText(out, TextView(at, static_cast<std::size_t>(end - at)));
 }
 
 std::optional<Fixed> add(Fixed a, Fixed b) {
@@ -432,7 +437,7 @@ void writeNumberText(const Decimal& value, Text& out) {
         zeros(-leading - 1);
         put(digits);
     }
-    out.assign(buffer, at);
+    copyText(out, TextView(buffer, static_cast<std::size_t>(at - buffer)));
 }
 
 Text numberText(const Decimal& value) {

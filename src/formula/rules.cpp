@@ -82,14 +82,14 @@ Text Interpreter::Truncate(TextView TruncateMe, TextView TruncateTo) {
 
 void Interpreter::truncate(TextView TruncateMe, TextView TruncateTo, Text& out) {
     if (!contains(TruncateMe, U'.')) {
-        out.assign(TruncateMe);
+        copyText(out, TruncateMe);
         return;
     }
     const auto decimals =
         TruncateTo.empty() ? decimalsSetting(Setting::TruncateToDec) : wholeDecimals(TruncateTo);
     const auto number = readNumber(TruncateMe);
     if (!decimals || *decimals < 0 || !number) {
-        out.assign(TruncateMe);
+        copyText(out, TruncateMe);
         return;
     }
 
@@ -98,7 +98,7 @@ void Interpreter::truncate(TextView TruncateMe, TextView TruncateTo, Text& out) 
         // A figure in exponent form is cut by its value.
         const Decimal value = decimalOf(*number);
         if (value.decimals() <= *decimals) {
-            out.assign(TruncateMe);
+            copyText(out, TruncateMe);
             return;
         }
         return writeNumberText(roundDecimal(value, *decimals, Rounding::TowardZero), out);
@@ -110,7 +110,7 @@ void Interpreter::truncate(TextView TruncateMe, TextView TruncateTo, Text& out) 
     const TextView fraction =
         text.substr(point + 1, secondPoint == npos ? npos : secondPoint - point - 1);
     if (static_cast<std::size_t>(*decimals) >= fraction.size()) {
-        out.assign(TruncateMe);
+        copyText(out, TruncateMe);
         return;
     }
     // The whole part's digits without leading zeros ("0" for none), then the sign before them.
@@ -139,20 +139,20 @@ void Interpreter::roundNumber(TextView value, int decimals, int mode, bool decim
                                             : Setting::RoundDecNearest;
         const auto fromSetting = decimalsSetting(setting);
         if (!fromSetting) {
-            out.assign(value);
+            copyText(out, value);
             return;
         }
         decimals = *fromSetting;
     }
     const auto number = decimalOfText(value);
     if (!number) {
-        out.assign(value);
+        copyText(out, value);
         return;
     }
     const Decimal exact = *number;
     // Only a number with more decimals than asked for changes: 2.3400 stays as written.
     if (exact.decimals() <= decimals) {
-        out.assign(value);
+        copyText(out, value);
         return;
     }
     const Rounding rounding = mode == 1   ? Rounding::Up
@@ -170,7 +170,7 @@ Text Interpreter::Rules_Round(TextView InputValue) {
 void Interpreter::round(TextView InputValue, Text& out) {
     const auto number = decimalOfText(InputValue);
     if (!number) {
-        out.assign(InputValue);
+        copyText(out, InputValue);
         return;
     }
     const Decimal value = *number;
@@ -194,7 +194,7 @@ Text Interpreter::Rules_RoundPound(TextView InputValue) {
 void Interpreter::roundPound(TextView InputValue, Text& out) {
     const auto number = decimalOfText(InputValue);
     if (!number) {
-        out.assign(InputValue);
+        copyText(out, InputValue);
         return;
     }
     const Decimal value = *number;
@@ -202,7 +202,7 @@ void Interpreter::roundPound(TextView InputValue, Text& out) {
     // Up to the next whole pound whenever any fraction remains.
     const Decimal pounds = roundDecimal(value, 0, Rounding::Up);
     if (!wholeNumber(pounds)) {
-        out.assign(InputValue);
+        copyText(out, InputValue);
         return;
     }
     writeMoneyPicture(pounds, out);
@@ -217,13 +217,13 @@ Text Interpreter::Rules_RoundPoundIf(TextView InputValue) {
 void Interpreter::roundPoundIf(TextView InputValue, Text& out) {
     const auto number = decimalOfText(InputValue);
     if (!number) {
-        out.assign(InputValue);
+        copyText(out, InputValue);
         return;
     }
     if (!contains(InputValue, U'.')) return writeMoneyPicture(*number, out);
     const auto p1Value = readNumber(settingValue(Setting::P1Value));
     if (!p1Value) {
-        out.assign(InputValue);
+        copyText(out, InputValue);
         return;
     }
     if (*p1Value < 1) {
@@ -234,7 +234,7 @@ void Interpreter::roundPoundIf(TextView InputValue, Text& out) {
     roundNumber(InputValue, 0, *p1Value == 1 ? 3 : 1, true, work_.rounded);
     const auto pounds = decimalOfText(work_.rounded);
     if (!pounds || !wholeNumber(*pounds)) {
-        out.assign(InputValue);
+        copyText(out, InputValue);
         return;
     }
     writeMoneyPicture(*pounds, out);
@@ -249,18 +249,18 @@ Text Interpreter::Rules_Exempt(TextView InputValue) {
 void Interpreter::exempt(TextView InputValue, Text& out) {
     const auto value = leadingNumber(InputValue);
     if (!value) {
-        out.assign(InputValue);
+        copyText(out, InputValue);
         return;
     }
     if (*value > 0) {
         state_.ErrorFlag = false;
         {
-            out.assign(InputValue);
+            copyText(out, InputValue);
             return;
         }
     }
     state_.ErrorFlag = true;
-    out.assign(U"N/A");
+    copyText(out, U"N/A");
 }
 
 Text Interpreter::Rules_UnNeg(TextView InputValue) {
@@ -275,7 +275,7 @@ void Interpreter::unNeg(TextView InputValue, Text& out) {
         out.assign(1, U'0');
         return;
     }
-    out.assign(InputValue);
+    copyText(out, InputValue);
 }
 
 Text Interpreter::f_ABS(TextView InputValue) {
@@ -287,7 +287,7 @@ Text Interpreter::f_ABS(TextView InputValue) {
 void Interpreter::absolute(TextView InputValue, Text& out) {
     const auto value = leadingNumber(InputValue);
     if (!value) {
-        out.assign(InputValue);
+        copyText(out, InputValue);
         return;
     }
     writeNumberText(decimalOf(std::fabs(*value)), out);
@@ -302,7 +302,7 @@ Text Interpreter::f_INT(TextView InputValue) {
 void Interpreter::wholePart(TextView InputValue, Text& out) {
     const auto value = leadingNumber(InputValue);
     if (!value) {
-        out.assign(InputValue);
+        copyText(out, InputValue);
         return;
     }
     writeNumberText(decimalOf(std::floor(*value)), out);

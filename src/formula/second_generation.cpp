@@ -32,13 +32,11 @@ std::optional<Date> SecondGenerationInterpreter::taxYearStartOf(Date date, TextV
     return taxYearStart(date, firstTaxMonth, firstTaxDay);
 }
 
-Text SecondGenerationInterpreter::holderName(TextView holderText) const {
+void SecondGenerationInterpreter::holderName(TextView holderText, Text& out) const {
     // Whatever the holder text spells; SetValue ignores blanks around it and letter case.
-    Text name;
-    name.reserve(holderText.size());
+    out.clear();
     for (const char32_t c : holderText)
-        if (c != U'{' && c != U'}') name.push_back(c);
-    return name;
+        if (c != U'{' && c != U'}') out.push_back(c);
 }
 
 bool SecondGenerationInterpreter::substituteVariables(Text& text) {
@@ -70,12 +68,12 @@ bool SecondGenerationInterpreter::substituteVariables(const PreparedFormula& for
         return reference.variable != npos && store().holdsBrace(reference.variable);
     };
     if (!formula.hasBrace) {
-        text.assign(formula.expression());
+        copyText(text, formula.expression());
         return true;
     }
     if (!formula.onePass ||
         std::any_of(formula.references.begin(), formula.references.end(), holdsBrace)) {
-        text.assign(formula.expression());
+        copyText(text, formula.expression());
         return substituteVariables(text);
     }
     text.clear();
@@ -172,23 +170,26 @@ void SecondGenerationInterpreter::reduce(TextView expression, Text& out) {
     // not end in ")", without its blanks, and the number of its "(".
     const std::size_t last = expression.find_last_not_of(kBlank);
     const bool wrap = last == npos || expression[last] != U')';
-    out.resize(expression.size() + 2);
-    char32_t* const start = out.data();
-    char32_t* at = start;
-    std::size_t opening = 0;
-    if (wrap) *at++ = U'(';
+    // The blanks and the "(" counted first, in a loop without branches; most expressions have no
+    // blank, and are copied whole.
+    std::size_t blanks = 0;
+    std::size_t opening = wrap ? 1 : 0;
     for (const char32_t c : expression) {
-        if (c == kBlank) continue;
-        *at++ = c;
+        blanks += c == kBlank;
         opening += c == U'(';
     }
-    if (wrap) {
-        *at++ = U')';
-        ++opening;
+    out.resize(expression.size() - blanks + (wrap ? 2 : 0));
+    char32_t* at = out.data();
+    if (wrap) *at++ = U'(';
+    if (blanks == 0) {
+        at = std::copy(expression.begin(), expression.end(), at);
+    } else {
+        for (const char32_t c : expression)
+            if (c != kBlank) *at++ = c;
     }
-    out.resize(static_cast<std::size_t>(at - start));
+    if (wrap) *at = U')';
     reduceGroups(out, opening);
-    if (state_.ErrorFlag) out.assign(U"N/A");
+    if (state_.ErrorFlag) copyText(out, U"N/A");
 }
 
 Text SecondGenerationInterpreter::DecompialFormula(Text& formula) {
@@ -213,8 +214,10 @@ void SecondGenerationInterpreter::reduceGroups(Text& text, std::size_t passes) {
     for (std::size_t pass = 0; pass < passes; ++pass) {
         // The group closed by the first ")" and opened by the last "(" before it.
         const std::size_t close = text.find(U')', searchFrom);
+        std::size_t open = npos;
+        const GroupSurvey survey =
+            surveyGroupBefore(text, close == npos ? text.size() : close, open);
         const TextView head = TextView(text).substr(0, close);
-        const std::size_t open = head.rfind(U'(');
         // Views into the text, which changes only at the end of the pass.
         const TextView group = open == npos ? head : head.substr(open + 1);
         // The text after the group up to the next ")"; a rule is at most three characters long,
@@ -228,7 +231,6 @@ void SecondGenerationInterpreter::reduceGroups(Text& text, std::size_t passes) {
             after = TextView(text).substr(close + 1, length);
         }
 
-        const GroupSurvey survey = surveyGroup(group);
         const TextView stripped = stripRules(group, survey.held, work_.stripped);
         // A view into the evaluator's state, the stripped text or the text itself, which the
         // replacement below reads correctly even where it overlaps what it replaces.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,6 +67,18 @@ struct ExactHash {
 };
 template <typename Value>
 using ExactMap = std::unordered_map<Text, Value, ExactHash, std::equal_to<>>;
+
+// `from` copied into `to`, reusing its storage; `from` may be a view into `to`.
+inline void copyText(Text& to, TextView from) {
+    const std::less<const char32_t*> before;
+    const char32_t* const storage = to.data();
+    if (!before(from.data(), storage) && before(from.data(), storage + to.capacity() + 1)) {
+        to.assign(from);
+        return;
+    }
+    to.clear();
+    to.append(from.data(), from.size());
+}
 
 // Every occurrence of `find`, found from the start without regard to case, is replaced; the
 // search goes on behind the inserted text. An empty `find` leaves the text as it is.

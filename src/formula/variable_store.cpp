@@ -103,6 +103,15 @@ VariableStore::VariableStore(Generation generation) : generation_(generation) {
     clear();
 }
 
+VariableStore::VariableStore(Generation generation, std::shared_ptr<const Names> names)
+    : generation_(generation) {
+    if (names) {
+        adopt(std::move(names));
+    } else {
+        clear();
+    }
+}
+
 VariableStore::~VariableStore() {
     if (spareValuesGone || spareValues.kept.size() >= SpareValues::kKept) return;
     spareValues.kept.push_back({std::move(values_), std::move(marks_)});

@@ -69,6 +69,8 @@ class VariableStore {
     static std::shared_ptr<const Names> prepare(const std::vector<TextView>& names);
 
     explicit VariableStore(Generation generation);
+    // A store with prepared names registered: the same as adopt() after the constructor above.
+    VariableStore(Generation generation, std::shared_ptr<const Names> names);
     ~VariableStore();
     VariableStore(const VariableStore&) = delete;
     VariableStore& operator=(const VariableStore&) = delete;
@@ -92,7 +94,7 @@ class VariableStore {
     const Names& registeredNames() const { return *names_; }
     const std::vector<Text>& values() const { return values_; }
     void setValue(std::size_t index, TextView value) {
-        values_[index].assign(value);
+        copyText(values_[index], value);
         noteValue(index);
     }
     void setValueFromUtf8(std::size_t index, std::string_view utf8) {

@@ -110,6 +110,28 @@ TEST(StripRools, RemovesRuleLettersAndThousandsSeparatorsButKeepsTheRest) {
     }
 }
 
+TEST(StripRools, RandomTextsLoseWhatTheRemovalsOneAfterTheOtherTakeAway) {
+    // The removals "*", "#", "rD", "rU", "t", "r", "p1", "p" and "," in this order, each through
+    // the whole text in either case (ReplaceText with nothing), over texts of their letters.
+    const TextView pieces[] = {U"r", U"R", U"D", U"d", U"U", U"u", U"t", U"T", U"p", U"P",
+                               U"1", U"*", U"#", U",", U"5", U".", U"N", U"x", U"×"};
+    const TextView removals[] = {U"*", U"#", U"rD", U"rU", U"t", U"r", U"p1", U"p", U","};
+    unsigned seed = 41;
+    auto pick = [&seed](std::size_t count) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % count;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        Text text;
+        for (std::size_t length = pick(9); length > 0; --length)
+            text += pieces[pick(std::size(pieces))];
+        Text expected = text;
+        for (const TextView removal : removals) expected = ReplaceText(expected, removal, U"");
+        SCOPED_TRACE(show(text));
+        ASSERT_EQ(Interpreter::Strip_Rools(text), expected);
+    }
+}
+
 TEST(ApplyRules, EachNameReachesItsOwnRuleAndItsOwnSetting) {
     // Every decimals setting differs, so a rule that reads another rule's setting shows.
     Settings settings;

@@ -344,7 +344,7 @@ bool DirectorNiEngine::inputsUsable(int count) const {
         if (!isPlainAmount(value(pay)) || !isCategoryText(value(letter))) return false;
     }
     if (is(U"weeks_as_director", U"0")) return true;
-    const Text weeks = value(U"weeks_as_director");
+    const TextView weeks = value(U"weeks_as_director");
     if (!isPlainAmount(weeks)) return false;
     const double number = formula::readNumber(weeks).value_or(0);
     return number > 0 && number <= 53;
