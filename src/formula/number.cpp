@@ -67,6 +67,50 @@ Decimal normalized(Decimal d) {
     return d;
 }
 
+// A number as readNumber reads it without an exponent: blanks, a sign, whole digits with
+// thousands commas between digits, then a point and its decimals, then blanks. Each digit goes to
+// `digit(c, afterPoint)`. `end` is where the reading stopped: the text's end when nothing else
+// follows.
+struct ScannedNumber {
+    bool negative = false;
+    bool anyDigit = false;
+    std::size_t end = 0;
+};
+template <typename Digit>
+ScannedNumber scanNumber(TextView text, Digit digit) {
+    ScannedNumber scanned;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == kBlank) ++i;
+    if (i < n && (text[i] == U'+' || text[i] == U'-')) {
+        scanned.negative = text[i] == U'-';
+        ++i;
+    }
+    while (i < n) {
+        if (isDigit(text[i])) {
+            digit(text[i], false);
+            scanned.anyDigit = true;
+            ++i;
+        } else if (text[i] == U',' && i > 0 && isDigit(text[i - 1]) && i + 1 < n &&
+                   isDigit(text[i + 1]) && scanned.anyDigit) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i < n && text[i] == U'.') {
+        ++i;
+        while (i < n && isDigit(text[i])) {
+            digit(text[i], true);
+            scanned.anyDigit = true;
+            ++i;
+        }
+    }
+    while (i < n && text[i] == kBlank) ++i;
+    scanned.end = i;
+    return scanned;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -454,47 +498,18 @@ std::optional<Decimal> plainDecimal(TextView text) {
     // readNumber's reading of a number without an exponent, keeping the digits. A decimal of at
     // most 15 significant digits is what the double nearest to it gives at 15 significant digits
     // (doubles are closer together than 15-digit decimals), so decimalOf gives it back as written.
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && text[i] == kBlank) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == U'+' || text[i] == U'-')) {
-        negative = text[i] == U'-';
-        ++i;
-    }
     std::uint64_t mantissa = 0;
     int significant = 0;  // digits from the first that is not 0, zeros after it included
     int decimals = 0;
-    bool anyDigit = false;
-    auto add = [&](char32_t c) {
+    const ScannedNumber scanned = scanNumber(text, [&](char32_t c, bool afterPoint) {
         if (significant != 0 || c != U'0') ++significant;
         if (significant <= 15) mantissa = mantissa * 10 + (c - U'0');
-    };
-    while (i < n) {
-        if (isDigit(text[i])) {
-            add(text[i]);
-            anyDigit = true;
-            ++i;
-        } else if (text[i] == U',' && i > 0 && isDigit(text[i - 1]) && i + 1 < n &&
-                   isDigit(text[i + 1]) && anyDigit) {
-            ++i;
-        } else {
-            break;
-        }
-    }
-    if (i < n && text[i] == U'.') {
-        ++i;
-        while (i < n && isDigit(text[i])) {
-            add(text[i]);
-            ++decimals;
-            anyDigit = true;
-            ++i;
-        }
-    }
-    while (i < n && text[i] == kBlank) ++i;
-    if (!anyDigit || i != n || significant > 15 || decimals > 20) return std::nullopt;
+        if (afterPoint) ++decimals;
+    });
+    if (!scanned.anyDigit || scanned.end != text.size() || significant > 15 || decimals > 20)
+        return std::nullopt;
     if (mantissa == 0) return Decimal{};
-    return normalized(Decimal{negative, mantissa, -decimals});
+    return normalized(Decimal{scanned.negative, mantissa, -decimals});
 }
 
 Text wholeNumberText(std::int64_t value) {
@@ -683,39 +698,11 @@ std::optional<double> leadingNumberThroughConversion(TextView text) {
 std::optional<double> readNumber(TextView text) {
     // A number without an exponent whose digits make a whole number below 2^53 is worked out
     // directly; any other text takes the reading through the standard conversion.
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && text[i] == kBlank) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == U'+' || text[i] == U'-')) {
-        negative = text[i] == U'-';
-        ++i;
-    }
     Mantissa mantissa;
-    bool anyDigit = false;
-    while (i < n) {
-        if (isDigit(text[i])) {
-            mantissa.add(text[i], false);
-            anyDigit = true;
-            ++i;
-        } else if (text[i] == U',' && i > 0 && isDigit(text[i - 1]) && i + 1 < n &&
-                   isDigit(text[i + 1]) && anyDigit) {
-            ++i;
-        } else {
-            break;
-        }
-    }
-    if (i < n && text[i] == U'.') {
-        ++i;
-        while (i < n && isDigit(text[i])) {
-            mantissa.add(text[i], true);
-            anyDigit = true;
-            ++i;
-        }
-    }
-    if (!anyDigit) return std::nullopt;
-    while (i < n && text[i] == kBlank) ++i;
-    if (i == n && mantissa.fits()) return mantissa.toDouble(negative);
+    const ScannedNumber scanned =
+        scanNumber(text, [&](char32_t c, bool afterPoint) { mantissa.add(c, afterPoint); });
+    if (!scanned.anyDigit) return std::nullopt;
+    if (scanned.end == text.size() && mantissa.fits()) return mantissa.toDouble(scanned.negative);
     return readNumberThroughConversion(text);
 }
 
