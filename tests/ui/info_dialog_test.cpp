@@ -5,19 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "../payslip/payslip_fixture.h"
+#include "../store/book_fixture.h"
 #include "store/database.h"
-#include "store/payslip_book.h"
-#include "store/payslip_store.h"
 #include "support/qt_text.h"
 
 namespace levyline::ui {
@@ -29,15 +25,11 @@ using payslip::StoreKind;
 
 const QColor kYellow(255, 255, 0);
 
-class InfoDialogTest : public ::testing::Test {
+// A month-1 payslip of 2000 basic pay, calculated, over a database file of the test's own.
+class InfoDialogTest : public store::BookFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        const store::OpenResult opened =
-            store::Database::open(dir.filePath(u"Levyline.db"_qs), true);
-        ASSERT_TRUE(opened.ok) << opened.message.toStdString();
-        payslips.emplace(store::Database::connection());
-        book.emplace(h.payslip, *payslips, store::Database::connection(), h.messages);
+        store::BookFixture::SetUp();
         payslip::Payslip& p = h.payslip;
         p.start();
         p.setText(Field::Frequency, u"Monthly"_qs);
@@ -47,11 +39,6 @@ class InfoDialogTest : public ::testing::Test {
         p.editAmount(Grid::Payments, 0, u"2000"_qs);
         ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
         h.messages.shown.clear();
-    }
-    void TearDown() override {
-        book.reset();
-        payslips.reset();
-        store::Database::close();
     }
 
     // Shown and active, so that the focus moves as the user moves it and leaving a box is seen.
@@ -85,10 +72,6 @@ class InfoDialogTest : public ::testing::Test {
         return query.value(0).toInt();
     }
 
-    QTemporaryDir dir;
-    payslip::PayslipHarness h;
-    std::optional<store::PayslipStore> payslips;
-    std::optional<store::PayslipBook> book;
 };
 
 TEST_F(InfoDialogTest, RequiredBoxesStayYellowAndOKDisabledUntilEveryEntryIsValid) {

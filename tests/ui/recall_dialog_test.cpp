@@ -12,10 +12,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "../payslip/payslip_fixture.h"
+#include "../store/book_fixture.h"
 #include "find_widget.h"
 #include "payslip/payslip_record.h"
 #include "store/database.h"
@@ -30,15 +29,10 @@ namespace {
 using payslip::PayslipColumn;
 using payslip::PayslipRecord;
 
-class RecallDialogTest : public ::testing::Test {
+class RecallDialogTest : public store::BookFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        const store::OpenResult opened =
-            store::Database::open(dir.filePath(u"Levyline.db"_qs), true);
-        ASSERT_TRUE(opened.ok) << opened.message.toStdString();
-        payslips.emplace(store::Database::connection());
-        book.emplace(h.payslip, *payslips, store::Database::connection(), h.messages);
+        store::BookFixture::SetUp();
         list.emplace(store::Database::connection(), *payslips, *book, h.payslip, h.messages);
         h.payslip.start();
         // Payslips 1 (Smith), 2 (adams) and 3 (Brown), stored in that order.
@@ -56,9 +50,7 @@ class RecallDialogTest : public ::testing::Test {
     void TearDown() override {
         dialog.reset();
         list.reset();
-        book.reset();
-        payslips.reset();
-        store::Database::close();
+        store::BookFixture::TearDown();
     }
 
     template <typename Widget>
@@ -72,10 +64,6 @@ class RecallDialogTest : public ::testing::Test {
     }
     void choose(int row) const { find<QTableView>(u"TDBGrid1"_qs)->selectRow(row); }
 
-    QTemporaryDir dir;
-    payslip::PayslipHarness h;
-    std::optional<store::PayslipStore> payslips;
-    std::optional<store::PayslipBook> book;
     std::optional<store::RecallList> list;
     std::optional<RecallDialog> dialog;
 };
