@@ -117,4 +117,11 @@ std::optional<std::vector<GoldenLine>> readGoldenFile(const std::string& path,
     return lines;
 }
 
+std::optional<std::vector<GoldenLine>> readGoldenLines(const std::string& path, CaseKind kind,
+                                                       std::size_t* badLine) {
+    auto lines = readGoldenFile(path, badLine);
+    if (lines) std::erase_if(*lines, [kind](const GoldenLine& line) { return line.kind != kind; });
+    return lines;
+}
+
 }  // namespace levyline::differential

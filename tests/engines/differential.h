@@ -90,5 +90,8 @@ std::optional<GoldenLine> parseGoldenLine(std::string_view text);
 // line (its number in `badLine`).
 std::optional<std::vector<GoldenLine>> readGoldenFile(const std::string& path,
                                                       std::size_t* badLine = nullptr);
+// The lines of one kind of case, in the file's order; nullopt as readGoldenFile gives it.
+std::optional<std::vector<GoldenLine>> readGoldenLines(const std::string& path, CaseKind kind,
+                                                       std::size_t* badLine = nullptr);
 
 }  // namespace levyline::differential

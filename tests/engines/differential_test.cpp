@@ -27,12 +27,10 @@ TEST(EngineDifferential, CasesAreMadeForEveryEngineClass) {
 
 TEST(EngineDifferential, EveryEngineCaseGivesItsKeptHash) {
     std::size_t badLine = 0;
-    const auto golden = readGoldenFile(LEVYLINE_DIFFERENTIAL_GOLDEN, &badLine);
+    const auto golden = readGoldenLines(LEVYLINE_DIFFERENTIAL_GOLDEN, CaseKind::Engine, &badLine);
     ASSERT_TRUE(golden) << LEVYLINE_DIFFERENTIAL_GOLDEN << " cannot be read (line " << badLine
                         << ")";
-    std::vector<GoldenLine> lines;
-    std::copy_if(golden->begin(), golden->end(), std::back_inserter(lines),
-                 [](const GoldenLine& line) { return line.kind == CaseKind::Engine; });
+    const std::vector<GoldenLine>& lines = *golden;
     ASSERT_EQ(lines.size(), kGoldenEngineCases) << "the golden file holds another sample";
 
     std::map<std::string, int> casesOfClass;

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -18,12 +17,10 @@ namespace {
 
 TEST(PayslipDifferential, EveryPayslipCaseGivesItsKeptHash) {
     std::size_t badLine = 0;
-    const auto golden = readGoldenFile(LEVYLINE_DIFFERENTIAL_GOLDEN, &badLine);
+    const auto golden = readGoldenLines(LEVYLINE_DIFFERENTIAL_GOLDEN, CaseKind::Payslip, &badLine);
     ASSERT_TRUE(golden) << LEVYLINE_DIFFERENTIAL_GOLDEN << " cannot be read (line " << badLine
                         << ")";
-    std::vector<GoldenLine> lines;
-    std::copy_if(golden->begin(), golden->end(), std::back_inserter(lines),
-                 [](const GoldenLine& line) { return line.kind == CaseKind::Payslip; });
+    const std::vector<GoldenLine>& lines = *golden;
     ASSERT_EQ(lines.size(), kGoldenPayslipCases) << "the golden file holds another sample";
 
     std::vector<std::string> differences;
