@@ -179,13 +179,10 @@ bool P45Calculator::ValidateP45Input() {
     bool valid = !marks_[index(Field::TaxCode)] && !marks_[index(Field::TotalPay)] &&
                  !marks_[index(Field::Period)];
 
-    // Monthly periods 2 and 6 and four-weekly period 8 are the ones in which the tax tables can
-    // change (18 May, 7 September): they need the day the employee was paid.
     bogeCondition_ = false;
     const double period = leadingNumber(texts_[index(Field::Period)]);
     const bool lunarEight = frequency_ == PayFrequency::Lunar && period == 8;
-    payDateVisible_ =
-        (frequency_ == PayFrequency::Monthly && (period == 2 || period == 6)) || lunarEight;
+    payDateVisible_ = periodTakesPayDate(frequency_, period);
     const QString& payDate = texts_[index(Field::PayDate)];
     payDateProblem_.clear();
     if (payDateVisible_) {

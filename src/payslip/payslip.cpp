@@ -308,8 +308,7 @@ bool Payslip::ValidatePayslipInput() {
     const double period = checked.number;
     const QString& payDate = text(Field::PayDate);
     const bool lunarEight = chosen == PayFrequency::Lunar && period == 8;
-    const bool monthTwoOrSix = chosen == PayFrequency::Monthly && (period == 6 || period == 2);
-    data_.payDateVisible = lunarEight || monthTwoOrSix;
+    data_.payDateVisible = periodTakesPayDate(chosen, period);
     data_.payDateProblem = data_.payDateVisible ? payDateProblem() : QString();
     data_.payDateValid = data_.payDateProblem.isEmpty();
     if (!data_.payDateValid) {
@@ -840,10 +839,7 @@ void Payslip::recall(const PayslipRecord& record) {
     setText(Field::Frequency, record[C::Frequency]);
     setText(Field::Period, record[C::Period]);
     // Only the periods that show the pay date take the stored payslip date as their pay date.
-    const double period = leadingNumber(text(Field::Period));
-    const QString& frequencyText = text(Field::Frequency);
-    if ((period == 8 && frequencyText == u"Lunar") ||
-        ((period == 2 || period == 6) && frequencyText == u"Monthly")) {
+    if (periodTakesPayDate(frequency(), leadingNumber(text(Field::Period)))) {
         const QDate date = calendar_.dateOf(record[C::payslip_date]);
         setText(Field::PayDate,
                 date.isValid() ? calendar_.dateText(date) : record[C::payslip_date]);

@@ -99,6 +99,11 @@ std::optional<PayFrequency> frequencyOf(const QString& text) {
     return std::nullopt;
 }
 
+bool periodTakesPayDate(std::optional<PayFrequency> frequency, double period) {
+    return (frequency == PayFrequency::Lunar && period == 8) ||
+           (frequency == PayFrequency::Monthly && (period == 2 || period == 6));
+}
+
 QString weekOneBasis(PayFrequency frequency) {
     return QString::fromUtf16(find(frequency).weekOneBasis);
 }

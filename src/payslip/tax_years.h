@@ -36,5 +36,8 @@ std::optional<PayFrequency> frequencyOf(const QString& text);
 QString weekOneBasis(PayFrequency frequency);
 // The tax weeks of one pay period (1, 2, 4), or for monthly pay its tax months (1).
 int periodLength(PayFrequency frequency);
+// Monthly periods 2 and 6 and four-weekly period 8 are the ones in which the tax tables can
+// change (18 May, 7 September): they need the day the employee was paid.
+bool periodTakesPayDate(std::optional<PayFrequency> frequency, double period);
 
 }  // namespace levyline::payslip
