@@ -48,7 +48,7 @@ constexpr BoxSpec kBoxes[] = {
 InfoDialog::InfoDialog(payslip::Payslip& payslip, store::PayslipBook& book,
                        payslip::Messages& messages, const payslip::Settings& settings,
                        QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+    : DialogKeptFromEsc(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       info_(payslip, book, messages, settings) {
     setObjectName(QStringLiteral("frmInfo"));
@@ -167,13 +167,6 @@ bool InfoDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void InfoDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void InfoDialog::ok() {
     info_.OK();

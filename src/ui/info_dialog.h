@@ -8,6 +8,7 @@
 #include "payslip/services.h"
 #include "store/payslip_book.h"
 #include "store/payslip_info.h"
+#include "ui/screen_parts.h"
 
 class QComboBox;
 class QLineEdit;
@@ -19,14 +20,13 @@ namespace levyline::ui {
 // afresh for every opening and shown modally; it shows a store::PayslipInfo and hands it the
 // user's typing. OK writes the details (and runs a store or an update that waits for them);
 // Cancel and the close box leave everything as it was. Esc does not cancel it.
-class InfoDialog final : public QDialog, private store::PayslipInfoObserver {
+class InfoDialog final : public DialogKeptFromEsc, private store::PayslipInfoObserver {
   public:
     InfoDialog(payslip::Payslip& payslip, store::PayslipBook& book, payslip::Messages& messages,
                const payslip::Settings& settings, QWidget* parent = nullptr);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void textChanged(store::InfoBox box) override;

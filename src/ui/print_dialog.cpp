@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -92,7 +91,7 @@ std::optional<QString> SaveFileDialog::choosePdfFile(QWidget* owner, const QStri
 }
 
 PrintDialog::PrintDialog(const PrintDialogParts& parts, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+    : DialogKeptFromEsc(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       payslip_(parts.payslip),
       settings_(parts.settings),
@@ -229,13 +228,5 @@ void PrintDialog::printToFile(print::Layout layout, const print::PrintSnapshot& 
     if (!file.commit()) tellFailure();
 }
 
-void PrintDialog::keyPressEvent(QKeyEvent* event) {
-    // There is no cancel button for Esc to press.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 }  // namespace levyline::ui

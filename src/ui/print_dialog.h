@@ -10,6 +10,7 @@
 #include "payslip/services.h"
 #include "print/layout.h"
 #include "print/logo.h"
+#include "ui/screen_parts.h"
 
 class QComboBox;
 class QLabel;
@@ -65,12 +66,9 @@ struct PrintDialogParts {
 // for every opening and shown modally; each opening starts from the saved layout, one copy and
 // the saved logo. Print prints the payslip once in the chosen layout and closes; Cancel and the
 // close box close it; nothing is saved. Esc does not close it.
-class PrintDialog final : public QDialog {
+class PrintDialog final : public DialogKeptFromEsc {
   public:
     explicit PrintDialog(const PrintDialogParts& parts, QWidget* parent = nullptr);
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void showPrinterName();

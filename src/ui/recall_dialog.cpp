@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,7 +33,7 @@ constexpr std::array<RecallSort, 4> kSorts = {RecallSort::PayslipNumber, RecallS
 }  // namespace
 
 RecallDialog::RecallDialog(store::RecallList& list, QWidget* parent)
-    : QDialog(parent), list_(list) {
+    : DialogKeptFromEsc(parent), list_(list) {
     setObjectName(u"frmRecal"_qs);
     setWindowTitle(u"Recall"_qs);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -143,14 +142,6 @@ RecallDialog::RecallDialog(store::RecallList& list, QWidget* parent)
     Timer1_->start();
 }
 
-void RecallDialog::keyPressEvent(QKeyEvent* event) {
-    // Esc does not close the list; Cancel or the close box does.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void RecallDialog::rowChanged(int row) {
     list_.select(row);

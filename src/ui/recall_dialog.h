@@ -5,8 +5,8 @@
 #include <QDialog>
 
 #include "store/recall_list.h"
+#include "ui/screen_parts.h"
 
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,14 +19,11 @@ namespace levyline::ui {
 // The recall list: the stored payslips to choose one from, to recall onto the screen or to
 // remove. Make one for each opening over a RecallList; the list fills 100 ms after it opens.
 // Recall closes the dialog, Remove keeps it open.
-class RecallDialog final : public QDialog {
+class RecallDialog final : public DialogKeptFromEsc {
     Q_OBJECT
 
   public:
     explicit RecallDialog(store::RecallList& list, QWidget* parent = nullptr);
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void rowChanged(int row);

@@ -2,6 +2,8 @@
 
 // Small pieces the payslip window's screens share.
 
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSizePolicy>
 #include <QString>
@@ -34,5 +36,21 @@ inline void keepPlaceWhenHidden(QWidget* widget) {
     policy.setRetainSizeWhenHidden(true);
     widget->setSizePolicy(policy);
 }
+
+// A dialog that Esc does not close: it has no cancel button for Esc to press; its own Cancel
+// button or the close box closes it.
+class DialogKeptFromEsc : public QDialog {
+  public:
+    using QDialog::QDialog;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            event->ignore();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+};
 
 }  // namespace levyline::ui

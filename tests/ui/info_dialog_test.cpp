@@ -125,6 +125,13 @@ TEST_F(InfoDialogTest, CancelWritesNothing) {
     EXPECT_TRUE(h.payslip.data().StoreRequested) << "the store still waits";
 }
 
+TEST_F(InfoDialogTest, EscLeavesTheDialogOpen) {
+    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    showActive(dialog);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 TEST_F(InfoDialogTest, AnEleventhTitleCharacterIsRefused) {
     InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
     auto* title = dialog.findChild<QComboBox*>(u"cboTitle"_qs);

@@ -82,6 +82,11 @@ TEST_F(RecallDialogTest, OpensNewestFirstWithNothingChosenAndSortsByTheOptionCli
     EXPECT_FALSE(buttonsEnabled());
 }
 
+TEST_F(RecallDialogTest, EscLeavesTheListOpen) {
+    QTest::keyClick(&*dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
 TEST_F(RecallDialogTest, TypingANumberChoosesItsRowAndAQuoteChoosesNothing) {
     auto* number = find<QLineEdit>(u"txtPayslipNumber"_qs);
     QTest::keyClicks(number, u"1"_qs);
