@@ -98,7 +98,7 @@ Result<std::vector<RecallList::Row>> RecallList::readRows() {
         rows.push_back(Row{static_cast<std::int32_t>(q.value(0).toLongLong()),
                            static_cast<int>(q.value(1).toLongLong()), q.value(2).toString(),
                            q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
-                           q.value(6).toString(), q.value(7).toString()});
+                           q.value(6).toString(), q.value(7).toString(), {}});
     }
     return rows;
 }
@@ -125,15 +125,20 @@ Done RecallList::load(RecallSort sort, bool descending) {
             case RecallSort::PayslipNumber:
                 return a.number < b.number;
             case RecallSort::PayslipDate:
-                return dateKey(a.payslipDate) < dateKey(b.payslipDate);
+            case RecallSort::CalculationDate:
+                return a.sortDay < b.sortDay;
             case RecallSort::EmployeeName:
                 return QString::compare(a.surname, b.surname, Qt::CaseInsensitive) < 0;
-            case RecallSort::CalculationDate:
-                return dateKey(a.calculationDate) < dateKey(b.calculationDate);
         }
         return false;
     };
-    return show([&before, descending](std::vector<Row>& list) {
+    return show([&before, sort, descending](std::vector<Row>& list) {
+        if (sort == RecallSort::PayslipDate || sort == RecallSort::CalculationDate) {
+            for (Row& row : list) {
+                row.sortDay = dateKey(sort == RecallSort::PayslipDate ? row.payslipDate
+                                                                       : row.calculationDate);
+            }
+        }
         if (descending) {
             std::stable_sort(list.begin(), list.end(),
                              [&before](const Row& a, const Row& b) { return before(b, a); });

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -78,6 +79,8 @@ class RecallList : public QAbstractTableModel {
         QString calculationDate;
         QString payslipDate;
         QString surname;
+        // The date the list is sorted by, read once before a sort by date: year, month, day.
+        std::tuple<int, int, int> sortDay;
     };
 
     Result<std::vector<Row>> readRows();
