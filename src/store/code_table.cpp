@@ -87,11 +87,7 @@ Result<std::vector<ListedCode>> listCodes(const QSqlDatabase& database, CodeType
                      {QStringLiteral("1"), typeLetter(type), QStringLiteral("T")});
     if (!query) return query.failure();
     std::vector<ListedCode> list;
-    for (;;) {
-        const Result<bool> row = nextRow(query.value());
-        if (!row) return row.failure();
-        if (!row.value()) break;
-        const QSqlQuery& read = query.value();
+    const Done listed = forEachRow(query.value(), [&list, type](const QSqlQuery& read) {
         ListedCode listed;
         listed.rowId = read.value(0).toLongLong();
         CodeDefinition& code = listed.code;
@@ -108,7 +104,8 @@ Result<std::vector<ListedCode>> listCodes(const QSqlDatabase& database, CodeType
         code.pensDisgard = text(read, 10);
         code.pensDisgardType = text(read, 11);
         list.push_back(std::move(listed));
-    }
+    });
+    if (!listed) return listed.failure();
     return list;
 }
 

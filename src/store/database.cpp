@@ -129,12 +129,9 @@ std::optional<Failure> checkFile(const QSqlDatabase& database, const QString& pa
     Result<QSqlQuery> query = runStatement(database, QStringLiteral("PRAGMA quick_check"));
     if (!query) return cannotRead(path, query.failure());
     QStringList problems;
-    for (;;) {
-        const Result<bool> row = nextRow(query.value());
-        if (!row) return cannotRead(path, row.failure());
-        if (!row.value()) break;
-        problems << query.value().value(0).toString();
-    }
+    const Done checked = forEachRow(
+        query.value(), [&problems](const QSqlQuery& row) { problems << row.value(0).toString(); });
+    if (!checked) return cannotRead(path, checked.failure());
     if (problems != QStringList{QStringLiteral("ok")}) return damaged(path);
     return std::nullopt;
 }
@@ -148,15 +145,11 @@ std::optional<Failure> checkTable(const QSqlDatabase& database, const QString& p
         database, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
     if (!query) return cannotRead(path, query.failure());
     bool found = false;
-    for (;;) {
-        const Result<bool> row = nextRow(query.value());
-        if (!row) return cannotRead(path, row.failure());
-        if (!row.value()) break;
+    const Done listed = forEachRow(query.value(), [&found, &table](const QSqlQuery& row) {
         // SQLite table names do not depend on letter case.
-        if (query.value().value(0).toString().compare(table, Qt::CaseInsensitive) == 0) {
-            found = true;
-        }
-    }
+        if (row.value(0).toString().compare(table, Qt::CaseInsensitive) == 0) found = true;
+    });
+    if (!listed) return cannotRead(path, listed.failure());
     if (!found) {
         return Failure{Failure::Kind::NotFound,
                        QStringLiteral("The database file %1 has no %2 (%3).")

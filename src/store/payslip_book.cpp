@@ -153,18 +153,15 @@ void PayslipBook::CheckPayslips() {
             QStringLiteral("SELECT Payslip_ID, Payment_Name, Value, WagesValue FROM tblPayments "
                            "ORDER BY Payslip_ID, rowid"));
         if (!lines) return tell(lines.failure().within(what));
-        for (;;) {
-            const Result<bool> row = nextRow(lines.value());
-            if (!row) return tell(row.failure().within(what));
-            if (!row.value()) break;
-            const QSqlQuery& query = lines.value();
-            if (!isPayable(cellText(query.value(1)))) continue;
+        const Done summed = forEachRow(lines.value(), [&lineSums](const QSqlQuery& query) {
+            if (!isPayable(cellText(query.value(1)))) return;
             // A salary line keeps its amount in `WagesValue`, any other in `Value`.
             const QString wages = cellText(query.value(3));
             const QString amount = wages.isEmpty() ? cellText(query.value(2)) : wages;
             lineSums[static_cast<std::int32_t>(query.value(0).toLongLong())] +=
                 payslip::leadingNumber(amount);
-        }
+        });
+        if (!summed) return tell(summed.failure().within(what));
     }
 
     Result<QSqlQuery> payslips = runStatement(
@@ -172,11 +169,7 @@ void PayslipBook::CheckPayslips() {
                                   "FROM tbl_Payslip ORDER BY Payslip_ID"));
     if (!payslips) return tell(payslips.failure().within(what));
     QString wrong;
-    for (;;) {
-        const Result<bool> row = nextRow(payslips.value());
-        if (!row) return tell(row.failure().within(what));
-        if (!row.value()) break;
-        const QSqlQuery& query = payslips.value();
+    const Done checked = forEachRow(payslips.value(), [&lineSums, &wrong](const QSqlQuery& query) {
         const auto id = static_cast<std::int32_t>(query.value(0).toLongLong());
         const double period = payslip::leadingNumber(cellText(query.value(2))) -
                               payslip::leadingNumber(cellText(query.value(3)));
@@ -188,7 +181,8 @@ void PayslipBook::CheckPayslips() {
                      QStringLiteral(" is wrong! by ") +
                      payslip::decimalText(std::fabs(lines - gross)) + QStringLiteral("\r\n");
         }
-    }
+    });
+    if (!checked) return tell(checked.failure().within(what));
     // Like the table after a check, no payslip is the one an update would rewrite next.
     lastWritten_ = 0;
     if (wrong.isEmpty()) {

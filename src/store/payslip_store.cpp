@@ -136,16 +136,15 @@ Failure notStored() {
 // The rows a query gives, each as its cells' texts.
 Result<std::vector<QStringList>> rowsOf(QSqlQuery& query, qsizetype fields) {
     std::vector<QStringList> rows;
-    for (;;) {
-        const Result<bool> row = nextRow(query);
-        if (!row) return row.failure();
-        if (!row.value()) return rows;
+    const Done read = forEachRow(query, [&rows, fields](const QSqlQuery& row) {
         QStringList cells;
         for (qsizetype field = 0; field < fields; ++field) {
-            cells << cellText(query.value(static_cast<int>(field)));
+            cells << cellText(row.value(static_cast<int>(field)));
         }
         rows.push_back(std::move(cells));
-    }
+    });
+    if (!read) return read.failure();
+    return rows;
 }
 
 Result<std::vector<QStringList>> linesOf(const QSqlDatabase& database, const QString& table,

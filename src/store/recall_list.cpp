@@ -90,16 +90,13 @@ Result<std::vector<RecallList::Row>> RecallList::readRows() {
                                   "FROM tbl_Payslip ORDER BY Payslip_ID"));
     if (!query) return query.failure();
     std::vector<Row> rows;
-    for (;;) {
-        const Result<bool> next = nextRow(query.value());
-        if (!next) return next.failure();
-        if (!next.value()) break;
-        const QSqlQuery& q = query.value();
+    const Done read = forEachRow(query.value(), [&rows](const QSqlQuery& q) {
         rows.push_back(Row{static_cast<std::int32_t>(q.value(0).toLongLong()),
                            static_cast<int>(q.value(1).toLongLong()), q.value(2).toString(),
                            q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
                            q.value(6).toString(), q.value(7).toString(), {}});
-    }
+    });
+    if (!read) return read.failure();
     return rows;
 }
 

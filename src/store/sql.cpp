@@ -23,6 +23,15 @@ Result<bool> nextRow(QSqlQuery& query) {
     return false;
 }
 
+Done forEachRow(QSqlQuery& query, const std::function<void(const QSqlQuery&)>& read) {
+    for (;;) {
+        const Result<bool> row = nextRow(query);
+        if (!row) return row.failure();
+        if (!row.value()) return {};
+        read(query);
+    }
+}
+
 Result<Transaction> Transaction::begin(QSqlDatabase database) {
     if (!database.isOpen()) {
         return Failure{Failure::Kind::NotOpen, QStringLiteral("The database is not open.")};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -19,6 +21,9 @@ Result<QSqlQuery> runStatement(const QSqlDatabase& database, const QString& stat
 // Steps to the next row of a query from `runStatement`: true on a row, false at the end, or the
 // failure of a read that broke off half way.
 Result<bool> nextRow(QSqlQuery& query);
+// Hands every row of a query from `runStatement` to `read`, in order; the failure of a read that
+// broke off half way.
+Done forEachRow(QSqlQuery& query, const std::function<void(const QSqlQuery&)>& read);
 
 // One unit of work on the database: begun when made, rolled back when it goes out of scope
 // without `commit`, so that a failure on any path leaves the database as it was.
