@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
+
+#include "formula/spare_storage.h"
 
 namespace levyline::formula {
 
@@ -40,47 +43,23 @@ Pieces splitAt(TextView text, char32_t separator) {
 
 }  // namespace
 
-namespace {
-
-// The workspaces that interpreters gone on this thread gave back, a few of them. The flag, which
-// needs no destruction, tells an interpreter destroyed after the list (at the thread's end) to
-// let its workspace go.
-struct SpareWorkspaces {
-    static constexpr std::size_t kKept = 4;
-    std::vector<Interpreter::Workspace> kept;
-    ~SpareWorkspaces();
-};
-thread_local bool spareWorkspacesGone = false;
-thread_local SpareWorkspaces spareWorkspaces;
-SpareWorkspaces::~SpareWorkspaces() {
-    spareWorkspacesGone = true;
-}
-
-Interpreter::Workspace takeWorkspace() {
-    if (spareWorkspacesGone || spareWorkspaces.kept.empty()) return {};
-    Interpreter::Workspace workspace = std::move(spareWorkspaces.kept.back());
-    spareWorkspaces.kept.pop_back();
-    return workspace;
-}
-
-}  // namespace
-
 Interpreter::Interpreter(Generation generation, InterpreterServices services)
     : generation_(generation),
       messages_(services.messages),
       parameters_(services.parameters),
       tableMEdges_(services.tableMEdges),
       store_(generation, std::move(services.variables)) {
-    work_ = takeWorkspace();
+    // The workspace an interpreter gone on this thread gave back, where there is one.
+    SpareStorage<Workspace>::takeInto(work_);
     // The operand stack of the workspace is the state's, empty.
     std::swap(state_.OperandStack, work_.operands);
     state_.OperandStack.clear();
 }
 
 Interpreter::~Interpreter() {
-    if (spareWorkspacesGone || spareWorkspaces.kept.size() >= SpareWorkspaces::kKept) return;
+    if (!SpareStorage<Workspace>::hasRoom()) return;
     std::swap(state_.OperandStack, work_.operands);
-    spareWorkspaces.kept.push_back(std::move(work_));
+    SpareStorage<Workspace>::giveBack(std::move(work_));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "formula/variable_store.h"
 
+#include "formula/spare_storage.h"
+
 namespace levyline::formula {
 
 namespace {
@@ -79,23 +81,11 @@ void VariableStore::add(TextView name) {
 
 namespace {
 
-// The value lists that stores gone on this thread left, a few of them, their texts with the
-// storage they had grown; the flag, which needs no destruction, tells a store destroyed after the
-// list (at the thread's end) to let its lists go.
-struct SpareValues {
-    struct Lists {
-        std::vector<Text> values;
-        std::vector<unsigned char> marks;
-    };
-    static constexpr std::size_t kKept = 4;
-    std::vector<Lists> kept;
-    ~SpareValues();
+// The value lists of a store, which keep the storage their texts grew.
+struct ValueLists {
+    std::vector<Text> values;
+    std::vector<unsigned char> marks;
 };
-thread_local bool spareValuesGone = false;
-thread_local SpareValues spareValues;
-SpareValues::~SpareValues() {
-    spareValuesGone = true;
-}
 
 }  // namespace
 
@@ -113,8 +103,8 @@ VariableStore::VariableStore(Generation generation, std::shared_ptr<const Names>
 }
 
 VariableStore::~VariableStore() {
-    if (spareValuesGone || spareValues.kept.size() >= SpareValues::kKept) return;
-    spareValues.kept.push_back({std::move(values_), std::move(marks_)});
+    if (!SpareStorage<ValueLists>::hasRoom()) return;
+    SpareStorage<ValueLists>::giveBack({std::move(values_), std::move(marks_)});
 }
 
 void VariableStore::adopt(std::shared_ptr<const Names> names) {
@@ -123,10 +113,12 @@ void VariableStore::adopt(std::shared_ptr<const Names> names) {
     // Every value "0", in the lists that a store gone before left where there are some: their
     // texts keep the storage they had.
     const std::size_t count = names_->names.size();
-    if (values_.size() < count && !spareValuesGone && !spareValues.kept.empty()) {
-        values_.swap(spareValues.kept.back().values);
-        marks_.swap(spareValues.kept.back().marks);
-        spareValues.kept.pop_back();
+    if (values_.size() < count) {
+        ValueLists spare;
+        if (SpareStorage<ValueLists>::takeInto(spare)) {
+            values_.swap(spare.values);
+            marks_.swap(spare.marks);
+        }
     }
     values_.resize(count);
     for (Text& value : values_) value.assign(1, U'0');
