@@ -20,8 +20,8 @@ EngineSchema makeSchema(const std::vector<TextView>& variables, std::vector<Text
 EngineSchema makeSchema(const std::vector<TextView>& variables, std::vector<Text> parameterCodes,
                         formula::Generation generation, std::span<const TextView> script) {
     EngineSchema schema = makeSchema(variables, std::move(parameterCodes));
-    schema.script =
-        std::make_shared<const formula::PreparedScript>(generation, schema.variables, script);
+    schema.script = std::make_shared<const formula::PreparedScript>(generation, schema.variables,
+                                                                    script, schema.parameterCodes);
     return schema;
 }
 

@@ -141,6 +141,9 @@ std::shared_ptr<const Interpreter::ParameterCodeList> Interpreter::prepareParame
             list->longCodes = true;
         }
         list->firstLetters.add(upperCase(code.front()));
+        list->numbersMayBeCodes = list->numbersMayBeCodes ||
+                                  (code.front() >= U'0' && code.front() <= U'9') ||
+                                  code.front() == U'.';
         list->lastCharacters.add(code.back());
     }
     return list;
@@ -174,7 +177,7 @@ void Interpreter::formulaStep(const PreparedScript& script, const PreparedFormul
     }
     // RequestValues, written into the expression variable as it goes.
     if (substituteVariables(formula, expression)) {
-        substituteCalls(expression);
+        substituteCalls(script, formula, expression);
     } else {
         failStep();
         expression = U"0";
@@ -273,17 +276,51 @@ Text Interpreter::RequestValues(TextView expression) {
 }
 
 void Interpreter::substituteCalls(Text& text) {
-    if (contains(text, U"XXXX")) {
-        work_.taxYear.clear();
-        for (const char32_t c : settingValue(Setting::RefYear))
-            if (c != U'/') work_.taxYear.push_back(c);
-        replaceAllExactInPlace(text, U"XXXX", work_.taxYear);
-    }
+    if (contains(text, U"XXXX")) replaceAllExactInPlace(text, U"XXXX", writeTaxYear());
     // One replacement text serves every call of the pass; a "SplitCode" of an unknown kind
     // leaves what it last held.
     work_.lastReplacement.clear();
     substituteParameterCalls(text, work_.lastReplacement);
     substituteBuiltins(text, work_.lastReplacement);
+}
+
+const Text& Interpreter::writeTaxYear() {
+    work_.taxYear.clear();
+    for (const char32_t c : settingValue(Setting::RefYear))
+        if (c != U'/') work_.taxYear.push_back(c);
+    return work_.taxYear;
+}
+
+void Interpreter::substituteCalls(const PreparedScript& script, const PreparedFormula& formula,
+                                  Text& text) {
+    TextView words;
+    std::span<const std::size_t> wordEnds;
+    if (!formula.callWordsKnown || !script.codesFit(*this) ||
+        !preparedCallWords(formula, words, wordEnds)) {
+        substituteCalls(text);
+        return;
+    }
+    // The substituted text holds an "XXXX" only where the formula's own text does.
+    if (formula.callWordsTakeTaxYear) replaceAllExactInPlace(text, U"XXXX", work_.taxYear);
+    work_.lastReplacement.clear();
+    replaceParameterCalls(text, words, wordEnds, work_.lastReplacement);
+    substituteBuiltins(text, work_.lastReplacement);
+}
+
+void Interpreter::replaceParameterCalls(Text& text, TextView words,
+                                        std::span<const std::size_t> wordEnds,
+                                        Text& lastReplacement) {
+    std::size_t wordStart = 0;
+    for (const std::size_t wordEnd : wordEnds) {
+        const TextView word = words.substr(wordStart, wordEnd - wordStart);
+        wordStart = wordEnd;
+        const auto call = findCall(text, word);
+        if (!call) continue;
+        const TextView argument = TextView(text).substr(call->first, call->second - call->first);
+        parameterValue(word, argument, work_.answer);
+        replaceCall(text, word, *call, work_.answer);
+        lastReplacement = work_.answer;
+    }
 }
 
 void Interpreter::parameterValue(TextView code, TextView argument, Text& out) const {
@@ -709,8 +746,9 @@ std::unique_ptr<Interpreter> makeInterpreter(Generation generation, InterpreterS
 
 PreparedScript::PreparedScript(Generation generation,
                                std::shared_ptr<const VariableStore::Names> names,
-                               std::span<const TextView> formulas)
-    : generation_(generation), names_(std::move(names)) {
+                               std::span<const TextView> formulas,
+                               std::shared_ptr<const Interpreter::ParameterCodeList> codes)
+    : generation_(generation), names_(std::move(names)), codes_(std::move(codes)) {
     // The searches are made by an interpreter of the generation over the class's names, so that
     // they are the very searches a step of the text makes.
     NullMessageSink messages;
@@ -751,6 +789,7 @@ PreparedScript::PreparedScript(Generation generation,
 
         formula.hasBrace = contains(formula.expression(), U'{');
         probe->prepareReferences(formula);
+        if (codes_) probe->prepareCallWords(formula, *codes_);
         formula.prepared = true;
     }
 }

@@ -198,6 +198,8 @@ class Interpreter {
         bool longCodes = false;     // a code of 64 characters or more
         CharacterSet firstLetters;
         CharacterSet lastCharacters;
+        bool numbersMayBeCodes = false;  // some code starts with a digit or "."
+
         bool mayBeCodeNoCase(TextView word) const {
             return (word.size() < 64 ? (lengths >> word.size()) & 1 : longCodes) &&
                    firstLetters.contains(upperCase(word.front()));
@@ -294,6 +296,24 @@ class Interpreter {
     // them (see PreparedFormula), or clears `onePass`.
     virtual void prepareReferences(PreparedFormula& formula) const = 0;
     virtual void substituteParameterCalls(Text& text, Text& lastReplacement) = 0;
+    // The words of a prepared formula's own text that may call a parameter, found where they are
+    // the words of every substituted text of it but the values' own (see PreparedFormula); a
+    // generation that reads codes otherwise than as whole words finds none.
+    virtual void prepareCallWords(PreparedFormula& /*formula*/,
+                                  const ParameterCodeList& /*codes*/) const {}
+    // The words whose calls a step of a prepared formula replaces, in order, where they are known
+    // without reading its substituted text (see PreparedFormula); false where they are not. The
+    // tax year, where the formula's text takes it, is written into the workspace first.
+    virtual bool preparedCallWords(const PreparedFormula& /*formula*/, TextView& /*words*/,
+                                   std::span<const std::size_t>& /*wordEnds*/) {
+        return false;
+    }
+    // RefYear without its "/", as a step puts it in for "XXXX", written into the workspace.
+    const Text& writeTaxYear();
+    // Replaces the call of each word, in order, that the text has with a ")" after it: `words`
+    // holds them one after the other, each ending where `wordEnds` says.
+    void replaceParameterCalls(Text& text, TextView words, std::span<const std::size_t> wordEnds,
+                               Text& lastReplacement);
     // A value that refers to itself ("{pay}" holding "1{pay}") would make every round of the
     // substitution double the text; past this length the step fails instead.
     static constexpr std::size_t kWorkingTextLimit = 1 << 14;
@@ -391,6 +411,9 @@ class Interpreter {
     mutable std::uint64_t settingsVersion_ = ~std::uint64_t{0};
     // RequestValues after the variables: the tax year, the parameter and the built-in calls.
     void substituteCalls(Text& text);
+    // The same for a prepared formula's substituted expression, from the words found beforehand
+    // where they are the text's.
+    void substituteCalls(const PreparedScript& script, const PreparedFormula& formula, Text& text);
     void substituteBuiltins(Text& text, Text& lastReplacement);
     std::optional<Text> builtinValue(TextView name, TextView argument, const Text& lastReplacement);
     Text RoundNumber(TextView value, int decimals, int mode, bool decimalsGiven);
@@ -469,6 +492,9 @@ class SecondGenerationInterpreter final : public Interpreter {
     // the right text.
     bool substituteInOnePass(Text& text) const;
     void substituteParameterCalls(Text& text, Text& lastReplacement) override;
+    void prepareCallWords(PreparedFormula& formula, const ParameterCodeList& codes) const override;
+    bool preparedCallWords(const PreparedFormula& formula, TextView& words,
+                           std::span<const std::size_t>& wordEnds) override;
     bool taxPeriodTakesStart() const override { return true; }
     std::optional<Date> taxYearStartOf(Date date, TextView firstTaxMonth,
                                        TextView firstTaxDay) const override;
@@ -491,6 +517,9 @@ struct PreparedFormula {
         std::size_t literalStart = 0;
         std::size_t literalLength = 0;
         std::size_t variable = npos;  // npos: no registered variable, the empty value
+        // The text after the reference starts with a word that the value's last word runs into
+        // (second generation's call words only).
+        bool joinsNext = false;
     };
 
     // A piece of a composed target: the piece as written, or the value of the variable that a
@@ -518,6 +547,16 @@ struct PreparedFormula {
     bool onePass = false;
     std::vector<Reference> references;
     std::size_t tailStart = 0;  // the text after the last reference, up to the "="
+    // The second generation's parameter calls, for a script prepared with the class's codes: the
+    // words of the expression's own text that name a code, or hold an "XXXX" for the tax year, in
+    // order, one after the other in `callWords`, each ending where `callWordEnds` says. Known only
+    // where every reference follows a word end (or starts the text), is followed by a word end, the
+    // end of the text or a word that can name no code (`joinsNext`), and touches no other: a
+    // substituted text then has these words, the values' own and those the joined words make.
+    bool callWordsKnown = false;
+    bool callWordsTakeTaxYear = false;  // some word holds "XXXX"
+    Text callWords;
+    std::vector<std::size_t> callWordEnds;
 
     TextView expression() const { return TextView(text).substr(0, expressionLength); }
     TextView literal(const Reference& reference) const {
@@ -530,8 +569,10 @@ struct PreparedFormula {
 // class's registered names.
 class PreparedScript {
   public:
+    // With the class's parameter codes, the words that may call them are found too.
     PreparedScript(Generation generation, std::shared_ptr<const VariableStore::Names> names,
-                   std::span<const TextView> formulas);
+                   std::span<const TextView> formulas,
+                   std::shared_ptr<const Interpreter::ParameterCodeList> codes = nullptr);
 
     // Formula n, or nullptr outside the script.
     const PreparedFormula* formula(int n) const {
@@ -543,10 +584,15 @@ class PreparedScript {
         return interpreter.generation() == generation_ &&
                &interpreter.variableStore().registeredNames() == names_.get();
     }
+    // Whether the interpreter's parameter codes are those the call words were found for.
+    bool codesFit(const Interpreter& interpreter) const {
+        return codes_ != nullptr && &interpreter.parameterCodeList() == codes_.get();
+    }
 
   private:
     Generation generation_;
     std::shared_ptr<const VariableStore::Names> names_;
+    std::shared_ptr<const Interpreter::ParameterCodeList> codes_;
     std::vector<PreparedFormula> formulas_;
 };
 

@@ -22,6 +22,21 @@ bool endsWord(char32_t c) {
     return c < 128 ? kEnds[c] : c == kTimes;
 }
 
+// Calls `f` with each word of the text, in order.
+template <typename F>
+void forEachWord(TextView text, F f) {
+    for (std::size_t start = 0; start < text.size();) {
+        if (endsWord(text[start])) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        while (end < text.size() && !endsWord(text[end])) ++end;
+        f(text.substr(start, end - start));
+        start = end;
+    }
+}
+
 }  // namespace
 
 SecondGenerationInterpreter::SecondGenerationInterpreter(InterpreterServices services)
@@ -133,35 +148,113 @@ void SecondGenerationInterpreter::substituteParameterCalls(Text& text, Text& las
     if (parameterCodeIndex().empty() || !contains(text, U'(')) return;
     // The codes count only as whole words between blanks and separators. The words are read off
     // the text as it stands before any call is replaced, so each call is met once, in the order
-    // of the text. They are kept one after the other in one text, with where each ends.
+    // of the text.
     const auto& list = parameterCodeList();
     work_.words.clear();
     work_.wordEnds.clear();
-    for (std::size_t start = 0; start < text.size();) {
-        if (endsWord(text[start])) {
-            ++start;
-            continue;
-        }
-        std::size_t end = start;
-        while (end < text.size() && !endsWord(text[end])) ++end;
-        const TextView word = TextView(text).substr(start, end - start);
-        if (list.mayBeCodeNoCase(word) && parameterCodeIndex().contains(word)) {
+    forEachWord(text, [&](TextView word) {
+        if (list.mayBeCodeNoCase(word) && list.byCode.contains(word)) {
             work_.words.append(word);
             work_.wordEnds.push_back(work_.words.size());
         }
-        start = end;
+    });
+    replaceParameterCalls(text, work_.words, work_.wordEnds, lastReplacement);
+}
+
+void SecondGenerationInterpreter::prepareCallWords(PreparedFormula& formula,
+                                                   const ParameterCodeList& codes) const {
+    // The one pass puts each value between the texts around its reference. Where those end in
+    // word ends (or the text ends) and no two references touch, every word of the substituted
+    // text lies in the formula's own text or in one value. An "XXXX" lies inside a word, and the
+    // tax year put in for it changes that word alone.
+    if (!formula.onePass) return;
+    auto& references = formula.references;
+    auto after = [&](std::size_t i) {
+        return i + 1 < references.size() ? formula.literal(references[i + 1]) : formula.tail();
+    };
+    // The text up to its first word end.
+    auto firstWord = [](TextView text) {
+        return text.substr(0, static_cast<std::size_t>(
+                                  std::find_if(text.begin(), text.end(), endsWord) - text.begin()));
+    };
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        // (An empty text before a reference after the first is two references touching.)
+        const TextView before = formula.literal(references[i]);
+        if (before.empty() ? i > 0 : !endsWord(before.back())) return;
+        const TextView next = after(i);
+        if (next.empty() || endsWord(next.front())) continue;
+        // A word right after the reference ("}p1") joins the value's last word. A value of
+        // digits, ".", "-" and "/" makes of it a word that starts with a digit or ".", or leaves
+        // the word as written here: where neither can name a code (nor hold an "XXXX"), the step
+        // takes the prepared words for such values, and reads the text for any other.
+        const TextView joined = firstWord(next);
+        if (codes.mayBeCodeNoCase(joined) || contains(joined, U'X')) return;
+        references[i].joinsNext = true;
     }
+    auto take = [&](TextView piece) {
+        forEachWord(piece, [&](TextView word) {
+            const bool taxYear = contains(word, U"XXXX");
+            if (taxYear || (codes.mayBeCodeNoCase(word) && codes.byCode.contains(word))) {
+                formula.callWords.append(word);
+                formula.callWordEnds.push_back(formula.callWords.size());
+                formula.callWordsTakeTaxYear = formula.callWordsTakeTaxYear || taxYear;
+            }
+        });
+    };
+    // The words of the texts between the references (a joined word, which can name no code, is
+    // not among them).
+    for (const auto& reference : references) take(formula.literal(reference));
+    take(formula.tail());
+    formula.callWordsKnown = true;
+}
+
+bool SecondGenerationInterpreter::preparedCallWords(const PreparedFormula& formula, TextView& words,
+                                                    std::span<const std::size_t>& wordEnds) {
+    // A value that holds a brace sends the substitution round by round; one that may add a code
+    // or an "XXXX" sends the calls to the text. Digits, ".", "-" and "/" make at most words of
+    // digits and ".", which name no code unless some code starts so.
+    const auto& list = parameterCodeList();
+    const auto& values = store().values();
+    for (const auto& reference : formula.references) {
+        if (reference.variable == npos) continue;
+        if (!list.numbersMayBeCodes && store().holdsNumberCharacters(reference.variable)) continue;
+        if (reference.joinsNext) return false;
+        if (store().holdsBrace(reference.variable)) return false;
+        const TextView value = values[reference.variable];
+        bool mayCall = false;
+        forEachWord(value, [&](TextView word) { mayCall = mayCall || list.mayBeCodeNoCase(word); });
+        if (mayCall || contains(value, U"XXXX")) return false;
+    }
+    if (!formula.callWordsTakeTaxYear) {
+        words = formula.callWords;
+        wordEnds = formula.callWordEnds;
+        return true;
+    }
+    // The words that hold "XXXX" with the tax year put in, as the text will have them, where the
+    // year does not split or join words.
+    const Text& taxYear = writeTaxYear();
+    if (std::any_of(taxYear.begin(), taxYear.end(), endsWord)) return false;
+    work_.words.clear();
+    work_.wordEnds.clear();
     std::size_t wordStart = 0;
-    for (const std::size_t wordEnd : work_.wordEnds) {
-        const TextView word = TextView(work_.words).substr(wordStart, wordEnd - wordStart);
+    for (const std::size_t wordEnd : formula.callWordEnds) {
+        const TextView word = TextView(formula.callWords).substr(wordStart, wordEnd - wordStart);
         wordStart = wordEnd;
-        const auto call = findCall(text, word);
-        if (!call) continue;
-        const TextView argument = TextView(text).substr(call->first, call->second - call->first);
-        parameterValue(word, argument, work_.answer);
-        replaceCall(text, word, *call, work_.answer);
-        lastReplacement = work_.answer;
+        if (contains(word, U"XXXX")) {
+            copyText(work_.call, word);
+            replaceAllExactInPlace(work_.call, U"XXXX", taxYear);
+            if (work_.call.empty() || !list.mayBeCodeNoCase(work_.call) ||
+                !list.byCode.contains(work_.call))
+                continue;
+            work_.words.append(work_.call);
+        } else {
+            work_.words.append(word);
+        }
+        work_.wordEnds.push_back(work_.words.size());
     }
+    words = work_.words;
+    wordEnds = work_.wordEnds;
+    return true;
 }
 
 void SecondGenerationInterpreter::reduce(TextView expression, Text& out) {

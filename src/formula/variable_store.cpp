@@ -62,7 +62,7 @@ void VariableStore::clear() {
     names_ = noNames();
     values_.resize(1);
     values_[0].assign(1, U'0');
-    marks_.assign(1, 0);
+    marks_.assign(1, kNumberCharacters);
     blankEnded_ = 0;
 }
 
@@ -76,7 +76,7 @@ void VariableStore::add(TextView name) {
     ++namesVersion_;
     append(ownNames(), name);
     values_.emplace_back(U"0");
-    marks_.push_back(0);
+    marks_.push_back(kNumberCharacters);
 }
 
 namespace {
@@ -122,7 +122,7 @@ void VariableStore::adopt(std::shared_ptr<const Names> names) {
     }
     values_.resize(count);
     for (Text& value : values_) value.assign(1, U'0');
-    marks_.assign(count, 0);
+    marks_.assign(count, kNumberCharacters);
     blankEnded_ = 0;
 }
 

@@ -107,6 +107,10 @@ class VariableStore {
     }
     // Whether the value of an entry holds "{" or "}", noted when the value was stored.
     bool holdsBrace(std::size_t index) const { return (marks_[index] & kBrace) != 0; }
+    // Whether the value of an entry is made of digits, ".", "-" and "/" alone (or is empty).
+    bool holdsNumberCharacters(std::size_t index) const {
+        return (marks_[index] & kNumberCharacters) != 0;
+    }
     // Whether any entry after the placeholder has a value with a blank at either end.
     bool anyBlankEnded() const { return blankEnded_ != 0; }
 
@@ -126,13 +130,22 @@ class VariableStore {
     std::shared_ptr<const Names> names_;
     std::vector<Text> values_;
     std::uint64_t namesVersion_ = 0;
-    // What each value holds, noted as it is stored: a brace, a blank at either end.
+    // What each value holds, noted as it is stored: a brace, a blank at either end, nothing but
+    // digits, ".", "-" and "/".
     static constexpr unsigned char kBrace = 1;
     static constexpr unsigned char kBlankEnd = 2;
+    static constexpr unsigned char kNumberCharacters = 4;
     void noteValue(std::size_t index) {
         const Text& value = values_[index];
-        unsigned char mark = 0;
-        if (value.find_first_of(U"{}") != npos) mark |= kBrace;
+        unsigned char mark = kNumberCharacters;
+        for (const char32_t c : value) {
+            if ((c >= U'0' && c <= U'9') || c == U'.' || c == U'-' || c == U'/') continue;
+            mark &= ~kNumberCharacters;
+            if (c == U'{' || c == U'}') {
+                mark |= kBrace;
+                break;
+            }
+        }
         if (!value.empty() && (value.front() == kBlank || value.back() == kBlank))
             mark |= kBlankEnd;
         const bool wasBlankEnded = (marks_[index] & kBlankEnd) != 0;
