@@ -1,4 +1,5 @@
-// Runs arbitrary formula texts and variable values through both interpreter generations.
+// Runs arbitrary formula texts and variable values through both interpreter generations, and
+// checks that the formula prepared for its names steps as its text does.
 // Input: the first line is the formula text; every further line is NAME=VALUE (registered in
 // order, so names may repeat, be empty or hold blanks and braces).
 
@@ -48,6 +49,46 @@ void runOnce(Generation generation, TextView formula,
     }
 }
 
+// The formula prepared for the same names and codes, stepped beside its text by an interpreter
+// of its own: every expression, value, message and the error flag must agree.
+void runPreparedBesideText(Generation generation, TextView formula,
+                           const std::vector<std::pair<Text, Text>>& variables) {
+    std::vector<TextView> names;
+    for (const auto& [name, value] : variables) names.push_back(name);
+    for (const TextView name : {U"truncate_to_dec", U"round_dec_up", U"round_dec_down", U"p1Value",
+                                U"RefYear", U"tax_code_numeric", U"tax_code_letter", U"result"})
+        names.push_back(name);
+    const auto registered = VariableStore::prepare(names);
+    const auto codes = Interpreter::prepareParameterCodes(
+        {U"", U"LEL", U"ET", U"UEL", U"EE_A", U"K1_0809", U"SK1_0809", U"C1_0809"});
+    const TextView formulas[] = {formula};
+    const PreparedScript script(generation, registered, formulas, codes);
+
+    FuzzParameters parameters;
+    RecordingMessageSink textMessages;
+    RecordingMessageSink preparedMessages;
+    const auto text = makeInterpreter(
+        generation, InterpreterServices{textMessages, &parameters, kTableMEdges2008, registered});
+    const auto prepared = makeInterpreter(
+        generation,
+        InterpreterServices{preparedMessages, &parameters, kTableMEdges2008, registered});
+    for (const auto& interpreter : {text.get(), prepared.get()}) {
+        interpreter->setParameterCodes(codes);
+        for (const auto& [name, value] : variables) interpreter->SetValue(name, value);
+    }
+    Text textExpression;
+    Text preparedExpression;
+    for (int step = 0; step < 2; ++step) {
+        text->formulaStep(formula, textExpression);
+        prepared->formulaStep(script, *script.formula(1), preparedExpression);
+        if (textExpression != preparedExpression ||
+            text->VariableValues() != prepared->VariableValues() ||
+            textMessages.messages != preparedMessages.messages ||
+            text->ErrorFlag() != prepared->ErrorFlag())
+            __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,5 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     runOnce(Generation::First, formula, variables);
     runOnce(Generation::Second, formula, variables);
+    runPreparedBesideText(Generation::First, formula, variables);
+    runPreparedBesideText(Generation::Second, formula, variables);
     return 0;
 }
