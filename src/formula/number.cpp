@@ -117,53 +117,14 @@ ScannedNumber scanNumber(TextView text, Digit digit) {
 // Fixed point
 
 std::optional<Fixed> Fixed::fromOperandText(TextView text) {
-    // Most operands are plain decimals of at most four decimals and 18 digits: those are their
-    // digits times a power of ten, read in one pass. Any other text goes the long way below.
-    {
-        std::size_t i = 0;
-        const bool negative = i < text.size() && text[i] == U'-';
-        if (negative) ++i;
-        std::uint64_t digits = 0;
-        int length = 0;  // significant digits
-        int fractionDigits = 0;
-        bool seenPoint = false;
-        bool anyDigit = false;
-        for (; i < text.size(); ++i) {
-            const char32_t c = text[i];
-            if (isDigit(c)) {
-                anyDigit = true;
-                if (length != 0 || c != U'0') ++length;
-                digits = digits * 10 + (c - U'0');
-                if (seenPoint) ++fractionDigits;
-            } else if (c == U'.' && !seenPoint) {
-                seenPoint = true;
-            } else {
-                break;
-            }
-        }
-        if (i == text.size() && anyDigit && length <= 18 && fractionDigits <= 4) {
-            // ten-thousandths = digits × 10^(4 - fractionDigits): at most 22 digits, of which
-            // the original reading allows 20; none of these reach the 64-bit limit but the 20.
-            const int shift = 4 - fractionDigits;
-            if (length == 0) return Fixed(0);
-            if (length + shift > 20) return std::nullopt;
-            const UWide magnitude = UWide(digits) * pow10(shift);
-            const UWide limit = negative ? UWide(1) << 63 : (UWide(1) << 63) - 1;
-            if (magnitude > limit) return std::nullopt;
-            const Wide value =
-                negative ? -static_cast<Wide>(magnitude) : static_cast<Wide>(magnitude);
-            return Fixed(static_cast<std::int64_t>(value));
-        }
-    }
     std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && text[i] == U'-') {
-        negative = true;
-        ++i;
-    }
+    const bool negative = i < text.size() && text[i] == U'-';
+    if (negative) ++i;
     // The significant digits (leading zeros dropped) are read where they stand in the text, the
-    // point passed over; `length` counts them.
+    // point passed over; `length` counts them. While there are at most 18, `digits` is their
+    // whole number.
     const std::size_t digitsFrom = i;
+    std::uint64_t digits = 0;
     long length = 0;
     int fractionDigits = 0;
     bool seenPoint = false;
@@ -173,6 +134,7 @@ std::optional<Fixed> Fixed::fromOperandText(TextView text) {
         if (isDigit(c)) {
             anyDigit = true;
             if (length != 0 || c != U'0') ++length;
+            digits = digits * 10 + (c - U'0');
             if (seenPoint) ++fractionDigits;
         } else if (c == U'.') {
             if (seenPoint) return std::nullopt;
@@ -180,6 +142,20 @@ std::optional<Fixed> Fixed::fromOperandText(TextView text) {
         } else {
             break;
         }
+    }
+    if (i == text.size() && anyDigit && length <= 18 && fractionDigits <= 4) {
+        // Most operands are plain decimals of at most four decimals and 18 digits: those are
+        // their digits times a power of ten. ten-thousandths = digits × 10^(4 - fractionDigits):
+        // at most 22 digits, of which the reading below allows 20; none of these reach the
+        // 64-bit limit but the 20.
+        const int shift = 4 - fractionDigits;
+        if (length == 0) return Fixed(0);
+        if (length + shift > 20) return std::nullopt;
+        const UWide magnitude = UWide(digits) * pow10(shift);
+        const UWide limit = negative ? UWide(1) << 63 : (UWide(1) << 63) - 1;
+        if (magnitude > limit) return std::nullopt;
+        const Wide value = negative ? -static_cast<Wide>(magnitude) : static_cast<Wide>(magnitude);
+        return Fixed(static_cast<std::int64_t>(value));
     }
     const std::size_t digitsTo = i;
     if (!anyDigit) return std::nullopt;
