@@ -91,15 +91,9 @@ std::optional<QString> SaveFileDialog::choosePdfFile(QWidget* owner, const QStri
 }
 
 PrintDialog::PrintDialog(const PrintDialogParts& parts, QWidget* parent)
-    : DialogKeptFromEsc(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      payslip_(parts.payslip),
-      settings_(parts.settings),
-      messages_(parts.messages),
-      setup_(parts.setup),
-      printer_(parts.printer),
-      files_(parts.files),
-      pdfFileName_(parts.pdfFileName) {
+    : DialogKeptFromEsc(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      parts_(parts) {
     setObjectName(QStringLiteral("frmPrint"));
     setWindowTitle(QStringLiteral("Print"));
 
@@ -153,27 +147,27 @@ PrintDialog::PrintDialog(const PrintDialogParts& parts, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // Loading: the saved layout, the printer, one copy, then the logo.
-    types_[static_cast<std::size_t>(savedReportType(settings_))]->setChecked(true);
+    types_[static_cast<std::size_t>(savedReportType(parts_.settings))]->setChecked(true);
     showPrinterName();
     for (int copies = 1; copies <= kCopiesOffered; ++copies) {
         copies_->addItem(QString::number(copies));
     }
     copies_->setCurrentIndex(0);
-    const QString logoPath = payslip::readSetting(settings_, QStringLiteral("LogoPath"));
+    const QString logoPath = payslip::readSetting(parts_.settings, QStringLiteral("LogoPath"));
     if (!logoPath.isEmpty()) {
         logo_ = print::loadLogo(logoPath);
         // The setting stays: the next opening tries the file again.
-        if (!logo_) messages_.show(QStringLiteral("File Not Found: ") + logoPath);
+        if (!logo_) parts_.messages.show(QStringLiteral("File Not Found: ") + logoPath);
     }
 }
 
 void PrintDialog::showPrinterName() {
-    const QString printer = setup_.currentPrinter();
+    const QString printer = parts_.setup.currentPrinter();
     printerName_->setText(printer.isEmpty() ? QStringLiteral("PDF file") : printer);
 }
 
 void PrintDialog::setUpPrinter() {
-    setup_.ShowPrinter(this);
+    parts_.setup.ShowPrinter(this);
     showPrinterName();
 }
 
@@ -187,12 +181,12 @@ ReportType PrintDialog::chosenType() const {
 void PrintDialog::print() {
     const print::Layout layout = layoutOf(chosenType());
     const print::PrintSnapshot snapshot =
-        print::printSnapshot(payslip_, settings_, copies_->currentText(), logo_);
-    if (setup_.currentPrinter().isEmpty()) {
+        print::printSnapshot(parts_.payslip, parts_.settings, copies_->currentText(), logo_);
+    if (parts_.setup.currentPrinter().isEmpty()) {
         printToFile(layout, snapshot);
     } else {
-        print::PainterPage page(printer_);
-        print::printPayslip(page, layout, snapshot, messages_);
+        print::PainterPage page(parts_.printer);
+        print::printPayslip(page, layout, snapshot, parts_.messages);
     }
     // Printed or not, the dialog has done its work.
     accept();
@@ -201,12 +195,12 @@ void PrintDialog::print() {
 // The file is written whole or not at all: a print that fails or a file that cannot be finished
 // leaves no file behind.
 void PrintDialog::printToFile(print::Layout layout, const print::PrintSnapshot& snapshot) {
-    const std::optional<QString> path = files_.choosePdfFile(this, pdfFileName_);
+    const std::optional<QString> path = parts_.files.choosePdfFile(this, parts_.pdfFileName);
     if (!path) return;
     QSaveFile file(*path);
     const auto tellFailure = [this, &file] {
-        messages_.show(file.errorString(), payslip::MessageIcon::Critical,
-                       print::kPrintFailureTitle);
+        parts_.messages.show(file.errorString(), payslip::MessageIcon::Critical,
+                             print::kPrintFailureTitle);
     };
     if (!file.open(QIODevice::WriteOnly)) {
         tellFailure();
@@ -216,10 +210,10 @@ void PrintDialog::printToFile(print::Layout layout, const print::PrintSnapshot& 
     {
         QPdfWriter pdf(&file);
         // The paper of the printer set-up; the page's area is the whole sheet.
-        pdf.setPageSize(printer_.pageLayout().pageSize());
+        pdf.setPageSize(parts_.printer.pageLayout().pageSize());
         pdf.setPageMargins(QMarginsF());
         print::PainterPage page(pdf);
-        printed = print::printPayslip(page, layout, snapshot, messages_);
+        printed = print::printPayslip(page, layout, snapshot, parts_.messages);
     }
     if (!printed) {
         file.cancelWriting();
@@ -227,6 +221,5 @@ void PrintDialog::printToFile(print::Layout layout, const print::PrintSnapshot& 
     }
     if (!file.commit()) tellFailure();
 }
-
 
 }  // namespace levyline::ui

@@ -77,13 +77,7 @@ class PrintDialog final : public DialogKeptFromEsc {
     void printToFile(print::Layout layout, const print::PrintSnapshot& snapshot);
     ReportType chosenType() const;
 
-    const payslip::Payslip& payslip_;
-    const payslip::Settings& settings_;
-    payslip::Messages& messages_;
-    PrinterSetup& setup_;
-    QPrinter& printer_;
-    PdfFileChooser& files_;
-    QString pdfFileName_;
+    const PrintDialogParts parts_;
     std::optional<print::Logo> logo_;
 
     QLabel* printerName_ = nullptr;
