@@ -91,11 +91,7 @@ TEST(EvaluateExpression, EveryNumberIsTakenAtTheValueItsTextReadsAs) {
     // The evaluator reads short numbers as it meets them and longer ones from their texts: either
     // way each operand must count at Fixed::fromOperandText of its text. Numbers of 1 to 20
     // digits, leading zeros, up to six decimals and a stray second point, in sums and products.
-    unsigned seed = 31;
-    auto pick = [&seed](unsigned count) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % count;
-    };
+    testing::Picker pick(31);
     auto number = [&]() {
         Text text(pick(3) == 0 ? pick(3) : 0, U'0');
         for (unsigned i = 1 + pick(pick(4) == 0 ? 20 : 8); i > 0; --i)

@@ -30,6 +30,26 @@ class TableParameters final : public ParameterSource {
     mutable int calls = 0;
 };
 
+// The draws of the tests that make their cases at random: the same cases on every run.
+class Picker {
+  public:
+    explicit Picker(unsigned seed) : seed_(seed) {}
+    // A draw below `count`.
+    std::size_t operator()(std::size_t count) {
+        seed_ = seed_ * 1103515245u + 12345u;
+        return (seed_ >> 8) % count;
+    }
+    // `count` digits, drawn one by one.
+    Text digits(std::size_t count) {
+        Text out;
+        for (std::size_t i = 0; i < count; ++i) out.push_back(U'0' + (*this)(10));
+        return out;
+    }
+
+  private:
+    unsigned seed_;
+};
+
 // An interpreter of one generation with a recording message sink and a parameter table.
 struct Harness {
     explicit Harness(Generation generation, TableMEdges edges = kTableMEdgesNone)

@@ -150,22 +150,13 @@ TEST(NumberReading, PlainDecimalsReadAsTheTextWithAnExponentOfZeroReads) {
     // value, so each reading of a text must give what the same text with "E0" after it gives.
     // Digits around 2^53 and past 18 significant digits, four and more decimals, leading zeros,
     // signs, thousands separators and blanks.
-    unsigned seed = 5;
-    auto pick = [&seed](unsigned count) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % count;
-    };
-    auto digits = [&](unsigned count) {
-        Text out;
-        for (unsigned i = 0; i < count; ++i) out.push_back(U'0' + pick(10));
-        return out;
-    };
+    testing::Picker pick(5);
     const Text edges[] = {U"9007199254740991",   U"9007199254740992",    U"9007199254740993",
                           U"999999999999999999", U"1000000000000000000", U"0000000000000000000001"};
     for (int round = 0; round < 20000; ++round) {
-        Text whole = pick(8) == 0 ? edges[pick(std::size(edges))] : digits(pick(23));
+        Text whole = pick(8) == 0 ? edges[pick(std::size(edges))] : pick.digits(pick(23));
         if (pick(4) == 0) whole.insert(0, pick(3) + 1, U'0');
-        Text fraction = digits(pick(8) == 0 ? pick(26) : pick(7));
+        Text fraction = pick.digits(pick(8) == 0 ? pick(26) : pick(7));
         Text number = whole;
         if (pick(3) != 0) number += U"." + fraction;
         if (number.empty() || number == U".") number = U"0";
@@ -197,23 +188,14 @@ TEST(NumberReading, PlainDecimalsGiveTheDecimalThatTheirDoubleGives) {
     // plainDecimal reads a decimal straight from its text where decimalOf(readNumber(text))
     // would give it back: every text it answers must give that, across 15 significant digits,
     // twenty decimals, leading and trailing zeros, signs, separators and blanks.
-    unsigned seed = 17;
-    auto pick = [&seed](unsigned count) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % count;
-    };
-    auto digits = [&](unsigned count) {
-        Text out;
-        for (unsigned i = 0; i < count; ++i) out.push_back(U'0' + pick(10));
-        return out;
-    };
+    testing::Picker pick(17);
     int answered = 0;
     for (int round = 0; round < 50000; ++round) {
         Text text = Text(pick(2), kBlank) + (pick(3) == 0 ? U"-" : U"");
-        Text whole = digits(pick(17));
+        Text whole = pick.digits(pick(17));
         if (whole.size() > 3 && pick(4) == 0) whole.insert(whole.size() - 3, 1, U',');
         text += whole;
-        if (pick(3) != 0) text += U"." + digits(pick(8) == 0 ? pick(24) : pick(9));
+        if (pick(3) != 0) text += U"." + pick.digits(pick(8) == 0 ? pick(24) : pick(9));
         text += Text(pick(2), kBlank);
         SCOPED_TRACE(testing::show(text));
         const auto plain = plainDecimal(text);

@@ -132,11 +132,7 @@ TEST(PreparedScript, EachStepDoesWhatTheStepOfItsTextDoes) {
         {Text(), U"C1", U"LEL", U"EE_C", U"C1_0809"},
         {Text(), U"C1", U"LEL", U"EE_C", U"C1_0809", U"12"},
     };
-    unsigned seed = 11;
-    auto pick = [&seed](std::size_t count) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % count;
-    };
+    Picker pick(11);
     for (const Generation generation : kBothGenerations) {
         for (int round = 0; round < 1500; ++round) {
             // A script of a few formulas, stepped in order on both interpreters.

@@ -116,11 +116,7 @@ TEST(StripRools, RandomTextsLoseWhatTheRemovalsOneAfterTheOtherTakeAway) {
     const TextView pieces[] = {U"r", U"R", U"D", U"d", U"U", U"u", U"t", U"T", U"p", U"P",
                                U"1", U"*", U"#", U",", U"5", U".", U"N", U"x", U"×"};
     const TextView removals[] = {U"*", U"#", U"rD", U"rU", U"t", U"r", U"p1", U"p", U","};
-    unsigned seed = 41;
-    auto pick = [&seed](std::size_t count) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % count;
-    };
+    testing::Picker pick(41);
     for (int round = 0; round < 20000; ++round) {
         Text text;
         for (std::size_t length = pick(9); length > 0; --length)

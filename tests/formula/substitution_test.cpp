@@ -379,11 +379,7 @@ TEST(Substitution, ReferencesGiveWhatTheLongWayGives) {
         {{U"a", U"{bb}"}, {U"bb", U"3"}, {U"c", U"}"}},
         {{U"bb", U"{a"}, {U"a", U"2"}, {U"c", U"{c}"}},
     };
-    unsigned seed = 7;
-    auto pick = [&seed](std::size_t count) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % count;
-    };
+    Picker pick(7);
     for (int round = 0; round < 3000; ++round) {
         Text expression;
         const std::size_t length = 1 + pick(6);

@@ -342,11 +342,7 @@ TEST(VariableStore, EveryBlankEndedValueIsTrimmedWhateverWasStoredBefore) {
     Harness h(Generation::First);
     h.with({{U"a", U"0"}, {U"b", U"0"}, {U"c", U"0"}, {U"d", U"0"}});
     const TextView names[] = {U"a", U"b", U"c", U"d"};
-    unsigned seed = 23;
-    auto pick = [&seed](std::size_t count) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % count;
-    };
+    Picker pick(23);
     for (int round = 0; round < 2000; ++round) {
         for (std::size_t stores = 1 + pick(3); stores > 0; --stores)
             h.interpreter->SetValue(names[pick(4)], values[pick(std::size(values))]);
