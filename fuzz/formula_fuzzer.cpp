@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "formula/interpreter.h"
 
@@ -22,6 +24,14 @@ class FuzzParameters final : public ParameterSource {
     }
 };
 
+// The names registered after the input's own, and the parameter codes (element 0 empty).
+constexpr TextView kSettingNames[] = {U"truncate_to_dec", U"round_dec_up", U"round_dec_down",
+                                      U"p1Value",         U"RefYear",      U"tax_code_numeric",
+                                      U"tax_code_letter", U"result"};
+std::vector<Text> parameterCodes() {
+    return {U"", U"LEL", U"ET", U"UEL", U"EE_A", U"K1_0809", U"SK1_0809", U"C1_0809"};
+}
+
 void runOnce(Generation generation, TextView formula,
              const std::vector<std::pair<Text, Text>>& variables) {
     NullMessageSink messages;
@@ -30,11 +40,8 @@ void runOnce(Generation generation, TextView formula,
         makeInterpreter(generation, InterpreterServices{messages, &parameters, kTableMEdges2008});
     interpreter->ClearVariables();
     for (const auto& [name, value] : variables) interpreter->AddVariable(name);
-    for (const auto& name : {U"truncate_to_dec", U"round_dec_up", U"round_dec_down", U"p1Value",
-                             U"RefYear", U"tax_code_numeric", U"tax_code_letter", U"result"})
-        interpreter->AddVariable(name);
-    interpreter->setParameterCodes(
-        {U"", U"LEL", U"ET", U"UEL", U"EE_A", U"K1_0809", U"SK1_0809", U"C1_0809"});
+    for (const TextView name : kSettingNames) interpreter->AddVariable(name);
+    interpreter->setParameterCodes(parameterCodes());
     for (const auto& [name, value] : variables) interpreter->SetValue(name, value);
 
     Text expression;
@@ -55,12 +62,9 @@ void runPreparedBesideText(Generation generation, TextView formula,
                            const std::vector<std::pair<Text, Text>>& variables) {
     std::vector<TextView> names;
     for (const auto& [name, value] : variables) names.push_back(name);
-    for (const TextView name : {U"truncate_to_dec", U"round_dec_up", U"round_dec_down", U"p1Value",
-                                U"RefYear", U"tax_code_numeric", U"tax_code_letter", U"result"})
-        names.push_back(name);
+    names.insert(names.end(), std::begin(kSettingNames), std::end(kSettingNames));
     const auto registered = VariableStore::prepare(names);
-    const auto codes = Interpreter::prepareParameterCodes(
-        {U"", U"LEL", U"ET", U"UEL", U"EE_A", U"K1_0809", U"SK1_0809", U"C1_0809"});
+    const auto codes = Interpreter::prepareParameterCodes(parameterCodes());
     const TextView formulas[] = {formula};
     const PreparedScript script(generation, registered, formulas, codes);
 
