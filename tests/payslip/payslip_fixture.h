@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QStringList>
 
@@ -29,6 +30,34 @@ class RecordingMessages final : public Messages {
     QStringList asked;
     bool answer = true;
 };
+
+// A message with the icon and title it was shown with.
+struct ShownMessage {
+    QString text;
+    MessageIcon icon;
+    QString title;
+};
+
+// Messages kept whole, icon and title too; every question answered yes.
+class TitledMessages final : public Messages {
+  public:
+    void show(const QString& text, MessageIcon icon, const QString& title) override {
+        shown.push_back({text, icon, title});
+    }
+    bool confirm(const QString&) override { return true; }
+    std::vector<ShownMessage> shown;
+};
+
+// The employee of the tests that store and print payslips.
+inline const PayslipHeader kEmployeeHeader{{},
+                                           QStringLiteral("Mr"),
+                                           QStringLiteral("J"),
+                                           QStringLiteral("Smith"),
+                                           QStringLiteral("E1042"),
+                                           QStringLiteral("AB123456C"),
+                                           QStringLiteral("Stores"),
+                                           QStringLiteral("30/04/2008"),
+                                           QStringLiteral("Monthly staff")};
 
 class RecordingClipboard final : public Clipboard {
   public:

@@ -17,25 +17,11 @@
 
 namespace levyline::print {
 
-struct ShownMessage {
-    QString text;
-    payslip::MessageIcon icon;
-    QString title;
-};
-
-class TitledMessages final : public payslip::Messages {
-  public:
-    void show(const QString& text, payslip::MessageIcon icon, const QString& title) override {
-        shown.push_back({text, icon, title});
-    }
-    bool confirm(const QString&) override { return true; }
-    std::vector<ShownMessage> shown;
-};
+using payslip::ShownMessage;
+using payslip::TitledMessages;
 
 // The employee on the payslips the layouts print.
-inline const payslip::PayslipHeader kHeader{
-    u"Mr J Smith"_qs, u"Mr"_qs,     u"J"_qs,          u"Smith"_qs,        u"E1042"_qs,
-    u"AB123456C"_qs,  u"Stores"_qs, u"30/04/2008"_qs, u"Monthly staff"_qs};
+inline const payslip::PayslipHeader& kHeader = payslip::kEmployeeHeader;
 
 // A grid row with its name, both flags and its amount, entered as a user would.
 inline void enterRow(payslip::Payslip& p, payslip::Grid grid, int row, const QString& name,

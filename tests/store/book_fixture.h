@@ -16,9 +16,7 @@
 
 namespace levyline::store {
 
-inline const payslip::PayslipHeader kHeader{{},           u"Mr"_qs,         u"J"_qs,
-                                            u"Smith"_qs,  u"E1042"_qs,      u"AB123456C"_qs,
-                                            u"Stores"_qs, u"30/04/2008"_qs, u"Monthly staff"_qs};
+inline const payslip::PayslipHeader& kHeader = payslip::kEmployeeHeader;
 
 // A line of a grid, named, taxable and NIable, of this amount.
 inline void addRow(payslip::Payslip& p, payslip::Grid grid, int row, const QString& name,

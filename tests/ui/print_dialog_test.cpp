@@ -32,20 +32,8 @@ namespace {
 using payslip::Field;
 using payslip::MessageIcon;
 
-struct Shown {
-    QString text;
-    MessageIcon icon;
-    QString title;
-};
-
-class TitledMessages final : public payslip::Messages {
-  public:
-    void show(const QString& text, MessageIcon icon, const QString& title) override {
-        shown.push_back({text, icon, title});
-    }
-    bool confirm(const QString&) override { return true; }
-    std::vector<Shown> shown;
-};
+using payslip::ShownMessage;
+using payslip::TitledMessages;
 
 // The file the user would choose, or Cancel; keeps the name it was offered.
 class FakeChooser final : public PdfFileChooser {
@@ -86,15 +74,7 @@ class PrintDialogTest : public ::testing::Test {
         ASSERT_TRUE(folder.isValid());
         payslip::Payslip& p = h.payslip;
         p.start();
-        p.setHeader({{},
-                     qs("Mr"),
-                     qs("J"),
-                     qs("Smith"),
-                     qs("E1042"),
-                     qs("AB123456C"),
-                     qs("Stores"),
-                     qs("30/04/2008"),
-                     qs("Monthly staff")});
+        p.setHeader(payslip::kEmployeeHeader);
         p.setText(Field::Period, qs("1"));
         p.editAmount(payslip::Grid::Payments, 0, qs("2000"));
         ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
@@ -334,7 +314,7 @@ TEST_F(PrintDialogTest, ALogoThatCannotBeLoadedIsNamedAndLeftOff) {
             messages.shown.clear();
             const auto dialog = open();
             QStringList shown;
-            for (const Shown& message : messages.shown) {
+            for (const ShownMessage& message : messages.shown) {
                 EXPECT_EQ(message.icon, MessageIcon::None);
                 EXPECT_EQ(message.title, QString());
                 shown << message.text;
