@@ -12,10 +12,6 @@ bool withoutSurrogates(QStringView text) {
     return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
 }
 
-bool isAscii(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
 }  // namespace
 
 bool isAscii(formula::TextView text) {
@@ -53,23 +49,6 @@ FormulaTextView::FormulaTextView(QStringView text) {
         long_ = formulaText(text);
         view_ = long_;
     }
-}
-
-Utf8Ascii::Utf8Ascii(QStringView text) {
-    const auto size = static_cast<std::size_t>(text.size());
-    ascii_ = size <= kShort && isAscii(text);
-    if (!ascii_) return;
-    std::transform(text.begin(), text.end(), buffer_.begin(),
-                   [](QChar c) { return static_cast<char>(c.unicode()); });
-    size_ = size;
-}
-
-Utf8Ascii::Utf8Ascii(formula::TextView text) {
-    ascii_ = text.size() <= kShort && isAscii(text);
-    if (!ascii_) return;
-    std::transform(text.begin(), text.end(), buffer_.begin(),
-                   [](char32_t c) { return static_cast<char>(c); });
-    size_ = text.size();
 }
 
 }  // namespace levyline::payslip

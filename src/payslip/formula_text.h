@@ -48,23 +48,4 @@ class FormulaTextView {
     formula::TextView view_;
 };
 
-// An ASCII text (a payslip text or a formula text) as the UTF-8 the engines take, on the stack:
-// `ascii()` is false for any other text, which is then left to Qt's conversion.
-class Utf8Ascii {
-  public:
-    explicit Utf8Ascii(QStringView text);
-    explicit Utf8Ascii(formula::TextView text);
-    Utf8Ascii(const Utf8Ascii&) = delete;
-    Utf8Ascii& operator=(const Utf8Ascii&) = delete;
-
-    bool ascii() const { return ascii_; }
-    std::string_view view() const { return {buffer_.data(), size_}; }
-
-  private:
-    static constexpr std::size_t kShort = 48;
-    std::array<char, kShort> buffer_;
-    std::size_t size_ = 0;
-    bool ascii_ = false;
-};
-
 }  // namespace levyline::payslip

@@ -274,6 +274,9 @@ TEST(IncomeTaxEngine, TextsAndUtf16AreStoredAsTheirUtf8Would) {
          "\xc2\xa3"
          "1,234.00"},
         {"a character past the 16-bit range", u"x\U0001F600y", "x\xf0\x9f\x98\x80y"},
+        {"a byte order mark first", u"\uFEFF1",
+         "\xef\xbb\xbf"
+         "1"},
         {"a lone high surrogate", std::u16string{u'a', char16_t(0xD800), u'b'}, "a?b"},
         {"a lone low surrogate", std::u16string{char16_t(0xDC00), u'1'}, "?1"},
         {"a high surrogate at the end", std::u16string{u'1', char16_t(0xDBFF)}, "1?"},

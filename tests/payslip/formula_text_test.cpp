@@ -56,13 +56,7 @@ TEST(FormulaText, PayslipTextsConvertAsQtConvertsThem) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(formulaText(text), text.toStdU32String());
         EXPECT_EQ(formula::Text(FormulaTextView(text).view()), text.toStdU32String());
-        const Utf8Ascii ascii(text);
-        if (ascii.ascii()) {
-            EXPECT_EQ(std::string(ascii.view()), text.toStdString());
-        }
     }
-    EXPECT_TRUE(Utf8Ascii(u"1234.5"_qs).ascii());
-    EXPECT_FALSE(Utf8Ascii(u"£5"_qs).ascii());
 }
 
 TEST(FormulaText, FormulaTextsConvertAsQtConvertsThem) {
@@ -73,10 +67,6 @@ TEST(FormulaText, FormulaTextsConvertAsQtConvertsThem) {
         EXPECT_EQ(converted.isNull(), QString::fromStdU32String(text).isNull());
         if (crossesUnchanged(text)) {
             EXPECT_EQ(formulaText(converted), text);
-        }
-        const Utf8Ascii ascii{formula::TextView(text)};
-        if (ascii.ascii()) {
-            EXPECT_EQ(std::string(ascii.view()), QString::fromStdU32String(text).toStdString());
         }
     }
     EXPECT_FALSE(crossesUnchanged(U"\uFEFF1"));
