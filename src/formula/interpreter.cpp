@@ -343,12 +343,6 @@ std::optional<std::pair<std::size_t, std::size_t>> Interpreter::findCall(TextVie
     return std::pair{open + 1, close};
 }
 
-std::optional<Text> Interpreter::findCallArgument(TextView text, TextView name) {
-    const auto call = findCall(text, name);
-    if (!call) return std::nullopt;
-    return Text(text.substr(call->first, call->second - call->first));
-}
-
 void Interpreter::replaceCall(Text& text, TextView name, std::pair<std::size_t, std::size_t> call,
                               TextView replacement) {
     // Every occurrence of the call, as findCall found it, is replaced. An occurrence starts with

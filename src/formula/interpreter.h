@@ -330,9 +330,7 @@ class Interpreter {
     void parameterValue(TextView code, TextView argument, Text& out) const;
     // The first call `name(argument)` in the text: the name directly followed by "(", and the
     // argument up to the next ")". nullopt when there is none with a ")" after it: such text
-    // stays as it is.
-    static std::optional<Text> findCallArgument(TextView text, TextView name);
-    // The same as where the argument starts and ends in the text.
+    // stays as it is. The answer is where the argument starts and ends in the text.
     static std::optional<std::pair<std::size_t, std::size_t>> findCall(TextView text,
                                                                        TextView name);
     // Replaces every occurrence of `name(argument)` by the replacement.
@@ -379,8 +377,6 @@ class Interpreter {
     virtual void clearBracketLists() {}
     // The state; the texts of the latest arithmetic step's operands are written when it is read.
     mutable EvaluatorState state_;
-    // The parameter codes without regard to case, for the second generation's whole-word search.
-    const NoCaseMap<std::size_t>& parameterCodeIndex() const { return parameterCodes_->byCode; }
 
   private:
     friend class PreparedScript;

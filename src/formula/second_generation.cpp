@@ -145,7 +145,7 @@ bool SecondGenerationInterpreter::substituteInOnePass(Text& text) const {
 }
 
 void SecondGenerationInterpreter::substituteParameterCalls(Text& text, Text& lastReplacement) {
-    if (parameterCodeIndex().empty() || !contains(text, U'(')) return;
+    if (parameterCodeList().byCode.empty() || !contains(text, U'(')) return;
     // The codes count only as whole words between blanks and separators. The words are read off
     // the text as it stands before any call is replaced, so each call is met once, in the order
     // of the text.

@@ -14,30 +14,19 @@ namespace {
 
 // "#,###,##0.00": the figure rounded to pence, halves away from zero, thousands grouped.
 // moneyPicture writes ".00" for nothing before the point, where the payslip writes "0.00"; the
-// sign stands before the pound sign, and a figure that rounds to nothing has none.
+// sign (which moneyPicture leaves off a figure that rounds to nothing) stands before the pound
+// sign. The picture is all ASCII, so it is copied unit for unit.
 QString groupedPence(double value, bool pound) {
     const formula::Text picture = formula::moneyPicture(penceHalfAway(value));
-    if (!crossesUnchanged(picture)) {
-        QString text = payslipText(picture);
-        const bool negative = text.startsWith(u'-');
-        if (negative) text.remove(0, 1);
-        if (text.startsWith(u'.')) text.prepend(u'0');
-        if (pound) text.prepend(u'£');
-        if (negative && text != u"0.00" && text != u"£0.00") text.prepend(u'-');
-        return text;
-    }
-    // The same made in one piece.
     formula::TextView digits = picture;
     const bool negative = digits.starts_with(U'-');
     if (negative) digits.remove_prefix(1);
     const bool zeroFirst = digits.starts_with(U'.');
-    const bool nothing = zeroFirst ? digits == U".00" : digits == U"0.00";
-    const bool minus = negative && !nothing;
-    QString text((minus ? 1 : 0) + (pound ? 1 : 0) + (zeroFirst ? 1 : 0) +
+    QString text((negative ? 1 : 0) + (pound ? 1 : 0) + (zeroFirst ? 1 : 0) +
                      static_cast<qsizetype>(digits.size()),
                  Qt::Uninitialized);
     QChar* out = text.data();
-    if (minus) *out++ = u'-';
+    if (negative) *out++ = u'-';
     if (pound) *out++ = u'£';
     if (zeroFirst) *out++ = u'0';
     for (const char32_t c : digits) *out++ = QChar(static_cast<char16_t>(c));
@@ -177,10 +166,6 @@ std::optional<double> engineNumber(formula::TextView text) {
     return formula::readNumber(text);
 }
 
-std::optional<double> writtenNumber(const formula::Text& text) {
-    return crossesUnchanged(text) ? formula::readNumber(text) : engineNumber(payslipText(text));
-}
-
 void writeDecimalDifference(const formula::Decimal& a, double b, formula::Text& out) {
     __extension__ typedef __int128 Wide;
     const formula::Decimal d = formula::decimalOf(b);
@@ -223,7 +208,7 @@ QString decimalDifference(const formula::Decimal& a, double b) {
 double exactDifference(const formula::Decimal& a, double b) {
     formula::Text& text = scratchText();
     writeDecimalDifference(a, b, text);
-    return writtenNumber(text).value_or(0.0);
+    return engineNumber(formula::TextView(text)).value_or(0.0);
 }
 
 std::optional<formula::Fixed> fixedOf(double value) {

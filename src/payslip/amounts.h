@@ -75,9 +75,6 @@ std::optional<double> keptMoneyValue(const QString& text);
 // engine's text as the engine keeps it.
 std::optional<double> engineNumber(const QString& text);
 std::optional<double> engineNumber(formula::TextView text);
-// A number text of the formula rules (numberText) read as engineNumber reads it once it is
-// written into the payslip, without writing it.
-std::optional<double> writtenNumber(const formula::Text& text);
 
 // a − b worked in exact decimal arithmetic on their 15-digit decimal forms, as decimal text (in
 // the payslip's text, or the engines' written into `out`), and as the double of that text.

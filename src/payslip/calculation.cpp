@@ -52,12 +52,6 @@ int Payslip::advanceWeeksPaid() const {
     return static_cast<int>(leadingNumber(text(Field::Adv)));
 }
 
-QString Payslip::cADV(const QString& value) const {
-    const int advance = advanceWeeksPaid();
-    if (advance == 0) return value;
-    return decimalText(leadingNumber(value) * (advance + 1));
-}
-
 void Payslip::loadBroughtForwardRebates() {
     auto broughtForward = [this](ToDate pair) {
         const QString& figure = toDate(pair)[0];
@@ -459,10 +453,11 @@ std::optional<double> Payslip::scaledNI(const Calculation& run, const char* memb
     const formula::Text figure = run.ni->getText(member);
     const auto toDate = engineNumber(figure);
     if (!toDate || run.annualBasis) return toDate;
-    // The figure as cADV scales its text for the weeks paid in advance, read back.
+    // The figure's leading number times the weeks paid in advance and one, written as a number
+    // text and read back.
     const auto value = run.advance == 0
                            ? toDate
-                           : writtenNumber(formula::numberText(
+                           : engineNumber(formula::numberText(
                                  formula::leadingNumber(figure).value_or(0.0) * (run.advance + 1)));
     if (!value) return std::nullopt;
     return *value * run.frequencyMultiple;

@@ -421,8 +421,6 @@ class Payslip {
     // Works out the payslip. False, with the payslip as it was and not calculated, when the
     // header does not validate or an engine gives no figure.
     bool Calculate();
-    // A text scaled by the weeks paid in advance (weekly pay only).
-    QString cADV(const QString& text) const;
 
     // --- Net to Gross -------------------------------------------------------------------------
     // A click on the net pay: true when the dialog may open; otherwise the user is told why.

@@ -43,13 +43,6 @@ struct HeaderItem {
 };
 constexpr std::optional<int> kNextLine = std::nullopt;
 
-// A figure to date as "###,###,###,##0.00"; a cell that holds no figure (an empty one before
-// any calculation) prints as it stands.
-QString toDateFigure(const QString& text) {
-    const auto figure = payslip::moneyValue(text);
-    return figure ? payslip::money(*figure) : text;
-}
-
 // The employer's NI of this payslip: the figure to date carried forward less the one brought
 // forward, each the number its text starts with (nothing before a calculation).
 QString employerNI(const PrintSnapshot& payslip) {
@@ -64,7 +57,8 @@ std::vector<HeaderItem> headerItems(const PrintSnapshot& payslip, double employe
                                     double periodWidth) {
     const payslip::PayslipHeader& header = payslip.header;
     const auto toDate = [&](int row) {
-        return toDateFigure(payslip.cumulatives[static_cast<std::size_t>(row)]);
+        // A cell that holds no figure (an empty one before any calculation) prints as it stands.
+        return FormatMoney(payslip.cumulatives[static_cast<std::size_t>(row)], false);
     };
     QString code = payslip.text(Field::Code);
     if (!payslip.text(Field::Basis).isEmpty()) code += u' ' + payslip.text(Field::Basis);
