@@ -63,9 +63,9 @@ void printToPdf(benchmark::State& state, Layout layout) {
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF());
         PainterPage page(pdf);
-        const bool printed = printPayslip(
-            page, layout, printSnapshot(p, h.settings, QStringLiteral("1"), std::nullopt),
-            messages);
+        const bool printed =
+            printPayslip(page, layout,
+                         printSnapshot(p, h.settings, QStringLiteral("1"), std::nullopt), messages);
         if (!printed) {
             state.SkipWithError("the payslip was not printed");
             break;

@@ -92,9 +92,14 @@ Result<std::vector<RecallList::Row>> RecallList::readRows() {
     std::vector<Row> rows;
     const Done read = forEachRow(query.value(), [&rows](const QSqlQuery& q) {
         rows.push_back(Row{static_cast<std::int32_t>(q.value(0).toLongLong()),
-                           static_cast<int>(q.value(1).toLongLong()), q.value(2).toString(),
-                           q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
-                           q.value(6).toString(), q.value(7).toString(), {}});
+                           static_cast<int>(q.value(1).toLongLong()),
+                           q.value(2).toString(),
+                           q.value(3).toString(),
+                           q.value(4).toString(),
+                           q.value(5).toString(),
+                           q.value(6).toString(),
+                           q.value(7).toString(),
+                           {}});
     });
     if (!read) return read.failure();
     return rows;
@@ -133,7 +138,7 @@ Done RecallList::load(RecallSort sort, bool descending) {
         if (sort == RecallSort::PayslipDate || sort == RecallSort::CalculationDate) {
             for (Row& row : list) {
                 row.sortDay = dateKey(sort == RecallSort::PayslipDate ? row.payslipDate
-                                                                       : row.calculationDate);
+                                                                      : row.calculationDate);
             }
         }
         if (descending) {

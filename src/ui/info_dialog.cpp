@@ -48,8 +48,8 @@ constexpr BoxSpec kBoxes[] = {
 InfoDialog::InfoDialog(payslip::Payslip& payslip, store::PayslipBook& book,
                        payslip::Messages& messages, const payslip::Settings& settings,
                        QWidget* parent)
-    : DialogKeptFromEsc(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : DialogKeptFromEsc(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       info_(payslip, book, messages, settings) {
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral("Additional Payslip Infomation"));
@@ -166,7 +166,6 @@ bool InfoDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
-
 
 void InfoDialog::ok() {
     info_.OK();

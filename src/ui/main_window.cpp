@@ -324,9 +324,8 @@ void MainWindow::netToGross() {
 }
 
 void MainWindow::storePayslip() {
-    const store::BookOutcome outcome = payslip_.data().CurrentPayslipID != 0
-                                           ? book_.UpdatePayslip()
-                                           : book_.StorePayslip();
+    const store::BookOutcome outcome =
+        payslip_.data().CurrentPayslipID != 0 ? book_.UpdatePayslip() : book_.StorePayslip();
     // The employee's details are missing: their dialog's OK carries out the request.
     if (outcome == store::BookOutcome::InformationNeeded) openPayslipInfo();
 }

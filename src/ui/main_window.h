@@ -23,7 +23,7 @@ namespace levyline::store {
 class CodeTable;
 class PayslipBook;
 class PayslipStore;
-}
+}  // namespace levyline::store
 
 namespace levyline::ui {
 

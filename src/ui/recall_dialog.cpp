@@ -142,7 +142,6 @@ RecallDialog::RecallDialog(store::RecallList& list, QWidget* parent)
     Timer1_->start();
 }
 
-
 void RecallDialog::rowChanged(int row) {
     list_.select(row);
     if (row >= 0) txtPayslipNumber_->setText(QString::number(list_.selectedNumber()));

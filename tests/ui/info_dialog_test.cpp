@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,7 +70,6 @@ class InfoDialogTest : public store::BookFixture {
         if (!query.exec(u"SELECT COUNT(*) FROM tbl_Payslip"_qs) || !query.next()) return -1;
         return query.value(0).toInt();
     }
-
 };
 
 TEST_F(InfoDialogTest, RequiredBoxesStayYellowAndOKDisabledUntilEveryEntryIsValid) {

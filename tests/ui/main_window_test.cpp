@@ -696,12 +696,11 @@ TEST_F(MainWindowTest, AStoredPayslipIsRecalledFromTheListWithTheSameFigures) {
         [](QWidget* modal) {
             if (modal->objectName() != u"frmInfo") return false;
             findNamed<QComboBox>(*modal, "cboTitle")->setEditText(u"Mr"_qs);
-            const std::pair<const char*, const char*> boxes[] = {
-                {"txtInitials", "J"},
-                {"txtSurname", "Smith"},
-                {"txtRef", "E1042"},
-                {"txtNInUmber", "AB123456C"},
-                {"txtPayDate", "30/04/2008"}};
+            const std::pair<const char*, const char*> boxes[] = {{"txtInitials", "J"},
+                                                                 {"txtSurname", "Smith"},
+                                                                 {"txtRef", "E1042"},
+                                                                 {"txtNInUmber", "AB123456C"},
+                                                                 {"txtPayDate", "30/04/2008"}};
             for (const auto& [box, typed] : boxes) {
                 auto* line = findNamed<QLineEdit>(*modal, box);
                 line->setFocus();
