@@ -78,6 +78,8 @@ std::string goldenText(const GoldenLine& line) {
            hashText(line.hash);
 }
 
+namespace {
+
 std::optional<GoldenLine> parseGoldenLine(std::string_view text) {
     const std::size_t first = text.find(' ');
     const std::size_t second = text.find(' ', first == std::string_view::npos ? first : first + 1);
@@ -98,6 +100,8 @@ std::optional<GoldenLine> parseGoldenLine(std::string_view text) {
     return line;
 }
 
+// Every line of the file, in order; nullopt when it cannot be read or a line is not a golden
+// line (its number in `badLine`).
 std::optional<std::vector<GoldenLine>> readGoldenFile(const std::string& path,
                                                       std::size_t* badLine) {
     std::ifstream file(path);
@@ -116,6 +120,8 @@ std::optional<std::vector<GoldenLine>> readGoldenFile(const std::string& path,
     }
     return lines;
 }
+
+}  // namespace
 
 std::optional<std::vector<GoldenLine>> readGoldenLines(const std::string& path, CaseKind kind,
                                                        std::size_t* badLine) {

@@ -85,12 +85,8 @@ struct GoldenLine {
     std::uint64_t hash;
 };
 std::string goldenText(const GoldenLine& line);
-std::optional<GoldenLine> parseGoldenLine(std::string_view text);
-// Every line of the file, in order; nullopt when it cannot be read or a line is not a golden
-// line (its number in `badLine`).
-std::optional<std::vector<GoldenLine>> readGoldenFile(const std::string& path,
-                                                      std::size_t* badLine = nullptr);
-// The lines of one kind of case, in the file's order; nullopt as readGoldenFile gives it.
+// The lines of one kind of case, in the file's order; nullopt when the file cannot be read or
+// a line is not a golden line (its number in `badLine`).
 std::optional<std::vector<GoldenLine>> readGoldenLines(const std::string& path, CaseKind kind,
                                                        std::size_t* badLine = nullptr);
 

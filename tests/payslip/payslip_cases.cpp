@@ -135,7 +135,7 @@ std::string payDateText(Random& random, int firstYear, std::string_view frequenc
     }
     switch (random.below(10)) {
         case 0:
-            return dateAfterYearStart(firstYear, random.between(0, 364));
+            return dateInTaxYear(random, firstYear);
         case 1: {
             static constexpr std::string_view kOdd[] = {"",           "31/02/2008", "abc",
                                                         "2008-05-20", "20/05/08",   "18/05/2008"};

@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTest>
 
 #include "../store/book_fixture.h"
@@ -65,11 +64,6 @@ class InfoDialogTest : public store::BookFixture {
                    ->palette()
                    .color(QPalette::Base) == kYellow;
     }
-    static int storedPayslips() {
-        QSqlQuery query(store::Database::connection());
-        if (!query.exec(u"SELECT COUNT(*) FROM tbl_Payslip"_qs) || !query.next()) return -1;
-        return query.value(0).toInt();
-    }
 };
 
 TEST_F(InfoDialogTest, RequiredBoxesStayYellowAndOKDisabledUntilEveryEntryIsValid) {
@@ -107,7 +101,7 @@ TEST_F(InfoDialogTest, OKStoresTheWaitingPayslipWithTheTypedDetails) {
     typeAll(dialog);
     QTest::mouseClick(dialog.findChild<QPushButton*>(u"OKButton"_qs), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(storedPayslips(), 1);
+    EXPECT_EQ(count(u"tbl_Payslip"_qs), 1);
     EXPECT_EQ(h.payslip.data().header.Display_Name, u"Mr J Smith"_qs);
     EXPECT_EQ(h.payslip.text(Field::PayslipDate), u"30/04/2008"_qs);
 }
@@ -118,7 +112,7 @@ TEST_F(InfoDialogTest, CancelWritesNothing) {
     typeAll(dialog);
     QTest::mouseClick(dialog.findChild<QPushButton*>(u"CancelButton"_qs), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(storedPayslips(), 0);
+    EXPECT_EQ(count(u"tbl_Payslip"_qs), 0);
     EXPECT_TRUE(h.payslip.data().header.Surname.isEmpty());
     EXPECT_TRUE(h.payslip.data().StoreRequested) << "the store still waits";
 }
