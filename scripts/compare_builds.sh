@@ -12,7 +12,8 @@
 #
 # Both revisions must hold the check (tools/levyline_differential.cpp and its CMake lines). The
 # cases are REV_B's: its case sources are copied over REV_A's worktree, so that both builds run
-# the same cases even when the check itself has changed between them.
+# the same cases even when the check itself has changed between them. The working tree as REV_A
+# is not written over: its case sources must then be REV_B's already.
 #
 # The worktrees and their builds stay for the next comparison (a second run builds only what
 # changed); `git worktree remove --force build/compare/rev-SHA` removes one. COMPARE_JOBS sets the
@@ -118,6 +119,9 @@ if [ "$tree_a" != "$levyline_root" ]; then
             }
         fi
     done
+elif [ "$2" != "." ] && ! git diff --quiet "$(git rev-parse "$2^{commit}")" -- "${harness[@]}"; then
+    echo "compare_builds: the working tree's case sources are not $2's; give the working tree as REV_B" >&2
+    exit 2
 fi
 
 echo "Building $1 in $tree_a"
@@ -152,12 +156,13 @@ for side in a b; do
     fi
 done
 
-differing=$(diff "$out/a.txt" "$out/b.txt" | grep -c '^<' || true)
+diff "$out/a.txt" "$out/b.txt" >"$out/differences" || true
+differing=$(grep -c '^<' "$out/differences" || true)
 echo "Compared $engine_cases engine cases and $payslip_cases payslip cases ($expected in all) of $1 and $2 in ${seconds}s: $differing differ."
 if [ "$differing" -eq 0 ]; then exit 0; fi
 
-diff "$out/a.txt" "$out/b.txt" | grep '^[<>]' | head -40 || true
-first="$(diff "$out/a.txt" "$out/b.txt" | grep -m1 '^<' | cut -d' ' -f2,3 || true)"
+grep '^[<>]' "$out/differences" | head -40 || true
+first="$(grep -m1 '^<' "$out/differences" | cut -d' ' -f2,3 || true)"
 kind="${first% *}"
 seed="${first#* }"
 echo "The first difference, $kind case $seed, in $1 (---) and $2 (+++):"
