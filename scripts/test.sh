@@ -14,8 +14,5 @@ cmake --build build/test -j "$(jobs)"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEVYLINE_WARNINGS_AS_ERRORS=ON \
     -DLEVYLINE_SANITIZE=ON -DLEVYLINE_BUILD_BENCHMARKS=OFF
 cmake --build build/sanitize -j "$(jobs)"
-# LeakSanitizer misreads the dynamic thread-local blocks of the libraries Qt loads at run time on
-# this glibc and crashes while checking for leaks ("Tracer caught signal 11"); it is told not to
-# follow them. Leaks are still found: a block reached only from there would be reported, not
-# hidden.
-(cd build/sanitize && ASAN_OPTIONS=intercept_tls_get_addr=0 ctest --output-on-failure -j "$(jobs)")
+# The tests carry the sanitizer options they need (see the top CMakeLists.txt).
+(cd build/sanitize && ctest --output-on-failure -j "$(jobs)")
