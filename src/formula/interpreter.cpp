@@ -41,6 +41,13 @@ Pieces splitAt(TextView text, char32_t separator) {
     }
 }
 
+// The name a braced piece of a composed target ("{ NI_Category }") stands for, before its blanks
+// are trimmed: the piece without its "{", trimmed, without its "}".
+Text braceFreeName(TextView piece) {
+    const Text withoutOpen = removeAll(piece, U'{');
+    return removeAll(trimBlanks(withoutOpen), U'}');
+}
+
 }  // namespace
 
 Interpreter::Interpreter(Generation generation, InterpreterServices services)
@@ -209,9 +216,7 @@ Text Interpreter::RequestHolder(TextView formula, Text& expression) {
         const auto pieces = splitAt(holderText, U',');
         auto resolve = [this](TextView piece) {
             if (!contains(piece, U'{')) return Text(piece);
-            const Text withoutOpen = removeAll(piece, U'{');
-            const Text name = removeAll(trimBlanks(withoutOpen), U'}');
-            return GetValue(trimBlanks(name));
+            return GetValue(trimBlanks(braceFreeName(piece)));
         };
         holderText = U"{" + resolve(pieces[0]) + resolve(pieces[1]) + U"}";
     }
@@ -770,9 +775,7 @@ PreparedScript::PreparedScript(Generation generation,
                     piece.text = Text(pieces[i]);
                     continue;
                 }
-                const Text withoutOpen = removeAll(pieces[i], U'{');
-                const Text name = removeAll(trimBlanks(withoutOpen), U'}');
-                piece.variable = store.find(trimBlanks(name)).value_or(npos);
+                piece.variable = store.find(trimBlanks(braceFreeName(pieces[i]))).value_or(npos);
             }
         } else {
             Text holder;

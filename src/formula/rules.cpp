@@ -254,10 +254,8 @@ void Interpreter::exempt(TextView InputValue, Text& out) {
     }
     if (*value > 0) {
         state_.ErrorFlag = false;
-        {
-            copyText(out, InputValue);
-            return;
-        }
+        copyText(out, InputValue);
+        return;
     }
     state_.ErrorFlag = true;
     copyText(out, U"N/A");

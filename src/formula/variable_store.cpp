@@ -89,10 +89,6 @@ struct ValueLists {
 
 }  // namespace
 
-VariableStore::VariableStore(Generation generation) : generation_(generation) {
-    clear();
-}
-
 VariableStore::VariableStore(Generation generation, std::shared_ptr<const Names> names)
     : generation_(generation) {
     if (names) {

@@ -68,8 +68,7 @@ class VariableStore {
     // add() for each name in order.
     static std::shared_ptr<const Names> prepare(const std::vector<TextView>& names);
 
-    explicit VariableStore(Generation generation);
-    // A store with prepared names registered: the same as adopt() after the constructor above.
+    // A store with prepared names registered (adopt()), or with none (clear()) for nullptr.
     VariableStore(Generation generation, std::shared_ptr<const Names> names);
     ~VariableStore();
     VariableStore(const VariableStore&) = delete;
