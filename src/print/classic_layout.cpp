@@ -154,46 +154,22 @@ Done printHeader(PrintPage& page, const PrintSnapshot& payslip, std::int16_t for
     return {};
 }
 
-struct Column {
-    Align align;
-    double x;
-    std::vector<QString> lines;
-};
-
-// The payments with their hours and rates, and the deductions after PAYE tax and NI, one grid
-// row to a line, an empty row too, so that line n of every column stands level.
-std::vector<Column> rowColumns(const PrintSnapshot& payslip) {
-    Column paymentNames{Align::Left, 985, {}};
-    Column paymentAmounts{Align::Right, 5380, {}};
-    for (const payslip::GridRow& payment : payslip.payments) {
-        paymentNames.lines.push_back(payment.name);
-        paymentAmounts.lines.push_back(FormatMoney(payment.amount, false));
-    }
-    Column hours{Align::Right, 3107, {}};
-    Column rates{Align::Right, 4052, {}};
-    for (const payslip::PaymentInputs& inputs : payslip.paymentInputs) {
-        hours.lines.push_back(inputs.hoursUnits);
-        rates.lines.push_back(inputs.rate);
-    }
-    Column deductionNames{
-        Align::Left, 5785, {kFixedDeductionNames[0].trimmed(), kFixedDeductionNames[1].trimmed()}};
-    Column deductionAmounts{Align::Right,
-                            8485,
-                            {FormatMoney(payslip.text(Field::PayeTax), false),
-                             FormatMoney(payslip.text(Field::EmployeeNI), false)}};
-    for (const payslip::GridRow& deduction : payslip.deductions) {
-        deductionNames.lines.push_back(deduction.name);
-        deductionAmounts.lines.push_back(FormatMoney(deduction.amount, false));
-    }
-    return {paymentNames, paymentAmounts, hours, rates, deductionNames, deductionAmounts};
-}
-
+// The payments with their hours and rates, and the deductions after PAYE tax and NI, from the
+// rows' line, each column in turn.
 Done printRows(PrintPage& page, const PrintSnapshot& payslip, std::int16_t formTop) {
-    for (const Column& column : rowColumns(payslip)) {
+    const GridLines grid = gridLines(payslip);
+    const struct {
+        Align align;
+        double x;
+        const std::vector<QString>& lines;
+    } columns[] = {
+        {Align::Left, 985, grid.paymentNames},    {Align::Right, 5380, grid.paymentAmounts},
+        {Align::Right, 3107, grid.hours},         {Align::Right, 4052, grid.rates},
+        {Align::Left, 5785, grid.deductionNames}, {Align::Right, 8485, grid.deductionAmounts},
+    };
+    for (const auto& column : columns) {
         LEVYLINE_PRINT_TRY(moveTo(page, formTop, kRowsTop));
-        for (const QString& line : column.lines) {
-            LEVYLINE_PRINT_TRY(page.printAt(column.align, column.x, line));
-        }
+        LEVYLINE_PRINT_TRY(printLines(page, column.align, column.x, column.lines));
     }
     return {};
 }

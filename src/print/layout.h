@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "payslip/services.h"
 #include "print/failure.h"
 #include "print/page.h"
@@ -19,6 +21,22 @@ inline const QString kPrintFailureTitle = QStringLiteral("Quillon:Levyline");
 // within range.
 Done startPage(PrintPage& page, Orientation orientation, const PrintSnapshot& payslip,
                double points);
+
+// The entries of the grid columns, one grid row to a line, an empty row too, so that line n of
+// every column stands level: the payments with their hours and rates, and the deductions after
+// PAYE tax and NI. Amounts as FormatMoney writes them without the pound sign.
+struct GridLines {
+    std::vector<QString> paymentNames;
+    std::vector<QString> paymentAmounts;
+    std::vector<QString> hours;
+    std::vector<QString> rates;
+    std::vector<QString> deductionNames;
+    std::vector<QString> deductionAmounts;
+};
+GridLines gridLines(const PrintSnapshot& payslip);
+
+// Each line at x, one below the other from the page's current line.
+Done printLines(PrintPage& page, Align align, double x, const std::vector<QString>& lines);
 
 // Prints the payslip in the layout and sends the page to the printer. On any failure, the
 // layout's or the printer's, the document is cancelled, so nothing of it is printed, and the

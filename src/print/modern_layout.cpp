@@ -36,8 +36,7 @@ double taxableTotal(const PrintSnapshot& payslip) {
 // grid row stands on the same line in its name and its amount column.
 Done printColumn(PrintPage& page, Align align, double x, const std::vector<QString>& entries) {
     LEVYLINE_PRINT_TRY(page.setCurrentY(kColumnsTop));
-    for (const QString& entry : entries) LEVYLINE_PRINT_TRY(page.printAt(align, x, entry));
-    return {};
+    return printLines(page, align, x, entries);
 }
 
 struct YearToDateLine {
@@ -79,30 +78,17 @@ Done printHeader(PrintPage& page, const PrintSnapshot& payslip) {
 }
 
 Done printColumns(PrintPage& page, const PrintSnapshot& payslip) {
-    std::vector<QString> paymentNames;
-    std::vector<QString> paymentAmounts;
-    for (const payslip::GridRow& payment : payslip.payments) {
-        paymentNames.push_back(payment.name);
-        paymentAmounts.push_back(FormatMoney(payment.amount, false));
-    }
-    std::vector<QString> deductionNames = {kFixedDeductionNames[0].trimmed(),
-                                           kFixedDeductionNames[1].trimmed()};
-    std::vector<QString> deductionAmounts = {FormatMoney(payslip.text(Field::PayeTax), false),
-                                             FormatMoney(payslip.text(Field::EmployeeNI), false)};
-    for (const payslip::GridRow& deduction : payslip.deductions) {
-        deductionNames.push_back(deduction.name);
-        deductionAmounts.push_back(FormatMoney(deduction.amount, false));
-    }
+    const GridLines grid = gridLines(payslip);
     std::vector<QString> labels;
     std::vector<QString> values;
     for (const YearToDateLine& line : yearToDate(payslip)) {
         labels.push_back(line.label);
         values.push_back(FormatMoney(line.value, false));
     }
-    LEVYLINE_PRINT_TRY(printColumn(page, Align::Left, 4285, paymentNames));
-    LEVYLINE_PRINT_TRY(printColumn(page, Align::Right, 7720, paymentAmounts));
-    LEVYLINE_PRINT_TRY(printColumn(page, Align::Left, 7870, deductionNames));
-    LEVYLINE_PRINT_TRY(printColumn(page, Align::Right, 11170, deductionAmounts));
+    LEVYLINE_PRINT_TRY(printColumn(page, Align::Left, 4285, grid.paymentNames));
+    LEVYLINE_PRINT_TRY(printColumn(page, Align::Right, 7720, grid.paymentAmounts));
+    LEVYLINE_PRINT_TRY(printColumn(page, Align::Left, 7870, grid.deductionNames));
+    LEVYLINE_PRINT_TRY(printColumn(page, Align::Right, 11170, grid.deductionAmounts));
     LEVYLINE_PRINT_TRY(printColumn(page, Align::Left, 820, labels));
     return printColumn(page, Align::Right, 4120, values);
 }

@@ -66,8 +66,7 @@ Result<FormLines> formLines(const PrintPage& page) {
 Done printColumn(PrintPage& page, std::int16_t line, Align align, double x,
                  const std::vector<QString>& entries) {
     LEVYLINE_PRINT_TRY(page.setCurrentY(line));
-    for (const QString& entry : entries) LEVYLINE_PRINT_TRY(page.printAt(align, x, entry));
-    return {};
+    return printLines(page, align, x, entries);
 }
 
 // The NI number, category and method and the tax code, a tab apart; the basis after a blank when
@@ -97,38 +96,20 @@ Done printHeader(PrintPage& page, const PrintSnapshot& payslip, std::int16_t top
 }
 
 Done printColumns(PrintPage& page, const PrintSnapshot& payslip, std::int16_t line) {
-    std::vector<QString> paymentNames;
-    std::vector<QString> paymentAmounts;
-    for (const payslip::GridRow& payment : payslip.payments) {
-        paymentNames.push_back(payment.name);
-        paymentAmounts.push_back(FormatMoney(payment.amount, false));
-    }
-    std::vector<QString> hours;
-    std::vector<QString> rates;
-    for (const payslip::PaymentInputs& inputs : payslip.paymentInputs) {
-        hours.push_back(inputs.hoursUnits);
-        rates.push_back(inputs.rate);
-    }
-    // PAYE tax and NI first, then the deduction rows.
-    std::vector<QString> deductionNames = {kFixedDeductionNames[0].trimmed(),
-                                           kFixedDeductionNames[1].trimmed()};
-    std::vector<QString> deductionAmounts = {FormatMoney(payslip.text(Field::PayeTax), false),
-                                             FormatMoney(payslip.text(Field::EmployeeNI), false)};
-    for (const payslip::GridRow& deduction : payslip.deductions) {
-        deductionNames.push_back(deduction.name);
-        deductionAmounts.push_back(FormatMoney(deduction.amount, false));
-    }
+    const GridLines grid = gridLines(payslip);
     const std::vector<QString> labels(payslip.cumulativeLabels.begin(),
                                       payslip.cumulativeLabels.end());
     std::vector<QString> figures;
     for (const QString& figure : payslip.cumulatives) figures.push_back(FormatMoney(figure, false));
 
-    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Left, kPaymentNamesX, paymentNames));
-    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kPaymentAmountsX, paymentAmounts));
-    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kHoursX, hours));
-    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kRatesX, rates));
-    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Left, kDeductionNamesX, deductionNames));
-    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kDeductionAmountsX, deductionAmounts));
+    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Left, kPaymentNamesX, grid.paymentNames));
+    LEVYLINE_PRINT_TRY(
+        printColumn(page, line, Align::Right, kPaymentAmountsX, grid.paymentAmounts));
+    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kHoursX, grid.hours));
+    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kRatesX, grid.rates));
+    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Left, kDeductionNamesX, grid.deductionNames));
+    LEVYLINE_PRINT_TRY(
+        printColumn(page, line, Align::Right, kDeductionAmountsX, grid.deductionAmounts));
     LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Left, kCumulativeLabelsX, labels));
     return printColumn(page, line, Align::Right, kCumulativeAmountsX, figures);
 }
