@@ -204,12 +204,14 @@ TextView DirectorNiEngine::scriptFormula(int n) {
 }
 
 Text DirectorNiEngine::Parameters::GetParameter(TextView code, TextView key) const {
-    // NI rates and limits are keyed by letter and frequency and do not change during the year,
-    // so Boge (parameters as at the first day of the year) leaves the caller's key as it is.
-    return Text(niParameter(table_, code, key));
+    Text out;
+    writeParameter(code, key, out);
+    return out;
 }
 
 void DirectorNiEngine::Parameters::writeParameter(TextView code, TextView key, Text& out) const {
+    // NI rates and limits are keyed by letter and frequency and do not change during the year,
+    // so Boge (parameters as at the first day of the year) leaves the caller's key as it is.
     out.assign(niParameter(table_, code, key));
 }
 

@@ -223,13 +223,15 @@ TextView EmployeeNiEngine::scriptFormula(const EmployeeNiYear& year, int n) {
 }
 
 Text EmployeeNiEngine::Parameters::GetParameter(TextView code, TextView key) const {
-    // Boge would take the parameters as at the first day of the tax year, but NI rates and
-    // limits are keyed by letter and frequency and are the same all year: the caller's key is
-    // the one that counts, Boge or not.
-    return Text(niParameter(table_, code, key));
+    Text out;
+    writeParameter(code, key, out);
+    return out;
 }
 
 void EmployeeNiEngine::Parameters::writeParameter(TextView code, TextView key, Text& out) const {
+    // Boge would take the parameters as at the first day of the tax year, but NI rates and
+    // limits are keyed by letter and frequency and are the same all year: the caller's key is
+    // the one that counts, Boge or not.
     out.assign(niParameter(table_, code, key));
 }
 
