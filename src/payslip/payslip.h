@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include "payslip/codes.h"
 #include "payslip/engine_access.h"
@@ -489,15 +490,7 @@ class Payslip {
     void tell(void (PayslipObserver::*change)(Parameters...), Arguments... arguments) {
         // A copy: an observer may go while it is told. The few a window has are copied onto the
         // stack.
-        constexpr std::size_t kFew = 8;
-        if (observers_.size() <= kFew) {
-            std::array<PayslipObserver*, kFew> few;
-            const std::size_t count = observers_.size();
-            std::copy(observers_.begin(), observers_.end(), few.begin());
-            for (std::size_t i = 0; i < count; ++i) (few[i]->*change)(arguments...);
-            return;
-        }
-        const std::vector<PayslipObserver*> observers = observers_;
+        const QVarLengthArray<PayslipObserver*, 8> observers(observers_.begin(), observers_.end());
         for (PayslipObserver* observer : observers) (observer->*change)(arguments...);
     }
 
