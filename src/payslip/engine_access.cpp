@@ -26,8 +26,10 @@ class StandardEngine final : public CalcEngine {
     explicit StandardEngine(std::unique_ptr<engines::Engine> engine) : engine_(std::move(engine)) {}
     // The engine stores a QString's characters as their UTF-8 from toStdString would give them.
     void set(std::string_view member, const QString& value) override {
-        engine_->set(member, std::u16string_view(reinterpret_cast<const char16_t*>(value.utf16()),
-                                                 static_cast<std::size_t>(value.size())));
+        // constData, not utf16: that copies a text held in static storage to end it with a null.
+        engine_->set(member,
+                     std::u16string_view(reinterpret_cast<const char16_t*>(value.constData()),
+                                         static_cast<std::size_t>(value.size())));
     }
     QString get(std::string_view member) const override {
         return QString::fromStdString(engine_->get(member).value_or(std::string()));
