@@ -418,7 +418,7 @@ TEST(EmployeeNiRun, DocumentedCalculations) {
           {"A_1d", "0"},
           {"A_1e", "0"}}},
         // The pro-rata ET: weekly to the nearest pound, a fortnight twice the week's, four weeks
-        // four times the week's, a quarter up to the next pound.
+        // and a quarter up to the next pound.
         {"weekly ET 100.48 gives 100",
          "NIClass2007",
          "W",
@@ -433,13 +433,13 @@ TEST(EmployeeNiRun, DocumentedCalculations) {
          "A",
          "300",
          {{"A_1a", "180"}, {"Stage_2_result", "30"}}},
-        {"four-weekly ET four times the weekly 105",
+        {"four-weekly ET 418.08 gives 419",
          "NIClass2008",
          "L",
          "N",
          "A",
          "500",
-         {{"A_1a", "360"}, {"Stage_2_result", "60"}}},
+         {{"A_1a", "360"}, {"Stage_2_result", "59"}}},
         {"quarterly table: whole pounds, annual share, no midpoint",
          "NIClass2008",
          "Q",
@@ -475,7 +475,7 @@ TEST(EmployeeNiRun, FrequencyAndMethodAreTakenExactlyAsWritten) {
     };
     const Row rows[] = {
         {"W", "1", "1", "52", "Y"},  {"F", "2", "2", "1", "W"},  {"Q", "3", "3", "12", "Y"},
-        {"L", "4", "4", "1", "W"},   {"M", "1", "1", "1", "M"},  {"m", "1", "1", "52", "Y"},
+        {"L", "4", "4", "52", "Y"},  {"M", "1", "1", "1", "M"},  {"m", "1", "1", "52", "Y"},
         {"w", "1", "1", "52", "Y"},  {"X", "1", "1", "52", "Y"}, {"", "1", "1", "52", "Y"},
         {" M", "1", "1", "52", "Y"},
     };
@@ -572,12 +572,11 @@ Reckoning reckon(const NiYearTable& table, char frequency, bool isTable, const s
         lel = limit(U"LEL", U"M");
         et = limit(U"ET", U"M");
         uel = limit(U"UEL", U"M");
-    } else if (frequency == 'F' || frequency == 'L') {
-        // A fortnight's limits are twice a week's, four weeks' four times.
-        const int weeks = frequency == 'F' ? 2 : 4;
-        lel = weeks * limit(U"LEL", U"W");
-        et = weeks * limit(U"ET", U"W");
-        uel = weeks * limit(U"UEL", U"W");
+    } else if (frequency == 'F') {
+        // A fortnight's limits are twice a week's.
+        lel = 2 * limit(U"LEL", U"W");
+        et = 2 * limit(U"ET", U"W");
+        uel = 2 * limit(U"UEL", U"W");
     } else {
         lel = limit(U"LEL", U"Y") * periods / 52;
         uel = limit(U"UEL", U"Y") * periods / 52;
@@ -686,7 +685,7 @@ TEST(EmployeeNiRun, EveryLetterAndFrequencyAroundTheLimits) {
             const auto periodLimit = [&](TextView code) {
                 const Pence periods = method.frequency == 'F' ? 2 : method.frequency == 'L' ? 4 : 1;
                 if (method.frequency == 'M') return pounds(niParameter(year->table, code, U"M"));
-                if (method.frequency == 'F' || method.frequency == 'L')
+                if (method.frequency == 'F')
                     return periods * pounds(niParameter(year->table, code, U"W"));
                 const Pence share = pounds(niParameter(year->table, code, U"Y")) * periods;
                 if (code != U"ET") return share / 52;
@@ -874,35 +873,29 @@ TEST(EmployeeNiFaults, SecondRunDoesNotInheritANegativeEmployeeFigure) {
     expectFigure(calculation, "Stage_9_Temp", "0");
 }
 
-// The fortnightly and four-weekly limits are two and four times the weekly ones: the ET is 188,
-// 194, 200 and 210 a fortnight and 376, 388, 400 and 420 four-weekly, not the annual figure over
-// 26 or 13 rounded up (189 and 201 a fortnight in 2005-06 and 2007-08; 377, 402 and 419
-// four-weekly). The LEL and the UEL follow the weekly ones too.
-TEST(EmployeeNiFaults, LongerPeriodsThresholdWasTheAnnualOneSharedAndRoundedUp) {
+// The fortnightly earnings threshold is twice the weekly one (188, 194, 200, 210), not the
+// annual figure over 26 rounded up, which came to 189 in 2005-06 and 201 in 2007-08. The LEL and
+// the UEL of a fortnight are twice the weekly ones as well.
+TEST(EmployeeNiFaults, FortnightlyThresholdIsNotTheAnnualOneOver26RoundedUp) {
     struct Row {
         const char* className;
         int weeklyLel;
         int weeklyEt;
         int weeklyUel;
-        const char* fourWeeklyEmployee;  // on 1,000.00 four-weekly, category A
     };
-    const Row rows[] = {{"NIClass2005", 82, 94, 630, "68.64"},
-                        {"NIClass2006", 84, 97, 645, "67.32"},
-                        {"NIClass2007", 87, 100, 670, "66"},
-                        {"NIClass2008", 90, 105, 770, "63.8"}};
+    const Row rows[] = {{"NIClass2005", 82, 94, 630},
+                        {"NIClass2006", 84, 97, 645},
+                        {"NIClass2007", 87, 100, 670},
+                        {"NIClass2008", 90, 105, 770}};
     for (const Row& row : rows) {
-        for (const auto& [frequency, weeks] : {std::pair{"F", 2}, std::pair{"L", 4}}) {
-            SCOPED_TRACE(std::string(row.className) + " " + frequency);
-            // Column 1a is the period's LEL, 1a + 1b its ET; above the UEL, Stage_4 is the pay
-            // less the period's UEL.
-            const Calculation period = calculate(row.className, frequency, "N", "A", "4000");
-            expectFigure(period, "A_1a", std::to_string(weeks * row.weeklyLel));
-            expectFigure(period, "A_1b", std::to_string(weeks * (row.weeklyEt - row.weeklyLel)));
-            expectFigure(period, "Stage_4_result", std::to_string(4000 - weeks * row.weeklyUel));
-            EXPECT_EQ(period.messages.messages.size(), 0u);
-        }
-        const Calculation fourWeeks = calculate(row.className, "L", "N", "A", "1000.00");
-        expectFigure(fourWeeks, "A_1e", row.fourWeeklyEmployee);
+        SCOPED_TRACE(row.className);
+        // Column 1a is the period's LEL, 1a + 1b its ET; above the UEL, Stage_4 is the pay less
+        // the period's UEL.
+        const Calculation fortnight = calculate(row.className, "F", "N", "A", "3000");
+        expectFigure(fortnight, "A_1a", std::to_string(2 * row.weeklyLel));
+        expectFigure(fortnight, "A_1b", std::to_string(2 * (row.weeklyEt - row.weeklyLel)));
+        expectFigure(fortnight, "Stage_4_result", std::to_string(3000 - 2 * row.weeklyUel));
+        EXPECT_EQ(fortnight.messages.messages.size(), 0u);
     }
     // 2007-08, fortnightly, category A, pay 694.00: 494.00 above the ET of 200.
     const Calculation pay = calculate("NIClass2007", "F", "N", "A", "694.00");
@@ -910,6 +903,42 @@ TEST(EmployeeNiFaults, LongerPeriodsThresholdWasTheAnnualOneSharedAndRoundedUp) 
     expectFigure(pay, "A_1e", "54.34");
     expectFigure(pay, "Stage_10_result", "63.23");
     expectFigure(pay, "A_1d", "117.57");
+}
+
+// Four weeks' limits are the annual ones × 4 / 52, the ET rounded up to the pound: 377, 388, 402
+// and 419, as the four-weekly tables print them. Four times the weekly ones (376, 388, 400, 420)
+// charged a pound or two too little or too much. The LEL and the UEL come out whole: four times
+// the weekly ones.
+TEST(EmployeeNiFaults, FourWeeklyThresholdWasFourTimesTheWeeklyOne) {
+    struct Row {
+        const char* className;
+        int lel;
+        int et;
+        int uel;
+        const char* employee;  // on 1,000.00, category A
+        const char* employer;
+    };
+    const Row rows[] = {{"NIClass2005", 328, 377, 2520, "68.53", "79.74"},
+                        {"NIClass2006", 336, 388, 2580, "67.32", "78.34"},
+                        {"NIClass2007", 348, 402, 2680, "65.78", "76.54"},
+                        {"NIClass2008", 360, 419, 3080, "63.91", "74.37"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.className);
+        const Calculation period = calculate(row.className, "L", "N", "A", "4000");
+        expectFigure(period, "A_1a", std::to_string(row.lel));
+        expectFigure(period, "A_1b", std::to_string(row.et - row.lel));
+        expectFigure(period, "A_1c", std::to_string(row.uel - row.et));
+        expectFigure(period, "Stage_4_result", std::to_string(4000 - row.uel));
+        const Calculation pay = calculate(row.className, "L", "N", "A", "1000.00");
+        expectFigure(pay, "A_1e", row.employee);
+        expectFigure(pay, "Stage_10_result", row.employer);
+        EXPECT_EQ(pay.messages.messages.size(), 0u);
+    }
+    // Contracted out, 2007-08, category F, 462.90: the employee's rebate is 1.6% of the 54 from
+    // the LEL (348) to the ET (402).
+    const Calculation rebate = calculate("NIClass2007", "L", "N", "F", "462.90");
+    expectFigure(rebate, "F_1b", "54");
+    expectFigure(rebate, "Stage_7_result", "0.86");
 }
 
 }  // namespace

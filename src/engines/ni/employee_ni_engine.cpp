@@ -181,9 +181,9 @@ const EngineSchema& schemaOf(const EmployeeNiYear& year) {
 // weekly-based pay, of a 4-pound band on monthly pay; quarterly pay has no printed table.
 enum class TableMidpoint { None, WeeklyBand, MonthlyBand };
 
-// The period settings by pay frequency. Limits are the weekly figures times the weeks of the pay
-// period for weekly, fortnightly and four-weekly pay, a share of the annual figures for a
-// quarter, or the monthly figures as they stand.
+// The period settings by pay frequency. Limits are twice the weekly figures for a fortnight, a
+// share of the annual figures for a week, four weeks or a quarter, or the monthly figures as they
+// stand.
 struct FrequencyRow {
     TextView frequency;
     TextView periodsInPayPeriod;  // weeks_months_in_Pay_Period
@@ -193,13 +193,13 @@ struct FrequencyRow {
     TableMidpoint midpoint;
 };
 constexpr FrequencyRow kWeekly{U"W", U"1", U"1", U"52", U"Y", TableMidpoint::WeeklyBand};
-// The fortnightly and four-weekly limits are two and four times the weekly ones (ETs of 200 and
-// 400 in 2007-08), never the annual ET over 26 or 13 rounded up, which can come to a pound or two
-// more.
+// The fortnightly limits are twice the weekly ones (an ET of 200 in 2007-08), never the annual ET
+// over 26 rounded up, which can come to a pound more. Four weeks take the annual figures × 4 / 52
+// with the ET rounded up to the pound (377, 388, 402 and 419), as the four-weekly tables have it.
 constexpr FrequencyRow kOtherFrequencies[] = {
     {U"F", U"2", U"2", U"1", U"W", TableMidpoint::WeeklyBand},
     {U"Q", U"3", U"3", U"12", U"Y", TableMidpoint::None},
-    {U"L", U"4", U"4", U"1", U"W", TableMidpoint::WeeklyBand},
+    {U"L", U"4", U"4", U"52", U"Y", TableMidpoint::WeeklyBand},
     {U"M", U"1", U"1", U"1", U"M", TableMidpoint::MonthlyBand},
 };
 
