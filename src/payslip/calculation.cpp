@@ -375,14 +375,15 @@ bool Payslip::runNI(Calculation& run) {
     // A director off the annual basis is banded, period by period, against the limits of the pay
     // period, as an employee is: the director script only knows a month's share of the year,
     // and for a director appointed in the year it would band one period's pay against the
-    // limits of the whole appointment. The last month of the year is always worked on the
-    // annual basis.
+    // limits of the whole appointment. The year's last payment puts the year's NI right on the
+    // annual basis: month 12, and tax week 52 and any period after it (weekly 53, fortnightly
+    // 54, four-weekly 56).
     const QString& status = text(Field::Dir);
     const bool isDirector = status != u"N";
     const bool monthly = frequency() == PayFrequency::Monthly;
-    const bool periodBasisDirector =
-        isDirector && !data_.DirectorAnnual &&
-        ((status == u"A" && !monthly) || (status == u"P" && !(monthly && run.periodNumber == 12)));
+    const bool yearEnd = monthly ? run.periodNumber == 12 : run.periodNumber >= 52;
+    const bool periodBasisDirector = isDirector && !data_.DirectorAnnual && !yearEnd &&
+                                     ((status == u"A" && !monthly) || status == u"P");
     run.useDirector = isDirector && !periodBasisDirector;
     run.ni = run.useDirector ? run.directorNi.get() : run.employeeNi.get();
     run.niEngine = run.useDirector ? u"director NI engine"_qs : u"NI engine"_qs;
@@ -407,8 +408,7 @@ bool Payslip::runNI(Calculation& run) {
         run.useDirector ? "Gross_Pay_for_NI_purposes_1" : "Gross_Pay_for_NI_purposes";
     run.setFigure(ni, grossMember, gross);
     if (run.useDirector) {
-        const bool annual = data_.DirectorAnnual || (run.periodNumber == 12 && monthly);
-        if (annual) {
+        if (data_.DirectorAnnual || yearEnd) {
             ni.set("annual_basis", u"Y"_qs);
             run.setFigure(ni, grossMember,
                           run.totals.niable - run.totals.beforeNI +

@@ -694,11 +694,24 @@ TEST(CalculationNIStep, DirectorsAreWorkedByTheirBasisAndPayFrequency) {
          nullptr},
         {"director, four-weekly, period basis", "A", false, "Lunar", "4", false, false, nullptr},
         {"director, weekly, annual basis", "A", true, "Weekly", "3", true, true, "0"},
+        // Nor was the year's NI of such a director ever put right: tax week 52 and the periods
+        // after it are the year's last payment, worked on the annual basis as month 12 is.
+        {"director, week 51", "A", false, "Weekly", "51", false, false, nullptr},
+        {"director, week 52", "A", false, "Weekly", "52", true, true, "0"},
+        {"director, week 53", "A", false, "Weekly", "53", true, true, "0"},
+        {"director, fortnightly 50", "A", false, "Fortnightly", "50", false, false, nullptr},
+        {"director, fortnightly 52", "A", false, "Fortnightly", "52", true, true, "0"},
+        {"director, fortnightly 54", "A", false, "Fortnightly", "54", true, true, "0"},
+        {"director, four-weekly 48", "A", false, "Lunar", "48", false, false, nullptr},
+        {"director, four-weekly 52", "A", false, "Lunar", "52", true, true, "0"},
+        {"director, four-weekly 56", "A", false, "Lunar", "56", true, true, "0"},
         // Appointed in the year, off the annual basis: each period's pay is banded against the
         // pay period's own limits, not those of the whole appointment.
         {"appointed in the year, weekly", "P", false, "Weekly", "3", false, false, nullptr},
         {"appointed in the year, monthly", "P", false, "Monthly", "3", false, false, nullptr},
         {"appointed in the year, month 12", "P", false, "Monthly", "12", true, true, "26"},
+        {"appointed in the year, week 52", "P", false, "Weekly", "52", true, true, "26"},
+        {"appointed in the year, four-weekly 56", "P", false, "Lunar", "56", true, true, "26"},
         {"appointed in the year, annual basis", "P", true, "Monthly", "3", true, true, "26"},
     };
     for (const Case& c : cases) {

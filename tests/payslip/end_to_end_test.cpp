@@ -432,6 +432,45 @@ TEST(DirectorsAppointedInTheYear, WeeklyOrMonthlyPayWasBandedAgainstTheWholeAppo
     }
 }
 
+// A director off the annual basis paid weekly is banded week by week, but the year's NI is that
+// of the annual earnings period: week 52 puts it right. 2008-09, category A, weeks of 80, 250,
+// 1200 and 600 in turn (27690) and a bonus of 15000 in week 30: 42690 in the year, 11% of 34605
+// (40040 - 5435) is 3806.55 and 1% of 2650 is 26.50; the employer 12.8% of 34605 and of 2650,
+// 4429.44 + 339.20. Week 53 (500) is worked on the year's 43190 in the same way: 5.00 more.
+TEST_F(WorkedPayslips, WeeklyDirectorsYearWasNeverPutRightOnTheAnnualBasis) {
+    p.start();
+    setHeader(p, "Weekly", "08/09", "1", "543L", "A ");
+    p.clickDirector();
+    ASSERT_EQ(p.text(Field::Dir), u"A"_qs);
+    ASSERT_FALSE(p.data().DirectorAnnual);
+    addPayment(p, 0, u"Director's Fee"_qs, u"80.00"_qs);
+    const char* const pays[] = {"80.00", "250.00", "1200.00", "600.00"};
+    for (int week = 1; week <= 52; ++week) {
+        SCOPED_TRACE(week);
+        if (week > 1) p.NextPeriod();
+        ASSERT_EQ(p.text(Field::Period), QString::number(week));
+        p.editAmount(Grid::Payments, 0,
+                     week == 30 ? u"15250.00"_qs : QString::fromUtf8(pays[(week - 1) % 4]));
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+    }
+    const auto& cumulatives = p.data().cumulatives;
+    EXPECT_PENNY(cumulatives[kEarnForNIRow], 42690);
+    EXPECT_PENNY(cumulatives[kNatInsEERow], 3833.05);
+    EXPECT_PENNY(cumulatives[kNatInsERRow], 4768.64);
+    EXPECT_PENNY(p.p11(P11::P111e), 3833.05);
+    // Only what the year still owes is taken in week 52.
+    EXPECT_NEAR(figure(p.text(Field::EmployeeNI)), 3833.05 - figure(p.toDate(ToDate::NatInsEE)[0]),
+                0.004);
+
+    p.NextPeriod();
+    ASSERT_EQ(p.text(Field::Period), u"53"_qs);
+    p.editAmount(Grid::Payments, 0, u"500.00"_qs);
+    ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+    EXPECT_EQ(p.text(Field::EmployeeNI), u"5.00"_qs);
+    EXPECT_PENNY(cumulatives[kNatInsEERow], 3838.05);
+    EXPECT_PENNY(cumulatives[kNatInsERRow], 4832.64);
+}
+
 // No more than half the pay may be taken under a K code: half of 77.91 is 38.955, so 38.95 at
 // most (2006-07 week 7, K900, category D); half of 207.61 is 103.805, so 103.80 (2008-09 month 8,
 // K850). The limit was rounded up to the half penny's next penny.
