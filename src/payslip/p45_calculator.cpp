@@ -25,6 +25,15 @@ std::optional<formula::Fixed> inPence(double value) {
     return formula::Fixed::fromOperandText(formula::numberText(penceHalfAway(value)));
 }
 
+// A sum of whole pence as the comparison message writes it: pounds and two decimals, no
+// thousands separator ("32.40", "1234.00", "0.05").
+QString plainPounds(const formula::Fixed& pence) {
+    const std::int64_t hundredths = pence.raw() / (formula::Fixed::kScale / 100);
+    return QStringLiteral("%1.%2")
+        .arg(hundredths / 100)
+        .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+}
+
 }  // namespace
 
 // Tells the observer once when the outermost operation ends, however many operations it ran.
@@ -88,6 +97,7 @@ void P45Calculator::setText(Field field, const QString& text) {
     const QString value = field == Field::Period ? text.left(2) : text;
     if (texts_[index(field)] == value) return;
     texts_[index(field)] = value;
+    inputChanged();
     if (field == Field::Period) UpdateP45DateSpan();
     ValidateP45Input();
 }
@@ -103,6 +113,7 @@ void P45Calculator::leave(Field field) {
 
 void P45Calculator::chooseFrequency(PayFrequency frequency) {
     Notice notice(*this);
+    if (frequency != frequency_) inputChanged();
     frequency_ = frequency;
     frequencyChosen();
 }
@@ -110,7 +121,13 @@ void P45Calculator::chooseFrequency(PayFrequency frequency) {
 void P45Calculator::selectFrequency(PayFrequency frequency) {
     if (frequency == frequency_) return;
     frequency_ = frequency;
+    inputChanged();
     frequencyChosen();
+}
+
+void P45Calculator::inputChanged() {
+    // A result stands only beside the inputs it was worked from.
+    result_.clear();
 }
 
 void P45Calculator::selectSavedFrequency() {
@@ -127,6 +144,7 @@ void P45Calculator::frequencyChosen() {
 void P45Calculator::chooseTaxYear(const QString& taxYear) {
     Notice notice(*this);
     if (!taxYears_.contains(taxYear)) return;
+    if (taxYear != taxYear_) inputChanged();
     taxYear_ = taxYear;
     taxYearChosen();
 }
@@ -134,6 +152,7 @@ void P45Calculator::chooseTaxYear(const QString& taxYear) {
 void P45Calculator::selectTaxYear(const QString& taxYear) {
     if (!taxYears_.contains(taxYear) || taxYear == taxYear_) return;
     taxYear_ = taxYear;
+    inputChanged();
     taxYearChosen();
 }
 
@@ -207,6 +226,9 @@ void P45Calculator::UpdateP45DateSpan() {
     Notice notice(*this);
     const QString& periodText = texts_[index(Field::Period)];
     dateSpanVisible_ = !periodText.isEmpty();
+    // A period without a span of its own (above 52, a month above 12) shows none rather than
+    // the span of the period shown before it.
+    dateSpan_.clear();
     const double period = leadingNumber(periodText);
     if (!(period > 0) || taxYear_.isEmpty()) return;
     // A period such as .5 rounds to 0: there is no week or month of that number.
@@ -343,7 +365,7 @@ void P45Calculator::Calculate() {
     // The result is on show behind the message.
     if (observer_) observer_->changed();
     services_.messages.show(QStringLiteral("The calculated result is £") +
-                            QString::fromStdU32String(difference->text()) +
+                            plainPounds(*difference) +
                             (higher ? QStringLiteral(" Higher") : QStringLiteral(" Lower")));
 }
 

@@ -112,6 +112,8 @@ class P45Calculator {
     void selectTaxYear(const QString& taxYear);
     void frequencyChosen();
     void taxYearChosen();
+    // Any change of an input: the result of the inputs before it goes.
+    void inputChanged();
     // The figure of a money field, in the user's number format ("£1,234.50" included).
     std::optional<double> figure(Field field) const;
 

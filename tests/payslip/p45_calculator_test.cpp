@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -371,9 +372,10 @@ TEST_F(P45CalculatorTest, TotalTaxPaidIsComparedWithTheResult) {
         {"left empty", "", nullptr},
         {"equal", "100.50", nullptr},
         {"equal after rounding to pence", "100.504", nullptr},
-        {"paid less", "90", "The calculated result is £10.5 Higher"},
-        {"paid more, in money form", "£1,000", "The calculated result is £899.5 Lower"},
+        {"paid less", "90", "The calculated result is £10.50 Higher"},
+        {"paid more, in money form", "£1,000", "The calculated result is £899.50 Lower"},
         {"paid a penny less", "100.49", "The calculated result is £0.01 Higher"},
+        {"paid whole pounds less", "-1,099.50", "The calculated result is £1200.00 Higher"},
         {"not a number", "unknown", nullptr},
     };
     engines.script("TaxClass2008", answers("100.5"));
@@ -474,6 +476,44 @@ TEST_F(P45CalculatorTest, BogeCameFromThePayslipsValidationInsteadOfTheP45) {
     }
 }
 
+// The result of one P45 stood beside the inputs of another, and Copy took it.
+TEST_F(P45CalculatorTest, AResultStayedBesideInputsThatChanged) {
+    const struct {
+        const char* name;
+        std::function<void(P45Calculator&)> change;
+    } changes[] = {
+        {"total pay no number", [](P45Calculator& c) { c.setText(Field::TotalPay, qs("abc")); }},
+        {"total pay", [](P45Calculator& c) { c.setText(Field::TotalPay, qs("2500")); }},
+        {"total tax", [](P45Calculator& c) { c.setText(Field::TotalTax, qs("10")); }},
+        {"tax code", [](P45Calculator& c) { c.setText(Field::TaxCode, qs("BR")); }},
+        {"period", [](P45Calculator& c) { c.setText(Field::Period, qs("56")); }},
+        {"pay date", [](P45Calculator& c) { c.setText(Field::PayDate, qs("01/05/2008")); }},
+        {"frequency", [](P45Calculator& c) { c.chooseFrequency(PayFrequency::Weekly); }},
+        {"tax year", [](P45Calculator& c) { c.chooseTaxYear(qs("07/08")); }},
+        {"total pay tidied on leaving", [](P45Calculator& c) { c.leave(Field::TotalPay); }},
+    };
+    engines.script("TaxClass2008", answers("767.6"));
+    engines.script("TaxClass2007", answers("767.6"));
+    for (const auto& row : changes) {
+        SCOPED_TRACE(row.name);
+        enter({.frequency = PayFrequency::Lunar, .period = "12"});
+        calculator.Calculate();
+        ASSERT_EQ(calculator.result(), qs("£767.60"));
+        row.change(calculator);
+        EXPECT_EQ(calculator.result(), QString());
+        calculator.CopyP45();
+        EXPECT_TRUE(clipboard.text.endsWith(qs("\r\nAmount Due: ")))
+            << clipboard.text.toStdString();
+    }
+    // Leaving a field without changing it keeps the result.
+    enter({.frequency = PayFrequency::Lunar, .period = "12", .totalPay = "2,000.00"});
+    calculator.Calculate();
+    calculator.leave(Field::TotalPay);
+    calculator.leave(Field::TaxCode);
+    calculator.chooseFrequency(PayFrequency::Lunar);
+    EXPECT_EQ(calculator.result(), qs("£767.60"));
+}
+
 TEST_F(P45CalculatorTest, LastPeriodsOfTheYearWereGivenTheDateOfThePeriodShownBefore) {
     struct Case {
         const char* name;
@@ -489,9 +529,10 @@ TEST_F(P45CalculatorTest, LastPeriodsOfTheYearWereGivenTheDateOfThePeriodShownBe
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         enter({.frequency = row.frequency, .period = "4"});
-        const QString spanBefore = calculator.dateSpan();
+        ASSERT_FALSE(calculator.dateSpan().isEmpty());
         calculator.setText(Field::Period, qs(row.period));
-        EXPECT_EQ(calculator.dateSpan(), spanBefore);  // the span stays as it was
+        // No span of its own, and not the span of the period before it.
+        EXPECT_EQ(calculator.dateSpan(), QString());
         calculator.Calculate();
         EXPECT_EQ(taxEngine().get("payslip_date"), qs(row.payslipDate));
         EXPECT_EQ(taxEngine().get("period_number"), qs(row.periodNumber));
