@@ -280,12 +280,19 @@ LinkLabel::LinkLabel(const QString& caption, const QString& target, QWidget* par
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    if (event->button() == Qt::LeftButton) clickBegun_ = true;
+}
+
+// A double click opens the target once, by its first click.
+void LinkLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        ShellOpen(target_);
+    if (event->button() != Qt::LeftButton || !clickBegun_) return;
+    clickBegun_ = false;
+    if (rect().contains(event->position().toPoint())) ShellOpen(target_);
 }
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {

@@ -43,10 +43,14 @@ class LinkLabel final : public QLabel {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     QString target_;
+    // A left press began a click, which its release completes; the second press of a double
+    // click begins none.
+    bool clickBegun_ = false;
 };
 
 // The About window: the program's title, version, the operating system's name, what the
@@ -62,7 +66,8 @@ class AboutDialog final : public QDialog {
 // The splash. It closes on a click on it (its links excepted), on a key that gives a character,
 // or 5 seconds after it opens. Shown modally over `over` where there is a display to show it on:
 // the caller goes on when it has closed. With no display (the offscreen platform) it is shown
-// without waiting. It closes when `over` closes and goes when `over` goes.
+// without waiting. It closes when `over` closes and goes when `over` goes. With no `over` it
+// stands alone, centred on the screen.
 void showSplash(QWidget* over);
 
 }  // namespace levyline::ui

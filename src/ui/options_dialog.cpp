@@ -191,7 +191,9 @@ OptionsDialog::OptionsDialog(payslip::Settings& settings, FileChooser chooseFile
 }
 
 bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease &&
+    // A click acts on its press; the second press of a double click comes as a double click and
+    // does not switch the box back.
+    if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == box(Text::TaxBasis)) options_.toggleTaxBasis();
         if (watched == box(Text::NIMethod)) options_.toggleNIMethod();

@@ -155,6 +155,23 @@ TEST(About, LinksOpenTheirAddressesAndLeaveTheWindowOpen) {
     EXPECT_TRUE(about.isVisible());
 }
 
+// Each release of the mouse opened the link, so a double click opened two mail windows.
+TEST(About, ADoubleClickOnALinkOpenedItTwice) {
+    OpenedUrls mail("mailto");
+    AboutDialog about;
+    about.show();
+    doubleClick(findNamed<QLabel>(about, "Label3"));
+    EXPECT_EQ(mail.urls.size(), 1);
+
+    QWidget window;
+    showSplash(&window);
+    auto* splash = window.findChild<QWidget*>(qs("frmSplash"));
+    ASSERT_NE(splash, nullptr);
+    doubleClick(findNamed<QLabel>(*splash, "Label2"));
+    EXPECT_EQ(mail.urls.size(), 2);
+    EXPECT_TRUE(splash->isVisible());
+}
+
 // The desktop's opener reports success for any file, so a missing help page went unnoticed.
 TEST(ShellOpen, MissingLocalFileWasReportedOpened) {
     QTemporaryDir folder;

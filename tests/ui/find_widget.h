@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QTest>
+#include <QWidget>
 
 namespace levyline::ui {
 
@@ -19,6 +21,14 @@ T* findNamed(const QObject& parent, const QString& name) {
 template <typename T>
 T* findNamed(const QObject& parent, const char* name) {
     return findNamed<T>(parent, QString::fromUtf8(name));
+}
+
+// A double click as the desktop delivers it: a press and a release, then the second press as a
+// double click and its release.
+inline void doubleClick(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+    QTest::mouseDClick(widget, Qt::LeftButton);
+    QTest::mouseRelease(widget, Qt::LeftButton);
 }
 
 }  // namespace levyline::ui

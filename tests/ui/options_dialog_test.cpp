@@ -137,6 +137,20 @@ TEST_F(OptionsDialogTest, InvalidTaxCodeTurnsItsBoxYellowAndDisablesOk) {
     }
 }
 
+// A double click switched the basis and the method twice, so it seemed to do nothing.
+TEST_F(OptionsDialogTest, ADoubleClickSwitchedTheBasisAndMethodTwice) {
+    settings.values[u"Frequency"_qs] = u"Lunar"_qs;
+    const auto dialog = make();
+    auto* basis = find<QLineEdit>(dialog.get(), "txtTaxBasis");
+    auto* method = find<QLineEdit>(dialog.get(), "txtNIMethod");
+    doubleClick(basis);
+    EXPECT_EQ(basis->text(), u"W4");
+    doubleClick(method);
+    EXPECT_EQ(method->text(), u"Table");
+    doubleClick(basis);
+    EXPECT_EQ(basis->text(), u"");
+}
+
 TEST_F(OptionsDialogTest, ClicksToggleTheBasisAndMethodAndTheFrequencyMovesTheBasis) {
     settings.values[u"Frequency"_qs] = u"Lunar"_qs;
     const auto dialog = make();
