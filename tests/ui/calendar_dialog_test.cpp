@@ -49,6 +49,12 @@ class CalendarDialogTest : public ::testing::Test {
         QLabel* control = find<QLabel>(dialog, name);
         return control->grab().toImage().pixelColor(1, 1) == QColor(255, 255, 0);
     }
+    // The painted background is the window colour of a valid input field.
+    static bool windowColoured(CalendarDialog& dialog, const char* name) {
+        QLabel* control = find<QLabel>(dialog, name);
+        return control->grab().toImage().pixelColor(1, 1) ==
+               control->palette().color(QPalette::Base);
+    }
     static void pick(CalendarDialog& dialog, QDate date) {
         find<QCalendarWidget>(dialog, "Calendar1")->setSelectedDate(date);
     }
@@ -200,6 +206,31 @@ TEST_F(CalendarDialogTest, AMarkedNumberClearsWhenTheDateFits) {
     pick(dialog, QDate(2008, 5, 1));  // week 4
     EXPECT_FALSE(yellow(dialog, "lblWeek"));
     EXPECT_TRUE(find<QPushButton>(dialog, "smdOK")->isEnabled());
+}
+
+// A valid number showed on the dialog's grey instead of the window colour of valid input; the
+// number the frequency does not take keeps the dialog's own colour.
+TEST_F(CalendarDialogTest, AValidNumberShowedOnTheDialogsGrey) {
+    const struct {
+        const char* frequency;
+        QDate date;
+        const char* marked;
+        const char* unmarked;
+    } cases[] = {
+        {"Weekly", QDate(2008, 5, 4), "lblWeek", "lblMonth"},
+        {"Lunar", QDate(2008, 5, 1), "lblWeek", "lblMonth"},
+        {"Monthly", QDate(2008, 5, 4), "lblMonth", "lblWeek"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.frequency);
+        set(Field::Frequency, row.frequency);
+        CalendarDialog dialog(payslip(), h.clock);
+        dialog.show();
+        pick(dialog, row.date);
+        ASSERT_NE(dialog.palette().color(QPalette::Base), dialog.palette().color(QPalette::Window));
+        EXPECT_TRUE(windowColoured(dialog, row.marked));
+        EXPECT_FALSE(windowColoured(dialog, row.unmarked));
+    }
 }
 
 }  // namespace
