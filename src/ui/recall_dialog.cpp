@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -64,10 +65,13 @@ RecallDialog::RecallDialog(store::RecallList& list, QWidget* parent)
     TDBGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1_->verticalHeader()->hide();
     // Every column in view without scrolling: the name takes the room the others leave, each
-    // other column as wide as its heading or the widest entry it can hold.
+    // other column as wide as its heading or the widest entry it can hold. A heading's room is
+    // the header's own measure of it, which allows for the bold of the headings while a row is
+    // chosen.
     QHeaderView* columns = TDBGrid1_->horizontalHeader();
-    const QFontMetrics headingFont(columns->font());
     const QFontMetrics entryFont(TDBGrid1_->font());
+    const int nameSection = static_cast<int>(store::RecallColumn::Name);
+    int columnsWidth = columns->sectionSizeHint(nameSection);
     const struct {
         store::RecallColumn column;
         const char* widest;
@@ -77,13 +81,15 @@ RecallDialog::RecallDialog(store::RecallList& list, QWidget* parent)
                   {store::RecallColumn::CalculationDate, "00/00/0000"}};
     for (const auto& fit : fitted) {
         const int section = static_cast<int>(fit.column);
-        const QString heading = list_.headerData(section, Qt::Horizontal).toString();
-        const int width = std::max(headingFont.horizontalAdvance(heading),
-                                   entryFont.horizontalAdvance(QLatin1String(fit.widest)));
-        columns->resizeSection(section, width + 16);
+        const int width = std::max(columns->sectionSizeHint(section),
+                                   entryFont.horizontalAdvance(QLatin1String(fit.widest)) + 16);
+        columns->resizeSection(section, width);
+        columnsWidth += width;
     }
-    columns->setSectionResizeMode(static_cast<int>(store::RecallColumn::Name),
-                                  QHeaderView::Stretch);
+    columns->setSectionResizeMode(nameSection, QHeaderView::Stretch);
+    // The list is never so narrow that the name's heading is cut, a scroll bar shown or not.
+    TDBGrid1_->setMinimumWidth(columnsWidth + 2 * TDBGrid1_->frameWidth() +
+                               TDBGrid1_->verticalScrollBar()->sizeHint().width());
 
     auto* label1 = named(new QLabel(u"No. of Payslips:"_qs, this), u"Label1"_qs);
     lblCount_ = named(new QLabel(u"0"_qs, this), u"lblCount"_qs);

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +81,19 @@ TEST_F(RecallDialogTest, OpensNewestFirstWithNothingChosenAndSortsByTheOptionCli
     QTest::mouseClick(find<QRadioButton>(u"optSort2"_qs), Qt::LeftButton);
     EXPECT_EQ(shown(0) + shown(1) + shown(2), u"231"_qs);
     EXPECT_FALSE(buttonsEnabled());
+}
+
+// The "Employee's Name" heading was cut short. Every heading fits its column, in the bold that a
+// chosen row gives the headings, and the columns fit the list without scrolling.
+TEST_F(RecallDialogTest, TheNameHeadingWasClipped) {
+    auto* grid = find<QTableView>(u"TDBGrid1"_qs);
+    choose(0);
+    QHeaderView* columns = grid->horizontalHeader();
+    for (int section = 0; section < columns->count(); ++section) {
+        SCOPED_TRACE(list->headerData(section, Qt::Horizontal).toString().toStdString());
+        EXPECT_GE(columns->sectionSize(section), columns->sectionSizeHint(section));
+    }
+    EXPECT_LE(columns->length(), grid->viewport()->width());
 }
 
 TEST_F(RecallDialogTest, EscLeavesTheListOpen) {
