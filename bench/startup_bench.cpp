@@ -1,6 +1,6 @@
 // Start-up to a shown payslip window: the database opened, the program put together, the defaults
 // and a new payslip, the window shown and its first events run (offscreen platform). The splash
-// is left out: it shows before the window, at once.
+// is left out: it shows and closes before the database is opened.
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +35,7 @@ void BM_StartupToShownWindow(benchmark::State& state) {
             levyline::store::CodeTable codes(levyline::store::Database::connection());
             levyline::app::Program program(*settings, codes,
                                            levyline::store::Database::connection());
-            levyline::app::showProgramWindow(program, {.splash = false});
+            levyline::app::showProgramWindow(program);
             QApplication::processEvents();
             benchmark::DoNotOptimize(program.window().isVisible());
         }

@@ -25,15 +25,20 @@ Program::Program(payslip::Settings& settings, store::CodeTable& codes, QSqlDatab
       book_(payslip_, payslips_, database, messages_) {
     // The P45 calculator shares the payslip's start-up defaults and its tab.
     payslip_.setP45Hooks([this] { p45_.loadDefaults(); }, [this] { p45_.ValidateP45Input(); });
-    window_ = std::make_unique<ui::MainWindow>(
-        ui::WindowParts{payslip_, p45_, rowPanel_, codes, payslips_, book_, settings, messages_,
-                        clock_});
+    window_ = std::make_unique<ui::MainWindow>(ui::WindowParts{
+        payslip_, p45_, rowPanel_, codes, payslips_, book_, settings, messages_, clock_});
     messages_.setParent(window_.get());
 }
 
-void showProgramWindow(Program& program, const StartupOptions& options) {
+store::OpenResult openDatabaseAfterSplash(const std::function<store::OpenResult()>& openDatabase,
+                                          const StartupOptions& options) {
+    // The user sees the program starting before the database is opened and checked.
+    if (options.splash) ui::showSplash(nullptr);
+    return openDatabase();
+}
+
+void showProgramWindow(Program& program) {
     ui::MainWindow& window = program.window();
-    if (options.splash) ui::showSplash(&window);
     window.start();
     // A fixed window without a maximise button, centred on the screen.
     window.setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -66,8 +71,8 @@ int runProgram(int argc, char** argv, const StartupOptions& options) {
             return 1;
     }
 
-    const store::OpenResult opened =
-        openProgramDatabase(QApplication::arguments(), databaseFolders());
+    const store::OpenResult opened = openDatabaseAfterSplash(
+        [] { return openProgramDatabase(QApplication::arguments(), databaseFolders()); }, options);
     if (!opened.ok) {
         messages.show(opened.message, payslip::MessageIcon::Critical);
         return 1;
@@ -79,7 +84,7 @@ int runProgram(int argc, char** argv, const StartupOptions& options) {
         // go before it is closed.
         store::CodeTable codes(store::Database::connection());
         Program program(settings, codes, store::Database::connection());
-        showProgramWindow(program, options);
+        showProgramWindow(program);
         result = QApplication::exec();
     }
     store::Database::close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "payslip/engine_access.h"
@@ -7,6 +8,7 @@
 #include "payslip/payslip.h"
 #include "payslip/row_panel.h"
 #include "store/code_table.h"
+#include "store/database.h"
 #include "store/payslip_book.h"
 #include "store/payslip_store.h"
 #include "ui/main_window.h"
@@ -45,17 +47,22 @@ class Program {
 };
 
 struct StartupOptions {
-    // The splash, shown at start-up until a click, a key or five seconds; the tests and the
-    // start-up benchmark go without it.
+    // The splash, shown at start-up until a click, a key or five seconds; the tests go without
+    // it.
     bool splash = true;
 };
 
-// The window as the program opens it: the splash, the defaults and a new payslip, then the
-// window at its own size, fixed, centred on the screen.
-void showProgramWindow(Program& program, const StartupOptions& options);
+// Start-up once this is the only copy: the splash first, and only when it has closed the
+// database, opened and checked by `openDatabase`.
+store::OpenResult openDatabaseAfterSplash(const std::function<store::OpenResult()>& openDatabase,
+                                          const StartupOptions& options);
 
-// Runs the program: one instance per user, the database, the window. The whole command line is
-// the database's path. Returns the exit code.
+// The window as the program opens it: the defaults and a new payslip, then the window at its own
+// size, fixed, centred on the screen.
+void showProgramWindow(Program& program);
+
+// Runs the program: one instance per user, the splash, the database, the window. The whole command
+// line is the database's path. Returns the exit code.
 int runProgram(int argc, char** argv, const StartupOptions& options = {});
 
 }  // namespace levyline::app

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
 
 #include "store/database.h"
 
@@ -13,6 +14,29 @@ namespace {
 
 // The name the database file has always had; earlier versions kept it beside the program.
 const QString kDatabaseName = QStringLiteral("Levyline.mdb");
+
+// Whether what stands at the lock's place, which the lock could not be taken over, is a lock of
+// another copy. A copy that has just made its lock may not have written it yet: an unreadable one
+// is read once more a moment later.
+bool heldLock(const QLockFile& lock) {
+    if (QFileInfo(lock.fileName()).isDir()) return false;
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock.getLockInfo(&pid, &host, &application)) return true;
+    QThread::msleep(200);
+    return lock.getLockInfo(&pid, &host, &application);
+}
+
+// Why a lock that no copy holds cannot be used.
+QString unusableLock(const QLockFile& lock) {
+    if (QFileInfo(lock.fileName()).isDir()) {
+        return QStringLiteral("a folder of that name stands in its place.");
+    }
+    return QStringLiteral(
+        "a file of that name holds something other than a lock of this "
+        "program. If the program is not running, delete that file.");
+}
 
 }  // namespace
 
@@ -65,7 +89,8 @@ InstanceCheck claimInstance(QLockFile& lock) {
     if (lock.tryLock(0)) return {InstanceState::OnlyCopy, {}};
     switch (lock.error()) {
         case QLockFile::LockFailedError:
-            return {InstanceState::AnotherCopyRunning, {}};
+            return heldLock(lock) ? InstanceCheck{InstanceState::AnotherCopyRunning, {}}
+                                  : cannot(unusableLock(lock));
         case QLockFile::PermissionError:
             return cannot(QStringLiteral("there is no permission to write in its folder."));
         case QLockFile::NoError:

@@ -39,7 +39,8 @@ struct InstanceCheck {
     QString message;  // why the lock could not be made, in the user's words
 };
 // Takes `lock`, making its folder first. Only a lock that another copy holds means another copy
-// is running; a lock that cannot be made at all says why.
+// is running; a lock that cannot be made at all, or a folder or a file of something else in its
+// place, says why.
 InstanceCheck claimInstance(QLockFile& lock);
 
 }  // namespace levyline::app

@@ -17,6 +17,16 @@
 namespace levyline::app {
 namespace {
 
+// The splashes on show.
+int splashes() {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int count = 0;
+    for (const QWidget* widget : QApplication::allWidgets()) {
+        if (widget->objectName() == u"frmSplash" && widget->isVisible()) ++count;
+    }
+    return count;
+}
+
 class ProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -31,40 +41,44 @@ class ProgramTest : public ::testing::Test {
         codes.reset();
         store::Database::close();
     }
-    static int splashes() {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        int count = 0;
-        for (const QWidget* widget : QApplication::allWidgets()) {
-            if (widget->objectName() == u"frmSplash" && widget->isVisible()) ++count;
-        }
-        return count;
-    }
-
     QTemporaryDir folder;
     std::unique_ptr<ui::IniSettings> settings;
     std::unique_ptr<store::CodeTable> codes;
     std::unique_ptr<Program> program;
 };
 
-// With no display to show it on, the splash shows and start-up goes on at once.
-TEST_F(ProgramTest, StartsWithTheSplashAndANewPayslip) {
-    showProgramWindow(*program, {});
+TEST_F(ProgramTest, StartsWithANewPayslipInAShownWindow) {
+    showProgramWindow(*program);
     EXPECT_TRUE(program->window().isVisible());
-    EXPECT_EQ(splashes(), 1);
+    EXPECT_EQ(splashes(), 0);
     EXPECT_EQ(program->payslip().text(payslip::Field::Code), qs("543L"));
 }
 
-TEST_F(ProgramTest, TheSplashIsLeftOutWhenTheCallerSaysSo) {
-    showProgramWindow(*program, {.splash = false});
-    EXPECT_TRUE(program->window().isVisible());
-    EXPECT_EQ(splashes(), 0);
-}
-
-TEST_F(ProgramTest, TheSplashGoesWithTheWindow) {
-    showProgramWindow(*program, {});
-    ASSERT_EQ(splashes(), 1);
-    program.reset();
-    EXPECT_EQ(splashes(), 0);
+// The database was opened and checked before the splash showed. With no display to show it on,
+// the splash shows and start-up goes on at once.
+TEST(StartUp, OpenedTheDatabaseBeforeTheSplashShowed) {
+    const struct {
+        const char* name;
+        StartupOptions options;
+        int splashesWhileOpening;
+    } cases[] = {{"with the splash", {}, 1}, {"without it", {.splash = false}, 0}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        int shown = -1;
+        const store::OpenResult opened = openDatabaseAfterSplash(
+            [&shown] {
+                shown = splashes();
+                return store::OpenResult{false, qs("no database")};
+            },
+            row.options);
+        EXPECT_FALSE(opened.ok);
+        EXPECT_EQ(opened.message, qs("no database"));
+        EXPECT_EQ(shown, row.splashesWhileOpening);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == u"frmSplash") widget->close();
+        }
+        EXPECT_EQ(splashes(), 0);
+    }
 }
 
 }  // namespace

@@ -167,6 +167,42 @@ TEST(Startup, OnlyALockHeldByAnotherCopyMeansAnotherCopyIsRunning) {
     EXPECT_EQ(claimInstance(third).state, InstanceState::OnlyCopy);
 }
 
+// A folder or a stray file in the lock's place was taken for another copy running, and the
+// program ended without a word.
+TEST(Startup, ALockPlaceHoldingNoLockWasTakenForAnotherCopyRunning) {
+    const struct {
+        const char* name;
+        bool folder;
+        QByteArray bytes;
+        const char* told;
+    } cases[] = {
+        {"a folder", true, {}, "folder"},
+        {"bytes that are no lock", false, "not a lock\n", "delete that file"},
+        {"an empty file", false, {}, "delete that file"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("levyline1.lock");
+        if (row.folder) {
+            ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(row.bytes), row.bytes.size());
+        }
+        QLockFile lock(path);
+
+        const InstanceCheck check = claimInstance(lock);
+
+        EXPECT_EQ(check.state, InstanceState::LockFailed);
+        EXPECT_TRUE(check.message.contains(lock.fileName())) << check.message.toStdString();
+        EXPECT_TRUE(check.message.contains(row.told)) << check.message.toStdString();
+        EXPECT_FALSE(lock.isLocked());
+    }
+}
+
 TEST(Startup, DatabaseLocationIsTheWholeCommandLineOrTheUserDataFolder) {
     const QString dataFolder = "/home/ann/.local/share/levyline";
     const DatabaseLocation given =
