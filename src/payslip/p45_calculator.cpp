@@ -11,6 +11,7 @@
 #include "payslip/amounts.h"
 #include "payslip/code_checks.h"
 #include "payslip/defaults.h"
+#include "payslip/k_code_limit.h"
 #include "payslip/tax_years.h"
 
 namespace levyline::payslip {
@@ -345,10 +346,11 @@ void P45Calculator::Calculate() {
             tax->set("tax_liability", QStringLiteral("0"));
         }
         // A K code may not take more than half the pay: the limit is shown instead.
-        const std::optional<double> limit = engineNumber(tax->get("max_tax_deductible"));
+        const std::optional<double> halfPay = engineNumber(tax->get("max_tax_deductible"));
         const std::optional<double> charged = engineNumber(tax->get("tax_liability"));
-        if (tax->get("tax_code_letter") == u"K" && limit && charged && *charged > *limit) {
-            result_ = money(*limit);
+        if (tax->get("tax_code_letter") == u"K" && halfPay && charged &&
+            overKCodeLimit(*charged, kCodeLimit(*halfPay))) {
+            result_ = money(kCodeLimit(*halfPay));
         }
     }
 

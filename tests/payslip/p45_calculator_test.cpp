@@ -356,6 +356,29 @@ TEST_F(P45CalculatorTest, ResultIsTheLiabilityOrTheKCodeLimit) {
     }
 }
 
+// Half of a total pay of nothing or less is no limit below nothing: a K code then shows nothing
+// due, never the negative half of the pay.
+TEST_F(P45CalculatorTest, KCodeLimitOfANegativePayWasShownAsTheResult) {
+    struct Case {
+        const char* name;
+        const char* liability;
+        const char* limit;
+        const char* result;
+    } cases[] = {
+        {"no tax", "0", "-250", "£0.00"},
+        {"refund", "-20", "-250", "£0.00"},
+        {"tax held back whole", "100", "-50", "0.00"},
+        {"tax on no pay", "100", "0", "0.00"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        engines.script("TaxClass2008", answers(row.liability, "K", row.limit));
+        enter({.taxCode = "K100", .totalPay = "-500"});
+        calculator.Calculate();
+        EXPECT_EQ(calculator.result(), qs(row.result));
+    }
+}
+
 TEST_F(P45CalculatorTest, NoTaxCodeGivesNothingDueWithoutRunningTheEngine) {
     enter({.taxCode = "nt"});
     calculator.Calculate();
@@ -770,6 +793,10 @@ TEST(P45CalculatorWithEngines, WorksTheTaxDueToDate) {
         {"K500 typed with a blank after it",
          {.period = "1", .taxCode = "K500 ", .totalPay = "2000"},
          "£483.40"},
+        // K100 on a negative pay: the engine finds no tax, and half the pay is no limit.
+        {"K100 week 1 on a negative pay",
+         {.frequency = PayFrequency::Weekly, .period = "1", .taxCode = "K100", .totalPay = "-500"},
+         "£0.00"},
         // The last periods on their own: a week's free pay under 543L is 104.61. Fortnight 54:
         // 1,000 - 209.22 = 790.78, 790 in whole pounds, 20% is 158. Four weeks 56: 2,000 - 418.44
         // = 1,581.56, 1,581 in whole pounds, 20% is 316.20.
