@@ -209,9 +209,11 @@ void checkFigures(const PayslipData& d) {
                 expectFigureOrNothing(name, text);
                 break;
             case P11::P116b:
-                // The K-code limit and the tax it allowed: both for a K code, neither otherwise.
+            case P11::P118:
+                // The K-code limit, the tax before it and what it held back: all for a K code,
+                // none otherwise.
                 if (text.isEmpty() != d.p11[static_cast<int>(P11::P116a)].isEmpty())
-                    fail("P116a and P116b disagree: \"" +
+                    fail("P116a and " + name + " disagree: \"" +
                          utf8(d.p11[static_cast<int>(P11::P116a)]) + "\", \"" + utf8(text) + "\"");
                 expectFigureOrNothing(name, text);
                 break;

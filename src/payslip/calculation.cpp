@@ -9,6 +9,7 @@
 #include <string>
 
 #include "payslip/amounts.h"
+#include "payslip/k_code_limit.h"
 #include "payslip/payslip.h"
 #include "payslip/tax_years.h"
 
@@ -228,10 +229,10 @@ void Payslip::totalPayments(Calculation& run) {
         if (payment.flag2) run.totals.niable += amount;
         if (!payment.name.startsWith(u'*')) run.totals.payable += amount;
     }
-    data_.p11[static_cast<int>(P11::P112)] = decimalText(run.totals.payable);
 }
 
-// Deduction totals: taken before tax, taken before NI.
+// Deduction totals: taken before tax, taken before NI. The pay of the period on the P11 is the
+// pay on which its tax is worked: the taxable payments less the deductions taken before tax.
 void Payslip::totalDeductions(Calculation& run) {
     for (const GridRow& deduction : data_.deductions) {
         if (deduction.amount.isEmpty()) continue;
@@ -239,6 +240,8 @@ void Payslip::totalDeductions(Calculation& run) {
         if (deduction.flag1) run.totals.beforeTax += amount;
         if (deduction.flag2) run.totals.beforeNI += amount;
     }
+    data_.p11[static_cast<int>(P11::P112)] =
+        decimalDifference(penceHalfEven(run.totals.taxable), run.totals.beforeTax);
 }
 
 // Income tax: the engine's inputs, its run and the free and additional pay of the period.
@@ -320,7 +323,6 @@ bool Payslip::payeOfThePeriod(Calculation& run) {
         }
     }
     setField(Field::PayeTax, money(periodTax));
-    data_.p11[static_cast<int>(P11::P117)] = text(Field::PayeTax);
 
     QString& grossRow = data_.cumulatives[kGrossPayRow];
     grossRow = decimalText(run.totals.payable + leadingNumber(grossRow));
@@ -331,41 +333,45 @@ bool Payslip::payeOfThePeriod(Calculation& run) {
 }
 
 // The K-code limit: no more than half the pay may be taken; what it holds back is not collected.
+// The P11 figures of the tax: the tax due to date (column 6), the period's tax before the limit
+// (6a), the limit (6b), the tax taken (7) and what the limit held back (8); 6a, 6b and 8 are
+// for K codes alone.
 bool Payslip::limitKCodeTax(Calculation& run) {
     CalcEngine& tax = *run.tax;
+    auto p11 = [this](P11 value) -> QString& { return data_.p11[static_cast<int>(value)]; };
     QString& taxPaidRow = data_.cumulatives[kTaxPaidRow];
     const double taxPaidBroughtForward = leadingNumber(taxPaidRow);
+    const QString taxBeforeLimit = text(Field::PayeTax);
+    const double due = moneyValue(taxBeforeLimit).value_or(0);
+    p11(P11::P116) = decimalText(due + taxPaidBroughtForward);
     const QString letter = tax.get("tax_code_letter");
     if (letter != u"K") {
-        taxPaidRow =
-            decimalText(moneyValue(text(Field::PayeTax)).value_or(0) + taxPaidBroughtForward);
+        taxPaidRow = decimalText(due + taxPaidBroughtForward);
         data_.cumulatives[kKNotCollRow] = u"0"_qs;
-        data_.p11[static_cast<int>(P11::P118)] = u"0"_qs;
-        data_.p11[static_cast<int>(P11::P116a)].clear();
-        data_.p11[static_cast<int>(P11::P116b)].clear();
+        p11(P11::P116a).clear();
+        p11(P11::P116b).clear();
+        p11(P11::P117) = taxBeforeLimit;
+        p11(P11::P118).clear();
         return true;
     }
     const auto halfPay = engineNumber(tax.getText("max_tax_deductible"));
     if (!halfPay) return failCalculation(kTaxEngine, "max_tax_deductible");
     // The limit is cut to whole pence, never rounded up past it.
-    const formula::Decimal limitPence = penceTowardZero(*halfPay);
-    const QString maxText = decimalText(limitPence);
-    const auto limit = engineNumber(maxText);
-    const double due = moneyValue(text(Field::PayeTax)).value_or(0);
-    const bool bothNegative = due < 0 && *limit < 0;
-    const bool limited = bothNegative ? std::abs(due) > std::abs(*limit) : due > *limit;
+    const formula::Decimal halfPayPence = penceTowardZero(*halfPay);
+    const double limit = kCodeLimit(engineNumber(decimalText(halfPayPence)).value_or(0));
     QString notCollected = u"0"_qs;
-    if (limited) {
-        setField(Field::PayeTax, money(*limit));
+    if (overKCodeLimit(due, limit)) {
+        setField(Field::PayeTax, money(limit));
         // What the limit held back of this period's tax.
         notCollected = decimalDifference(formula::decimalOf(due),
                                          moneyValue(text(Field::PayeTax)).value_or(0));
     }
     taxPaidRow = decimalText(moneyValue(text(Field::PayeTax)).value_or(0) + taxPaidBroughtForward);
     data_.cumulatives[kKNotCollRow] = notCollected;
-    data_.p11[static_cast<int>(P11::P116a)] = text(Field::PayeTax);
-    data_.p11[static_cast<int>(P11::P116b)] = maxText;
-    data_.p11[static_cast<int>(P11::P118)] = notCollected;
+    p11(P11::P116a) = taxBeforeLimit;
+    p11(P11::P116b) = limit > 0 ? decimalText(halfPayPence) : u"0"_qs;
+    p11(P11::P117) = text(Field::PayeTax);
+    p11(P11::P118) = notCollected;
     return true;
 }
 
@@ -505,9 +511,13 @@ void Payslip::finishCalculation() {
     data_.carriedForwardViewEnabled = true;
     selectCumulativesView(CumulativesView::CarriedForward);
 
-    data_.p11[static_cast<int>(P11::P113)] = data_.cumulatives[kGrossPayRow];
-    data_.p11[static_cast<int>(P11::P115)] = data_.cumulatives[kTaxGrossRow];
-    data_.p11[static_cast<int>(P11::P116)] = data_.cumulatives[kTaxPaidRow];
+    // The taxable pay to date, and that less the free pay and with the additional pay to date.
+    const QString& taxableToDate = data_.cumulatives[kTaxGrossRow];
+    data_.p11[static_cast<int>(P11::P113)] = taxableToDate;
+    const double freePay = engineNumber(data_.p11[static_cast<int>(P11::P114a)]).value_or(0);
+    const double additionalPay = engineNumber(data_.p11[static_cast<int>(P11::P114b)]).value_or(0);
+    data_.p11[static_cast<int>(P11::P115)] = decimalDifference(
+        formula::decimalOf(exactDifference(leadingNumber(taxableToDate), freePay)), -additionalPay);
     data_.Calc_Date = calendar_.dateText(services_.clock.now().date());
     controlsChanged();
 }

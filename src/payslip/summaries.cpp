@@ -1,5 +1,7 @@
 #include "payslip/summaries.h"
 
+#include <optional>
+
 #include <QStringList>
 
 #include "payslip/amounts.h"
@@ -45,14 +47,22 @@ double periodShare(const ToDatePair& pair) {
     return exactDifference(leadingNumber(pair[1]), leadingNumber(pair[0]));
 }
 
+// A P11 value in pounds and pence, as it is copied onto the form; an empty value stays empty and
+// a text that is no figure is shown as it stands.
+QString p11Figure(const QString& value) {
+    if (value.isEmpty()) return value;
+    const std::optional<double> figure = moneyValue(value);
+    return figure ? money(*figure) : value;
+}
+
 }  // namespace
 
 P11Lines p11Lines(const Payslip& payslip) {
     P11Lines lines;
     for (int i = 0; i < kP11Count; ++i) {
-        lines[i] =
-            P11Line{QString::fromLatin1(kP11Headings[i].code),
-                    QString::fromLatin1(kP11Headings[i].title), payslip.p11(static_cast<P11>(i))};
+        lines[i] = P11Line{QString::fromLatin1(kP11Headings[i].code),
+                           QString::fromLatin1(kP11Headings[i].title),
+                           p11Figure(payslip.p11(static_cast<P11>(i)))};
     }
     return lines;
 }

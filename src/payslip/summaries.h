@@ -12,8 +12,8 @@ namespace levyline::payslip {
 // What the P11 values window, the payslip values window and the payslip summary show: read-only
 // views of the payslip on screen, worked out afresh at every opening and copy.
 
-// One line of the P11 working sheet: its column code, its title and the value as the
-// calculation wrote it.
+// One line of the P11 working sheet: its column code, its title and the value the calculation
+// wrote, in pounds and pence ("1,234.50", "0.00") when it is a figure.
 struct P11Line {
     QString code;
     QString title;

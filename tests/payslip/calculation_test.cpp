@@ -15,7 +15,6 @@
 #include "payslip_fixture.h"
 #include "support/qt_text.h"
 
-
 namespace levyline::payslip {
 namespace {
 
@@ -388,61 +387,82 @@ TEST(CalculationPaye, TaxOfThePeriodByBasisAndLiability) {
         EXPECT_EQ(s.cumulative(kTaxPaidRow), qs(c.taxPaidAfter));
         EXPECT_EQ(s.carried(ToDate::TaxPaid), qs(c.taxPaidAfter));
         EXPECT_EQ(s.cumulative(kKNotCollRow), qs("0"));
-        EXPECT_EQ(s.p11(P11::P118), qs("0"));
+        // Columns 6a, 6b and 8 belong to K codes alone.
+        EXPECT_EQ(s.p11(P11::P116a), QString());
+        EXPECT_EQ(s.p11(P11::P118), QString());
     }
 }
 
-TEST(CalculationPaye, KCodeLimitHoldsBackTaxOverTheMaximum) {
-    const struct Case {
-        const char* name;
-        const char* taxPaid;  // brought forward
-        const char* liability;
-        const char* limit;
-        const char* paye;
-        const char* p117;
-        const char* taxPaidAfter;
-        const char* notCollected;
-        const char* limitApplied = nullptr;  // P116b, when not the engine's figure
-    } cases[] = {
-        {"over the limit", "0", "300", "250", "250.00", "300.00", "250", "50"},
-        {"under the limit", "0", "200", "250", "200.00", "200.00", "200", "0"},
-        {"at the limit", "0", "250", "250", "250.00", "250.00", "250", "0"},
-        // Both negative: a refund is limited by its size.
-        {"refund over a negative limit", "300", "0", "-250", "-250.00", "-300.00", "50", "-50"},
-        {"refund within a negative limit", "300", "100", "-250", "-200.00", "-200.00", "100", "0"},
-        {"refund beside a positive limit", "300", "280", "250", "-20.00", "-20.00", "280", "0"},
-        {"tax beside a negative limit", "0", "100", "-50", "-50.00", "100.00", "-50", "150"},
+// One K-code payslip: the tax brought forward and what the engine answers, and what the limit
+// of half the pay makes of it.
+struct KCodeCase {
+    const char* name;
+    const char* taxPaid;  // brought forward
+    const char* liability;
+    const char* halfPay;         // the engine's max_tax_deductible
+    const char* paye;            // taken, and P11 column 7
+    const char* taxBeforeLimit;  // P11 column 6a
+    const char* taxPaidAfter;
+    const char* taxDueToDate;  // P11 column 6: the tax brought forward and the tax before the limit
+    const char* notCollected;  // P11 column 8 and the cumulatives' K Not Coll.
+    const char* limit;         // P11 column 6b
+};
+
+void expectKCodeFigures(const KCodeCase& c) {
+    SCOPED_TRACE(c.name);
+    ScriptedPayslip s;
+    s.set(Field::Code, "K100");
+    s.pay(0, "Basic", "1000");
+    s.bringForward({{kTaxPaidRow, c.taxPaid}});
+    TaxAnswer answer;
+    answer.liability = c.liability;
+    answer.letter = "K";
+    answer.limit = c.halfPay;
+    // What is not collected is the tax held back by the limit, whatever the engine's tax_due.
+    answer.due = "999";
+    s.answerTax(answer);
+    ASSERT_TRUE(s.calculated());
+    EXPECT_EQ(s.text(Field::PayeTax), qs(c.paye));
+    EXPECT_EQ(s.p11(P11::P117), qs(c.paye));
+    EXPECT_EQ(s.p11(P11::P116a), qs(c.taxBeforeLimit));
+    EXPECT_EQ(s.p11(P11::P116b), qs(c.limit));
+    EXPECT_EQ(s.cumulative(kTaxPaidRow), qs(c.taxPaidAfter));
+    EXPECT_EQ(s.carried(ToDate::TaxPaid), qs(c.taxPaidAfter));
+    EXPECT_EQ(s.p11(P11::P116), qs(c.taxDueToDate));
+    EXPECT_EQ(s.cumulative(kKNotCollRow), qs(c.notCollected));
+    EXPECT_EQ(s.carried(ToDate::KNotColl), qs(c.notCollected));
+    EXPECT_EQ(s.p11(P11::P118), qs(c.notCollected));
+}
+
+TEST(CalculationPaye, KCodeLimitHoldsBackTaxOverHalfThePay) {
+    const KCodeCase cases[] = {
+        {"over the limit", "0", "300", "250", "250.00", "300.00", "250", "300", "50", "250"},
+        {"under the limit", "0", "200", "250", "200.00", "200.00", "200", "200", "0", "250"},
+        {"at the limit", "0", "250", "250", "250.00", "250.00", "250", "250", "0", "250"},
+        {"refund beside a positive limit", "300", "280", "250", "-20.00", "-20.00", "280", "280",
+         "0", "250"},
         // Half the pay in half pence: no more than half may be taken, so the limit is cut to
         // the penny below, never rounded up past it.
-        {"limit of half a penny", "0", "38.96", "38.955", "38.95", "38.96", "38.95", "0.01",
-         "38.95"},
-        {"negative limit of half a penny", "300", "0", "-38.955", "-38.95", "-300.00", "261.05",
-         "-261.05", "-38.95"},
+        {"limit of half a penny", "0", "38.96", "38.955", "38.95", "38.96", "38.95", "38.96",
+         "0.01", "38.95"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScriptedPayslip s;
-        s.set(Field::Code, "K100");
-        s.pay(0, "Basic", "1000");
-        s.bringForward({{kTaxPaidRow, c.taxPaid}});
-        TaxAnswer answer;
-        answer.liability = c.liability;
-        answer.letter = "K";
-        answer.limit = c.limit;
-        // What is not collected is the tax held back by the limit, whatever the engine's tax_due.
-        answer.due = "999";
-        s.answerTax(answer);
-        ASSERT_TRUE(s.calculated());
-        EXPECT_EQ(s.text(Field::PayeTax), qs(c.paye));
-        EXPECT_EQ(s.p11(P11::P117), qs(c.p117));
-        EXPECT_EQ(s.p11(P11::P116a), qs(c.paye));
-        EXPECT_EQ(s.p11(P11::P116b), qs(c.limitApplied ? c.limitApplied : c.limit));
-        EXPECT_EQ(s.cumulative(kTaxPaidRow), qs(c.taxPaidAfter));
-        EXPECT_EQ(s.p11(P11::P116), qs(c.taxPaidAfter));
-        EXPECT_EQ(s.cumulative(kKNotCollRow), qs(c.notCollected));
-        EXPECT_EQ(s.carried(ToDate::KNotColl), qs(c.notCollected));
-        EXPECT_EQ(s.p11(P11::P118), qs(c.notCollected));
-    }
+    for (const KCodeCase& c : cases) expectKCodeFigures(c);
+}
+
+// Half of a pay of nothing or less is no limit below nothing: tax is then held back whole, and a
+// refund, or no tax at all, is left as it is.
+TEST(CalculationPaye, KCodeLimitOfANegativePayMadeOrChangedARefund) {
+    const KCodeCase cases[] = {
+        {"no tax on a negative pay", "0", "0", "-250", "0.00", "0.00", "0", "0", "0", "0"},
+        {"refund on a negative pay", "300", "0", "-250", "-300.00", "-300.00", "0", "0", "0", "0"},
+        {"smaller refund on a negative pay", "300", "100", "-250", "-200.00", "-200.00", "100",
+         "100", "0", "0"},
+        {"refund on a negative pay of odd pence", "300", "0", "-38.955", "-300.00", "-300.00", "0",
+         "0", "0", "0"},
+        {"tax on a negative pay", "0", "100", "-50", "0.00", "100.00", "0", "100", "100", "0"},
+        {"tax on no pay", "0", "100", "0", "0.00", "100.00", "0", "100", "100", "0"},
+    };
+    for (const KCodeCase& c : cases) expectKCodeFigures(c);
 }
 
 TEST(CalculationPaye, KCodeFiguresGoWhenTheCodeIsNoLongerK) {
@@ -463,7 +483,7 @@ TEST(CalculationPaye, KCodeFiguresGoWhenTheCodeIsNoLongerK) {
     EXPECT_EQ(s.text(Field::PayeTax), qs("300.00"));
     EXPECT_EQ(s.p11(P11::P116a), QString());
     EXPECT_EQ(s.p11(P11::P116b), QString());
-    EXPECT_EQ(s.p11(P11::P118), qs("0"));
+    EXPECT_EQ(s.p11(P11::P118), QString());
     EXPECT_EQ(s.cumulative(kKNotCollRow), qs("0"));
 }
 
@@ -481,8 +501,8 @@ TEST(CalculationTotals, PaymentsAndDeductionsCountByTheirMarks) {
         std::vector<Row> payments;
         std::vector<Row> deductions;
         std::array<const char*, 4> statutory;  // P111f SSP, P111g SMP, P111h SPP, P111i SAP
-        const char* p112;
-        const char* payForPeriod;
+        const char* grossPay;
+        const char* payForPeriod;  // the taxable pay of the period, also P11 column 2
         const char* niGross;
         const char* totalPayments;
     } cases[] = {
@@ -584,9 +604,9 @@ TEST(CalculationTotals, PaymentsAndDeductionsCountByTheirMarks) {
             EXPECT_EQ(s.p11(statutory[kind]), qs(c.statutory[kind]))
                 << p11Name(statutory[kind]).toStdString();
         }
-        EXPECT_EQ(s.p11(P11::P112), qs(c.p112));
-        EXPECT_EQ(s.cumulative(kGrossPayRow), qs(c.p112));
+        EXPECT_EQ(s.cumulative(kGrossPayRow), qs(c.grossPay));
         EXPECT_EQ(s.tax().get("pay_for_period"), qs(c.payForPeriod));
+        EXPECT_EQ(s.p11(P11::P112), qs(c.payForPeriod));
         EXPECT_EQ(s.cumulative(kTaxGrossRow), qs(c.payForPeriod));
         EXPECT_EQ(s.employeeNI().get("Gross_Pay_for_NI_purposes"), qs(c.niGross));
         EXPECT_EQ(s.cumulative(kEarnForNIRow), qs(c.niGross));
@@ -886,16 +906,33 @@ void workPayslip(ScriptedPayslip& s) {
     s.answerNI(ni);
 }
 
-TEST(CalculationResults, P11ValuesOfAWorkedPayslip) {
+TEST(CalculationResults, P11ValuesShowedOtherFiguresThanTheirColumns) {
     ScriptedPayslip s;
     workPayslip(s);
     ASSERT_TRUE(s.calculated());
     const std::pair<P11, const char*> expected[] = {
-        {P11::P111a, "435"},    {P11::P111b, "100"}, {P11::P111c, "625"},   {P11::P111d, "180.5"},
-        {P11::P111e, "95.5"},   {P11::P111f, "200"}, {P11::P111g, ""},      {P11::P111h, ""},
-        {P11::P111i, ""},       {P11::P111j, ""},    {P11::P112, "1200"},   {P11::P113, "4200"},
-        {P11::P114a, "135.75"}, {P11::P114b, "0"},   {P11::P115, "4110"},   {P11::P116, "600"},
-        {P11::P116a, ""},       {P11::P116b, ""},    {P11::P117, "200.00"}, {P11::P118, "0"},
+        {P11::P111a, "435"},
+        {P11::P111b, "100"},
+        {P11::P111c, "625"},
+        {P11::P111d, "180.5"},
+        {P11::P111e, "95.5"},
+        {P11::P111f, "200"},
+        {P11::P111g, ""},
+        {P11::P111h, ""},
+        // Column 2 is the pay taxed in the period (the benefit in, the pension taken before tax
+        // out), 3 the taxable pay to date, 5 that less the free pay, 6 the tax due to date.
+        {P11::P111i, ""},
+        {P11::P111j, ""},
+        {P11::P112, "1210"},
+        {P11::P113, "4110"},
+        {P11::P114a, "135.75"},
+        {P11::P114b, "0"},
+        {P11::P115, "3974.25"},
+        {P11::P116, "600"},
+        {P11::P116a, ""},
+        {P11::P116b, ""},
+        {P11::P117, "200.00"},
+        {P11::P118, ""},
         {P11::P119, ""},
     };
     ASSERT_EQ(std::size(expected), static_cast<std::size_t>(kP11Count));

@@ -13,7 +13,6 @@
 #include "payslip_fixture.h"
 #include "support/qt_text.h"
 
-
 namespace levyline::payslip {
 namespace {
 
@@ -62,7 +61,7 @@ struct Worked {
     std::array<double, 5> cells;  // P111a to P111e
     double freePay;               // P114a
     double additionalPay;         // P114b
-    double taxBeforeLimit;        // P117
+    double taxBeforeLimit;        // P116a for K codes
     std::optional<double> limit;  // P116b, K codes only
 };
 
@@ -270,20 +269,24 @@ TEST(HandWorkedPayslips, EveryYearMatchesTheFiguresWorkedByHand) {
             SCOPED_TRACE(cell);
             EXPECT_PENNY(p.p11(cells[cell]), c.cells[cell]);
         }
-        EXPECT_PENNY(p.p11(P11::P112), figure(QString::fromUtf8(c.pay)));
-        EXPECT_PENNY(p.p11(P11::P113), c.cf[0]);
+        // The P11 columns: 2 the pay taxed in the period, 3 the taxable pay to date, 5 that
+        // less the free pay and with the additional pay, 6 the tax due to date, 7 the tax taken.
+        const double taxedPay = figure(QString::fromUtf8(c.pay)) - (c.pensionDeduction ? 100 : 0);
+        EXPECT_PENNY(p.p11(P11::P112), taxedPay);
+        EXPECT_PENNY(p.p11(P11::P113), c.cf[1]);
         EXPECT_PENNY(p.p11(P11::P114a), c.freePay);
         EXPECT_PENNY(p.p11(P11::P114b), c.additionalPay);
-        EXPECT_PENNY(p.p11(P11::P115), c.cf[1]);
-        EXPECT_PENNY(p.p11(P11::P116), c.cf[2]);
-        EXPECT_PENNY(p.p11(P11::P117), c.taxBeforeLimit);
-        EXPECT_PENNY(p.p11(P11::P118), c.kNotCollected);
+        EXPECT_PENNY(p.p11(P11::P115), c.cf[1] - c.freePay + c.additionalPay);
+        EXPECT_PENNY(p.p11(P11::P116), c.bf[2] + c.taxBeforeLimit);
+        EXPECT_EQ(p.p11(P11::P117), p.text(Field::PayeTax));
         if (c.limit) {
-            EXPECT_EQ(p.p11(P11::P116a), p.text(Field::PayeTax));
+            EXPECT_PENNY(p.p11(P11::P116a), c.taxBeforeLimit);
             EXPECT_PENNY(p.p11(P11::P116b), *c.limit);
+            EXPECT_PENNY(p.p11(P11::P118), c.kNotCollected);
         } else {
             EXPECT_EQ(p.p11(P11::P116a), QString());
             EXPECT_EQ(p.p11(P11::P116b), QString());
+            EXPECT_EQ(p.p11(P11::P118), QString());
         }
         // The figures carried forward are the cumulatives as they now stand.
         EXPECT_EQ(p.toDate(ToDate::TaxPaid)[1], cumulatives[kTaxPaidRow]);
@@ -499,8 +502,24 @@ TEST(KCodes, TheLimitOfHalfThePayWasRoundedUpPastHalf) {
         EXPECT_EQ(p.text(Field::PayeTax).toStdString(), c.paye);
         EXPECT_PENNY(p.p11(P11::P116b), figure(QString::fromUtf8(c.paye)));
         // What the limit held back is carried: the tax before the limit less the tax taken.
-        EXPECT_PENNY(p.p11(P11::P118), figure(p.p11(P11::P117)) - figure(p.text(Field::PayeTax)));
+        EXPECT_PENNY(p.p11(P11::P118), figure(p.p11(P11::P116a)) - figure(p.text(Field::PayeTax)));
     }
+}
+
+// A negative pay under a K code (2008-09, week 1, K100, -500.00): the engine finds no tax, and
+// half the pay (-250) is no limit below nothing, so nothing is taken, refunded or held back.
+TEST(KCodes, NegativePayWasRefundedTaxNeverPaid) {
+    PayslipHarness h;
+    Payslip& p = h.payslip;
+    p.start();
+    setHeader(p, "Weekly", "08/09", "1", "K100", "A ");
+    addPayment(p, 0, u"Basic Pay"_qs, u"-500.00"_qs);
+    ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+    EXPECT_EQ(p.text(Field::PayeTax), u"0.00"_qs);
+    EXPECT_PENNY(p.data().cumulatives[kKNotCollRow], 0);
+    EXPECT_PENNY(p.data().cumulatives[kTaxPaidRow], 0);
+    EXPECT_PENNY(p.p11(P11::P118), 0);
+    EXPECT_EQ(p.text(Field::NetPay), u"-£500.00"_qs);
 }
 
 // A pension scheme typed in another letter case is still the scheme (2008-09, month 1, 2000.00,
@@ -817,8 +836,15 @@ TEST(PayslipInvariants, GeneratedPayslipsCalculateConsistently) {
         EXPECT_NEAR(figure(p.text(Field::NetPay)), payments - deductions, kPenny / 5);
 
         // What is carried forward is what was brought forward and this period.
-        EXPECT_NEAR(figure(d.cumulatives[kGrossPayRow]),
-                    broughtForward(p, ToDate::GrossPay) + figure(p.p11(P11::P112)), kPenny);
+        // The P11 columns: 2 the pay taxed in the period, 3 the taxable pay to date, 5 that less
+        // the free pay and with the additional pay, 7 the tax taken.
+        EXPECT_NEAR(figure(d.cumulatives[kTaxGrossRow]),
+                    broughtForward(p, ToDate::TaxGross) + figure(p.p11(P11::P112)), kPenny);
+        EXPECT_EQ(p.p11(P11::P113), d.cumulatives[kTaxGrossRow]);
+        EXPECT_NEAR(
+            figure(p.p11(P11::P115)),
+            figure(p.p11(P11::P113)) - figure(p.p11(P11::P114a)) + figure(p.p11(P11::P114b)), 1e-6);
+        EXPECT_EQ(p.p11(P11::P117), p.text(Field::PayeTax));
         EXPECT_NEAR(figure(d.cumulatives[kGrossPayRow]),
                     broughtForward(p, ToDate::GrossPay) + sums.payable, kPenny);
         EXPECT_NEAR(figure(d.cumulatives[kTaxGrossRow]),

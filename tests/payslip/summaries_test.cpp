@@ -1,6 +1,8 @@
 // The P11 lines, the period's figures and the payslip summary of payslips worked through the real
 // engines.
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -37,21 +39,35 @@ void addRow(Payslip& p, Grid grid, int row, const char* name, const char* amount
 // 2720.40 to date, 220.40 this month. NI on 2500: 390 at the LEL, 63 up to the ET, 2047 above
 // it; the employee's 11% of 2047 is 225.17, the employer's 12.8% 262.02. No statutory payments.
 // Net pay: 2500 - 125 - 10 - 220.40 - 225.17 = 1919.43.
+// A pension scheme taken before tax: 5% from the employee, 3% from the employer.
+CodeDefinition pensionScheme() {
+    CodeDefinition scheme;
+    scheme.title = qs("Pension");
+    scheme.type = CodeType::Deduction;
+    scheme.taxable = qs("Y");
+    scheme.pensScheam = qs("Y");
+    scheme.pensEE = qs("5");
+    scheme.pensEEType = qs("%");
+    scheme.pensER = qs("3");
+    scheme.pensERType = qs("%");
+    scheme.pensDisgard = qs("0");
+    scheme.pensDisgardType = qs("%");
+    return scheme;
+}
+
+// A pensionable salary in payment row 0 with the scheme in deduction row 0.
+void addPensionableSalary(Payslip& p, const char* amount) {
+    addRow(p, Grid::Payments, 0, "Salary", amount, true, true);
+    PaymentInputs inputs = p.data().paymentInputs[0];
+    inputs.penable = qs("Y");
+    p.setPaymentInputs(0, inputs);
+    p.enterName(Grid::Deductions, 0, qs("Pension"));
+}
+
 class CalculatedPayslip : public ::testing::Test {
   protected:
     void SetUp() override {
-        CodeDefinition scheme;
-        scheme.title = qs("Pension");
-        scheme.type = CodeType::Deduction;
-        scheme.taxable = qs("Y");
-        scheme.pensScheam = qs("Y");
-        scheme.pensEE = qs("5");
-        scheme.pensEEType = qs("%");
-        scheme.pensER = qs("3");
-        scheme.pensERType = qs("%");
-        scheme.pensDisgard = qs("0");
-        scheme.pensDisgardType = qs("%");
-        h.codes.add(scheme);
+        h.codes.add(pensionScheme());
 
         p.start();
         setHeader(p, "Monthly", "08/09", "7", "543L", "A ");
@@ -66,11 +82,7 @@ class CalculatedPayslip : public ::testing::Test {
         header.Pay_Group = qs("Office");
         p.setHeader(header);
 
-        addRow(p, Grid::Payments, 0, "Salary", "2500.00", true, true);
-        PaymentInputs inputs = p.data().paymentInputs[0];
-        inputs.penable = qs("Y");
-        p.setPaymentInputs(0, inputs);
-        p.enterName(Grid::Deductions, 0, qs("Pension"));
+        addPensionableSalary(p, "2500.00");
         addRow(p, Grid::Deductions, 1, "Union", "10.00", false, false);
         const char* broughtForward[] = {"15000", "14400", "2500", "15000", "1500", "1300"};
         for (int row = 0; row < 6; ++row) p.editCumulative(row, qs(broughtForward[row]));
@@ -88,11 +100,13 @@ class CalculatedPayslip : public ::testing::Test {
 
 TEST_F(CalculatedPayslip, P11LinesShowTheCalculatedValuesUnderTheirColumns) {
     calculate();
-    // Code, value and title of each line, as the clipboard takes them.
+    // Code, value and title of each line, as the clipboard takes them: column 2 the pay taxed in
+    // the month (the pension taken before tax out), 3 the taxable pay to date, 5 that less the
+    // free pay, 6 the tax due to date; every figure in pounds and pence.
     const QString expected =
-        qs("1a\t390\t\tEarnings at the LEL (where earnings are equal to or exceed the LEL)\r\n"
-           "1b\t63\t\tEarnings above the LEL up to and including the ET\r\n"
-           "1c\t2047\t\tEarnings above the ET, up to and including the UEL\r\n"
+        qs("1a\t390.00\t\tEarnings at the LEL (where earnings are equal to or exceed the LEL)\r\n"
+           "1b\t63.00\t\tEarnings above the LEL up to and including the ET\r\n"
+           "1c\t2,047.00\t\tEarnings above the ET, up to and including the UEL\r\n"
            "1d\t487.19\t\tTotal of Employee's and employer's contributions\r\n"
            "1e\t225.17\t\tEmployee's contributions due on all earnings above the ET\r\n"
            "1f\t\t\tStatutory Sick Pay (SSP)\r\n"
@@ -100,18 +114,85 @@ TEST_F(CalculatedPayslip, P11LinesShowTheCalculatedValuesUnderTheirColumns) {
            "1h\t\t\tStatutory Paternity Pay (SPP)\r\n"
            "1i\t\t\tStatutory Adoption Pay (SAP)\r\n"
            "1j\t\t\tStudent Loan Deductions (see printed payslip)\r\n"
-           "2\t2500\t\tPay in the week or month including statutory payments (SSP/SMP/SPP/SAP)\r\n"
-           "3\t17500\t\tTotal Pay to date\r\n"
-           "4a\t3172.82\t\tTotal 'free pay' to date\r\n"
-           "4b\t0\t\tTotal 'additional pay' to date (K code Only)\r\n"
-           "5\t16775\t\tTotal Taxable pay to date\r\n"
-           "6\t2720.4\t\tTotal 'tax due' to date \r\n"
+           "2\t2,375.00\t\tPay in the week or month including statutory payments "
+           "(SSP/SMP/SPP/SAP)\r\n"
+           "3\t16,775.00\t\tTotal Pay to date\r\n"
+           "4a\t3,172.82\t\tTotal 'free pay' to date\r\n"
+           "4b\t0.00\t\tTotal 'additional pay' to date (K code Only)\r\n"
+           "5\t13,602.18\t\tTotal Taxable pay to date\r\n"
+           "6\t2,720.40\t\tTotal 'tax due' to date \r\n"
            "6a\t\t\tTax due at end of current period (K code Only)\r\n"
            "6b\t\t\tRegulatory limit: 50% of column 2 entry (K code Only)\r\n"
            "7\t220.40\t\tTax deducted or refunded in the week or month\r\n"
-           "8\t0\t\tTax not deducted owing to regulatory limit (K code Only)\r\n"
+           "8\t\t\tTax not deducted owing to regulatory limit (K code Only)\r\n"
            "9\t\t\tTax Credits (see printed payslip)\r\n");
     EXPECT_EQ(p11CopyText(p11Lines(p)), expected);
+}
+
+// Each line of the P11 window as its caption means it, worked through the real engines.
+TEST(P11Lines, ShowedOtherFiguresThanTheirCaptions) {
+    struct Line {
+        int index;
+        const char* value;
+    };
+    const struct Case {
+        const char* name;
+        const char* frequency;
+        const char* year;
+        const char* period;
+        const char* code;
+        const char* pay;
+        bool pensionable;
+        const char* taxableBroughtForward;  // "" for none
+        const char* taxPaidBroughtForward;
+        std::vector<Line> lines;
+    } cases[] = {
+        // clang-format off
+        // 500.00 less a week's free pay under 603L (116.15).
+        {"taxable pay to date less the free pay",
+         "Weekly", "08/09", "1", "603L", "500.00", false, "", "",
+         {{10, "500.00"}, {11, "500.00"}, {12, "116.15"}, {14, "383.85"}}},
+        // The 5% pension (176.06) is taken before tax.
+        {"pay after a pension taken before tax",
+         "Monthly", "08/09", "1", "543L", "3521.20", true, "", "",
+         {{10, "3,345.14"}, {11, "3,345.14"}}},
+        // K1234 adds 1029.09 to the month's 157.96: 239.63 is due, half the pay (78.98) is taken.
+        {"K code held back by the limit",
+         "Monthly", "07/08", "1", "K1234", "157.96", false, "", "",
+         {{13, "1,029.09"}, {14, "1,187.05"}, {15, "239.63"}, {16, "239.63"}, {17, "78.98"},
+          {18, "78.98"}, {19, "160.65"}}},
+        // Month 3, 78.98 taken in each month before: 716.52 is due to date by the tables (not the
+        // 236.94 paid), 558.56 of it this month, of which 479.58 is held back.
+        {"K code held back in a later month",
+         "Monthly", "07/08", "3", "K1234", "157.96", false, "315.92", "157.96",
+         {{11, "473.88"}, {15, "716.52"}, {16, "558.56"}, {17, "78.98"}, {18, "78.98"},
+          {19, "479.58"}}},
+        // clang-format on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PayslipHarness h;
+        h.codes.add(pensionScheme());
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, c.frequency, c.year, c.period, c.code, "A ");
+        if (c.pensionable) {
+            addPensionableSalary(p, c.pay);
+        } else {
+            addRow(p, Grid::Payments, 0, "Salary", c.pay, true, true);
+        }
+        if (*c.taxableBroughtForward) {
+            p.editCumulative(kTaxGrossRow, qs(c.taxableBroughtForward));
+            p.editCumulative(kTaxPaidRow, qs(c.taxPaidBroughtForward));
+            p.leaveCumulatives();
+        }
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(qs(" | ")).toStdString();
+        const P11Lines lines = p11Lines(p);
+        for (const Line& line : c.lines) {
+            SCOPED_TRACE(lines[line.index].code.toStdString());
+            EXPECT_EQ(lines[line.index].value, qs(line.value));
+        }
+    }
 }
 
 TEST_F(CalculatedPayslip, PeriodValuesAreCarriedForwardLessBroughtForward) {

@@ -74,8 +74,10 @@ TEST_F(ResultWindows, P11WindowShowsTheValuesAndCopiesWhatItShows) {
         int row;
         const char* code;
         const char* value;
-    } shown[] = {{0, "1a", "390"},   {4, "1e", "225.17"}, {10, "2", "2500"},   {11, "3", "17500"},
-                 {14, "5", "16800"}, {15, "6", "2725.4"}, {18, "7", "225.40"}, {20, "9", ""}};
+    } shown[] = {{0, "1a", "390.00"},    {4, "1e", "225.17"},    {10, "2", "2,400.00"},
+                 {11, "3", "16,800.00"}, {12, "4a", "3,172.82"}, {14, "5", "13,627.18"},
+                 {15, "6", "2,725.40"},  {18, "7", "225.40"},    {19, "8", ""},
+                 {20, "9", ""}};
     for (const auto& line : shown) {
         SCOPED_TRACE(line.code);
         EXPECT_EQ(findNamed<QLabel>(window, qs("lblCode_%1").arg(line.row))->text(), qs(line.code));
