@@ -1,6 +1,7 @@
 #include "payslip/payslip_record.h"
 
 #include "payslip/amounts.h"
+#include "payslip/characters.h"
 
 namespace levyline::payslip {
 
@@ -107,7 +108,7 @@ void takeHeader(PayslipRecord& record, const PayslipHeader& header, StoreKind ki
     record[PayslipColumn::Display_Name] =
         header.Title + u' ' + header.Initials + u' ' + header.Surname;
     record[PayslipColumn::Title] =
-        kind == StoreKind::Store ? header.Title.left(10).trimmed() : header.Title;
+        kind == StoreKind::Store ? leftCharacters(header.Title, 10).trimmed() : header.Title;
     record[PayslipColumn::Initials] = header.Initials;
     record[PayslipColumn::Surname] = header.Surname;
     record[PayslipColumn::Ref_Number] = header.Ref_Number;

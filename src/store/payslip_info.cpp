@@ -3,6 +3,7 @@
 #include <QStringView>
 
 #include "payslip/amounts.h"
+#include "payslip/characters.h"
 #include "payslip/tax_calendar.h"
 
 namespace levyline::store {
@@ -79,8 +80,16 @@ int PayslipInfo::limit(InfoBox box) {
 }
 
 void PayslipInfo::setText(InfoBox box, const QString& text) {
-    if (texts_[index(box)] == text) return;
-    texts_[index(box)] = text;
+    // Whole characters within the box's limit, as the box shows them, so that what is stored is
+    // what was entered.
+    const QString kept = payslip::leftCharacters(payslip::withWholeCharacters(text), limit(box));
+    if (texts_[index(box)] == kept) {
+        // The box shows more than it keeps: it is shown what it keeps.
+        if (kept != text && observer_ != nullptr) observer_->textChanged(box);
+        return;
+    }
+    texts_[index(box)] = kept;
+    if (kept != text && observer_ != nullptr) observer_->textChanged(box);
     if (isChecked(box)) ValidateInfo();
 }
 
@@ -93,7 +102,7 @@ void PayslipInfo::write(InfoBox box, const QString& text) {
 
 bool PayslipInfo::acceptsTitleKey(char16_t code) const {
     constexpr char16_t kBackspace = 8;
-    return code == kBackspace || text(InfoBox::Title).size() < kTitleLimit;
+    return code == kBackspace || payslip::characterCount(text(InfoBox::Title)) < kTitleLimit;
 }
 
 void PayslipInfo::leave(InfoBox box) {

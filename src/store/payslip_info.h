@@ -41,7 +41,7 @@ class PayslipInfo {
     // The titles offered in the title list.
     static const QStringList& titles();
     static constexpr int kTitleLimit = 10;
-    // The most characters each box takes.
+    // The most characters each box takes, a character held as two UTF-16 units counted as one.
     static int limit(InfoBox box);
 
     const QString& text(InfoBox box) const { return texts_[index(box)]; }
@@ -49,7 +49,9 @@ class PayslipInfo {
     bool marked(InfoBox box) const { return marks_[index(box)]; }
     bool okEnabled() const { return okEnabled_; }
 
-    // A box's text as typed or chosen.
+    // A box's text as typed or chosen. The box keeps whole characters up to its limit, a stray
+    // half of a character as the replacement character; when that is not what it shows, it is
+    // told to show what it keeps.
     void setText(InfoBox box, const QString& text);
     // A character typed into the title box (8 is backspace): false when it is refused, which
     // the user hears as a beep.

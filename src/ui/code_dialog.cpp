@@ -15,6 +15,7 @@
 
 #include "payslip/amounts.h"
 #include "ui/screen_parts.h"
+#include "ui/whole_characters.h"
 
 namespace levyline::ui {
 
@@ -39,6 +40,7 @@ CodeDialog::CodeDialog(payslip::Payslip& payslip, store::CodeTable& codes,
     lstMore_ = named(new QListWidget(this), u"lstMore"_qs);
     lstMore_->setSelectionMode(QAbstractItemView::SingleSelection);
     txtTitle_ = named(new QLineEdit(this), u"txtTitle"_qs);
+    keepWholeCharacters(txtTitle_);
     chkTaxable_ = named(new QCheckBox(u"Taxable"_qs, this), u"chkTaxable"_qs);
     chkNIable_ = named(new QCheckBox(u"NI' able"_qs, this), u"chkNIable"_qs);
     chkPensable_ = named(new QCheckBox(u"Pension' able"_qs, this), u"chkPensable"_qs);

@@ -14,6 +14,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ui/whole_characters.h"
+
 namespace levyline::ui {
 namespace {
 
@@ -66,12 +68,16 @@ InfoDialog::InfoDialog(payslip::Payslip& payslip, store::PayslipBook& book,
             title_->setInsertPolicy(QComboBox::NoInsert);
             line = title_->lineEdit();
             line->installEventFilter(this);
+            // A paste that would take the title past its limit is cut, with the key filter's
+            // beep.
+            keepWholeCharacters(line, store::PayslipInfo::kTitleLimit,
+                                WholeCharacters::OnCut::Beep);
             control = title_;
             connect(title_, &QComboBox::activated, this,
                     [this](int) { info_.setText(InfoBox::Title, title_->currentText()); });
         } else {
             line = new QLineEdit(this);
-            line->setMaxLength(store::PayslipInfo::limit(spec.box));
+            keepWholeCharacters(line, store::PayslipInfo::limit(spec.box));
             control = line;
         }
         control->setObjectName(QString::fromLatin1(spec.objectName));

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "ui/screen_parts.h"
+#include "ui/whole_characters.h"
 
 namespace levyline::ui {
 
@@ -87,8 +88,9 @@ OptionsDialog::OptionsDialog(payslip::Settings& settings, FileChooser chooseFile
         form->addRow(caption, combo);
     };
     const auto addBox = [this](QFormLayout* form, const QString& caption, Text which,
-                               const QString& name) {
+                               const QString& name, int limit = -1) {
         auto* edit = named(new QLineEdit(this), name);
+        keepWholeCharacters(edit, limit);
         connect(edit, &QLineEdit::textEdited, this,
                 [this, which](const QString& text) { options_.edit(which, text); });
         boxes_[static_cast<std::size_t>(which)] = edit;
@@ -121,7 +123,7 @@ OptionsDialog::OptionsDialog(payslip::Settings& settings, FileChooser chooseFile
     addList(payslipForm, u"Frequency"_qs, List::Frequency, u"cboFrequency"_qs);
     addList(payslipForm, u"Tax Year"_qs, List::TaxYear, u"cboTaxYear"_qs);
     addBox(payslipForm, u"Tax Code"_qs, Text::TaxCode, u"txtTaxCode"_qs);
-    addBox(payslipForm, u"Tax Basis"_qs, Text::TaxBasis, u"txtTaxBasis"_qs)->setMaxLength(2);
+    addBox(payslipForm, u"Tax Basis"_qs, Text::TaxBasis, u"txtTaxBasis"_qs, 2);
     addList(payslipForm, u"NI Code"_qs, List::NICode, u"cboNICode"_qs);
     addBox(payslipForm, u"NI Method"_qs, Text::NIMethod, u"txtNIMethod"_qs);
     for (Text toggled : {Text::TaxBasis, Text::NIMethod}) {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/screen_parts.h"
+#include "ui/whole_characters.h"
 
 namespace levyline::ui {
 
@@ -52,9 +53,9 @@ P45Screen::P45Screen(payslip::P45Calculator& p45, QWidget* parent) : QWidget(par
             [this] { p45_.chooseTaxYear(cboP45TaxYear_->currentText()); });
     txtP45TaxCode_ = line("txtP45TaxCode", P45::Field::TaxCode);
     txtP45TaxMonth_ = line("txtP45TaxMonth", P45::Field::Period);
-    txtP45TaxMonth_->setMaxLength(2);
+    keepWholeCharacters(txtP45TaxMonth_, 2);
     txtP45PayDate_ = line("txtP45PayDate", P45::Field::PayDate);
-    txtP45PayDate_->setMaxLength(10);
+    keepWholeCharacters(txtP45PayDate_, 10);
     txtP45TotalPay_ = line("txtP45TotalPay", P45::Field::TotalPay);
     txtP45TotalTax_ = line("txtP45TotalTax", P45::Field::TotalTax);
     for (QWidget* field :

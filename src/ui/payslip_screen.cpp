@@ -25,6 +25,7 @@
 #include "ui/grid_models.h"
 #include "ui/row_options_panel.h"
 #include "ui/screen_parts.h"
+#include "ui/whole_characters.h"
 
 namespace levyline::ui {
 
@@ -60,6 +61,7 @@ class CodeDelegate final : public QStyledItemDelegate {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(*titles);
+        keepWholeCharacters(box->lineEdit());
         // A code picked from the list, or a name typed and Enter, is the row's new name.
         auto* self = const_cast<CodeDelegate*>(this);
         auto commit = [self, box] {
@@ -300,7 +302,7 @@ QWidget* PayslipScreen::buildHeader() {
           combo(Field::TaxYear, "cboTaxYear", payslip::Payslip::taxYears()), 2);
     payDateLabel_ = caption(QStringLiteral("Pay Date"), frame, "Label27");
     QLineEdit* payDate = edit(Field::PayDate, "txtPayDate", false);
-    payDate->setMaxLength(10);
+    keepWholeCharacters(payDate, 10);
     place(payDateLabel_, payDate, 3);
     keepPlaceWhenHidden(payDateLabel_);
     keepPlaceWhenHidden(payDate);

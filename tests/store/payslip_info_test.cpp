@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -140,6 +141,39 @@ TEST_F(PayslipInfoTest, TheTitleBoxRefusesAnEleventhCharacterButNotBackspace) {
     info.setText(InfoBox::Title, u"Brigadiers"_qs);
     EXPECT_FALSE(info.acceptsTitleKey(u'x'));
     EXPECT_TRUE(info.acceptsTitleKey(8));
+}
+
+// However a text reaches a box, the box keeps whole characters within its limit and shows what it
+// keeps: a title past ten characters was kept whole, and the store then cut it, half a character
+// and all.
+TEST_F(PayslipInfoTest, ABoxKeepsWholeCharactersWithinItsLimitAndShowsWhatItKeeps) {
+    struct Told final : PayslipInfoObserver {
+        void textChanged(InfoBox box) override { boxes.push_back(box); }
+        std::vector<InfoBox> boxes;
+    } told;
+    PayslipInfo info = open();
+    info.setObserver(&told);
+    struct Case {
+        const char* name;
+        InfoBox box;
+        QString entered;
+        QString kept;
+    } cases[] = {
+        {"title past ten", InfoBox::Title, u"Professor Emeritus"_qs, u"Professor "_qs},
+        {"title of pairs", InfoBox::Title, qs("Dr 😀😀😀😀😀😀😀😀"), qs("Dr 😀😀😀😀😀😀😀")},
+        {"initials of pairs", InfoBox::Initials, qs("😀😀😀😀😀"), qs("😀😀😀😀")},
+        {"stray half", InfoBox::Surname, u"Sm"_qs + QChar(0xD83D) + u"ith"_qs, qs("Sm�ith")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.boxes.clear();
+        info.setText(c.box, c.entered);
+        EXPECT_EQ(info.text(c.box), c.kept);
+        EXPECT_EQ(told.boxes, std::vector<InfoBox>{c.box});
+    }
+    // Seven characters in eleven units take three more keys.
+    info.setText(InfoBox::Title, qs("Dr 😀😀😀😀"));
+    EXPECT_TRUE(info.acceptsTitleKey(u'x'));
 }
 
 TEST_F(PayslipInfoTest, ANewPayslipOpensWithTheRequiredBoxesMarkedAndTheDefaultPayGroup) {

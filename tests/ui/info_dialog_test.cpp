@@ -134,5 +134,54 @@ TEST_F(InfoDialogTest, AnEleventhTitleCharacterIsRefused) {
     EXPECT_EQ(title->currentText(), u"Brigadier"_qs);
 }
 
+// A pasted title went past the key filter whole: the display name kept it while the store cut it.
+TEST_F(InfoDialogTest, APastedTitleIsCutToTenCharactersSoTheStoredTitleIsTheOneShown) {
+    h.payslip.setRequested(StoreKind::Store);
+    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    typeAll(dialog);
+    auto* title = dialog.findChild<QComboBox*>(u"cboTitle"_qs);
+    title->lineEdit()->clear();
+    title->lineEdit()->insert(u"Professor Emeritus"_qs);  // as a paste puts it in
+    EXPECT_EQ(title->currentText(), u"Professor "_qs);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(u"OKButton"_qs), Qt::LeftButton);
+    EXPECT_EQ(h.payslip.data().header.Title, u"Professor "_qs);
+    EXPECT_EQ(h.payslip.data().header.Display_Name, u"Professor  j smith"_qs);  // as typed
+    EXPECT_EQ(single(u"SELECT Title FROM tbl_Payslip"_qs).toString(), u"Professor"_qs);
+}
+
+// A character held as two UTF-16 units is one character to every box's limit, and a stray half
+// of one, pasted in, shows as the replacement character it will be stored as.
+TEST_F(InfoDialogTest, BoxesCountWholeCharactersAndShowAStrayHalfAsItIsStored) {
+    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    auto* title = dialog.findChild<QComboBox*>(u"cboTitle"_qs)->lineEdit();
+    auto* initials = dialog.findChild<QLineEdit*>(u"txtInitials"_qs);
+    auto* department = dialog.findChild<QLineEdit*>(u"txtDepartment"_qs);
+    struct Case {
+        const char* name;
+        QLineEdit* box;
+        QString pasted;
+        QString shown;
+    } cases[] = {
+        {"title of seven characters in eleven units", title, qs("Dr 😀😀😀😀"), qs("Dr 😀😀😀😀")},
+        {"title cut between characters", title, qs("Dr 😀😀😀😀😀😀😀😀"), qs("Dr 😀😀😀😀😀😀😀")},
+        {"initials of four characters in eight units", initials, qs("😀😀😀😀"), qs("😀😀😀😀")},
+        {"initials cut between characters", initials, qs("A😀😀😀😀"), qs("A😀😀😀")},
+        {"a stray first half", department, u"Sales "_qs + QChar(0xD83D) + u"x"_qs, qs("Sales �x")},
+        {"a stray second half", department, QString(QChar(0xDE00)) + u"Leeds"_qs, qs("�Leeds")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.box->clear();
+        c.box->insert(c.pasted);
+        EXPECT_EQ(c.box->text(), c.shown);
+    }
+    // Ten characters in the title: the eleventh key is refused.
+    title->clear();
+    title->insert(qs("😀😀😀😀😀😀😀😀😀"));
+    QTest::keyClick(title, Qt::Key_X);
+    QTest::keyClick(title, Qt::Key_Y);
+    EXPECT_EQ(title->text(), qs("😀😀😀😀😀😀😀😀😀x"));
+}
+
 }  // namespace
 }  // namespace levyline::ui
