@@ -9,6 +9,7 @@
 
 #include "formula/number.h"
 #include "payslip/amounts.h"
+#include "payslip/characters.h"
 #include "store/schema.h"
 #include "store/sql.h"
 
@@ -68,7 +69,7 @@ const QString kDeductions = QStringLiteral("tblDeductions");
 
 QVariant boundField(const PayslipRecord& record, PayslipColumn column) {
     const QString& cell = record[column];
-    return isOneOf(column, kFigureColumns) ? storedCell(cell) : QVariant(cell);
+    return isOneOf(column, kFigureColumns) ? storedCell(cell) : storedText(cell);
 }
 
 // The fields after `Payslip_Number`, as bound: written by a store and rewritten by an update.
@@ -83,26 +84,30 @@ QVariantList payslipValues(const PayslipRecord& record) {
 // The values of a line in the order of `paymentFields()` and `deductionFields()`.
 QVariantList paymentValues(std::int32_t id, const PaymentLine& line) {
     return {id,
-            line.Payment_Name,
+            storedText(line.Payment_Name),
             storedCell(line.Value),
             storedCell(line.WagesValue),
-            line.Salary,
-            line.days,
-            line.HOURS,
-            line.Working_Days,
-            line.Working_Hours,
-            line.Hours_Units,
-            line.Rate,
-            line.Multiplier,
-            line.NIable,
-            line.Taxable,
-            line.Penable};
+            storedText(line.Salary),
+            storedText(line.days),
+            storedText(line.HOURS),
+            storedText(line.Working_Days),
+            storedText(line.Working_Hours),
+            storedText(line.Hours_Units),
+            storedText(line.Rate),
+            storedText(line.Multiplier),
+            storedText(line.NIable),
+            storedText(line.Taxable),
+            storedText(line.Penable)};
 }
 
 QVariantList deductionValues(std::int32_t id, const DeductionLine& line) {
-    return {id,           line.Deduction_Name, storedCell(line.Value),
-            line.Taxable, line.NIable,         line.Penable,
-            line.Pens};
+    return {id,
+            storedText(line.Deduction_Name),
+            storedCell(line.Value),
+            storedText(line.Taxable),
+            storedText(line.NIable),
+            storedText(line.Penable),
+            storedText(line.Pens)};
 }
 
 Done writeLines(const QSqlDatabase& database, std::int32_t id, const PayslipRecord& record) {
@@ -161,7 +166,13 @@ Result<std::vector<QStringList>> linesOf(const QSqlDatabase& database, const QSt
 QVariant storedCell(const QString& cell) {
     if (cell.isEmpty()) return QVariant(QMetaType(QMetaType::Double));
     if (formula::isPlainDecimal(cell.toStdU32String())) return payslip::leadingNumber(cell);
-    return cell;
+    return storedText(cell);
+}
+
+QVariant storedText(const QString& text) {
+    // Qt binds a null text as NULL; an empty text is kept as the empty text it is.
+    if (text.isEmpty()) return QStringLiteral("");
+    return payslip::withWholeCharacters(text);
 }
 
 QString cellText(const QVariant& stored) {

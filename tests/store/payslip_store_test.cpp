@@ -97,6 +97,12 @@ class PayslipStoreTest : public ::testing::Test {
         QLocale::setDefault(QLocale::c());
     }
 
+    static QString single(const char* statement) {
+        Result<QSqlQuery> query = runStatement(Database::connection(), statement);
+        EXPECT_TRUE(query.ok()) << query.failure().message.toStdString();
+        if (!query || !nextRow(query.value()).value()) return {};
+        return query.value().value(0).toString();
+    }
     static void run(const char* statement) {
         const Result<QSqlQuery> done = runStatement(Database::connection(), statement);
         ASSERT_TRUE(done.ok()) << done.failure().message.toStdString();
@@ -201,6 +207,65 @@ TEST_F(PayslipStoreTest, FigureCellsAreBoundAsNumbersNullOrTextAndComeBackAsPlai
         EXPECT_EQ(recalled.value().payments.at(0).Value, row.recalled);
         EXPECT_EQ(recalled.value().deductions.at(0).Value, row.recalled);
     }
+}
+
+// Empty texts were written as NULL, where the tables keep texts as written and a nameless
+// deduction is stored with an empty name. A file written so still reads them as empty.
+TEST_F(PayslipStoreTest, EmptyTextsAreStoredAsEmptyTextsAndNullStillReadsAsEmpty) {
+    PayslipRecord record = aPayslip();
+    record[PayslipColumn::Basis] = QString();
+    record[PayslipColumn::Pay_Group] = u""_qs;
+    record.payments = {payment(u"Basic Pay"_qs, u"1250"_qs)};  // no salary, days or hours
+    const struct {
+        const char* table;
+        const char* field;
+    } texts[] = {
+        {"tbl_Payslip", "Department"},       {"tbl_Payslip", "Basis"}, {"tbl_Payslip", "Pay_Group"},
+        {"tblPayments", "Salary"},           {"tblPayments", "HOURS"}, {"tblPayments", "Rate"},
+        {"tblDeductions", "Deduction_Name"},
+    };
+    const auto expectEmptyTexts = [&texts](std::int32_t id, const char* by) {
+        for (const auto& text : texts) {
+            SCOPED_TRACE(std::string(by) + " " + text.table + "." + text.field);
+            Result<QSqlQuery> query = runStatement(
+                Database::connection(),
+                QStringLiteral("SELECT typeof(%1) FROM %2 WHERE Payslip_ID = ? AND %1 = ''")
+                    .arg(QString::fromLatin1(text.field), QString::fromLatin1(text.table)),
+                {id});
+            ASSERT_TRUE(query.ok()) << query.failure().message.toStdString();
+            ASSERT_TRUE(nextRow(query.value()).value());
+            EXPECT_EQ(query.value().value(0).toString(), "text");
+        }
+    };
+    const StoredPayslip as = stored(record);
+    expectEmptyTexts(as.Payslip_ID, "store");
+    ASSERT_TRUE(payslips().update(as.Payslip_ID, record).ok());
+    expectEmptyTexts(as.Payslip_ID, "update");
+    // The amount not written stays empty, not an empty text: the recall takes a salary line's
+    // amount from `WagesValue` whenever it holds anything.
+    EXPECT_EQ(single("SELECT COUNT(*) FROM tblPayments WHERE WagesValue IS NULL"), "1");
+
+    run("UPDATE tbl_Payslip SET Department = NULL, Basis = NULL, Pay_Group = NULL");
+    run("UPDATE tblPayments SET Salary = NULL, HOURS = NULL, Rate = NULL");
+    run("UPDATE tblDeductions SET Deduction_Name = NULL WHERE Deduction_Name = ''");
+    const Result<PayslipRecord> recalled = payslips().recall(as.Payslip_ID);
+    ASSERT_TRUE(recalled.ok());
+    expectSame(recalled.value(), expected(record, as));
+}
+
+// A stray half of a character cannot be kept as UTF-8: written as it was, the file held bytes
+// another reader refuses, and read back it swallowed the letter after it.
+TEST_F(PayslipStoreTest, AStrayHalfOfACharacterIsStoredAsTheReplacementCharacter) {
+    PayslipRecord record = aPayslip();
+    record[PayslipColumn::Department] = u"Sales "_qs + QChar(0xD83D) + u"x"_qs;
+    record.deductions = {deduction(QString(QChar(0xDE00)) + u"Union"_qs, u"12.5"_qs)};
+    const StoredPayslip as = stored(record);
+    EXPECT_EQ(single("SELECT hex(CAST(Department AS BLOB)) FROM tbl_Payslip"),
+              QString::fromLatin1(qs("Sales �x").toUtf8().toHex().toUpper()));
+    const Result<PayslipRecord> recalled = payslips().recall(as.Payslip_ID);
+    ASSERT_TRUE(recalled.ok());
+    EXPECT_EQ(recalled.value()[PayslipColumn::Department], qs("Sales �x"));
+    EXPECT_EQ(recalled.value().deductions.at(0).Deduction_Name, qs("�Union"));
 }
 
 TEST_F(PayslipStoreTest, NothingStoredWhereAFigureIsNeededReadsAsZero) {
