@@ -30,9 +30,25 @@ Failure::Kind kindOf(const QSqlError& error) {
 }  // namespace
 
 Failure Failure::fromSqlError(const QSqlError& error) {
+    const Kind kind = kindOf(error);
+    // SQLite's words for a lock or for damage ("database is locked Unable to fetch row") tell
+    // the user nothing they can act on.
+    switch (kind) {
+        case Kind::InUse:
+            return Failure{kind, QStringLiteral("the database file is in use by another program. "
+                                                "Close that program, then try again.")};
+        case Kind::Damaged:
+            return Failure{kind, QStringLiteral("the database file is damaged.")};
+        case Kind::NotOpen:
+        case Kind::Unreadable:
+        case Kind::NotFound:
+        case Kind::NewerVersion:
+        case Kind::Refused:
+            break;
+    }
     QString text = error.text();
     if (text.trimmed().isEmpty()) text = QStringLiteral("the database gave no reason");
-    return Failure{kindOf(error), text};
+    return Failure{kind, text};
 }
 
 Failure Failure::within(const QString& what) const {

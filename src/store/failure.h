@@ -25,7 +25,9 @@ struct Failure {
     Kind kind = Kind::Refused;
     QString message;
 
-    // The failure of a statement, sorted by SQLite's result code; the message is the driver's.
+    // The failure of a statement, sorted by SQLite's result code. A lock held by another program
+    // and a damaged file are told in the user's words; for any other failure the message is the
+    // driver's.
     static Failure fromSqlError(const QSqlError& error);
 
     // The same failure told as part of the work that needed it: "<what>: <message>".

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -119,6 +120,44 @@ TEST_F(SqlTest, ABadStatementGivesTheDriversReasonWithinTheWorkThatNeededIt) {
     // A value too few or too many is refused, not bound as NULL.
     EXPECT_FALSE(runStatement(database(), "INSERT INTO Lines VALUES (?, ?)", {"Overtime"}).ok());
     EXPECT_FALSE(runStatement(database(), "SELECT ?", {1, 2}).ok());
+}
+
+// SQLite's own words for a lock or for damage mean nothing to a bookkeeper; a refusal such as a
+// broken constraint keeps them, as they say what was refused.
+TEST(SqlFailure, ALockOrDamageIsToldInTheUsersWordsWithoutTheDriversText) {
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* driverText;
+        Failure::Kind kind;
+        const char* says;
+    } cases[] = {
+        {"locked", "5", "database is locked", Failure::Kind::InUse, "in use by another program"},
+        {"locked, extended code", "517", "database is locked", Failure::Kind::InUse,
+         "in use by another program"},
+        {"table locked", "6", "database table is locked", Failure::Kind::InUse,
+         "in use by another program"},
+        {"damaged", "11", "database disk image is malformed", Failure::Kind::Damaged, "is damaged"},
+        {"refused", "19", "UNIQUE constraint failed: Lines.Name", Failure::Kind::Refused,
+         "UNIQUE constraint failed: Lines.Name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSqlError error(QStringLiteral("Unable to fetch row"),
+                              QString::fromUtf8(c.driverText), QSqlError::StatementError,
+                              QString::fromUtf8(c.code));
+        const Failure told =
+            Failure::fromSqlError(error).within(QStringLiteral("The payslip could not be stored"));
+        EXPECT_EQ(told.kind, c.kind);
+        EXPECT_TRUE(told.message.startsWith(QStringLiteral("The payslip could not be stored: ")));
+        EXPECT_TRUE(told.message.contains(QString::fromUtf8(c.says))) << told.message.toStdString();
+        if (c.kind != Failure::Kind::Refused) {
+            EXPECT_FALSE(told.message.contains(QStringLiteral("Unable to fetch row")))
+                << told.message.toStdString();
+            EXPECT_FALSE(told.message.contains(QString::fromUtf8(c.driverText)))
+                << told.message.toStdString();
+        }
+    }
 }
 
 TEST_F(SqlTest, QuotesAndPatternCharactersInValuesAreJustCharacters) {
