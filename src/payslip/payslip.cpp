@@ -33,6 +33,11 @@ int index(Field field) {
     return static_cast<int>(field);
 }
 
+// The Payslip tab names a stored payslip: "Mr J Smith [12]".
+QString tabCaptionOf(const QString& displayName, const QString& number) {
+    return displayName + u" ["_qs + number + u']';
+}
+
 }  // namespace
 
 const QStringList& Payslip::frequencies() {
@@ -384,6 +389,7 @@ void Payslip::NextPeriod() {
     Reset(ResetKind::ClearResults);
     setField(Field::Period, QString::number(next));
     data_.CurrentPayslipID = 0;
+    data_.CurrentPayslipNumber.clear();
     CarryForward();
     data_.carriedForwardViewEnabled = false;
     selectCumulativesView(CumulativesView::BroughtForward);
@@ -415,6 +421,7 @@ void Payslip::Reset(ResetKind kind) {
         kind = ResetKind::ClearResults;
     if (kind == ResetKind::NewPayslip) {
         data_.CurrentPayslipID = 0;
+        data_.CurrentPayslipNumber.clear();
         data_.NextPeriodPending = false;
         setField(Field::Period, QString());
         data_.header = PayslipHeader{};
@@ -832,6 +839,7 @@ void Payslip::recall(const PayslipRecord& record) {
     // The stored figures brought forward are the payslip's own, not figures typed by hand.
     data_.CumulativesEdited = false;
     data_.CurrentPayslipID = record.Payslip_ID;
+    data_.CurrentPayslipNumber = record[C::Payslip_Number];
     data_.PayslipCalculated = true;
 
     data_.header = record.header();
@@ -908,7 +916,7 @@ void Payslip::recall(const PayslipRecord& record) {
     UpdateTotalPayments();
     UpdateTotalDeductions();
 
-    data_.payslipTabCaption = record[C::Display_Name] + u" ["_qs + record[C::Payslip_Number] + u']';
+    data_.payslipTabCaption = tabCaptionOf(record[C::Display_Name], record[C::Payslip_Number]);
     // Net pay is not kept: it is what the recalled rows add up to.
     setText(Field::NetPay,
             poundMoney(exactDifference(moneyValue(text(Field::TotalPayments)).value_or(0),
@@ -917,6 +925,13 @@ void Payslip::recall(const PayslipRecord& record) {
     showCarriedForward();
     data_.PayslipCalculated = true;
     offerActions();
+    controlsChanged();
+}
+
+void Payslip::stored(std::int32_t id, const QString& number) {
+    data_.CurrentPayslipID = id;
+    data_.CurrentPayslipNumber = number;
+    data_.payslipTabCaption = tabCaptionOf(data_.header.Display_Name, number);
     controlsChanged();
 }
 

@@ -232,7 +232,10 @@ struct PayslipData {
     PayslipHeader header;
     std::array<QString, kFieldCount> fields;
 
+    // The stored payslip on screen, last stored or recalled (0 for none), and its number as
+    // the user knows it.
     std::int32_t CurrentPayslipID = 0;
+    QString CurrentPayslipNumber;
     bool StoreRequested = false;
     bool UpdateRequested = false;
     QString Calc_Date;
@@ -369,6 +372,9 @@ class Payslip {
     // A stored payslip back on screen: a new payslip, then the record's inputs set in their order
     // as a user would set them, then its rows and figures written as they stand, calculated.
     void recall(const PayslipRecord& record);
+    // The payslip on screen has been stored as `id` with this number: it is now the stored one,
+    // which the next Store rewrites and the Payslip tab names.
+    void stored(std::int32_t id, const QString& number);
 
     // --- Grids --------------------------------------------------------------------------------
     void editName(Grid grid, int row, const QString& name);

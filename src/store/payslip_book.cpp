@@ -82,7 +82,7 @@ BookOutcome PayslipBook::StorePayslip() {
         tell(stored.failure());
         return BookOutcome::NotWritten;
     }
-    lastWritten_ = stored.value().Payslip_ID;
+    payslip_.stored(stored.value().Payslip_ID, QString::number(stored.value().Payslip_Number));
     payslip_.UpdateTotalPayments();
     payslip_.UpdateTotalDeductions();
     checkGrossPay(record);
@@ -92,29 +92,21 @@ BookOutcome PayslipBook::StorePayslip() {
 }
 
 BookOutcome PayslipBook::UpdatePayslip() {
-    const std::int32_t recalledID = payslip_.data().CurrentPayslipID;
-    if (!headerComplete() || recalledID == 0) {
+    // The payslip last stored or recalled, so that "Store as" then "Store" rewrites the copy.
+    const std::int32_t target = payslip_.data().CurrentPayslipID;
+    if (!headerComplete() || target == 0) {
         payslip_.setRequested(StoreKind::Update);
         return BookOutcome::InformationNeeded;
     }
     payslip_.showCarriedForward();
 
-    // The payslip last stored or recalled, so that "Store as" then "Store" rewrites the copy;
-    // else the recalled payslip; never one that has been removed.
-    std::int32_t target = 0;
-    for (const std::int32_t candidate : {lastWritten_, recalledID}) {
-        if (candidate == 0) continue;
-        const Result<bool> found = store_.exists(candidate);
-        if (!found) {
-            tell(found.failure().within(QStringLiteral("The payslip could not be updated")));
-            return BookOutcome::NotWritten;
-        }
-        if (found.value()) {
-            target = candidate;
-            break;
-        }
+    // Never a payslip that has been removed meanwhile.
+    const Result<bool> found = store_.exists(target);
+    if (!found) {
+        tell(found.failure().within(QStringLiteral("The payslip could not be updated")));
+        return BookOutcome::NotWritten;
     }
-    if (target == 0) {
+    if (!found.value()) {
         messages_.show(kNotStored, MessageIcon::Critical);
         return BookOutcome::NotWritten;
     }
@@ -125,7 +117,8 @@ BookOutcome PayslipBook::UpdatePayslip() {
         tell(updated.failure());
         return BookOutcome::NotWritten;
     }
-    lastWritten_ = target;
+    // The details may have changed with the update: the tab names the payslip anew.
+    payslip_.stored(target, payslip_.data().CurrentPayslipNumber);
     payslip_.UpdateTotalPayments();
     payslip_.UpdateTotalDeductions();
     checkGrossPay(record);
@@ -138,8 +131,6 @@ bool PayslipBook::DeleteRecord(std::int32_t Payslip_ID) {
         tell(removed.failure());
         return false;
     }
-    // The table stands on the removed payslip: an update goes to the recalled payslip instead.
-    lastWritten_ = Payslip_ID;
     return true;
 }
 
@@ -183,8 +174,6 @@ void PayslipBook::CheckPayslips() {
         }
     });
     if (!checked) return tell(checked.failure().within(what));
-    // Like the table after a check, no payslip is the one an update would rewrite next.
-    lastWritten_ = 0;
     if (wrong.isEmpty()) {
         messages_.show(kAllPayslipsOK);
     } else {

@@ -27,16 +27,14 @@ class PayslipBook {
                 payslip::Messages& messages)
         : payslip_(payslip), store_(store), database_(std::move(database)), messages_(messages) {}
 
-    // Writes the payslip on screen as a new payslip with the next number and confirms it.
-    // `CurrentPayslipID` stays as it is, so a payslip that was not recalled is stored afresh
-    // each time.
+    // Writes the payslip on screen as a new payslip with the next number and confirms it. The
+    // payslip on screen is then the stored one (`CurrentPayslipID`), so the next Store rewrites
+    // it rather than storing the same period twice.
     BookOutcome StorePayslip();
-    // Rewrites the payslip last stored or recalled, or else the recalled payslip, keeping its
-    // number; a payslip that is no longer stored is never written again.
+    // Rewrites the payslip last stored or recalled (`CurrentPayslipID`), keeping its number; a
+    // payslip that is no longer stored is never written again.
     BookOutcome UpdatePayslip();
-    // A recalled payslip is the one the next update rewrites.
-    void recalled(std::int32_t id) { lastWritten_ = id; }
-    // Removes a stored payslip and its lines.
+    // Removes a stored payslip and its lines; which payslip is on screen does not change.
     bool DeleteRecord(std::int32_t Payslip_ID);
     // Checks every stored payslip: its payment lines must add up to its gross pay of the period.
     void CheckPayslips();
@@ -51,8 +49,6 @@ class PayslipBook {
     PayslipStore& store_;
     QSqlDatabase database_;
     payslip::Messages& messages_;
-    // The payslip last stored or recalled (0 for none): an update rewrites it while it exists.
-    std::int32_t lastWritten_ = 0;
 };
 
 }  // namespace levyline::store

@@ -203,7 +203,6 @@ bool RecallList::recallSelected() {
     }
     // The recall clears the screen to a new payslip before the stored one goes on it.
     payslip_.recall(record.value());
-    book_.recalled(id);
     return true;
 }
 

@@ -354,12 +354,7 @@ void MainWindow::printPayslip() {
     if (!printing_) printing_ = std::make_unique<Printing>();
     const payslip::PayslipData& data = payslip_.data();
     // A PDF file is offered under the number of the stored payslip on screen.
-    QString number;
-    if (data.CurrentPayslipID != 0) {
-        const store::Result<payslip::PayslipRecord> stored =
-            payslips_.recall(data.CurrentPayslipID);
-        if (stored) number = stored.value()[payslip::PayslipColumn::Payslip_Number];
-    }
+    const QString number = data.CurrentPayslipID != 0 ? data.CurrentPayslipNumber : QString();
     PrintDialog dialog(
         {payslip_, settings_, messages_, printing_->setup, printing_->printers.printer(),
          printing_->files, pdfFileName(number, data.header.Display_Name)},

@@ -11,9 +11,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "book_fixture.h"
 #include "payslip/payslip_record.h"
 #include "payslip/row_panel.h"
-#include "book_fixture.h"
 #include "store/database.h"
 #include "store/payslip_book.h"
 #include "store/payslip_store.h"
@@ -101,7 +101,6 @@ TEST_F(PayslipBookTest, ACalculatedPayslipIsStoredConfirmedAndRecalledAsItWas) {
     ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
     EXPECT_EQ(h.messages.shown, QStringList{confirmation(1)});
     EXPECT_EQ(h.payslip.data().cumulativesView, CumulativesView::CarriedForward);
-    EXPECT_EQ(h.payslip.data().CurrentPayslipID, 0);
 
     PayslipHarness again;
     again.payslip.start();
@@ -123,17 +122,41 @@ TEST_F(PayslipBookTest, ACalculatedPayslipIsStoredConfirmedAndRecalledAsItWas) {
     EXPECT_TRUE(again.messages.shown.isEmpty());
 }
 
-TEST_F(PayslipBookTest, StoringTheSamePayslipAgainGivesTheNextNumberEachTime) {
+// As "Store as" stores it: a new payslip each time, the last one then on screen.
+TEST_F(PayslipBookTest, StoringTheSamePayslipAsNewAgainGivesTheNextNumberEachTime) {
     calculate(h);
     for (int number = 1; number <= 3; ++number) {
         SCOPED_TRACE(number);
         h.messages.shown.clear();
         ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
         EXPECT_EQ(h.messages.shown, QStringList{confirmation(number)});
+        EXPECT_EQ(h.payslip.data().CurrentPayslipID, idOf(number));
     }
     EXPECT_EQ(count(u"tbl_Payslip"_qs), 3);
     EXPECT_EQ(count(u"tblPayments"_qs), 3);
+}
+
+// A second Store stored the period again under a new number. Stored, the payslip on screen is
+// the stored one: the tab names it, the print offers its number and the next update rewrites it.
+TEST_F(PayslipBookTest, AStoredPayslipIsTheOneOnScreenAndTheNextUpdateRewritesIt) {
+    calculate(h);
+    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    EXPECT_EQ(h.payslip.data().CurrentPayslipID, idOf(1));
+    EXPECT_EQ(h.payslip.data().CurrentPayslipNumber, u"1"_qs);
+    EXPECT_EQ(h.payslip.data().payslipTabCaption, u"Mr J Smith [1]"_qs);
+
+    h.payslip.editAmount(Grid::Payments, 0, u"2100"_qs);
+    ASSERT_TRUE(h.payslip.Calculate());
+    h.messages.shown.clear();
+    ASSERT_EQ(book->UpdatePayslip(), BookOutcome::Written);
+    EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
+    EXPECT_EQ(count(u"tbl_Payslip"_qs), 1);
+    EXPECT_EQ(storedPay(1), u"2100"_qs);
+
+    // The next period is a payslip not yet stored.
+    h.payslip.NextPeriod();
     EXPECT_EQ(h.payslip.data().CurrentPayslipID, 0);
+    EXPECT_TRUE(h.payslip.data().CurrentPayslipNumber.isEmpty());
 }
 
 TEST_F(PayslipBookTest, AMissingHeaderEntryWaitsForTheInformationDialogAndWritesNothing) {
@@ -158,8 +181,7 @@ TEST_F(PayslipBookTest, AnUpdateRewritesTheRecalledPayslipUnderItsNumberWithoutC
     h.payslip.Reset(payslip::ResetKind::NewPayslip);
     h.messages.shown.clear();
 
-    const PayslipRecord recalled = recallInto(h, 1);
-    book->recalled(recalled.Payslip_ID);
+    recallInto(h, 1);
     h.payslip.editAmount(Grid::Payments, 0, u"2100"_qs);
     ASSERT_TRUE(h.payslip.Calculate());
     h.messages.shown.clear();
@@ -171,27 +193,46 @@ TEST_F(PayslipBookTest, AnUpdateRewritesTheRecalledPayslipUnderItsNumberWithoutC
     EXPECT_EQ(count(u"tblPayments"_qs), 2);
 }
 
-TEST_F(PayslipBookTest, StoreAsOnARecalledPayslipThenStoreRewritesTheNewCopy) {
+// Removing another payslip once made the next Store rewrite the recalled payslip with the copy's
+// figures, losing it.
+TEST_F(PayslipBookTest, StoreAsOnARecalledPayslipThenStoreRewritesTheCopyWhateverElseIsRemoved) {
     calculate(h);
+    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);  // payslip 1
+    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);  // payslip 2, another one
+    h.payslip.Reset(payslip::ResetKind::NewPayslip);
+    recallInto(h, 1);
+    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);  // "Store as": payslip 3
+    EXPECT_EQ(h.payslip.data().CurrentPayslipID, idOf(3));
+
+    for (const QString& pay : {u"2100"_qs, u"2200"_qs}) {
+        SCOPED_TRACE(pay.toStdString());
+        h.payslip.editAmount(Grid::Payments, 0, pay);
+        ASSERT_TRUE(h.payslip.Calculate());
+        ASSERT_EQ(book->UpdatePayslip(), BookOutcome::Written);
+        EXPECT_EQ(storedPay(1), u"2000"_qs);
+        EXPECT_EQ(storedPay(3), pay);
+        // Removing another payslip changes nothing of which one the next Store rewrites.
+        if (idOf(2) != 0) {
+            ASSERT_TRUE(book->DeleteRecord(idOf(2)));
+        }
+    }
+    EXPECT_EQ(count(u"tbl_Payslip"_qs), 2);
+}
+
+// The dialog's key filter and the store both count a character held as two UTF-16 units as one:
+// cut by units, the title kept half a character, which the file cannot hold as UTF-8.
+TEST_F(PayslipBookTest, ATitleOfCharactersBeyondTheBasicPlaneIsStoredAndRecalledWhole) {
+    calculate(h);
+    payslip::PayslipHeader header = kHeader;
+    header.Title = qs("Dr 😀😀😀😀");  // 7 characters in 11 UTF-16 units
+    h.payslip.setHeader(header);
     ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
-    const PayslipRecord recalled = recallInto(h, 1);
-    book->recalled(recalled.Payslip_ID);
-    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);  // stored as payslip 2
-    EXPECT_EQ(h.payslip.data().CurrentPayslipID, recalled.Payslip_ID);
-
-    h.payslip.editAmount(Grid::Payments, 0, u"2100"_qs);
-    ASSERT_TRUE(h.payslip.Calculate());
-    ASSERT_EQ(book->UpdatePayslip(), BookOutcome::Written);
-    EXPECT_EQ(storedPay(1), u"2000"_qs);
-    EXPECT_EQ(storedPay(2), u"2100"_qs);
-
-    // Once the copy is removed, the recalled payslip is the one rewritten.
-    ASSERT_TRUE(book->DeleteRecord(idOf(2)));
-    h.payslip.editAmount(Grid::Payments, 0, u"2200"_qs);
-    ASSERT_TRUE(h.payslip.Calculate());
-    ASSERT_EQ(book->UpdatePayslip(), BookOutcome::Written);
-    EXPECT_EQ(storedPay(1), u"2200"_qs);
-    EXPECT_EQ(count(u"tbl_Payslip"_qs), 1);
+    EXPECT_EQ(single(u"SELECT hex(CAST(Title AS BLOB)) FROM tbl_Payslip"_qs).toString(),
+              QString::fromLatin1(qs("Dr 😀😀😀😀").toUtf8().toHex().toUpper()));
+    PayslipHarness again;
+    again.payslip.start();
+    EXPECT_EQ(recallInto(again, 1)[PayslipColumn::Title], qs("Dr 😀😀😀😀"));
+    EXPECT_EQ(again.payslip.data().header.Title, qs("Dr 😀😀😀😀"));
 }
 
 // From Next until the next Calc the carried-forward view cannot be chosen, also for a payslip
@@ -204,8 +245,7 @@ TEST_F(PayslipBookTest, StoreAndUpdateShowTheCarriedForwardFiguresOfARecalledPay
     h.payslip.NextPeriod();
     for (const bool update : {false, true}) {
         SCOPED_TRACE(update ? "update" : "store");
-        const PayslipRecord recalled = recallInto(h, 1);
-        book->recalled(recalled.Payslip_ID);
+        recallInto(h, 1);
         ASSERT_FALSE(h.payslip.data().carriedForwardViewEnabled);
         h.payslip.selectCumulativesView(CumulativesView::BroughtForward);
         ASSERT_EQ(h.payslip.data().cumulativesView, CumulativesView::BroughtForward);
@@ -214,9 +254,9 @@ TEST_F(PayslipBookTest, StoreAndUpdateShowTheCarriedForwardFiguresOfARecalledPay
         ASSERT_EQ(update ? book->UpdatePayslip() : book->StorePayslip(), BookOutcome::Written);
         EXPECT_EQ(h.payslip.data().cumulativesView, CumulativesView::CarriedForward);
         EXPECT_EQ(h.payslip.data().cumulatives[0], carried);
-        EXPECT_EQ(single(u"SELECT Gross_Pay FROM tbl_Payslip WHERE Payslip_Number = 1"_qs)
-                      .toString(),
-                  carried);
+        EXPECT_EQ(
+            single(u"SELECT Gross_Pay FROM tbl_Payslip WHERE Payslip_Number = 1"_qs).toString(),
+            carried);
     }
 }
 
@@ -224,7 +264,6 @@ TEST_F(PayslipBookTest, AnUpdateAfterItsPayslipWasRemovedWritesNothingAndSaysSo)
     calculate(h);
     ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
     const PayslipRecord recalled = recallInto(h, 1);
-    book->recalled(recalled.Payslip_ID);
     ASSERT_TRUE(book->DeleteRecord(recalled.Payslip_ID));
     h.messages.shown.clear();
 

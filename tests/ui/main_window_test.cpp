@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "../store/side_connection.h"
 #include "app/program.h"
 #include "find_widget.h"
 #include "payslip/summaries.h"
@@ -683,8 +684,9 @@ TEST_F(MainWindowTest, EachToolOpensItsWindow) {
 }
 
 // As a bookkeeper keeps a payslip: Calc, Store asks for the employee's details and stores, the
-// screen is cleared, and the payslip recalled from the list shows the same figures and prints
-// under its number.
+// stored payslip is then the one on screen, which Store rewrites and Print names; the screen is
+// cleared, and the payslip recalled from the list shows the same figures and prints under its
+// number.
 TEST_F(MainWindowTest, AStoredPayslipIsRecalledFromTheListWithTheSameFigures) {
     type("txtPeriod", "1");
     enterAmount("TDBGridPayments", 0, 3, "2000.00");
@@ -715,8 +717,35 @@ TEST_F(MainWindowTest, AStoredPayslipIsRecalledFromTheListWithTheSameFigures) {
     EXPECT_TRUE(storing.finished());
     EXPECT_EQ(find<QLabel>("StatusBar1_1")->text(), "30/04/2008");
 
-    // Stored afresh, the payslip on screen is none of the stored ones.
-    EXPECT_EQ(offeredPdfFile(), "payslip.pdf");
+    // Stored, the payslip on screen is the stored one, which the tab names and Print offers
+    // under its number without reading the database, even while another program holds it.
+    EXPECT_EQ(find<QTabBar>("TabStrip")->tabText(1), "Mr J Smith [1]");
+    {
+        const store::SideConnection otherProgram(folder.filePath("Levyline.mdb"));
+        ASSERT_TRUE(otherProgram.exec("BEGIN EXCLUSIVE"));
+        EXPECT_EQ(offeredPdfFile(), "Payslip 1 Mr J Smith.pdf");
+        EXPECT_TRUE(otherProgram.exec("ROLLBACK"));
+    }
+    // A second Store rewrites it, quietly: one payslip of the period, not two.
+    QStringList asked;
+    {
+        ModalScript anyWindow({[&asked](QWidget* modal) {
+            asked << modal->windowTitle() + u": "_qs +
+                         (qobject_cast<QMessageBox*>(modal)
+                              ? qobject_cast<QMessageBox*>(modal)->text()
+                              : modal->objectName());
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            return true;
+        }});
+        find<QAction>("xStore")->trigger();
+    }
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u" | "_qs).toStdString();
+    QSqlQuery stored(store::Database::connection());
+    ASSERT_TRUE(stored.exec(u"SELECT COUNT(*), MAX(Payslip_Number) FROM tbl_Payslip"_qs));
+    ASSERT_TRUE(stored.next());
+    EXPECT_EQ(stored.value(0).toInt(), 1);
+    EXPECT_EQ(stored.value(1).toInt(), 1);
+    stored.finish();
 
     window->payslip().Reset(payslip::ResetKind::NewPayslip);
     ASSERT_EQ(text("TotNetPay"), "");
