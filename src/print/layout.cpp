@@ -4,10 +4,16 @@
 
 namespace levyline::print {
 
+Result<int> copiesToPrint(const PrintSnapshot& payslip) {
+    const Result<int> copies = copiesOf(payslip.copies, payslip.locale);
+    if (copies && copies.value() < 1) return PrintFailure::refused();
+    return copies;
+}
+
 Done startPage(PrintPage& page, Orientation orientation, const PrintSnapshot& payslip,
                double points) {
     page.setOrientation(orientation);
-    const Result<int> copies = copiesOf(payslip.copies, payslip.locale);
+    const Result<int> copies = copiesToPrint(payslip);
     if (!copies) return copies.failure();
     LEVYLINE_PRINT_TRY(page.setCopies(copies.value()));
     page.setFontName(QStringLiteral("Arial"));
@@ -41,15 +47,22 @@ Done printLines(PrintPage& page, Align align, double x, const std::vector<QStrin
     return {};
 }
 
-bool printPayslip(PrintPage& page, Layout layout, const PrintSnapshot& payslip,
-                  payslip::Messages& messages) {
+Done printDocument(PrintPage& page, Layout layout, const PrintSnapshot& payslip) {
     Done printed = layout(page, payslip);
     if (printed) printed = page.endDocument();
-    if (printed) return true;
-    page.cancelDocument();
-    messages.show(printed.failure().description, payslip::MessageIcon::Critical,
-                  kPrintFailureTitle);
-    return false;
+    if (!printed) page.cancelDocument();
+    return printed;
+}
+
+void showPrintFailure(payslip::Messages& messages, const QString& description) {
+    messages.show(description, payslip::MessageIcon::Critical, kPrintFailureTitle);
+}
+
+bool printPayslip(PrintPage& page, Layout layout, const PrintSnapshot& payslip,
+                  payslip::Messages& messages) {
+    const Done printed = printDocument(page, layout, payslip);
+    if (!printed) showPrintFailure(messages, printed.failure().description);
+    return printed.ok();
 }
 
 }  // namespace levyline::print

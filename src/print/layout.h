@@ -16,9 +16,12 @@ using Layout = Done (*)(PrintPage& page, const PrintSnapshot& payslip);
 // The title of a print failure's message box.
 inline const QString kPrintFailureTitle = QStringLiteral("Quillon:Levyline");
 
+// The number of copies the print dialog holds, as every layout reads it. Fails on a text that is
+// no whole number within range, and on fewer than one copy, which the printer refuses.
+Result<int> copiesToPrint(const PrintSnapshot& payslip);
+
 // What every layout sets first: the page's orientation, the number of copies the print dialog
-// holds, and the Arial font, bold, at `points`. Fails on a copies text that is no whole number
-// within range.
+// holds, and the Arial font, bold, at `points`. Fails as `copiesToPrint` does.
 Done startPage(PrintPage& page, Orientation orientation, const PrintSnapshot& payslip,
                double points);
 
@@ -40,8 +43,14 @@ Done printLines(PrintPage& page, Align align, double x, const std::vector<QStrin
 
 // Prints the payslip in the layout and sends the page to the printer. On any failure, the
 // layout's or the printer's, the document is cancelled, so nothing of it is printed, and the
-// user is shown the failure's description with the critical icon under the print failure title.
-// True when the page went to the printer.
+// failure is returned.
+Done printDocument(PrintPage& page, Layout layout, const PrintSnapshot& payslip);
+
+// Shows a print failure: the critical icon under the print failure title.
+void showPrintFailure(payslip::Messages& messages, const QString& description);
+
+// `printDocument`, and on a failure the user is shown its description. True when the page went
+// to the printer.
 bool printPayslip(PrintPage& page, Layout layout, const PrintSnapshot& payslip,
                   payslip::Messages& messages);
 
