@@ -1,8 +1,10 @@
 #include "ui/print_dialog.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,6 +48,24 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent) {
     // The dialog has no default button: Enter presses none.
     pushed->setAutoDefault(false);
     return pushed;
+}
+
+// Writes all of the bytes to the file. A write that a full disk cuts short gives no reason; the
+// write of the rest that follows fails with the platform's.
+bool writeWhole(QFileDevice& file, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) return false;
+        done += written;
+    }
+    return file.error() == QFileDevice::NoError;
+}
+
+// A PDF file's path as the user typed it, with ".pdf" added when it does not end so.
+QString withPdfEnding(const QString& path) {
+    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return path;
+    return path + QStringLiteral(".pdf");
 }
 
 }  // namespace
@@ -192,34 +212,68 @@ void PrintDialog::print() {
     accept();
 }
 
+// The file the user chose, ending in ".pdf". The chooser asked before replacing the file it was
+// given, but not one named only by the ending added here: that file is replaced only when the user
+// agrees, and otherwise the file is chosen again, from the name with its ending.
+std::optional<QString> PrintDialog::choosePdfFile() {
+    QString offered = parts_.pdfFileName;
+    for (;;) {
+        const std::optional<QString> chosen = parts_.files.choosePdfFile(this, offered);
+        if (!chosen) return std::nullopt;
+        const QString path = withPdfEnding(*chosen);
+        if (path == *chosen || !QFileInfo::exists(path)) return path;
+        if (parts_.messages.confirm(QDir::toNativeSeparators(path) +
+                                    QStringLiteral(" already exists.\nDo you want to replace it?")))
+            return path;
+        offered = path;
+    }
+}
+
 // The file is written whole or not at all: a print that fails or a file that cannot be finished
-// leaves no file behind.
+// leaves no file behind, and a file of that name stays as it was. Every failure names the file.
 void PrintDialog::printToFile(print::Layout layout, const print::PrintSnapshot& snapshot) {
-    const std::optional<QString> path = parts_.files.choosePdfFile(this, parts_.pdfFileName);
-    if (!path) return;
-    QSaveFile file(*path);
-    const auto tellFailure = [this, &file] {
-        parts_.messages.show(file.errorString(), payslip::MessageIcon::Critical,
-                             print::kPrintFailureTitle);
-    };
-    if (!file.open(QIODevice::WriteOnly)) {
-        tellFailure();
+    // Copies that no layout can print fail before a file is asked for.
+    if (const print::Result<int> copies = print::copiesToPrint(snapshot); !copies) {
+        print::showPrintFailure(parts_.messages, copies.failure().description);
         return;
     }
-    bool printed = false;
+    const std::optional<QString> path = choosePdfFile();
+    if (!path) return;
+    const auto tellFailure = [this, &path](const QString& why) {
+        print::showPrintFailure(parts_.messages,
+                                QDir::toNativeSeparators(*path) + QStringLiteral("\n\n") + why);
+    };
+    // The document is made whole before the file is touched.
+    QByteArray document;
+    print::Done printed;
     {
-        QPdfWriter pdf(&file);
+        QBuffer buffer(&document);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         // The paper of the printer set-up; the page's area is the whole sheet.
         pdf.setPageSize(parts_.printer.pageLayout().pageSize());
         pdf.setPageMargins(QMarginsF());
         print::PainterPage page(pdf);
-        printed = print::printPayslip(page, layout, snapshot, parts_.messages);
+        printed = print::printDocument(page, layout, snapshot);
     }
     if (!printed) {
-        file.cancelWriting();
+        tellFailure(printed.failure().description);
         return;
     }
-    if (!file.commit()) tellFailure();
+    // Unbuffered, every write is the disk's answer: a save file that kept bytes back would
+    // commit a file whose last bytes did not fit on the disk as if they had been written.
+    QSaveFile file(*path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        tellFailure(file.errorString());
+        return;
+    }
+    if (!writeWhole(file, document)) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        tellFailure(why);
+        return;
+    }
+    if (!file.commit()) tellFailure(file.errorString());
 }
 
 }  // namespace levyline::ui

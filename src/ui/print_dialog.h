@@ -39,7 +39,8 @@ QString pdfFileName(const QString& payslipNumber, const QString& displayName);
 class PdfFileChooser {
   public:
     virtual ~PdfFileChooser() = default;
-    // The path chosen, starting from the suggested file name; nothing when the user cancels.
+    // The path chosen, starting from the suggested file name (or path); nothing when the user
+    // cancels. The chooser asks before a file it returns is replaced.
     virtual std::optional<QString> choosePdfFile(QWidget* owner, const QString& suggestedName) = 0;
 };
 
@@ -75,6 +76,7 @@ class PrintDialog final : public DialogKeptFromEsc {
     void setUpPrinter();
     void print();
     void printToFile(print::Layout layout, const print::PrintSnapshot& snapshot);
+    std::optional<QString> choosePdfFile();
     ReportType chosenType() const;
 
     const PrintDialogParts parts_;

@@ -38,14 +38,19 @@ struct ShownMessage {
     QString title;
 };
 
-// Messages kept whole, icon and title too; every question answered yes.
+// Messages kept whole, icon and title too; questions kept and answered as told.
 class TitledMessages final : public Messages {
   public:
     void show(const QString& text, MessageIcon icon, const QString& title) override {
         shown.push_back({text, icon, title});
     }
-    bool confirm(const QString&) override { return true; }
+    bool confirm(const QString& text) override {
+        asked << text;
+        return answer;
+    }
     std::vector<ShownMessage> shown;
+    QStringList asked;
+    bool answer = true;
 };
 
 // The employee of the tests that store and print payslips.

@@ -1,16 +1,23 @@
 // The print dialog: what each opening starts from (the saved layout, one copy, the logo), the
 // printer's name before and after a set-up, and Print: a PDF file with a page per copy where no
-// printer is installed, nothing left behind by a cancelled or failed print, and the dialog closed
-// either way.
+// printer is installed, its name ending in ".pdf", nothing left behind and an existing file left
+// as it was by a cancelled or failed print (a full disk too), and the dialog closed either way.
 
 #include "ui/print_dialog.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <deque>
 #include <map>
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPrinter>
@@ -35,16 +42,57 @@ using payslip::MessageIcon;
 using payslip::ShownMessage;
 using payslip::TitledMessages;
 
-// The file the user would choose, or Cancel; keeps the name it was offered.
+// The file the user would choose, or Cancel; keeps the name it was offered. The answers are
+// given in turn, then `answer` every time.
 class FakeChooser final : public PdfFileChooser {
   public:
     std::optional<QString> choosePdfFile(QWidget*, const QString& suggestedName) override {
         offered << suggestedName;
-        return answer;
+        if (answers.empty()) return answer;
+        std::optional<QString> next = answers.front();
+        answers.pop_front();
+        return next;
     }
     std::optional<QString> answer;
+    std::deque<std::optional<QString>> answers;
     QStringList offered;
 };
+
+// While it stands, no file of this process may grow beyond `bytes`, as on a disk that is nearly
+// full: a write past that fails ("File too large") instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+QString platformError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // What poppler's tools say of a PDF file.
 QString poppler(const char* tool, const QStringList& arguments) {
@@ -103,6 +151,13 @@ class PrintDialogTest : public ::testing::Test {
     QString pdfPath() const { return folder.filePath(qs("payslip.pdf")); }
     QStringList folderEntries() const {
         return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    void emptyFolder() const {
+        for (const QString& entry : folderEntries()) QFile::remove(folder.filePath(entry));
+    }
+    // A file print's failure names the file, then says why.
+    static QString fileFailure(const QString& path, const QString& why) {
+        return QDir::toNativeSeparators(path) + qs("\n\n") + why;
     }
     // A logo picture of 200 by 100 pixels.
     QString writeLogo() const {
@@ -262,17 +317,139 @@ TEST_F(PrintDialogTest, ACancelledFileChoiceWritesNothing) {
     EXPECT_FALSE(dialog->isVisible());
 }
 
-TEST_F(PrintDialogTest, CopiesThatAreNoNumberLeaveNoFileAndAreShownAsAPrintFailure) {
+// Copies that no layout can print fail before a file is asked for, as a print failure.
+TEST_F(PrintDialogTest, CopiesThatCannotBePrintedFailBeforeAFileIsAskedFor) {
+    const struct {
+        const char* copies;
+        const char* failure;
+    } cases[] = {
+        {"abc", "Type mismatch"},
+        {"0", "Invalid property value"},
+        {"40000", "Overflow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copies);
+        messages.shown.clear();
+        files.offered.clear();
+        files.answer = pdfPath();
+        const auto dialog = open();
+        setCopies(*dialog, c.copies);
+        click(*dialog, "cmdPrint");
+        EXPECT_TRUE(files.offered.isEmpty());
+        EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u' ').toStdString();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, qs(c.failure));
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
+        EXPECT_EQ(messages.shown[0].title, qs("Quillon:Levyline"));
+        EXPECT_FALSE(dialog->isVisible());
+    }
+}
+
+// A name typed without ".pdf" gets it; one that ends so, in any case, is kept.
+TEST_F(PrintDialogTest, APdfNameTypedWithoutItsEndingGetsIt) {
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"payslip", "payslip.pdf"},         {"Payslip 3 Mr J. Smith", "Payslip 3 Mr J. Smith.pdf"},
+        {"payslip.txt", "payslip.txt.pdf"}, {"payslip.PDF", "payslip.PDF"},
+        {"payslip.pdf", "payslip.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        emptyFolder();
+        files.answer = folder.filePath(qs(c.typed));
+        const auto dialog = open();
+        click(*dialog, "cmdPrint");
+        ASSERT_EQ(folderEntries(), QStringList{qs(c.written)});
+        EXPECT_EQ(pdfInfo(folder.filePath(qs(c.written)), "Pages"), qs("1"));
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_TRUE(messages.asked.isEmpty());
+    }
+}
+
+// The file chooser asks before replacing the file it was given, not one named only by the ending
+// added afterwards: that file is replaced only when the user agrees, else the file is chosen again
+// from the name with its ending.
+TEST_F(PrintDialogTest, AFileNamedByItsAddedEndingIsReplacedOnlyWhenTheUserAgrees) {
+    const QByteArray lastMonth("last month's payslip");
+    const QString asked =
+        QDir::toNativeSeparators(pdfPath()) + qs(" already exists.\nDo you want to replace it?");
+    for (const bool agreed : {true, false}) {
+        SCOPED_TRACE(agreed ? "OK" : "Cancel");
+        emptyFolder();
+        writeFile(pdfPath(), lastMonth);
+        messages.asked.clear();
+        messages.answer = agreed;
+        files.offered.clear();
+        // Asked again, the user cancels.
+        files.answers = {folder.filePath(qs("payslip")), std::nullopt};
+        const auto dialog = open();
+        click(*dialog, "cmdPrint");
+        EXPECT_EQ(messages.asked, QStringList{asked});
+        EXPECT_EQ(folderEntries(), QStringList{qs("payslip.pdf")});
+        if (agreed) {
+            EXPECT_EQ(pdfInfo(pdfPath(), "Pages"), qs("1"));
+            EXPECT_EQ(files.offered, QStringList{qs("Payslip 3 Mr J Smith.pdf")});
+        } else {
+            EXPECT_EQ(contents(pdfPath()), lastMonth);
+            EXPECT_EQ(files.offered, (QStringList{qs("Payslip 3 Mr J Smith.pdf"), pdfPath()}));
+        }
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_FALSE(dialog->isVisible());
+    }
+}
+
+// A file that cannot be written whole (the disk full) is not saved, an existing one stays as it
+// was, and the failure names the file and says why; the dialog closes as after any print failure.
+// The disk is full from the start, or has room for all of the file but its last byte, which is
+// written only as the file is closed.
+TEST_F(PrintDialogTest, APdfThatCannotBeWrittenIsNotSavedAndItsFailureNamesTheFile) {
     files.answer = pdfPath();
-    const auto dialog = open();
-    setCopies(*dialog, "abc");
-    click(*dialog, "cmdPrint");
-    EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u' ').toStdString();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, qs("Type mismatch"));
-    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(messages.shown[0].title, qs("Quillon:Levyline"));
-    EXPECT_FALSE(dialog->isVisible());
+    open()->findChild<QPushButton*>(qs("cmdPrint"))->click();
+    const auto whole = static_cast<rlim_t>(QFileInfo(pdfPath()).size());
+    ASSERT_GT(whole, 4096u);
+
+    const QByteArray lastMonth("last month's payslip");
+    const struct {
+        const char* name;
+        QString path;
+        std::optional<rlim_t> room;  // nothing: as much as the disk has
+        bool existing;
+        int error;
+    } cases[] = {
+        {"a new file, the disk full", pdfPath(), 0, false, EFBIG},
+        {"an existing file, the disk full", pdfPath(), 0, true, EFBIG},
+        {"a new file, no room for its last byte", pdfPath(), whole - 1, false, EFBIG},
+        {"an existing file, no room for its last byte", pdfPath(), whole - 1, true, EFBIG},
+        {"a new file, room for a part", pdfPath(), 4096, false, EFBIG},
+        {"a folder that is not there", folder.filePath(qs("gone/payslip.pdf")), std::nullopt, false,
+         ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyFolder();
+        if (c.existing) writeFile(c.path, lastMonth);
+        messages.shown.clear();
+        files.answer = c.path;
+        const auto dialog = open();
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.room) limit.emplace(*c.room);
+            click(*dialog, "cmdPrint");
+        }
+        EXPECT_FALSE(dialog->isVisible());
+        if (c.existing) {
+            EXPECT_EQ(folderEntries(), QStringList{qs("payslip.pdf")});
+            EXPECT_EQ(contents(c.path), lastMonth);
+        } else {
+            EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u' ').toStdString();
+        }
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, fileFailure(c.path, platformError(c.error)));
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
+        EXPECT_EQ(messages.shown[0].title, qs("Quillon:Levyline"));
+    }
 }
 
 // With a printer current the payslip goes to it: no file is asked for. (The printer here writes
