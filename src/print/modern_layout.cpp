@@ -20,13 +20,18 @@ constexpr double kFormY = 2000;
 // Every column's first line.
 constexpr double kColumnsTop = 8240;
 
-// The sum of the taxable payments' amounts, non-payable ones included: the total payments leave
-// those out, so the non-taxable payments can come out below nothing. An amount that is no
-// figure counts as nothing, as it does in the total payments.
-double taxableTotal(const PrintSnapshot& payslip) {
+// The sum of the amounts of the payments marked taxable (non-payable ones included), or of those
+// paid and not marked taxable (a non-payable payment is left out of the pay, as in the total
+// payments). An amount that is no figure counts as nothing, as it does in the total payments.
+enum class Payments { Taxable, PaidNotTaxable };
+double paymentsTotal(const PrintSnapshot& payslip, Payments which) {
     double sum = 0;
     for (const payslip::GridRow& payment : payslip.payments) {
-        if (payment.amount.isEmpty() || !payment.flag1) continue;
+        if (payment.amount.isEmpty()) continue;
+        const bool counts = which == Payments::Taxable
+                                ? payment.flag1
+                                : !payment.flag1 && !payment.name.startsWith(u'*');
+        if (!counts) continue;
         if (const auto amount = payslip::moneyValue(payment.amount)) sum = *amount + sum;
     }
     return sum;
@@ -93,7 +98,7 @@ Done printColumns(PrintPage& page, const PrintSnapshot& payslip) {
     return printColumn(page, Align::Right, 4120, values);
 }
 
-Done printTotals(PrintPage& page, const PrintSnapshot& payslip, double taxable) {
+Done printTotals(PrintPage& page, const PrintSnapshot& payslip) {
     LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 7870, 11870, QStringLiteral("Total Deductions")));
     LEVYLINE_PRINT_TRY(
         page.printAt(Align::Right, 11170, 11870, payslip.text(Field::TotalDeductions)));
@@ -104,22 +109,22 @@ Done printTotals(PrintPage& page, const PrintSnapshot& payslip, double taxable) 
     LEVYLINE_PRINT_TRY(
         page.printAt(Align::Right, 11170, 12600, payslip.text(Field::NetPay).trimmed()));
     page.setFontSize(9);
-    const auto payments = payslip::moneyValue(payslip.text(Field::TotalPayments));
-    if (!payments) return PrintFailure::notANumber();
+    // A payslip without total payments (a new one) is not printed.
+    if (!payslip::moneyValue(payslip.text(Field::TotalPayments))) return PrintFailure::notANumber();
     LEVYLINE_PRINT_TRY(
         page.printAt(Align::Left, 4285, kFormY + 8880, QStringLiteral("Non Taxable Payments")));
     LEVYLINE_PRINT_TRY(
-        page.printAt(Align::Right, 7720, kFormY + 8880, FormatMoney(*payments - taxable, true)));
+        page.printAt(Align::Right, 7720, kFormY + 8880,
+                     FormatMoney(paymentsTotal(payslip, Payments::PaidNotTaxable), true)));
     LEVYLINE_PRINT_TRY(
         page.printAt(Align::Left, 4285, kFormY + 9330, QStringLiteral("Taxable Pay")));
-    return page.printAt(Align::Right, 7720, kFormY + 9330, FormatMoney(taxable, true));
+    return page.printAt(Align::Right, 7720, kFormY + 9330,
+                        FormatMoney(paymentsTotal(payslip, Payments::Taxable), true));
 }
 
 }  // namespace
 
 Done PrintModern(PrintPage& page, const PrintSnapshot& payslip) {
-    const double taxable = taxableTotal(payslip);
-
     LEVYLINE_PRINT_TRY(startPage(page, Orientation::Portrait, payslip, 9));
 
     const QSizeF form = kModernStationerySize;
@@ -138,7 +143,7 @@ Done PrintModern(PrintPage& page, const PrintSnapshot& payslip) {
     LEVYLINE_PRINT_TRY(printColumns(page, payslip));
     page.setFontSize(9);
     page.setBold(true);
-    LEVYLINE_PRINT_TRY(printTotals(page, payslip, taxable));
+    LEVYLINE_PRINT_TRY(printTotals(page, payslip));
 
     page.setFontSize(12);
     page.setBold(true);

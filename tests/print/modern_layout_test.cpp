@@ -15,6 +15,7 @@ using payslip::Grid;
 
 const PageFont kHeaderFont{u"Arial"_qs, 9, true};
 const PageFont kColumnFont{u"Arial"_qs, 8, false};
+const PageFont kSummaryFont{u"Arial"_qs, 9, true};
 
 class ModernLayoutTest : public MonthOnePayslipTest {};
 
@@ -82,11 +83,14 @@ TEST_F(ModernLayoutTest, EveryItemStandsWhereTheFormHasRoomForIt) {
         expectColumnLines(page, kColumnFont, 8240, row.lines);
 
         // The totals, the net pay and last the company name.
-        const double payments = *payslip::moneyValue(printed.text(Field::TotalPayments));
         double taxable = 0;
+        double paidNotTaxable = 0;
         for (const payslip::GridRow& payment : printed.payments) {
-            if (payment.flag1 && !payment.amount.isEmpty())
+            if (payment.amount.isEmpty()) continue;
+            if (payment.flag1)
                 taxable += *payslip::moneyValue(payment.amount);
+            else if (!payment.name.startsWith(u'*'))
+                paidNotTaxable += *payslip::moneyValue(payment.amount);
         }
         const PageFont totals{u"Arial"_qs, 9, true};
         const PageFont net{u"Arial"_qs, 10, true};
@@ -98,7 +102,7 @@ TEST_F(ModernLayoutTest, EveryItemStandsWhereTheFormHasRoomForIt) {
             {u"Net Pay"_qs, 7870, 12600, net, Align::Left},
             {printed.text(Field::NetPay).trimmed(), 11170, 12600, net, Align::Right},
             {u"Non Taxable Payments"_qs, 4285, 10880, totals, Align::Left},
-            {FormatMoney(payments - taxable, true), 7720, 10880, totals, Align::Right},
+            {FormatMoney(paidNotTaxable, true), 7720, 10880, totals, Align::Right},
             {u"Taxable Pay"_qs, 4285, 11330, totals, Align::Left},
             {FormatMoney(taxable, true), 7720, 11330, totals, Align::Right},
             {u"Your Company Name"_qs, 800, 1900, PageFont{u"Arial"_qs, 12, true}, Align::Left},
@@ -123,17 +127,25 @@ TEST_F(ModernLayoutTest, TheLogoStandsOnTheFormsTopAtItsRightEnd) {
     EXPECT_EQ(pictures[1].name, u"Modern"_qs);
 }
 
-TEST_F(ModernLayoutTest, ANonPayableTaxablePaymentMakesTheNonTaxablePaymentsNegative) {
-    enterRow(p, Grid::Payments, 0, u"Basic Pay"_qs, u"2000"_qs);
-    enterRow(p, Grid::Payments, 1, u"*Benefit"_qs, u"50"_qs);
-    enterRow(p, Grid::Payments, 2, u"Expenses"_qs, u"30"_qs, false);
-    ASSERT_EQ(p.text(Field::TotalPayments), u"£2,030.00"_qs);
+TEST_F(ModernLayoutTest, NonTaxablePaymentsWentNegativeForATaxableNonPayableRow) {
+    // Only the paid rows not marked taxable are non-taxable payments; a taxable benefit that is
+    // not paid ("*") counts in the taxable pay alone, and one neither paid nor taxable in none.
+    enterRow(p, Grid::Payments, 0, u"Basic Pay"_qs, u"300"_qs);
+    enterRow(p, Grid::Payments, 1, u"*Car benefit"_qs, u"200"_qs);
+    enterRow(p, Grid::Payments, 2, u"Tips"_qs, u"12.35"_qs, false);
+    enterRow(p, Grid::Payments, 3, u"*Loan"_qs, u"40"_qs, false);
+    ASSERT_EQ(p.text(Field::TotalPayments), u"£312.35"_qs);
     RecordingPage page;
     ASSERT_TRUE(PrintModern(page, snapshot()));
-    ASSERT_EQ(page.textsOf(u"-£20.00"_qs).size(), 1u);
-    EXPECT_EQ(page.textsOf(u"-£20.00"_qs)[0].y, 10880);
-    ASSERT_EQ(page.textsOf(u"£2,050.00"_qs).size(), 1u);
-    EXPECT_EQ(page.textsOf(u"£2,050.00"_qs)[0].y, 11330);
+    const Placed summary[] = {
+        {u"Non Taxable Payments"_qs, 4285, 10880, kSummaryFont, Align::Left},
+        {u"£12.35"_qs, 7720, 10880, kSummaryFont, Align::Right},
+        {u"Taxable Pay"_qs, 4285, 11330, kSummaryFont, Align::Left},
+        {u"£500.00"_qs, 7720, 11330, kSummaryFont, Align::Right},
+    };
+    const std::vector<PrintedText> texts = page.texts();
+    ASSERT_GE(texts.size(), std::size(summary) + 1);
+    expectPlaced(std::span(texts).last(std::size(summary) + 1).first(std::size(summary)), summary);
 }
 
 TEST_F(ModernLayoutTest, ATaxableAmountThatIsNoNumberCountsAsNothingAsInTheTotals) {
