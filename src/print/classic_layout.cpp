@@ -32,16 +32,88 @@ constexpr int kTotalsY = 4515;
 
 enum class Weight { Regular, Bold };
 
+// The room inside a cell of the form between its edges at these x, down to its edge at `bottom`
+// (below the form's top).
+Room cell(double left, double right, double bottom) {
+    return {left + kClearance, right - kClearance, bottom};
+}
+// Outside the boxes: only the box to the right bounds a text.
+Room leftOf(double boxLeft, double bottom) {
+    return {kLowestPosition, boxLeft - kClearance, bottom};
+}
+
+// The header box's cells: its top row, its left cell, its grey band and its grid of four columns,
+// with the lower edges of the grid's rows.
+constexpr double kTopRowLeft = 955, kTopRowSplit = 4742, kTopRowRight = 8542;
+constexpr int kTopRowFoot = 362;
+const Room kLeftCell = cell(955, 2944, 1306);
+constexpr double kGridColumns[][2] = {{2958, 4268}, {4282, 5637}, {5650, 7013}, {7022, 8542}};
+constexpr int kGridRowFeet[] = {765, 921, 1081, 1306};
+Room gridCell(std::size_t column, std::size_t row) {
+    return cell(kGridColumns[column][0], kGridColumns[column][1], kGridRowFeet[row]);
+}
+// The right box: two cells side by side on each row to 1423, whole width below.
+Room rightBoxCell(bool right, int foot) {
+    return right ? cell(10133, 11448, foot) : cell(8708, 10120, foot);
+}
+Room rightBoxRow(bool right, int foot) {
+    return right ? cell(9869, 11448, foot) : cell(8708, 9856, foot);
+}
+const Room kRightBoxWhole = cell(8708, 11448, 0);
+// The address window.
+const Room kAddressWindow = cell(11958, 15427, 3861);
+// The bodies and heading bands of the payments and deductions boxes, and the total cells.
+const Room kPaymentsHeading = cell(955, 5421, 1906);
+const Room kPaymentsBody = cell(955, 5421, 4470);
+const Room kDeductionsHeading = cell(5752, 8534, 1920);
+const Room kDeductionsBody = cell(5752, 8534, 4474);
+const Room kPaymentsTotal = cell(4000, 5421, 4733);
+const Room kDeductionsTotal = cell(7112, 8534, 4733);
+const Room kNetPayTotal = cell(10026, 11448, 4742);
+// The x the hours and the rates of the payments end at.
+constexpr double kHoursX = 3107;
+constexpr double kRatesX = 4052;
+constexpr double kPaymentAmountsX = 5380;
+constexpr double kDeductionAmountsX = 8485;
+constexpr double kNetPayX = 11387;
+// Lower than any line of the page.
+constexpr int kNoFoot = 32767;
+
+Room withFoot(Room room, int foot) {
+    room.bottom = foot;
+    return room;
+}
+Room upTo(Room room, double right) {
+    room.right = right - kClearance;
+    return room;
+}
+
+// The reference in the address window takes its right half at most.
+Room addressReferenceRoom() {
+    Room room = kAddressWindow;
+    room.left = (12000 + 15355) / 2.0;
+    return room;
+}
+
 // One text of the header: captions regular, values bold; y below the form's top, or none for
-// the line after the item printed before it.
+// the line after the item printed before it; the room of its cell, its lower edge below the
+// form's top.
 struct HeaderItem {
     QString text;
     Weight weight;
     Align align;
     double x;
     std::optional<int> y;
+    Room room;
 };
 constexpr std::optional<int> kNextLine = std::nullopt;
+
+// Where the texts that share a cell with another end: the pay group left of the company name,
+// the employee's name in the address window left of the reference.
+struct SharedCells {
+    double companyNameLeft;
+    double addressReferenceLeft;
+};
 
 // The employer's NI of this payslip: the figure to date carried forward less the one brought
 // forward, each the number its text starts with (nothing before a calculation).
@@ -54,7 +126,7 @@ QString employerNI(const PrintSnapshot& payslip) {
 // text in the header's bold face: the employee's name just after the "EMPLOYEE" caption, and the
 // P11 earnings left of the x 13670 by the width of the tax period.
 std::vector<HeaderItem> headerItems(const PrintSnapshot& payslip, double employeeWidth,
-                                    double periodWidth) {
+                                    double periodWidth, const SharedCells& shared) {
     const payslip::PayslipHeader& header = payslip.header;
     const auto toDate = [&](int row) {
         // A cell that holds no figure (an empty one before any calculation) prints as it stands.
@@ -65,73 +137,83 @@ std::vector<HeaderItem> headerItems(const PrintSnapshot& payslip, double employe
     const double earningsX = 13670 - periodWidth;
     using enum Weight;
     using enum Align;
+    const Room earnings{kLowestPosition, earningsX - kClearance, 2277 - 13};
+    const Room p11{earningsX, kHighestPosition, 2277 - 13};
+    const Room addressReference = addressReferenceRoom();
     return {
         // The header box's top row.
-        {header.Pay_Group, Bold, Centre, 2065, 112},
-        {payslip.companyName, Bold, Centre, 3790, 112},
-        {QStringLiteral("EMPLOYEE"), Regular, Left, 4825, 116},
-        {u' ' + header.Display_Name, Bold, Left, 4825 + employeeWidth, 112},
-        {QStringLiteral("ANALYSIS CODE"), Regular, Centre, 9395, 60},
-        {QStringLiteral("EMPLOYEE NO."), Regular, Centre, 10790, 60},
-        {QStringLiteral("DATE"), Regular, Left, 985, 444},
-        {header.Payment_Date, Bold, Left, 1950, 440},
-        {QStringLiteral("CUMULATIVE TO DATE"), Regular, Centre, 4740, 414},
-        {QStringLiteral("PRV.EMPLOYMENT"), Regular, Centre, 7780, 414},
-        {header.Department, Bold, Centre, 9410, 270},
-        {header.Ref_Number, Bold, Centre, 10810, 270},
-        {QStringLiteral("TAX CODE"), Regular, Left, 985, 624},
-        {code, Bold, Left, 1950, 620},
-        {QStringLiteral("GROSS"), Regular, Centre, 3605, 604},
-        {QStringLiteral("GROSS TAXABLE"), Regular, Centre, 4955, 604},
-        {QStringLiteral("TAX"), Regular, Centre, 6350, 604},
-        {QStringLiteral("GROSS TAXABLE"), Regular, Centre, 7765, 604},
-        {QStringLiteral("HOURS"), Regular, Centre, 9290, 449},
-        {QStringLiteral("OVERTIME"), Regular, Centre, 10695, 449},
-        {QStringLiteral("NI NUMBER"), Regular, Left, 985, 794},
-        {header.NI_Number, Bold, Left, 1950, 790},
-        {toDate(payslip::kGrossPayRow), Bold, Centre, 3590, 755},
-        {toDate(payslip::kTaxGrossRow), Bold, Centre, 4965, 755},
-        {toDate(payslip::kTaxPaidRow), Bold, Centre, 6390, 755},
-        {QStringLiteral("RATE"), Regular, Centre, 9275, 769},
-        {QStringLiteral("ADDITIONAL"), Regular, Centre, 10655, 769},
-        {QStringLiteral("NI CODE"), Regular, Left, 985, 954},
-        {payslip.text(Field::NICode), Bold, Left, 1950, 950},
-        {QStringLiteral("NI CONTRIBUTION"), Regular, Centre, 3625, 929},
-        {QStringLiteral("TAX PERIOD"), Regular, Centre, 6375, 929},
-        {QStringLiteral("TAX"), Regular, Centre, 7785, 929},
-        {QStringLiteral("STATUS"), Regular, Left, 985, 1109},
-        {toDate(payslip::kNatInsEERow), Bold, Centre, 3620, 1105},
-        {payslip.text(Field::Period), Bold, Centre, 6375, 1105},
-        {QStringLiteral("HOL. CREDITS"), Regular, Centre, 9290, 1109},
-        {QStringLiteral("EMPLOYERS NI"), Regular, Centre, 10660, 1109},
-        {employerNI(payslip), Bold, Centre, 10665, 1275},
-        {QStringLiteral("BALANCES"), Regular, Centre, 10135, 1454},
+        {header.Pay_Group, Bold, Centre, 2065, 112,
+         upTo(cell(kTopRowLeft, kTopRowSplit, kTopRowFoot), shared.companyNameLeft)},
+        {payslip.companyName, Bold, Centre, 3790, 112,
+         cell(kTopRowLeft, kTopRowSplit, kTopRowFoot)},
+        {QStringLiteral("EMPLOYEE"), Regular, Left, 4825, 116,
+         cell(kTopRowSplit, kTopRowRight, kTopRowFoot)},
+        {u' ' + header.Display_Name, Bold, Left, 4825 + employeeWidth, 112,
+         cell(kTopRowSplit, kTopRowRight, kTopRowFoot)},
+        {QStringLiteral("ANALYSIS CODE"), Regular, Centre, 9395, 60, rightBoxCell(false, 250)},
+        {QStringLiteral("EMPLOYEE NO."), Regular, Centre, 10790, 60, rightBoxCell(true, 250)},
+        {QStringLiteral("DATE"), Regular, Left, 985, 444, upTo(kLeftCell, 1950)},
+        {header.Payment_Date, Bold, Left, 1950, 440, kLeftCell},
+        {QStringLiteral("CUMULATIVE TO DATE"), Regular, Centre, 4740, 414, cell(2958, 7013, 604)},
+        {QStringLiteral("PRV.EMPLOYMENT"), Regular, Centre, 7780, 414, cell(7022, 8542, 604)},
+        {header.Department, Bold, Centre, 9410, 270, rightBoxCell(false, 443)},
+        {header.Ref_Number, Bold, Centre, 10810, 270, rightBoxCell(true, 443)},
+        {QStringLiteral("TAX CODE"), Regular, Left, 985, 624, upTo(kLeftCell, 1950)},
+        {code, Bold, Left, 1950, 620, kLeftCell},
+        {QStringLiteral("GROSS"), Regular, Centre, 3605, 604, gridCell(0, 0)},
+        {QStringLiteral("GROSS TAXABLE"), Regular, Centre, 4955, 604, gridCell(1, 0)},
+        {QStringLiteral("TAX"), Regular, Centre, 6350, 604, gridCell(2, 0)},
+        {QStringLiteral("GROSS TAXABLE"), Regular, Centre, 7765, 604, gridCell(3, 0)},
+        {QStringLiteral("HOURS"), Regular, Centre, 9290, 449, rightBoxRow(false, 608)},
+        {QStringLiteral("OVERTIME"), Regular, Centre, 10695, 449, rightBoxRow(true, 608)},
+        {QStringLiteral("NI NUMBER"), Regular, Left, 985, 794, upTo(kLeftCell, 1950)},
+        {header.NI_Number, Bold, Left, 1950, 790, kLeftCell},
+        {toDate(payslip::kGrossPayRow), Bold, Centre, 3590, 755, gridCell(0, 1)},
+        {toDate(payslip::kTaxGrossRow), Bold, Centre, 4965, 755, gridCell(1, 1)},
+        {toDate(payslip::kTaxPaidRow), Bold, Centre, 6390, 755, gridCell(2, 1)},
+        {QStringLiteral("RATE"), Regular, Centre, 9275, 769, rightBoxRow(false, 921)},
+        {QStringLiteral("ADDITIONAL"), Regular, Centre, 10655, 769, rightBoxRow(true, 921)},
+        {QStringLiteral("NI CODE"), Regular, Left, 985, 954, upTo(kLeftCell, 1950)},
+        {payslip.text(Field::NICode), Bold, Left, 1950, 950, kLeftCell},
+        {QStringLiteral("NI CONTRIBUTION"), Regular, Centre, 3625, 929, gridCell(0, 2)},
+        {QStringLiteral("TAX PERIOD"), Regular, Centre, 6375, 929, gridCell(2, 2)},
+        {QStringLiteral("TAX"), Regular, Centre, 7785, 929, gridCell(3, 2)},
+        {QStringLiteral("STATUS"), Regular, Left, 985, 1109, upTo(kLeftCell, 1950)},
+        {toDate(payslip::kNatInsEERow), Bold, Centre, 3620, 1105, gridCell(0, 3)},
+        {payslip.text(Field::Period), Bold, Centre, 6375, 1105, gridCell(2, 3)},
+        {QStringLiteral("HOL. CREDITS"), Regular, Centre, 9290, 1109, rightBoxRow(false, 1270)},
+        {QStringLiteral("EMPLOYERS NI"), Regular, Centre, 10660, 1109, rightBoxRow(true, 1270)},
+        {employerNI(payslip), Bold, Centre, 10665, 1275, rightBoxRow(true, 1423)},
+        {QStringLiteral("BALANCES"), Regular, Centre, 10135, 1454, withFoot(kRightBoxWhole, 1610)},
         // The headings of the payments and deductions boxes.
-        {QStringLiteral("PAYMENTS"), Regular, Centre, 3185, 1554},
-        {QStringLiteral("DEDUCTIONS"), Regular, Centre, 7195, 1554},
-        {QStringLiteral("DESCRIPTION"), Regular, Left, 985, 1739},
-        {QStringLiteral("HOURS"), Regular, Right, 3107, 1739},
-        {QStringLiteral("RATE"), Regular, Right, 4052, 1739},
-        {QStringLiteral("AMOUNT"), Regular, Right, 5380, 1739},
-        {QStringLiteral("DESCRIPTION"), Regular, Left, 5785, 1739},
-        {QStringLiteral("AMOUNT"), Regular, Right, 8485, 1739},
+        {QStringLiteral("PAYMENTS"), Regular, Centre, 3185, 1554, kPaymentsHeading},
+        {QStringLiteral("DEDUCTIONS"), Regular, Centre, 7195, 1554, kDeductionsHeading},
+        {QStringLiteral("DESCRIPTION"), Regular, Left, 985, 1739, kPaymentsHeading},
+        {QStringLiteral("HOURS"), Regular, Right, 3107, 1739, kPaymentsHeading},
+        {QStringLiteral("RATE"), Regular, Right, 4052, 1739, kPaymentsHeading},
+        {QStringLiteral("AMOUNT"), Regular, Right, 5380, 1739, kPaymentsHeading},
+        {QStringLiteral("DESCRIPTION"), Regular, Left, 5785, 1739, kDeductionsHeading},
+        {QStringLiteral("AMOUNT"), Regular, Right, 8485, 1739, kDeductionsHeading},
         // Left of the total cells.
-        {QStringLiteral("TOTAL PAYMENTS"), Regular, Right, 3885, 4594},
-        {QStringLiteral("TOTAL DEDUCTIONS"), Regular, Right, 6995, 4594},
-        {QStringLiteral("NET PAY"), Regular, Right, 9910, 4594},
-        {QStringLiteral("PAYMENT METHOD"), Regular, Left, 11805, 4594},
-        {QStringLiteral("EMPLOYERS CONTRIBUTIONS"), Regular, Centre, 10155, 3319},
+        {QStringLiteral("TOTAL PAYMENTS"), Regular, Right, 3885, 4594, leftOf(4000 - 13, kNoFoot)},
+        {QStringLiteral("TOTAL DEDUCTIONS"), Regular, Right, 6995, 4594,
+         leftOf(7112 - 13, kNoFoot)},
+        {QStringLiteral("NET PAY"), Regular, Right, 9910, 4594, leftOf(10026 - 13, kNoFoot)},
+        {QStringLiteral("PAYMENT METHOD"), Regular, Left, 11805, 4594, Room{}},
+        {QStringLiteral("EMPLOYERS CONTRIBUTIONS"), Regular, Centre, 10155, 3319,
+         withFoot(kRightBoxWhole, 3454)},
         // The P11 earnings above the address window.
-        {QStringLiteral("EARNINGS UP TO LEL"), Regular, Left, 11905, 574},
-        {QStringLiteral("EARNINGS LEL TO ET"), Regular, Left, 11905, kNextLine},
-        {QStringLiteral("EARNINGS ABOVE ET"), Regular, Left, 11905, kNextLine},
-        {payslip.p11Of(payslip::P11::P111a), Bold, Left, earningsX, 570},
-        {payslip.p11Of(payslip::P11::P111b), Bold, Left, earningsX, kNextLine},
-        {payslip.p11Of(payslip::P11::P111c), Bold, Left, earningsX, kNextLine},
+        {QStringLiteral("EARNINGS UP TO LEL"), Regular, Left, 11905, 574, earnings},
+        {QStringLiteral("EARNINGS LEL TO ET"), Regular, Left, 11905, kNextLine, earnings},
+        {QStringLiteral("EARNINGS ABOVE ET"), Regular, Left, 11905, kNextLine, earnings},
+        {payslip.p11Of(payslip::P11::P111a), Bold, Left, earningsX, 570, p11},
+        {payslip.p11Of(payslip::P11::P111b), Bold, Left, earningsX, kNextLine, p11},
+        {payslip.p11Of(payslip::P11::P111c), Bold, Left, earningsX, kNextLine, p11},
         // The address window.
-        {header.Display_Name, Bold, Left, 12000, 2340},
-        {header.Ref_Number, Bold, Right, 15355, 2340},
-        {header.Pay_Group, Bold, Left, 12000, 3670},
+        {header.Display_Name, Bold, Left, 12000, 2340,
+         upTo(kAddressWindow, shared.addressReferenceLeft)},
+        {header.Ref_Number, Bold, Right, 15355, 2340, addressReference},
+        {header.Pay_Group, Bold, Left, 12000, 3670, kAddressWindow},
     };
 }
 
@@ -142,48 +224,101 @@ Done moveTo(PrintPage& page, std::int16_t formTop, int y) {
     return page.setCurrentY(position.value());
 }
 
+// A room of the form as a room of the page.
+Room onPage(Room room, std::int16_t formTop) {
+    if (room.bottom < kNoFoot) room.bottom += formTop;
+    return room;
+}
+
 Done printHeader(PrintPage& page, const PrintSnapshot& payslip, std::int16_t formTop) {
     // Both widths in the header's bold face, which the set-up left in force.
     const double employeeWidth = page.textWidth(QStringLiteral("EMPLOYEE"));
     const double periodWidth = page.textWidth(payslip.text(Field::Period));
-    for (const HeaderItem& item : headerItems(payslip, employeeWidth, periodWidth)) {
+    // The company name and the reference in the address window come first in their cells.
+    SharedCells shared{kHighestPosition, kHighestPosition};
+    LEVYLINE_PRINT_TRY(moveTo(page, formTop, 112));
+    const FittedText company =
+        page.fit(Align::Centre, 3790, payslip.companyName,
+                 onPage(cell(kTopRowLeft, kTopRowSplit, kTopRowFoot), formTop));
+    if (!company.text.isEmpty()) shared.companyNameLeft = company.left;
+    LEVYLINE_PRINT_TRY(moveTo(page, formTop, 2340));
+    const FittedText reference = page.fit(Align::Right, 15355, payslip.header.Ref_Number,
+                                          onPage(addressReferenceRoom(), formTop));
+    if (!reference.text.isEmpty()) shared.addressReferenceLeft = reference.left;
+
+    for (const HeaderItem& item : headerItems(payslip, employeeWidth, periodWidth, shared)) {
         page.setBold(item.weight == Weight::Bold);
         if (item.y) LEVYLINE_PRINT_TRY(moveTo(page, formTop, *item.y));
-        LEVYLINE_PRINT_TRY(page.printAt(item.align, item.x, item.text));
+        LEVYLINE_PRINT_TRY(page.printAt(item.align, item.x, item.text, onPage(item.room, formTop)));
     }
     return {};
 }
 
 // The payments with their hours and rates, and the deductions after PAYE tax and NI, from the
-// rows' line, each column in turn.
+// rows' line, each column in turn; each name up to the figures on its line.
 Done printRows(PrintPage& page, const PrintSnapshot& payslip, std::int16_t formTop) {
     const GridLines grid = gridLines(payslip);
+    const Room payments = onPage(kPaymentsBody, formTop);
+    const Room deductions = onPage(kDeductionsBody, formTop);
+    const Room hours{kHoursX - (kRatesX - kHoursX - kClearance), kHoursX, payments.bottom};
+    const Room rates{kHoursX + kClearance, kRatesX, payments.bottom};
+    const Room paymentAmounts{kRatesX + kClearance, payments.right, payments.bottom};
+    LEVYLINE_PRINT_TRY(moveTo(page, formTop, kRowsTop));
+    const std::vector<Room> paymentNames =
+        namesRooms(page, payments, grid.paymentNames.size(),
+                   {{kHoursX, grid.hours, hours},
+                    {kRatesX, grid.rates, rates},
+                    {kPaymentAmountsX, grid.paymentAmounts, paymentAmounts}});
+    const std::vector<Room> deductionNames =
+        namesRooms(page, deductions, grid.deductionNames.size(),
+                   {{kDeductionAmountsX, grid.deductionAmounts, deductions}});
+
+    for (std::size_t line = 0; line < grid.paymentNames.size(); ++line)
+        LEVYLINE_PRINT_TRY(
+            page.printAt(Align::Left, 985, grid.paymentNames[line], paymentNames[line]));
     const struct {
-        Align align;
         double x;
         const std::vector<QString>& lines;
-    } columns[] = {
-        {Align::Left, 985, grid.paymentNames},    {Align::Right, 5380, grid.paymentAmounts},
-        {Align::Right, 3107, grid.hours},         {Align::Right, 4052, grid.rates},
-        {Align::Left, 5785, grid.deductionNames}, {Align::Right, 8485, grid.deductionAmounts},
+        Room room;
+    } figures[] = {
+        {kPaymentAmountsX, grid.paymentAmounts, paymentAmounts},
+        {kHoursX, grid.hours, hours},
+        {kRatesX, grid.rates, rates},
     };
-    for (const auto& column : columns) {
+    for (const auto& column : figures) {
         LEVYLINE_PRINT_TRY(moveTo(page, formTop, kRowsTop));
-        LEVYLINE_PRINT_TRY(printLines(page, column.align, column.x, column.lines));
+        LEVYLINE_PRINT_TRY(printLines(page, Align::Right, column.x, column.lines, column.room));
     }
-    return {};
+    LEVYLINE_PRINT_TRY(moveTo(page, formTop, kRowsTop));
+    for (std::size_t line = 0; line < grid.deductionNames.size(); ++line) {
+        LEVYLINE_PRINT_TRY(
+            page.printAt(Align::Left, 5785, grid.deductionNames[line], deductionNames[line]));
+    }
+    LEVYLINE_PRINT_TRY(moveTo(page, formTop, kRowsTop));
+    return printLines(page, Align::Right, kDeductionAmountsX, grid.deductionAmounts, deductions);
 }
 
 Done printTotals(PrintPage& page, const PrintSnapshot& payslip, std::int16_t formTop) {
     LEVYLINE_PRINT_TRY(moveTo(page, formTop, kTotalsY));
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Right, 5380, payslip.text(Field::TotalPayments)));
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Right, kPaymentAmountsX,
+                                    payslip.text(Field::TotalPayments),
+                                    onPage(kPaymentsTotal, formTop)));
     // The total deductions end at their x by their width without blanks around them.
-    const QString deductions = payslip.text(Field::TotalDeductions);
+    const QString& deductions = payslip.text(Field::TotalDeductions);
     LEVYLINE_PRINT_TRY(moveTo(page, formTop, kTotalsY));
-    LEVYLINE_PRINT_TRY(
-        page.printAt(Align::Left, 8485 - page.textWidth(deductions.trimmed()), deductions));
+    const FittedText trimmed = page.fit(Align::Right, kDeductionAmountsX, deductions.trimmed(),
+                                        onPage(kDeductionsTotal, formTop));
+    FittedText printed = trimmed;
+    printed.align = Align::Left;
+    printed.anchor = trimmed.left;
+    printed.text =
+        trimmed.text.size() == deductions.trimmed().size()
+            ? deductions
+            : deductions.left(deductions.indexOf(deductions.trimmed()) + trimmed.text.size());
+    LEVYLINE_PRINT_TRY(page.print(printed));
     LEVYLINE_PRINT_TRY(moveTo(page, formTop, kTotalsY));
-    return page.printAt(Align::Right, 11387, payslip.text(Field::NetPay).trimmed());
+    return page.printAt(Align::Right, kNetPayX, payslip.text(Field::NetPay).trimmed(),
+                        onPage(kNetPayTotal, formTop));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "print/layout.h"
 
+#include <algorithm>
+
 #include "print/format.h"
 
 namespace levyline::print {
@@ -45,6 +47,42 @@ GridLines gridLines(const PrintSnapshot& payslip) {
 Done printLines(PrintPage& page, Align align, double x, const std::vector<QString>& lines) {
     for (const QString& line : lines) LEVYLINE_PRINT_TRY(page.printAt(align, x, line));
     return {};
+}
+
+Done printLines(PrintPage& page, Align align, double x, const std::vector<QString>& lines,
+                const Room& room) {
+    for (const QString& line : lines) LEVYLINE_PRINT_TRY(page.printAt(align, x, line, room));
+    return {};
+}
+
+std::vector<Room> namesRooms(PrintPage& page, const Room& column, std::size_t lines,
+                             std::initializer_list<FigureColumn> figures) {
+    const double top = page.currentY();
+    std::vector<Room> rooms;
+    for (std::size_t line = 0; line < lines; ++line) {
+        Room room = column;
+        for (const FigureColumn& figure : figures) {
+            if (line >= figure.entries.size() || figure.entries[line].isEmpty()) continue;
+            const FittedText fitted =
+                page.fit(Align::Right, figure.x, figure.entries[line], figure.room);
+            room.right = std::min(room.right, fitted.left - kClearance);
+        }
+        rooms.push_back(room);
+        // A line beyond the page's range fails when it is printed, not here.
+        if (!page.setCurrentY(page.currentY() + page.lineHeight())) break;
+    }
+    (void)page.setCurrentY(top);
+    return rooms;
+}
+
+Done printCaptioned(PrintPage& page, double captionX, double figureX, double y,
+                    const QString& caption, const QString& figure, const Room& box) {
+    LEVYLINE_PRINT_TRY(page.setCurrentY(y));
+    Room captionRoom = box;
+    if (!figure.isEmpty())
+        captionRoom.right = page.fit(Align::Right, figureX, figure, box).left - kClearance;
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, captionX, y, caption, captionRoom));
+    return page.printAt(Align::Right, figureX, y, figure, box);
 }
 
 Done printDocument(PrintPage& page, Layout layout, const PrintSnapshot& payslip) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "payslip/services.h"
@@ -40,6 +41,30 @@ GridLines gridLines(const PrintSnapshot& payslip);
 
 // Each line at x, one below the other from the page's current line.
 Done printLines(PrintPage& page, Align align, double x, const std::vector<QString>& lines);
+// The same, each line kept in the room.
+Done printLines(PrintPage& page, Align align, double x, const std::vector<QString>& lines,
+                const Room& room);
+
+// Texts keep this far from the rules of their box and from the text beside them.
+inline constexpr double kClearance = 30;
+
+// A column of figures printed right-aligned at x, each line in the room.
+struct FigureColumn {
+    double x;
+    const std::vector<QString>& entries;
+    Room room;
+};
+
+// The room of each line of a column of names, line by line down from the page's current line:
+// up to the nearest of the figures printed on that line to its right, or to the column's right
+// where the line has none. Leaves the page's current line where it was.
+std::vector<Room> namesRooms(PrintPage& page, const Room& column, std::size_t lines,
+                             std::initializer_list<FigureColumn> figures);
+
+// A caption and its figure on one line of a box: the caption from `captionX` up to the figure,
+// which ends at `figureX`; both in the box's room.
+Done printCaptioned(PrintPage& page, double captionX, double figureX, double y,
+                    const QString& caption, const QString& figure, const Room& box);
 
 // Prints the payslip in the layout and sends the page to the printer. On any failure, the
 // layout's or the printer's, the document is cancelled, so nothing of it is printed, and the

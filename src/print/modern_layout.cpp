@@ -20,6 +20,30 @@ constexpr double kFormY = 2000;
 // Every column's first line.
 constexpr double kColumnsTop = 8240;
 
+// The room inside a box of the form between the inner edges of its rules at these x, down to the
+// inner edge of the rule at `bottom`, all on the form.
+Room formRoom(double left, double right, double bottom) {
+    return {kFormX + left + kClearance, kFormX + right - kClearance, kFormY + bottom};
+}
+// The address box's cells, left and right of its grey panel's rule.
+const Room kAddressLeft = formRoom(87, 7081.5, 1980);
+const Room kAddressRight = formRoom(7096.5, 10560, 1980);
+// The reference strip's cells.
+const Room kReferenceLeft = formRoom(1841, 7082.5, 4436);
+const Room kReferenceRight = formRoom(7097.5, 10528, 4436);
+// The three columns: year to date, payments down to the payments summary box, deductions down to
+// their total box.
+const Room kYearToDateColumn = formRoom(16, 3493.5, 10230);
+const Room kPaymentsColumn = formRoom(3508.5, 7082.5, 8817);
+const Room kDeductionsColumn = formRoom(7097.5, 10528, 9663);
+// Inside the heavy outlines of the payments summary, the two total boxes and the net pay box.
+const Room kPaymentsSummary = formRoom(3538, 7050, 9565);
+const Room kPaymentsTotal = formRoom(3539, 7053, 10215);
+const Room kDeductionsTotal = formRoom(7127, 10506, 10215);
+const Room kNetPayBox = formRoom(7131, 10503, 10911);
+// The company name stands left of "PRIVATE AND CONFIDENTIAL", above the address box.
+const Room kCompanyNameRoom = formRoom(0, 7445, 250);
+
 // The sum of the amounts of the payments marked taxable (non-payable ones included), or of those
 // paid and not marked taxable (a non-payable payment is left out of the pay, as in the total
 // payments). An amount that is no figure counts as nothing, as it does in the total payments.
@@ -39,9 +63,20 @@ double paymentsTotal(const PrintSnapshot& payslip, Payments which) {
 
 // One column: every entry on its own line from the columns' top, an empty one too, so that a
 // grid row stands on the same line in its name and its amount column.
-Done printColumn(PrintPage& page, Align align, double x, const std::vector<QString>& entries) {
+Done printColumn(PrintPage& page, Align align, double x, const std::vector<QString>& entries,
+                 const Room& room) {
     LEVYLINE_PRINT_TRY(page.setCurrentY(kColumnsTop));
-    return printLines(page, align, x, entries);
+    return printLines(page, align, x, entries, room);
+}
+
+// A column of names, each line up to the figure beside it.
+Done printNames(PrintPage& page, double x, const std::vector<QString>& names,
+                const FigureColumn& figures, const Room& column) {
+    LEVYLINE_PRINT_TRY(page.setCurrentY(kColumnsTop));
+    const std::vector<Room> rooms = namesRooms(page, column, names.size(), {figures});
+    for (std::size_t line = 0; line < names.size(); ++line)
+        LEVYLINE_PRINT_TRY(page.printAt(Align::Left, x, names[line], rooms[line]));
+    return {};
 }
 
 struct YearToDateLine {
@@ -72,14 +107,26 @@ std::vector<YearToDateLine> yearToDate(const PrintSnapshot& payslip) {
 
 Done printHeader(PrintPage& page, const PrintSnapshot& payslip) {
     const payslip::PayslipHeader& header = payslip.header;
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Right, 7705, 6230, header.Ref_Number));
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 2575, 6230, header.Display_Name));
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 1015, 2465, header.Display_Name));
+    // The reference and the name share the strip's left cell: the reference in its right half at
+    // most, the name up to the reference.
+    constexpr double kReferenceX = 7705;
+    constexpr double kStripNameX = 2575;
+    LEVYLINE_PRINT_TRY(page.setCurrentY(6230));
+    const Room referenceRoom{(kStripNameX + kReferenceX) / 2, kReferenceLeft.right,
+                             kReferenceLeft.bottom};
+    const FittedText reference =
+        page.fit(Align::Right, kReferenceX, header.Ref_Number, referenceRoom);
+    Room nameRoom = kReferenceLeft;
+    if (!reference.text.isEmpty()) nameRoom.right = reference.left - kClearance;
+    LEVYLINE_PRINT_TRY(page.print(reference));
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, kStripNameX, 6230, header.Display_Name, nameRoom));
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 1015, 2465, header.Display_Name, kAddressLeft));
     LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 7840, 6230,
-                                    QStringLiteral("Payment Date \t") + header.Payment_Date));
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 7930, 2465, header.Pay_Group));
+                                    QStringLiteral("Payment Date \t") + header.Payment_Date,
+                                    kReferenceRight));
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 7930, 2465, header.Pay_Group, kAddressRight));
     // The department on the pay group's next line.
-    return page.printAt(Align::Left, 7930, header.Department);
+    return page.printAt(Align::Left, 7930, header.Department, kAddressRight);
 }
 
 Done printColumns(PrintPage& page, const PrintSnapshot& payslip) {
@@ -90,36 +137,36 @@ Done printColumns(PrintPage& page, const PrintSnapshot& payslip) {
         labels.push_back(line.label);
         values.push_back(FormatMoney(line.value, false));
     }
-    LEVYLINE_PRINT_TRY(printColumn(page, Align::Left, 4285, grid.paymentNames));
-    LEVYLINE_PRINT_TRY(printColumn(page, Align::Right, 7720, grid.paymentAmounts));
-    LEVYLINE_PRINT_TRY(printColumn(page, Align::Left, 7870, grid.deductionNames));
-    LEVYLINE_PRINT_TRY(printColumn(page, Align::Right, 11170, grid.deductionAmounts));
-    LEVYLINE_PRINT_TRY(printColumn(page, Align::Left, 820, labels));
-    return printColumn(page, Align::Right, 4120, values);
+    const FigureColumn paymentAmounts{7720, grid.paymentAmounts, kPaymentsColumn};
+    const FigureColumn deductionAmounts{11170, grid.deductionAmounts, kDeductionsColumn};
+    const FigureColumn yearToDateValues{4120, values, kYearToDateColumn};
+    LEVYLINE_PRINT_TRY(printNames(page, 4285, grid.paymentNames, paymentAmounts, kPaymentsColumn));
+    LEVYLINE_PRINT_TRY(printColumn(page, Align::Right, 7720, grid.paymentAmounts, kPaymentsColumn));
+    LEVYLINE_PRINT_TRY(
+        printNames(page, 7870, grid.deductionNames, deductionAmounts, kDeductionsColumn));
+    LEVYLINE_PRINT_TRY(
+        printColumn(page, Align::Right, 11170, grid.deductionAmounts, kDeductionsColumn));
+    LEVYLINE_PRINT_TRY(printNames(page, 820, labels, yearToDateValues, kYearToDateColumn));
+    return printColumn(page, Align::Right, 4120, values, kYearToDateColumn);
 }
 
 Done printTotals(PrintPage& page, const PrintSnapshot& payslip) {
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 7870, 11870, QStringLiteral("Total Deductions")));
-    LEVYLINE_PRINT_TRY(
-        page.printAt(Align::Right, 11170, 11870, payslip.text(Field::TotalDeductions)));
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 4285, 11870, QStringLiteral("Total Payments")));
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Right, 7720, 11870, payslip.text(Field::TotalPayments)));
+    LEVYLINE_PRINT_TRY(printCaptioned(page, 7870, 11170, 11870, QStringLiteral("Total Deductions"),
+                                      payslip.text(Field::TotalDeductions), kDeductionsTotal));
+    LEVYLINE_PRINT_TRY(printCaptioned(page, 4285, 7720, 11870, QStringLiteral("Total Payments"),
+                                      payslip.text(Field::TotalPayments), kPaymentsTotal));
     page.setFontSize(10);
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 7870, 12600, QStringLiteral("Net Pay")));
-    LEVYLINE_PRINT_TRY(
-        page.printAt(Align::Right, 11170, 12600, payslip.text(Field::NetPay).trimmed()));
+    LEVYLINE_PRINT_TRY(printCaptioned(page, 7870, 11170, 12600, QStringLiteral("Net Pay"),
+                                      payslip.text(Field::NetPay).trimmed(), kNetPayBox));
     page.setFontSize(9);
     // A payslip without total payments (a new one) is not printed.
     if (!payslip::moneyValue(payslip.text(Field::TotalPayments))) return PrintFailure::notANumber();
-    LEVYLINE_PRINT_TRY(
-        page.printAt(Align::Left, 4285, kFormY + 8880, QStringLiteral("Non Taxable Payments")));
-    LEVYLINE_PRINT_TRY(
-        page.printAt(Align::Right, 7720, kFormY + 8880,
-                     FormatMoney(paymentsTotal(payslip, Payments::PaidNotTaxable), true)));
-    LEVYLINE_PRINT_TRY(
-        page.printAt(Align::Left, 4285, kFormY + 9330, QStringLiteral("Taxable Pay")));
-    return page.printAt(Align::Right, 7720, kFormY + 9330,
-                        FormatMoney(paymentsTotal(payslip, Payments::Taxable), true));
+    LEVYLINE_PRINT_TRY(printCaptioned(
+        page, 4285, 7720, kFormY + 8880, QStringLiteral("Non Taxable Payments"),
+        FormatMoney(paymentsTotal(payslip, Payments::PaidNotTaxable), true), kPaymentsSummary));
+    return printCaptioned(page, 4285, 7720, kFormY + 9330, QStringLiteral("Taxable Pay"),
+                          FormatMoney(paymentsTotal(payslip, Payments::Taxable), true),
+                          kPaymentsSummary);
 }
 
 }  // namespace
@@ -147,7 +194,8 @@ Done PrintModern(PrintPage& page, const PrintSnapshot& payslip) {
 
     page.setFontSize(12);
     page.setBold(true);
-    return page.printAt(Align::Left, kFormX + 100, kFormY - 100, payslip.companyName);
+    return page.printAt(Align::Left, kFormX + 100, kFormY - 100, payslip.companyName,
+                        kCompanyNameRoom);
 }
 
 }  // namespace levyline::print

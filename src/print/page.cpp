@@ -1,5 +1,6 @@
 #include "print/page.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFont>
@@ -91,9 +92,48 @@ std::vector<PrintPage::Piece> PrintPage::pieces(const QFont& font, const QString
     return result;
 }
 
+double PrintPage::widthIn(const QFont& font, const QString& text) const {
+    const std::vector<Piece> parts = pieces(font, text);
+    return parts.back().offset + measure(font, parts.back().text);
+}
+
 double PrintPage::textWidth(const QString& text) const {
-    const std::vector<Piece> parts = pieces(font_.font(), text);
-    return parts.back().offset + measure(font_.font(), parts.back().text);
+    return widthIn(font_.font(), text);
+}
+
+std::pair<double, double> PrintPage::extent(const QFont& font, Align align, double x,
+                                            const QString& text) const {
+    const double width = widthIn(font, text);
+    if (align == Align::Right) return {x - width, x};
+    if (align == Align::Centre) return {x - width / 2, x + width / 2};
+    return {x, x + width};
+}
+
+FittedText PrintPage::fit(Align align, double x, const QString& text, const Room& room) const {
+    FittedText fitted{text, font_, 0, 0, align, x};
+    const auto fitsAcross = [&] {
+        const auto [left, right] = extent(fitted.font.font(), align, x, fitted.text);
+        fitted.left = left;
+        fitted.right = right;
+        // The side the text stands on at x is kept whatever the room.
+        return (align == Align::Left || left >= room.left) &&
+               (align == Align::Right || right <= room.right);
+    };
+    const auto fitsDown = [&] {
+        return fitted.text.isEmpty() ||
+               y_ + inkDepth(fitted.font.font(), fitted.text) <= room.bottom;
+    };
+    while (!(fitsAcross() && fitsDown()) && fitted.font.size > kSmallestPoints) {
+        fitted.font.size = std::max(kSmallestPoints, fitted.font.size - kShrinkStep);
+    }
+    // At the smallest size only the width is mended, a whole character at a time: a text that
+    // still reaches below its room is printed as it is rather than lost.
+    while (!fitsAcross() && !fitted.text.isEmpty()) {
+        qsizetype cut = fitted.text.size() - 1;
+        if (cut > 0 && fitted.text.at(cut).isLowSurrogate()) --cut;
+        fitted.text.truncate(cut);
+    }
+    return fitted;
 }
 
 double PrintPage::lineHeight() const {
@@ -106,6 +146,24 @@ Done PrintPage::print(const QString& text, Align align, double anchor) {
     // The next line may fall beyond the page's range; only a text printed there fails.
     y_ += lineHeight();
     return {};
+}
+
+Done PrintPage::print(const FittedText& text) {
+    LEVYLINE_PRINT_TRY(setCurrentX(text.left));
+    if (!within16Bits(y_)) return PrintFailure::overflow();
+    drawText({text.text, QPointF(x_, y_), text.font, text.align, text.anchor});
+    x_ = 0;
+    y_ += lineHeight();
+    return {};
+}
+
+Done PrintPage::printAt(Align align, double x, const QString& text, const Room& room) {
+    return print(fit(align, x, text, room));
+}
+
+Done PrintPage::printAt(Align align, double x, double y, const QString& text, const Room& room) {
+    LEVYLINE_PRINT_TRY(setCurrentY(y));
+    return printAt(align, x, text, room);
 }
 
 Done PrintPage::printLine(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -42,6 +43,31 @@ struct PageFont {
     // The face at this size in twips, for measuring and drawing in twips.
     QFont font() const;
     bool operator==(const PageFont&) const = default;
+};
+
+// The room a text has on the form: from `left` to `right`, and down to `bottom`, which no letter
+// of a text printed at the current line may pass (the rules of the text's box, or the text next to
+// it).
+struct Room {
+    double left = kLowestPosition;
+    double right = kHighestPosition;
+    double bottom = kHighestPosition;
+};
+
+// Texts too big for their room are printed smaller, half a point at a time, down to this size;
+// one still too wide at it is cut at a whole character.
+inline constexpr double kSmallestPoints = 6;
+inline constexpr double kShrinkStep = 0.5;
+
+// A text as it fits its room: the text (cut when even the smallest size was too wide), the font
+// it prints in, where it starts and ends, and how the layout placed it.
+struct FittedText {
+    QString text;
+    PageFont font;
+    double left = 0;
+    double right = 0;
+    Align align = Align::Left;
+    double anchor = 0;
 };
 
 // A picture the page can draw scaled into a rectangle: a drawing of our own made in its own
@@ -105,6 +131,15 @@ class PrintPage {
     Done printAt(Align align, double x, const QString& text);
     // The same at y.
     Done printAt(Align align, double x, double y, const QString& text);
+    // The text placed as `printAt` places it on the current line, kept in its room: in the
+    // current font when it fits, else smaller, else cut. Its place stays: a smaller text still
+    // starts, ends or is centred at `x` with the top of its line at the current y.
+    FittedText fit(Align align, double x, const QString& text, const Room& room) const;
+    // Prints the fitted text as a line; the print position moves one line of the current font
+    // lower, so the lines of a column stay level whatever size each is printed at.
+    Done print(const FittedText& text);
+    Done printAt(Align align, double x, const QString& text, const Room& room);
+    Done printAt(Align align, double x, double y, const QString& text, const Room& room);
     Done drawPicture(const PagePicture& picture, const QRectF& target);
 
     // Sends the document to the printer.
@@ -127,6 +162,8 @@ class PrintPage {
     // The plain width (no tabs) and the line height of a text in a font.
     virtual double measure(const QFont& font, const QString& text) const = 0;
     virtual double lineSpacing(const QFont& font) const = 0;
+    // How far below the top of its line the lowest letter of a text reaches.
+    virtual double inkDepth(const QFont& font, const QString& text) const = 0;
     virtual void drawText(const TextRun& run) = 0;
     virtual void paintPicture(const PagePicture& picture, const QRectF& target) = 0;
 
@@ -139,6 +176,10 @@ class PrintPage {
 
   private:
     Done print(const QString& text, Align align, double anchor);
+    // Where the text starts and ends in the font when placed at x.
+    std::pair<double, double> extent(const QFont& font, Align align, double x,
+                                     const QString& text) const;
+    double widthIn(const QFont& font, const QString& text) const;
 
     Orientation orientation_ = Orientation::Portrait;
     int copies_ = 1;

@@ -27,6 +27,13 @@ double PainterPage::lineSpacing(const QFont& font) const {
     return QFontMetricsF(font, &device_).lineSpacing();
 }
 
+double PainterPage::inkDepth(const QFont& font, const QString& text) const {
+    const QFontMetricsF metrics(font, &device_);
+    QString letters = text;
+    letters.replace(u'\t', u' ');
+    return metrics.ascent() + metrics.tightBoundingRect(letters).bottom();
+}
+
 void PainterPage::drawText(const TextRun& run) {
     const QFont font = run.font.font();
     const double ascent = QFontMetricsF(font, &device_).ascent();

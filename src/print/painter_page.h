@@ -25,6 +25,7 @@ class PainterPage final : public PrintPage {
     QSizeF paperSize() const override;
     double measure(const QFont& font, const QString& text) const override;
     double lineSpacing(const QFont& font) const override;
+    double inkDepth(const QFont& font, const QString& text) const override;
     void drawText(const TextRun& run) override;
     void paintPicture(const PagePicture& picture, const QRectF& target) override;
 

@@ -37,6 +37,33 @@ constexpr double kDeductionAmountsX = 7900;
 constexpr double kCumulativeLabelsX = 7990;
 constexpr double kCumulativeAmountsX = kRightEdge;
 
+// Half the thickness of the form's rules.
+constexpr double kHalfRule = 12;
+
+// The room inside a box of the form whose rules stand at these x, down to the rule at `bottom`
+// (measured down from the form's top).
+Room boxRoom(double leftRule, double rightRule, std::int16_t top, int bottom) {
+    return {leftRule + kHalfRule + kClearance, rightRule - kHalfRule - kClearance,
+            top + bottom - kHalfRule};
+}
+
+// The rules of the header boxes, the band, the columns and the totals row, and the lines the
+// rules across the form stand on.
+constexpr int kFrameTop = 357;
+constexpr double kFrameLeft = 1000;
+constexpr double kFrameRight = 10738;
+constexpr double kHeaderRules[] = {kFrameLeft, 2142, 5325, 6565, 9939, kFrameRight};
+constexpr double kColumnRules[] = {kFrameLeft, 4139, 5169, 6920, 7951, 9706, kFrameRight};
+constexpr int kBandTopRule = 861;
+constexpr int kColumnsTopRule = 1374;
+constexpr int kTotalDeductionsRule = 4370;
+constexpr int kTotalsRule = 4828;
+constexpr int kFrameFoot = 5288;
+// "Pay Statement" in the title strip ends before this x.
+constexpr double kTitleEnd = 3060;
+// The hours stand left of the rates, in as much room as the rates have.
+constexpr double kRatesRoom = kRatesX - kHoursX - kClearance;
+
 // The form's top and the lines its columns and totals stand on, as the printer takes them:
 // 16-bit whole twips, the top rounded with halves to the even neighbour.
 struct FormLines {
@@ -62,11 +89,11 @@ Result<FormLines> formLines(const PrintPage& page) {
 }
 
 // One column: every entry on its own line from the columns' line, an empty one too, so that the
-// entries of one row stand level across the columns.
+// entries of one row stand level across the columns; each in the column's room, or in its own.
 Done printColumn(PrintPage& page, std::int16_t line, Align align, double x,
-                 const std::vector<QString>& entries) {
+                 const std::vector<QString>& entries, const Room& room) {
     LEVYLINE_PRINT_TRY(page.setCurrentY(line));
-    return printLines(page, align, x, entries);
+    return printLines(page, align, x, entries, room);
 }
 
 // The NI number, category and method and the tax code, a tab apart; the basis after a blank when
@@ -82,17 +109,32 @@ Done printHeader(PrintPage& page, const PrintSnapshot& payslip, std::int16_t top
     const payslip::PayslipHeader& header = payslip.header;
     const Result<std::int16_t> boxes = add16(top, kHeaderBoxesLine);
     if (!boxes) return boxes.failure();
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 1075, boxes.value(), header.Ref_Number));
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 2185, boxes.value(), header.Display_Name));
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 5380, boxes.value(), header.Payment_Date));
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 6610, boxes.value(), header.Pay_Group));
-    LEVYLINE_PRINT_TRY(
-        page.printAt(Align::Left, 10000, boxes.value(), payslip.text(Field::Period)));
+    // One text in each of the five header boxes, left to right.
+    const struct {
+        double x;
+        const QString& text;
+    } boxTexts[] = {{1075, header.Ref_Number},
+                    {2185, header.Display_Name},
+                    {5380, header.Payment_Date},
+                    {6610, header.Pay_Group},
+                    {10000, payslip.text(Field::Period)}};
+    for (std::size_t box = 0; box < std::size(boxTexts); ++box) {
+        const Room room = boxRoom(kHeaderRules[box], kHeaderRules[box + 1], top, kBandTopRule);
+        LEVYLINE_PRINT_TRY(
+            page.printAt(Align::Left, boxTexts[box].x, boxes.value(), boxTexts[box].text, room));
+    }
+    // The band: each text up to the next one.
     const Result<std::int16_t> band = add16(top, kBandLine);
     if (!band) return band.failure();
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 1075, band.value(), header.Department));
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 5305, band.value(), codeLine(payslip)));
-    return page.printAt(Align::Left, 9775, band.value(), payslip.text(Field::Frequency));
+    const Room bandRoom = boxRoom(kFrameLeft, kFrameRight, top, kColumnsTopRule);
+    const auto upTo = [&](double next) {
+        return Room{bandRoom.left, next - kClearance, bandRoom.bottom};
+    };
+    LEVYLINE_PRINT_TRY(
+        page.printAt(Align::Left, 1075, band.value(), header.Department, upTo(5305)));
+    LEVYLINE_PRINT_TRY(
+        page.printAt(Align::Left, 5305, band.value(), codeLine(payslip), upTo(9775)));
+    return page.printAt(Align::Left, 9775, band.value(), payslip.text(Field::Frequency), bandRoom);
 }
 
 Done printColumns(PrintPage& page, const PrintSnapshot& payslip, std::int16_t line) {
@@ -102,27 +144,49 @@ Done printColumns(PrintPage& page, const PrintSnapshot& payslip, std::int16_t li
     std::vector<QString> figures;
     for (const QString& figure : payslip.cumulatives) figures.push_back(FormatMoney(figure, false));
 
-    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Left, kPaymentNamesX, grid.paymentNames));
+    const std::int16_t top = static_cast<std::int16_t>(line - kColumnsLine);
+    const auto column = [&](std::size_t index, int bottom) {
+        return boxRoom(kColumnRules[index], kColumnRules[index + 1], top, bottom);
+    };
+    const Room payments = column(0, kTotalsRule);
+    const Room hours{kHoursX - kRatesRoom, kHoursX, payments.bottom};
+    const Room rates{kHoursX + kClearance, std::min(kRatesX, payments.right), payments.bottom};
+    // Each payment's name up to its hours, or its rate when it has no hours.
+    LEVYLINE_PRINT_TRY(page.setCurrentY(line));
+    const std::vector<Room> names =
+        namesRooms(page, payments, grid.paymentNames.size(),
+                   {{kHoursX, grid.hours, hours}, {kRatesX, grid.rates, rates}});
+    for (std::size_t row = 0; row < grid.paymentNames.size(); ++row) {
+        LEVYLINE_PRINT_TRY(
+            page.printAt(Align::Left, kPaymentNamesX, grid.paymentNames[row], names[row]));
+    }
+    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kPaymentAmountsX, grid.paymentAmounts,
+                                   column(1, kTotalsRule)));
+    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kHoursX, grid.hours, hours));
+    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kRatesX, grid.rates, rates));
+    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Left, kDeductionNamesX, grid.deductionNames,
+                                   column(2, kTotalDeductionsRule)));
+    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kDeductionAmountsX,
+                                   grid.deductionAmounts, column(3, kTotalDeductionsRule)));
     LEVYLINE_PRINT_TRY(
-        printColumn(page, line, Align::Right, kPaymentAmountsX, grid.paymentAmounts));
-    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kHoursX, grid.hours));
-    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kRatesX, grid.rates));
-    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Left, kDeductionNamesX, grid.deductionNames));
-    LEVYLINE_PRINT_TRY(
-        printColumn(page, line, Align::Right, kDeductionAmountsX, grid.deductionAmounts));
-    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Left, kCumulativeLabelsX, labels));
-    return printColumn(page, line, Align::Right, kCumulativeAmountsX, figures);
+        printColumn(page, line, Align::Left, kCumulativeLabelsX, labels, column(4, kTotalsRule)));
+    return printColumn(page, line, Align::Right, kCumulativeAmountsX, figures,
+                       column(5, kTotalsRule));
 }
 
 Done printTotals(PrintPage& page, const PrintSnapshot& payslip, const FormLines& lines) {
+    const auto box = [&](std::size_t column, int bottom) {
+        return boxRoom(kColumnRules[column], kColumnRules[column + 1], lines.top, bottom);
+    };
     LEVYLINE_PRINT_TRY(page.printAt(Align::Right, kDeductionAmountsX, lines.totalDeductions,
-                                    payslip.text(Field::TotalDeductions)));
+                                    payslip.text(Field::TotalDeductions), box(3, kTotalsRule)));
     LEVYLINE_PRINT_TRY(page.printAt(Align::Right, kPaymentAmountsX, lines.totals,
-                                    payslip.text(Field::TotalPayments)));
+                                    payslip.text(Field::TotalPayments), box(1, kFrameFoot)));
     // The net pay in both the "NET PAY" and the "PAY RECEIVABLE" boxes.
     const QString netPay = payslip.text(Field::NetPay).trimmed();
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Right, kDeductionAmountsX, lines.totals, netPay));
-    return page.printAt(Align::Right, kRightEdge, lines.totals, netPay);
+    LEVYLINE_PRINT_TRY(
+        page.printAt(Align::Right, kDeductionAmountsX, lines.totals, netPay, box(3, kFrameFoot)));
+    return page.printAt(Align::Right, kRightEdge, lines.totals, netPay, box(5, kFrameFoot));
 }
 
 }  // namespace
@@ -151,13 +215,22 @@ Done PrintStandard(PrintPage& page, const PrintSnapshot& payslip) {
     LEVYLINE_PRINT_TRY(printTotals(page, payslip, lines.value()));
 
     // The name ends at the right edge whatever blanks it carries after it; blanks before it
-    // move it right.
+    // move it right. It stands in the title strip right of "Pay Statement", above the frame.
     page.setFontSize(12);
     page.setBold(true);
     const Result<std::int16_t> title = add16(top, kTitleLine);
     if (!title) return title.failure();
-    return page.printAt(Align::Left, kRightEdge - page.textWidth(payslip.companyName.trimmed()),
-                        title.value(), payslip.companyName);
+    LEVYLINE_PRINT_TRY(page.setCurrentY(title.value()));
+    const QString& name = payslip.companyName;
+    const Room strip{kTitleEnd + kClearance, kFrameRight - kClearance, top + kFrameTop - kHalfRule};
+    const FittedText trimmed = page.fit(Align::Right, kRightEdge, name.trimmed(), strip);
+    FittedText printed = trimmed;
+    printed.align = Align::Left;
+    printed.anchor = trimmed.left;
+    printed.text = trimmed.text.size() == name.trimmed().size()
+                       ? name
+                       : name.left(name.indexOf(name.trimmed()) + trimmed.text.size());
+    return page.print(printed);
 }
 
 }  // namespace levyline::print

@@ -11,6 +11,14 @@
 namespace levyline::print {
 namespace {
 
+double widthIn(const PageFont& font, const QString& text) {
+    RecordingPage page;
+    page.setFontName(font.name);
+    page.setFontSize(font.size);
+    page.setBold(font.bold);
+    return page.textWidth(text);
+}
+
 TEST(PageFont, ArialIsPrintedInAFaceOfItsMetrics) {
     const QFontInfo resolved(PageFont{}.font());
     EXPECT_EQ(resolved.family(), u"Liberation Sans"_qs);
@@ -69,6 +77,62 @@ TEST(PrintPage, ATabMovesOnToTheNextHalfInchFromTheTextsStart) {
     EXPECT_DOUBLE_EQ(page.textWidth(u"Payment Date \t30/04/2008"_qs),
                      1440 + page.textWidth(u"30/04/2008"_qs));
     EXPECT_DOUBLE_EQ(page.textWidth(u"\tA"_qs), 720 + page.textWidth(u"A"_qs));
+}
+
+TEST(PrintPage, ATextTooBigForItsRoomIsPrintedSmallerThenCut) {
+    // Arial 9 at 1000: the room's right edge, and the line's foot, decide the size; the text
+    // keeps its side at x and the line below stays one line of Arial 9 lower.
+    const QString figure = u"1,234,567.89"_qs;
+    RecordingPage measure;
+    const double full = measure.textWidth(figure);
+    struct Case {
+        const char* name;
+        Align align;
+        double x;
+        Room room;
+        double points;
+        const char* printed;
+    } cases[] = {
+        {"fits", Align::Left, 1000, {0, 1000 + full, 10000}, 9, "1,234,567.89"},
+        {"a little too wide", Align::Left, 1000, {0, 1000 + full * 0.9, 10000}, 8, "1,234,567.89"},
+        {"right-aligned", Align::Right, 5000, {5000 - full * 0.9, 5000, 10000}, 8, "1,234,567.89"},
+        {"centred",
+         Align::Centre,
+         3000,
+         {3000 - full * 0.45, 3000 + full, 10000},
+         8,
+         "1,234,567.89"},
+        {"its own side is kept", Align::Left, 1000, {2000, 1000 + full, 10000}, 9, "1,234,567.89"},
+        {"cut at 6 points", Align::Left, 1000, {0, 1000 + full * 0.5, 10000}, 6, "1,234,56"},
+        {"no room at all", Align::Left, 1000, {0, 1000, 10000}, 6, ""},
+        {"a rule just below the line",
+         Align::Left,
+         1000,
+         {0, 10000, 1000 + 140},
+         6.5,
+         "1,234,567.89"},
+        {"a rule on the line is not met by cutting",
+         Align::Left,
+         1000,
+         {0, 10000, 1000},
+         6,
+         "1,234,567.89"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        RecordingPage page;
+        ASSERT_TRUE(page.printAt(row.align, row.x, 1000, figure, row.room));
+        EXPECT_DOUBLE_EQ(page.currentY(), 1000 + page.lineHeight());
+        const PrintedText printed = page.texts().at(0);
+        EXPECT_EQ(printed.text, qs(row.printed));
+        EXPECT_EQ(printed.font, (PageFont{u"Arial"_qs, row.points, false}));
+        EXPECT_EQ(printed.anchor, row.x);
+        const double width = widthIn(printed.font, printed.text);
+        const double start = row.align == Align::Left    ? row.x
+                             : row.align == Align::Right ? row.x - width
+                                                         : row.x - width / 2;
+        EXPECT_NEAR(printed.x, start, 1e-6);
+    }
 }
 
 TEST(PrintPage, PositionsPastTheSixteenBitRangeOverflow) {

@@ -47,6 +47,13 @@ double RecordingPage::lineSpacing(const QFont& font) const {
     return QFontMetricsF(font).lineSpacing();
 }
 
+double RecordingPage::inkDepth(const QFont& font, const QString& text) const {
+    const QFontMetricsF metrics(font);
+    QString letters = text;
+    letters.replace(u'\t', u' ');
+    return metrics.ascent() + metrics.tightBoundingRect(letters).bottom();
+}
+
 void RecordingPage::drawText(const TextRun& run) {
     items.emplace_back(
         PrintedText{run.text, run.topLeft.x(), run.topLeft.y(), run.font, run.align, run.anchor});

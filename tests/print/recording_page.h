@@ -49,6 +49,7 @@ class RecordingPage final : public PrintPage {
     QSizeF paperSize() const override { return paper_; }
     double measure(const QFont& font, const QString& text) const override;
     double lineSpacing(const QFont& font) const override;
+    double inkDepth(const QFont& font, const QString& text) const override;
     void drawText(const TextRun& run) override;
     void paintPicture(const PagePicture& picture, const QRectF& target) override;
 
