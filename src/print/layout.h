@@ -46,7 +46,7 @@ Done printLines(PrintPage& page, Align align, double x, const std::vector<QStrin
                 const Room& room);
 
 // Texts keep this far from the rules of their box and from the text beside them.
-inline constexpr double kClearance = 30;
+inline constexpr double kClearance = 15;
 
 // A column of figures printed right-aligned at x, each line in the room.
 struct FigureColumn {

@@ -222,5 +222,30 @@ TEST(CrowdedPayslip, TextsRanIntoTheirNeighboursAndAcrossTheRules) {
     }
 }
 
+TEST(CrowdedPayslip, AnEverydayPayslipKeepsEveryTextAtItsLayoutsSize) {
+    payslip::PayslipHarness h;
+    startMonthOne(h.payslip);
+    enterHoursRowsOnAWeekOneBasis(h);
+    enterRow(h.payslip, Grid::Deductions, 0, u"Union"_qs, u"12.5"_qs, false);
+    ASSERT_TRUE(calculates(h));
+    const struct {
+        const char* name;
+        Layout layout;
+        std::vector<double> sizes;
+    } layouts[] = {{"Modern", PrintModern, {8, 9, 10, 12}},
+                   {"Standard", PrintStandard, {8, 9, 12}},
+                   {"Classic", PrintClassic, {7, 8}}};
+    for (const auto& row : layouts) {
+        SCOPED_TRACE(row.name);
+        RecordingPage page;
+        ASSERT_TRUE(row.layout(page, snapshotOf(h)));
+        for (const PrintedText& text : page.texts()) {
+            EXPECT_TRUE(std::find(row.sizes.begin(), row.sizes.end(), text.font.size) !=
+                        row.sizes.end())
+                << text.text.toStdString() << " at " << text.font.size;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace levyline::print
