@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "payslip/formula_text.h"
 
@@ -156,6 +157,33 @@ std::optional<double> moneyValue(const QString& text) {
 
 std::optional<double> keptMoneyValue(const QString& text) {
     return moneyValueAfter(u"0", text);
+}
+
+std::optional<AmountProblem> amountProblem(const QString& text) {
+    if (text.trimmed().isEmpty() || moneyValue(text)) return std::nullopt;
+    QString plain = text;
+    plain.remove(u'£');
+    plain.remove(u',');
+    const std::u32string digits = plain.toStdU32String();
+    // A number that moneyValue refused is past the limit; one that begins past the range of a
+    // double is too large whatever follows it.
+    if (formula::readNumber(digits) || !formula::leadingNumber(digits))
+        return AmountProblem::TooLarge;
+    return AmountProblem::NotANumber;
+}
+
+QString amountProblemTip(AmountProblem problem) {
+    switch (problem) {
+        case AmountProblem::TooLarge:
+            return QStringLiteral(
+                "Too large: an amount must be less than £10,000,000,000,000.00. Correct it or "
+                "clear it to calculate.");
+        case AmountProblem::NotANumber:
+            break;
+    }
+    return QStringLiteral(
+        "Not an amount: type figures only, such as 1,234.50. Correct it or clear it to "
+        "calculate.");
 }
 
 std::optional<double> engineNumber(const QString& text) {

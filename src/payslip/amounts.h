@@ -70,6 +70,17 @@ std::optional<double> moneyValue(const QString& text);
 // moneyValue of the text with a "0" before it, so that a figure kept as "" reads 0.
 std::optional<double> keptMoneyValue(const QString& text);
 
+// Why an amount or figure kept in a grid cannot be counted.
+enum class AmountProblem {
+    NotANumber,  // letters, a second point, a misplaced sign: "12abc", "0x10", "1,2OO"
+    TooLarge,    // ten million million pounds or more, which no payslip holds to the penny
+};
+// What keeps a kept amount from counting: nothing for a figure moneyValue reads, and nothing for
+// an empty cell or one of blanks alone, which holds no amount.
+std::optional<AmountProblem> amountProblem(const QString& text);
+// The cell's tip that says why it is marked.
+QString amountProblemTip(AmountProblem problem);
+
 // A figure that an engine gave, read whatever the locale: "." as the point, an optional exponent
 // ("123.45", "-5", "1E-05"); nullopt for anything else, such as "N/A". The second form reads the
 // engine's text as the engine keeps it.

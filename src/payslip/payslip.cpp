@@ -330,9 +330,33 @@ bool Payslip::ValidatePayslipInput() {
 
     data_.wksValid = text(Field::Dir) != u"P" || directorWeeks() > 0;
     if (!data_.wksValid) result = false;
+    headerValid_ = result;
+    // An amount that cannot be counted would be calculated as nothing: Calc waits until it is
+    // corrected or cleared.
+    if (!amountsValid()) result = false;
     data_.calcEnabled = result;
     controlsChanged();
     return result;
+}
+
+bool Payslip::amountsValid() const {
+    for (Grid grid : {Grid::Payments, Grid::Deductions, Grid::Cumulatives}) {
+        const int rows = grid == Grid::Payments     ? kPaymentRows
+                         : grid == Grid::Deductions ? kDeductionRows
+                                                    : kCumulativeRows;
+        for (int r = 0; r < rows; ++r) {
+            if (cellProblem(grid, r)) return false;
+        }
+    }
+    return true;
+}
+
+// An amount or figure changed without the header: Calc follows what the grids hold now.
+void Payslip::checkAmounts() {
+    const bool enabled = headerValid_ && amountsValid();
+    if (data_.calcEnabled == enabled) return;
+    data_.calcEnabled = enabled;
+    controlsChanged();
 }
 
 // Why the pay date on screen cannot be taken for the period: a date of another period would be
@@ -470,6 +494,7 @@ void Payslip::Reset(ResetKind kind) {
         selectCumulativesView(CumulativesView::BroughtForward);
     }
     data_.PayslipCalculated = false;
+    data_.calcEnabled = headerValid_ && amountsValid();
     offerActions();
     controlsChanged();
 }
@@ -780,6 +805,7 @@ void Payslip::editCumulative(int r, const QString& figure) {
     // A figure typed as "1,000" is kept as 1000, the form every reader of the figures takes.
     data_.cumulatives[r] = enteredAmount(figure, locale());
     tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
+    checkAmounts();
 }
 
 void Payslip::leaveCumulatives() {
@@ -825,6 +851,20 @@ void Payslip::showView(CumulativesView view) {
     data_.NI_Rebate = figures.NI_Rebate;
     data_.NI_Rebate_EE = figures.NI_Rebate_EE;
     tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
+    // Only the brought-forward figures are the user's to correct.
+    checkAmounts();
+}
+
+std::optional<AmountProblem> Payslip::cellProblem(Grid grid, int r) const {
+    if (grid == Grid::Cumulatives) {
+        if (r < 0 || r >= kCumulativeRows || !isEditableCumulativeRow(r) ||
+            data_.cumulativesView != CumulativesView::BroughtForward)
+            return std::nullopt;
+        return amountProblem(data_.cumulatives[static_cast<std::size_t>(r)]);
+    }
+    if (!validRow(grid, r)) return std::nullopt;
+    const auto& rows = grid == Grid::Payments ? data_.payments.data() : data_.deductions.data();
+    return amountProblem(rows[r].amount);
 }
 
 // --- Recall of a stored payslip ----------------------------------------------------------------

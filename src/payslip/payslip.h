@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+#include "payslip/amounts.h"
 #include "payslip/codes.h"
 #include "payslip/engine_access.h"
 #include "payslip/services.h"
@@ -413,6 +414,10 @@ class Payslip {
     void showCarriedForward();
     // The grid's figures and the rebates as the view would show them, the payslip left as it is.
     CumulativesFigures figuresOf(CumulativesView view) const;
+    // Why the amount of a grid row, or a brought-forward figure, cannot be counted; nothing when
+    // it can, and nothing for the cumulatives rows the user cannot type over or the
+    // carried-forward view. Calc is off while any cell has a problem.
+    std::optional<AmountProblem> cellProblem(Grid grid, int row) const;
 
     // The titles of the grid's codes for its drop-down; nothing when the codes cannot be read,
     // with the reason in `failure` for `tellCodesUnreadable`.
@@ -469,6 +474,8 @@ class Payslip {
     int advanceWeeksPaid() const;
     void showView(CumulativesView view);
     void CarryForward();
+    bool amountsValid() const;
+    void checkAmounts();
 
     // One calculation, step by step in its order.
     struct Calculation;
@@ -518,6 +525,8 @@ class Payslip {
     PeriodCheck checkPeriod();
     std::optional<CodeCheck> codeChecked_;
     std::optional<PeriodCheck> periodChecked_;
+    // What the last validation found of the header; Calc also needs every amount readable.
+    bool headerValid_ = false;
     bool taxYearListFilled_ = false;
     bool netToGrossRunning_ = false;
     bool calculating_ = false;

@@ -1,5 +1,7 @@
 #include "ui/grid_models.h"
 
+#include <optional>
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -14,6 +16,34 @@ QString shownAmount(const QString& text) {
     const auto value = payslip::moneyValue(text);
     return value ? payslip::money(*value) : QString();
 }
+
+namespace {
+
+// Invalid input is shown on a yellow background.
+const QColor kMarked(255, 255, 0);
+
+// An amount or figure cell: shown formatted, or as typed on yellow with a tip that says why it
+// cannot be counted.
+QVariant amountCell(const QString& kept, std::optional<payslip::AmountProblem> problem, int role) {
+    switch (role) {
+        case Qt::DisplayRole:
+            return problem ? kept : shownAmount(kept);
+        case Qt::EditRole:
+            return kept;
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::BackgroundRole:
+            if (problem) return QBrush(kMarked);
+            return {};
+        case Qt::ToolTipRole:
+            if (problem) return payslip::amountProblemTip(*problem);
+            return {};
+        default:
+            return {};
+    }
+}
+
+}  // namespace
 
 // --- Payments and deductions --------------------------------------------------------------------
 
@@ -58,11 +88,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
             }
             break;
         case kAmount:
-            if (role == Qt::DisplayRole) return shownAmount(shown.amount);
-            if (role == Qt::EditRole) return shown.amount;
-            if (role == Qt::TextAlignmentRole)
-                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-            break;
+            return amountCell(shown.amount, payslip_.cellProblem(grid_, index.row()), role);
         default:
             break;
     }
@@ -136,21 +162,11 @@ QVariant CumulativesModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::DisplayRole) return data.cumulativeLabels.at(r);
         return {};
     }
-    switch (role) {
-        case Qt::DisplayRole:
-            return shownAmount(data.cumulatives.at(r));
-        case Qt::EditRole:
-            return data.cumulatives.at(r);
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        case Qt::BackgroundRole:
-            // The rows without a figure of their own, and K Not Coll., are never typed over.
-            if (!payslip::isEditableCumulativeRow(index.row()))
-                return QBrush(QColor(0x80, 0xDA, 0xE1));
-            return {};
-        default:
-            return {};
-    }
+    // The rows without a figure of their own, and K Not Coll., are never typed over.
+    if (role == Qt::BackgroundRole && !payslip::isEditableCumulativeRow(index.row()))
+        return QBrush(QColor(0x80, 0xDA, 0xE1));
+    return amountCell(data.cumulatives.at(r),
+                      payslip_.cellProblem(payslip::Grid::Cumulatives, index.row()), role);
 }
 
 bool CumulativesModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -67,13 +67,41 @@ TEST(Amounts, AmountsPastWhatAPayslipHoldsSummedPastTheRangeOfADouble) {
     const struct {
         const char* text;
         bool amount;
-    } cases[] = {{"9999999999999.99", true}, {"-9999999999999.99", true}, {"1e13", false},
-                 {"-1e13", false},           {"1e308", false},           {"1E+400", false}};
+    } cases[] = {{"9999999999999.99", true},
+                 {"-9999999999999.99", true},
+                 {"1e13", false},
+                 {"-1e13", false},
+                 {"1e308", false},
+                 {"1E+400", false}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.text);
         const QString text = QString::fromUtf8(row.text);
         EXPECT_EQ(strictNumber(text, uk).has_value(), row.amount);
         EXPECT_EQ(moneyValue(text).has_value(), row.amount);
+    }
+}
+
+// "12abc", "0x10" or an amount past any real pay emptied its cell and counted as nothing, and
+// the payslip was calculated without it. Each now says why it cannot be counted.
+TEST(Amounts, AmountThatCannotBeCountedSaysWhy) {
+    using P = AmountProblem;
+    const struct {
+        const char* text;
+        std::optional<AmountProblem> problem;
+    } cases[] = {
+        {"", std::nullopt},          {"   ", std::nullopt},
+        {"1234.5", std::nullopt},    {"1,234.50", std::nullopt},
+        {"1E-05", std::nullopt},     {"-20.5", std::nullopt},
+        {"£1,200.00", std::nullopt}, {"9999999999999.99", std::nullopt},
+        {"12abc", P::NotANumber},    {"0x10", P::NotANumber},
+        {"1,2OO", P::NotANumber},    {"1.2.3", P::NotANumber},
+        {"inf", P::NotANumber},      {"99999999999999", P::TooLarge},
+        {"-1e13", P::TooLarge},      {"1e15", P::TooLarge},
+        {"5e13", P::TooLarge},       {"1E+400", P::TooLarge},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(amountProblem(QString::fromUtf8(row.text)), row.problem);
     }
 }
 

@@ -8,7 +8,6 @@
 #include "payslip_fixture.h"
 #include "support/qt_text.h"
 
-
 namespace levyline::payslip {
 namespace {
 
@@ -327,6 +326,29 @@ TEST(ScriptedNetToGross, CalculationThatCannotBeMadeEndsTheRun) {
     EXPECT_EQ(h.payslip.data().netToGrossPasses, 0);
     EXPECT_FALSE(h.payslip.data().PayslipCalculated);
     EXPECT_FALSE(h.payslip.netToGrossRunning());
+}
+
+// Other pay of 9.9 million million and a deduction of -5 million million: the second pass needs a
+// payment of -14.9 million million, which no payslip holds. Calc refused it without a word and the
+// results of the first pass stood beside the new payment.
+TEST(ScriptedNetToGross, PaymentWorkedBackPastAnyRealPayEndsTheRunWithItsMessage) {
+    ScriptedEngineFactory engines;
+    PayslipHarness h(&engines);
+    Payslip& p = h.payslip;
+    p.start();
+    p.setText(Field::Period, u"1"_qs);
+    addPayment(p, 0, u"Commission"_qs, u"9900000000000"_qs);
+    p.editAmount(Grid::Deductions, 0, u"-5000000000000"_qs);
+
+    ASSERT_TRUE(p.RunNetToGross(wanting(u"3297"_qs)));
+    EXPECT_EQ(p.data().netToGrossPasses, 1);
+    ASSERT_EQ(h.messages.shown.size(), 1);
+    EXPECT_TRUE(h.messages.shown.front().startsWith(u"Net to Gross has stopped"_qs));
+    EXPECT_FALSE(p.data().PayslipCalculated);
+    EXPECT_TRUE(p.text(Field::PayeTax).isEmpty());
+    EXPECT_EQ(p.cellProblem(Grid::Payments, 1), AmountProblem::TooLarge);
+    EXPECT_FALSE(p.data().calcEnabled);
+    EXPECT_FALSE(p.netToGrossRunning());
 }
 
 }  // namespace

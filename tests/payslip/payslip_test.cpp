@@ -1276,11 +1276,91 @@ TEST_F(PayslipTest, AmountsPastTheRangeOfADoubleWereCalculatedAsNothingAtAll) {
     payslip.editAmount(Grid::Payments, 0, qs("1e308"));
     payslip.editAmount(Grid::Payments, 1, qs("1e308"));
     payslip.editAmount(Grid::Payments, 2, qs("2000"));
-    // The huge amounts are kept as typed and count as nothing, as any text that is no amount.
+    // The huge amounts are kept as typed and left out of the total; Calc waits for them.
     EXPECT_EQ(data().payments[0].amount, "1e308");
     EXPECT_EQ(text(Field::TotalPayments), "£2,000.00");
+    EXPECT_FALSE(payslip.Calculate());
+    payslip.editAmount(Grid::Payments, 0, QString());
+    payslip.editAmount(Grid::Payments, 1, QString());
     ASSERT_TRUE(payslip.Calculate());
     EXPECT_EQ(figure(kGrossPayRow), "2000");
+}
+
+// An amount of letters or past any real pay counted as nothing, and Calc gave figures without
+// it; in the cumulatives grid a brought-forward figure had no limit at all (Tax Gross of 1e15
+// gave PAYE of 312.40). The cell keeps the text, says why, and Calc waits until it is mended or
+// cleared.
+TEST(PayslipGrids, AmountThatCannotBeCountedKeepsCalcOffUntilMendedOrCleared) {
+    using P = AmountProblem;
+    const struct {
+        const char* name;
+        Grid grid;
+        int row;
+        const char* typed;
+        AmountProblem problem;
+        const char* mended;
+    } cases[] = {
+        {"payment past any real pay", Grid::Payments, 1, "99999999999999", P::TooLarge, ""},
+        {"payment with letters", Grid::Payments, 1, "12abc", P::NotANumber, "1,234.50"},
+        {"payment in hexadecimal", Grid::Payments, 1, "0x10", P::NotANumber, "1e3"},
+        {"payment with a letter O", Grid::Payments, 1, "1,2OO", P::NotANumber, "1,200"},
+        {"deduction with letters", Grid::Deductions, 0, "12abc", P::NotANumber, ""},
+        {"deduction past any real pay", Grid::Deductions, 2, "-1e13", P::TooLarge, "12"},
+        {"tax gross brought forward", Grid::Cumulatives, kTaxGrossRow, "1e15", P::TooLarge, ""},
+        {"tax paid brought forward", Grid::Cumulatives, kTaxPaidRow, "5e13", P::TooLarge, "50"},
+        {"pension brought forward", Grid::Cumulatives, kPensionEERow, "ten", P::NotANumber, ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Office office;
+        Payslip& payslip = office.payslip;
+        payslip.start();
+        office.enterPay();
+        office.set(Field::Period, "1");
+        ASSERT_TRUE(office.data().calcEnabled);
+        auto enter = [&](const char* text) {
+            if (row.grid == Grid::Cumulatives) {
+                payslip.editCumulative(row.row, qs(text));
+                payslip.leaveCumulatives();
+            } else {
+                payslip.editAmount(row.grid, row.row, qs(text));
+            }
+        };
+        auto kept = [&] {
+            const auto& data = office.data();
+            if (row.grid == Grid::Cumulatives) return data.cumulatives[row.row];
+            return (row.grid == Grid::Payments ? data.payments[row.row] : data.deductions[row.row])
+                .amount;
+        };
+
+        enter(row.typed);
+        EXPECT_EQ(kept(), qs(row.typed));
+        EXPECT_EQ(payslip.cellProblem(row.grid, row.row), row.problem);
+        EXPECT_FALSE(office.data().calcEnabled);
+        EXPECT_FALSE(payslip.Calculate());
+        EXPECT_FALSE(office.data().PayslipCalculated);
+        EXPECT_FALSE(office.data().toolEnabled[static_cast<int>(Tool::Next)]);
+        EXPECT_TRUE(office.text(Field::PayeTax).isEmpty());
+
+        enter(row.mended);
+        EXPECT_EQ(payslip.cellProblem(row.grid, row.row), std::nullopt);
+        EXPECT_TRUE(office.data().calcEnabled);
+        EXPECT_TRUE(payslip.Calculate());
+    }
+}
+
+TEST_F(PayslipTest, CarriedForwardFiguresAreNotMarkedAndTheBroughtForwardOnesAreAgain) {
+    calculated();
+    payslip.selectCumulativesView(CumulativesView::BroughtForward);
+    payslip.editCumulative(kGrossPayRow, qs("12abc"));
+    EXPECT_FALSE(data().calcEnabled);
+    // The grid then shows the figures worked out, which nobody typed; back in the
+    // brought-forward view it shows the figures brought forward again.
+    payslip.selectCumulativesView(CumulativesView::CarriedForward);
+    EXPECT_EQ(payslip.cellProblem(Grid::Cumulatives, kGrossPayRow), std::nullopt);
+    EXPECT_TRUE(data().calcEnabled);
+    payslip.selectCumulativesView(CumulativesView::BroughtForward);
+    EXPECT_TRUE(data().calcEnabled);
 }
 
 TEST_F(PayslipTest, ChoosingOrInsertingACodeLeftTheTotalBehind) {

@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBrush>
 #include <QClipboard>
+#include <QColor>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -437,6 +439,40 @@ TEST_F(MainWindowTest, BroughtForwardFigureTypedWithThousandsSeparatorsKeptAsIts
     view->model()->setData(view->model()->index(0, 1), QStringLiteral("1,000"), Qt::EditRole);
     EXPECT_EQ(window->payslip().data().cumulatives[0], "1000");
     EXPECT_EQ(view->model()->index(0, 1).data().toString(), "1,000.00");
+}
+
+// "12abc" in an amount cell, or a brought-forward figure of 1e15, showed an empty cell and Calc
+// went ahead without it.
+TEST_F(MainWindowTest, AmountThatCannotBeCountedShowsAsTypedOnYellowWithItsReason) {
+    type("txtPeriod", "1");
+    enterAmount("TDBGridPayments", 0, RowsModel::kAmount, "2000.00");
+    auto* calc = find<QPushButton>("cmdCalc");
+    ASSERT_TRUE(calc->isEnabled());
+    const struct {
+        const char* grid;
+        int row;
+        int column;
+        const char* typed;
+    } cells[] = {
+        {"TDBGridPayments", 1, RowsModel::kAmount, "12abc"},
+        {"TDBGridDeductions", 0, RowsModel::kAmount, "99999999999999"},
+        {"TDBGridCumulatives", 1, CumulativesModel::kFigure, "1e15"},
+    };
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell.typed);
+        auto* view = find<QTableView>(cell.grid);
+        const QModelIndex index = view->model()->index(cell.row, cell.column);
+        enterAmount(cell.grid, cell.row, cell.column, cell.typed);
+        EXPECT_EQ(index.data().toString(), QString::fromUtf8(cell.typed));
+        EXPECT_EQ(index.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 0));
+        EXPECT_FALSE(index.data(Qt::ToolTipRole).toString().isEmpty());
+        EXPECT_FALSE(calc->isEnabled());
+
+        enterAmount(cell.grid, cell.row, cell.column, "");
+        EXPECT_FALSE(index.data(Qt::BackgroundRole).value<QBrush>().color() == QColor(255, 255, 0));
+        EXPECT_TRUE(index.data(Qt::ToolTipRole).toString().isEmpty());
+        EXPECT_TRUE(calc->isEnabled());
+    }
 }
 
 TEST_F(MainWindowTest, InvalidFieldsTurnYellowAndKeepCalcOff) {
