@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "payslip/amounts.h"
 #include "payslip/code_checks.h"
 #include "payslip/tax_years.h"
 
@@ -15,6 +16,8 @@ struct Key {
     // The values the key may take; empty for a free text.
     QStringList allowed;
     bool taxCode = false;
+    // A count that divides a salary: a plain number above 0.
+    bool positive = false;
 };
 
 const QStringList kBooleans = {u"True"_qs, u"False"_qs};
@@ -32,8 +35,8 @@ const Key* find(const QString& name) {
         {u"TaxBasis", u"", {u""_qs, u"W1"_qs, u"W2"_qs, u"W4"_qs, u"M1"_qs}},
         {u"NICode", u"A ", niCodeTexts()},
         {u"NIMethod", u"Exact", {u"Exact"_qs, u"Table"_qs}},
-        {u"WorkingDays", u"260", {}},
-        {u"WorkingHours", u"40.00", {}},
+        {u"WorkingDays", u"260", {}, false, true},
+        {u"WorkingHours", u"40.00", {}, false, true},
         {u"PayGroup", u"Your Pay Group", {}},
         {u"CoName", u"Your Company Name", {}},
         {u"LogoPath", u"", {}},
@@ -59,6 +62,9 @@ QString readSetting(const Settings& settings, const QString& key) {
     const QString value = settings.value(key, fallback);
     if (!found->allowed.isEmpty() && !found->allowed.contains(value)) return fallback;
     if (found->taxCode && !IsValidTaxCode(value)) return fallback;
+    // The row panel reads the count by its leading number: only a text that is a plain number
+    // throughout says what was meant, and no count of 0 or below can share a salary out.
+    if (found->positive && !(isPlainNumber(value) && leadingNumber(value) > 0)) return fallback;
     return value;
 }
 

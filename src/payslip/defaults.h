@@ -8,7 +8,8 @@ namespace levyline::payslip {
 
 // The user's saved defaults (section "Defalts"). Every reader passes the key's own default, and a
 // value of another form than the key takes (a list entry that is not in its list, a tax code
-// that is no tax code, a Boolean that is neither "True" nor "False") reads as that default.
+// that is no tax code, a Boolean that is neither "True" nor "False", working days or hours that
+// are not a plain number above 0) reads as that default.
 QString readSetting(const Settings& settings, const QString& key);
 
 // The default a key's readers pass ("A " for "NICode"); empty for a key of another name.

@@ -78,23 +78,14 @@ TEST(Options, EmptySettingsShowTheDefaultsAndOkWritesAllSeventeenKeysInOrder) {
 
 TEST(Options, WellFormedSettingsAreSavedAsTheyWereRead) {
     const std::vector<Write> stored = {
-        {u"P45"_qs, u"True"_qs},
-        {u"PayslipScreen"_qs, u"False"_qs},
-        {u"P45Frequency"_qs, u"Lunar"_qs},
-        {u"P45TaxYear"_qs, u"05/06"_qs},
-        {u"P45TaxCode"_qs, u"BR"_qs},
-        {u"Frequency"_qs, u"Fortnightly"_qs},
-        {u"TaxYear"_qs, u"06/07"_qs},
-        {u"TaxCode"_qs, u"K453"_qs},
-        {u"TaxBasis"_qs, u"W2"_qs},
-        {u"NICode"_qs, u"L "_qs},
-        {u"NIMethod"_qs, u"Table"_qs},
-        // Free texts are kept as typed.
-        {u"WorkingDays"_qs, u"two hundred"_qs},
-        {u"WorkingHours"_qs, u""_qs},
-        {u"PayGroup"_qs, u"Shop floor"_qs},
-        {u"CoName"_qs, u"Acme & Co"_qs},
-        {u"LogoPath"_qs, u"/home/user/logo.bmp"_qs},
+        {u"P45"_qs, u"True"_qs},           {u"PayslipScreen"_qs, u"False"_qs},
+        {u"P45Frequency"_qs, u"Lunar"_qs}, {u"P45TaxYear"_qs, u"05/06"_qs},
+        {u"P45TaxCode"_qs, u"BR"_qs},      {u"Frequency"_qs, u"Fortnightly"_qs},
+        {u"TaxYear"_qs, u"06/07"_qs},      {u"TaxCode"_qs, u"K453"_qs},
+        {u"TaxBasis"_qs, u"W2"_qs},        {u"NICode"_qs, u"L "_qs},
+        {u"NIMethod"_qs, u"Table"_qs},     {u"WorkingDays"_qs, u"250"_qs},
+        {u"WorkingHours"_qs, u"37.5"_qs},  {u"PayGroup"_qs, u"Shop floor"_qs},
+        {u"CoName"_qs, u"Acme & Co"_qs},   {u"LogoPath"_qs, u"/home/user/logo.bmp"_qs},
         {u"Payslip"_qs, u"1"_qs},
     };
     RecordingSettings settings;
@@ -123,6 +114,11 @@ TEST(Options, MalformedSettingIsShownAndSavedAsItsKeysDefault) {
         {u"NICode", u"X "},
         {u"NICode", u"A"},
         {u"NIMethod", u"exact"},
+        // Working days and hours share a salary out: a count of none or below is no count.
+        {u"WorkingDays", u"-5"},
+        {u"WorkingDays", u"two hundred"},
+        {u"WorkingHours", u"0"},
+        {u"WorkingHours", u""},
         {u"Payslip", u"Classic"},
     };
     for (const Case& row : cases) {

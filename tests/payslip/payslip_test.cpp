@@ -346,6 +346,31 @@ TEST_F(PayslipTest, NewPayslipReadsTheDefaultsSavedSinceStartUp) {
     EXPECT_EQ(data().tab, Tab::P45Calculator);
 }
 
+// A hand-edited WorkingDays=-5 gave every row -5 working days: a salary of 26000 for one day came
+// to -5,200.00.
+TEST(PayslipDefaults, WorkingDaysAndHoursOfNoneOrBelowTakeTheirDefaults) {
+    const struct {
+        const char* stored;
+        const char* days;
+        const char* hours;
+    } cases[] = {
+        {"-5", "260", "40.00"},    {"0", "260", "40.00"},   {"0.00", "260", "40.00"},
+        {"", "260", "40.00"},      {"abc", "260", "40.00"}, {"250abc", "260", "40.00"},
+        {"1,000", "260", "40.00"}, {"250", "250", "250"},   {"37.5", "37.5", "37.5"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.stored);
+        Office office;
+        office.save("WorkingDays", row.stored);
+        office.save("WorkingHours", row.stored);
+        office.payslip.start();
+        for (const PaymentInputs& inputs : office.data().paymentInputs) {
+            EXPECT_EQ(inputs.workingDays, qs(row.days));
+            EXPECT_EQ(inputs.workingHours, qs(row.hours));
+        }
+    }
+}
+
 TEST_F(PayslipTest, NewPayslipLeavesTheTabAloneWhenNoScreenIsSaved) {
     save("P45", "True");
     payslip.start();
