@@ -33,8 +33,8 @@ class CodeLists {
   public:
     virtual ~CodeLists() = default;
     // The list of one type; nothing when it cannot be read, with the reason in `failure`.
-    virtual std::optional<std::vector<CodeDefinition>> readCodes(CodeType type,
-                                                                 QString* failure = nullptr) const = 0;
+    virtual std::optional<std::vector<CodeDefinition>> readCodes(
+        CodeType type, QString* failure = nullptr) const = 0;
     // The list of one type for showing; empty when it cannot be read.
     std::vector<CodeDefinition> codes(CodeType type) const {
         return readCodes(type).value_or(std::vector<CodeDefinition>{});

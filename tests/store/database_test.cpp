@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include "side_connection.h"
 #include "store/code_table.h"
 #include "store/database.h"
-#include "side_connection.h"
 #include "support/qt_text.h"
 
 namespace levyline::store {
@@ -24,7 +24,6 @@ const QStringList kCodeFields = {
     "Permanent_Temp", "Code Length",  "Default Value",    "Taxable",      "NIable",
     "Penable",        "PensScheam",   "Pens_EE",          "Pens_EE_Type", "Pens_ER",
     "Pens_ER_Type",   "Pens_Disgard", "Pens_Disgard_Type"};
-
 
 // Every file of a folder with its bytes: a refused opening must leave it exactly so.
 std::map<QString, QByteArray> contents(const QString& folder) {

@@ -10,8 +10,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "payslip/payslip_record.h"
 #include "book_fixture.h"
+#include "payslip/payslip_record.h"
 #include "store/database.h"
 #include "store/payslip_book.h"
 #include "store/payslip_store.h"

@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include "side_connection.h"
 #include "store/code_table.h"
 #include "store/database.h"
 #include "store/schema.h"
 #include "store/sql.h"
-#include "side_connection.h"
 #include "support/qt_text.h"
 
 namespace levyline::store {
