@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "payslip/amounts.h"
-#include "payslip_fixture.h"
+#include "support/payslip_fixture.h"
 
 namespace levyline::payslip {
 namespace {

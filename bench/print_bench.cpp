@@ -8,13 +8,13 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-#include "payslip_fixture.h"
 #include "print/classic_layout.h"
 #include "print/layout.h"
 #include "print/modern_layout.h"
 #include "print/painter_page.h"
 #include "print/snapshot.h"
 #include "print/standard_layout.h"
+#include "support/payslip_fixture.h"
 
 namespace levyline::print {
 namespace {

@@ -12,12 +12,12 @@
 
 #include "payslip/amounts.h"
 #include "payslip/payslip_record.h"
-#include "payslip_fixture.h"
 #include "store/database.h"
 #include "store/payslip_book.h"
 #include "store/payslip_store.h"
 #include "store/recall_list.h"
 #include "store/sql.h"
+#include "support/payslip_fixture.h"
 
 namespace levyline::store {
 namespace {

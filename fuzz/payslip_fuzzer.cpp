@@ -37,7 +37,7 @@
 #include "payslip/services.h"
 
 // The fixed clock, the settings in memory and the other services the payslip tests use.
-#include "../tests/payslip/payslip_fixture.h"
+#include "support/payslip_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "payslip_fixture.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::payslip {

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "payslip_fixture.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::payslip {

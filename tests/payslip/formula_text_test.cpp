@@ -7,7 +7,7 @@
 #include "formula/messages.h"
 #include "payslip/engine_access.h"
 #include "payslip/formula_text.h"
-#include "payslip_fixture.h"
+#include "support/payslip_fixture.h"
 
 namespace levyline::payslip {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "payslip_fixture.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::payslip {

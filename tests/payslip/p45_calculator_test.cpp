@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "payslip/p45_calculator.h"
-#include "payslip_fixture.h"
 #include "support/counting_observer.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::payslip {

@@ -8,7 +8,7 @@
 #include "engine_cases.h"
 #include "payslip/payslip.h"
 #include "payslip/payslip_record.h"
-#include "payslip_fixture.h"
+#include "support/payslip_fixture.h"
 
 namespace levyline::differential {
 

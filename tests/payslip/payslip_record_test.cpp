@@ -10,7 +10,7 @@
 
 #include "payslip/payslip_record.h"
 #include "payslip/row_panel.h"
-#include "payslip_fixture.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::payslip {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "payslip/p45_calculator.h"
-#include "payslip_fixture.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::payslip {

@@ -8,8 +8,8 @@
 
 #include "payslip/amounts.h"
 #include "payslip/payslip_record.h"
-#include "payslip_fixture.h"
 #include "support/counting_observer.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::payslip {

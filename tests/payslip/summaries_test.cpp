@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "payslip/summaries.h"
-#include "payslip_fixture.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::payslip {

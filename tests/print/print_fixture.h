@@ -9,10 +9,10 @@
 #include <QImage>
 
 #include "payslip/row_panel.h"
-#include "payslip_fixture.h"
 #include "print/layout.h"
 #include "print/snapshot.h"
 #include "recording_page.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::print {

@@ -11,13 +11,13 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "book_fixture.h"
 #include "payslip/payslip_record.h"
 #include "payslip/row_panel.h"
 #include "store/database.h"
 #include "store/payslip_book.h"
 #include "store/payslip_store.h"
 #include "store/sql.h"
+#include "support/book_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::store {

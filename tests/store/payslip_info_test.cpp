@@ -10,12 +10,12 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "book_fixture.h"
 #include "store/database.h"
 #include "store/payslip_book.h"
 #include "store/payslip_info.h"
 #include "store/payslip_store.h"
 #include "store/sql.h"
+#include "support/book_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::store {

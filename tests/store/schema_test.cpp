@@ -8,12 +8,12 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
-#include "side_connection.h"
 #include "store/code_table.h"
 #include "store/database.h"
 #include "store/schema.h"
 #include "store/sql.h"
 #include "support/qt_text.h"
+#include "support/side_connection.h"
 
 namespace levyline::store {
 namespace {

@@ -11,8 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../payslip/payslip_fixture.h"
 #include "find_widget.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::ui {

@@ -22,9 +22,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../payslip/payslip_fixture.h"
 #include "store/code_table.h"
 #include "store/database.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::ui {

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "../store/book_fixture.h"
 #include "store/database.h"
+#include "support/book_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::ui {

@@ -30,13 +30,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../store/side_connection.h"
 #include "app/program.h"
 #include "find_widget.h"
 #include "payslip/summaries.h"
 #include "store/code_table.h"
 #include "store/database.h"
 #include "support/qt_text.h"
+#include "support/side_connection.h"
 #include "ui/grid_models.h"
 #include "ui/main_window.h"
 #include "ui/platform.h"

@@ -17,8 +17,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "../payslip/payslip_fixture.h"
 #include "find_widget.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::ui {

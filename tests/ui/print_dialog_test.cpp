@@ -27,9 +27,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "../payslip/payslip_fixture.h"
 #include "fake_printers.h"
 #include "find_widget.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 #include "ui/printer_setup.h"
 

@@ -15,13 +15,13 @@
 #include <QTableView>
 #include <QTest>
 
-#include "../store/book_fixture.h"
 #include "find_widget.h"
 #include "payslip/payslip_record.h"
 #include "store/database.h"
 #include "store/payslip_book.h"
 #include "store/payslip_store.h"
 #include "store/recall_list.h"
+#include "support/book_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::ui {

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "../payslip/payslip_fixture.h"
 #include "find_widget.h"
 #include "payslip/summaries.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::ui {

@@ -14,8 +14,8 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "../payslip/payslip_fixture.h"
 #include "find_widget.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::ui {

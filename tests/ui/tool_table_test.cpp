@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../payslip/payslip_fixture.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::ui {

@@ -7,11 +7,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "payslip_fixture.h"
 #include "store/database.h"
 #include "store/payslip_book.h"
 #include "store/payslip_store.h"
 #include "store/sql.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::store {

@@ -11,7 +11,7 @@
 #include <QStringList>
 
 #include "payslip/payslip.h"
-#include "scripted_engine.h"
+#include "support/scripted_engine.h"
 
 namespace levyline::payslip {
 
