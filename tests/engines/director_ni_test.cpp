@@ -227,7 +227,7 @@ TEST(DirectorNiRun, EarningsPeriodLimits) {
 
 // --- Whole runs worked by hand ---------------------------------------------------------------
 
-TEST(DirectorNiRun, DocumentedCalculations) {
+TEST(DirectorNiRun, StagesAndColumnsMatchTheFiguresWorkedByHand) {
     struct Row {
         const char* name;
         const char* className;

@@ -190,7 +190,7 @@ TEST(EmployeeNiInterface, ScriptDiffersByYearOnlyInTheMonthlyTableBases) {
 
 // --- Whole runs worked by hand ---------------------------------------------------------------
 
-TEST(EmployeeNiRun, DocumentedCalculations) {
+TEST(EmployeeNiRun, StagesAndColumnsMatchTheFiguresWorkedByHand) {
     struct Row {
         const char* name;
         const char* className;

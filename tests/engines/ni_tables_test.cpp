@@ -32,7 +32,7 @@ double number(const NiYearTable& table, TextView code, TextView key) {
     return value.value_or(NAN);
 }
 
-TEST(NiTables, DocumentedValuesComeBackAsPrinted) {
+TEST(NiTables, RatesAndLimitsOfEachYearReadBackAsTheirExactTexts) {
     struct Row {
         int year;
         TextView code;
