@@ -38,15 +38,7 @@ void printToPdf(benchmark::State& state, Layout layout) {
     payslip::PayslipHarness h;
     payslip::Payslip& p = h.payslip;
     p.start();
-    p.setHeader({{},
-                 QStringLiteral("Mr"),
-                 QStringLiteral("J"),
-                 QStringLiteral("Smith"),
-                 QStringLiteral("E1042"),
-                 QStringLiteral("AB123456C"),
-                 QStringLiteral("Stores"),
-                 QStringLiteral("30/04/2008"),
-                 QStringLiteral("Monthly staff")});
+    p.setHeader(payslip::kEmployeeHeader);
     p.setText(payslip::Field::Period, QStringLiteral("1"));
     enterRow(p, payslip::Grid::Payments, 0, QStringLiteral("Basic Pay"), QStringLiteral("2000"));
     enterRow(p, payslip::Grid::Payments, 1, QStringLiteral("Overtime"), QStringLiteral("312.50"));
