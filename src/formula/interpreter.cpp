@@ -443,6 +443,7 @@ std::optional<Text> Interpreter::builtinValue(TextView name, TextView argument,
 // The evaluator
 
 void Interpreter::failStep() {
+    ++failedSteps_;
     state_.ErrorFlag = true;
     messages_.show(FormulaMessage::ArithmeticFailure);
 }

@@ -160,6 +160,8 @@ class Interpreter {
         Text rounded;          // p1's rounding before its money picture
         Text words;            // the words of a text that name codes, one after the other
         std::vector<std::size_t> wordEnds;  // where each of them ends
+        Text reduced;                       // a text being reduced, up to the group it is at
+        std::vector<std::size_t> opens;     // where the "(" still open in it stand
         OperandList operands;               // the evaluator's operand stack
     };
 
@@ -340,6 +342,8 @@ class Interpreter {
                      TextView replacement);
     // A call or step that cannot be worked out: the failure state and its message.
     void failStep();
+    // How many times failStep has run.
+    std::size_t failedSteps() const { return failedSteps_; }
     // Calculate, written into `out`.
     void calculate(TextView expression, Text& out);
     // CheckBrackets of the text with `around` more pairs of brackets around it.
@@ -372,6 +376,7 @@ class Interpreter {
     std::optional<Fixed> lastRight_;
     std::optional<Fixed> percentBase_;
     mutable bool operandTextsStale_ = false;
+    std::size_t failedSteps_ = 0;
     void writeOperandTexts() const;
     Workspace work_;
     virtual void clearBracketLists() {}
@@ -499,6 +504,12 @@ class SecondGenerationInterpreter final : public Interpreter {
     void reduceGroups(Text& text);
     // The same once the text is in brackets and without blanks: one pass for each "(".
     void reduceGroups(Text& text, std::size_t passes);
+    // The passes from `pass` on, each from the text as it stands, for a text in which a ")" has
+    // no "(" before it or none is left.
+    void reduceRemainingGroups(Text& text, std::size_t pass, std::size_t passes);
+    // The value of a group of a pass with the rule it takes, `after` being the text after its
+    // ")"; a view into the group, the workspace or the evaluator's state.
+    TextView groupValue(TextView group, TextView after);
 };
 
 std::unique_ptr<Interpreter> makeInterpreter(Generation generation, InterpreterServices services);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "formula/interpreter.h"
@@ -301,20 +303,115 @@ void SecondGenerationInterpreter::reduceGroups(Text& text) {
 }
 
 void SecondGenerationInterpreter::reduceGroups(Text& text, std::size_t passes) {
+    // A pass reduces the group closed by the first ")" and opened by the last "(" before it, and
+    // what it puts in the group's place holds no bracket. So the text before the next pass's
+    // ")" is what the passes before left there followed by the text as it came, and its last
+    // "(" is the last one still open. The reduced part is written once, with the places of the
+    // "(" still open in it, instead of the rest of the text being moved along at every pass.
+    Text& reduced = work_.reduced;
+    auto& opens = work_.opens;
+    reduced.clear();
+    opens.clear();
+    const TextView input = text;
+    std::size_t next = 0;  // the first character of the text not yet taken
+    std::size_t pass = 0;
+    for (; pass < passes; ++pass) {
+        const std::size_t close = input.find(U')', next);
+        const std::size_t end = close == npos ? input.size() : close;
+        const std::size_t takenFrom = reduced.size();
+        reduced.append(input.substr(next, end - next));
+        for (std::size_t at = reduced.find(U'(', takenFrom); at != npos;
+             at = reduced.find(U'(', at + 1))
+            opens.push_back(at);
+        next = end;
+        // A ")" with no "(" before it, or none left: the passes go on from the text as it stands.
+        if (close == npos || opens.empty()) break;
+        const std::size_t open = opens.back();
+        opens.pop_back();
+        // The text after the group up to the next ")"; a rule is at most three characters long,
+        // so no more than three of them are looked at.
+        std::size_t length = 0;
+        while (length < 3 && close + 1 + length < input.size() && input[close + 1 + length] != U')')
+            ++length;
+        const TextView value =
+            groupValue(TextView(reduced).substr(open + 1), input.substr(close + 1, length));
+        // The value may be the group's own text, standing behind the "(" it replaces.
+        const std::less<const char32_t*> before;
+        if (!value.empty() && !before(value.data(), reduced.data()) &&
+            before(value.data(), reduced.data() + reduced.size())) {
+            const auto from = reduced.begin() + (value.data() - reduced.data());
+            std::copy(from, from + static_cast<std::ptrdiff_t>(value.size()),
+                      reduced.begin() + static_cast<std::ptrdiff_t>(open));
+            reduced.resize(open + value.size());
+        } else {
+            reduced.resize(open);
+            reduced.append(value);
+        }
+        next = close + 1;
+    }
+    reduced.append(input.substr(next));
+    text.swap(reduced);
+    if (pass < passes) reduceRemainingGroups(text, pass, passes);
+}
+
+TextView SecondGenerationInterpreter::groupValue(TextView group, TextView after) {
+    const GroupSurvey survey = surveyGroup(group);
+    const TextView stripped = stripRules(group, survey.held, work_.stripped);
+    // A view into the evaluator's state, the stripped text or the group itself.
+    TextView value = survey.hasOperator ? evaluate(stripped) : stripped;
+
+    // One candidate rule of each length: first from the end of the group, then overridden by
+    // the text after the group in every length that text can hold; the longest one wins.
+    std::array<TextView, 4> candidate{};  // indexed by length
+    for (std::size_t length = 1; length <= 3 && length <= group.size(); ++length) {
+        const TextView piece = group.substr(group.size() - length);
+        if (CheckForRules(piece)) candidate[length] = piece;
+    }
+    for (std::size_t length = 1; length <= 3 && length <= after.size(); ++length) {
+        const TextView piece = after.substr(0, length);
+        candidate[length] = CheckForRules(piece) ? piece : TextView();
+    }
+    const TextView rule = !candidate[3].empty()   ? candidate[3]
+                          : !candidate[2].empty() ? candidate[2]
+                                                  : candidate[1];
+    if (!rule.empty()) {
+        applyRules(stripRules(value, work_.stripped), rule, work_.value);
+        value = work_.value;
+    }
+    return value;
+}
+
+void SecondGenerationInterpreter::reduceRemainingGroups(Text& text, std::size_t pass,
+                                                        std::size_t passes) {
     // The text before the group a pass reduces holds no ")", and the pass changes nothing
     // before the group's "(": the next pass's search for ")" starts there.
     std::size_t searchFrom = 0;
-    for (std::size_t pass = 0; pass < passes; ++pass) {
+    // What a pass reads of the evaluator besides the text: a pass that leaves the text as it
+    // was and these as it found them is done again by every pass after it.
+    struct Inputs {
+        Text lastResult;
+        char32_t lastOperator = 0;
+        std::optional<std::int64_t> lastLeft, lastRight, percentBase;
+        bool operator==(const Inputs&) const = default;
+    };
+    auto raw = [](const std::optional<Fixed>& value) {
+        return value ? std::optional(value->raw()) : std::nullopt;
+    };
+    auto inputs = [&] {
+        return Inputs{state_.LastResult, state_.LastOperator, raw(lastLeft_), raw(lastRight_),
+                      raw(percentBase_)};
+    };
+    for (; pass < passes; ++pass) {
+        const Inputs now = inputs();
+        const std::size_t failedBefore = failedSteps();
+        bool changed = true;
         // The group closed by the first ")" and opened by the last "(" before it.
         const std::size_t close = text.find(U')', searchFrom);
         std::size_t open = npos;
-        const GroupSurvey survey =
-            surveyGroupBefore(text, close == npos ? text.size() : close, open);
+        surveyGroupBefore(text, close == npos ? text.size() : close, open);
         const TextView head = TextView(text).substr(0, close);
         // Views into the text, which changes only at the end of the pass.
         const TextView group = open == npos ? head : head.substr(open + 1);
-        // The text after the group up to the next ")"; a rule is at most three characters long,
-        // so no more than three of them are looked at.
         TextView after;
         if (close != npos) {
             std::size_t length = 0;
@@ -323,40 +420,31 @@ void SecondGenerationInterpreter::reduceGroups(Text& text, std::size_t passes) {
                 ++length;
             after = TextView(text).substr(close + 1, length);
         }
-
-        const TextView stripped = stripRules(group, survey.held, work_.stripped);
-        // A view into the evaluator's state, the stripped text or the text itself, which the
-        // replacement below reads correctly even where it overlaps what it replaces.
-        TextView value = survey.hasOperator ? evaluate(stripped) : stripped;
-
-        // One candidate rule of each length: first from the end of the group, then overridden by
-        // the text after the group in every length that text can hold; the longest one wins.
-        std::array<TextView, 4> candidate{};  // indexed by length
-        for (std::size_t length = 1; length <= 3 && length <= group.size(); ++length) {
-            const TextView piece = group.substr(group.size() - length);
-            if (CheckForRules(piece)) candidate[length] = piece;
-        }
-        for (std::size_t length = 1; length <= 3 && length <= after.size(); ++length) {
-            const TextView piece = after.substr(0, length);
-            candidate[length] = CheckForRules(piece) ? piece : TextView();
-        }
-        const TextView rule = !candidate[3].empty()   ? candidate[3]
-                              : !candidate[2].empty() ? candidate[2]
-                                                      : candidate[1];
-        if (!rule.empty()) {
-            applyRules(stripRules(value, work_.stripped), rule, work_.value);
-            value = work_.value;
-        }
-
+        // Read correctly by the replacement below even where it overlaps what it replaces.
+        const TextView value = groupValue(group, after);
         if (open != npos && close != npos) {
             text.replace(open, close - open + 1, value);
             searchFrom = open;
-        } else {
+        } else if (close != npos) {
             const Text whole = U"(" + Text(group) + U")";
             const std::size_t at = text.find(whole);
             if (at != npos) text.replace(at, whole.size(), value);
+            changed = at != npos;
+            searchFrom = 0;
+        } else {
+            // Without a ")" in the text there is no group of this text in brackets to replace.
+            changed = false;
             searchFrom = 0;
         }
+        if (changed || inputs() != now) continue;
+        // Its messages are shown again for each pass left, and the failure state is left as this
+        // pass left it.
+        const std::size_t failures = failedSteps() - failedBefore;
+        const bool failed = state_.ErrorFlag;
+        for (std::size_t repeat = pass + 1; repeat < passes; ++repeat)
+            for (std::size_t i = 0; i < failures; ++i) failStep();
+        state_.ErrorFlag = failed;
+        return;
     }
 }
 

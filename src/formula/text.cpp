@@ -150,9 +150,24 @@ Text replaceAllExact(TextView text, TextView find, TextView replacement) {
 void replaceAllExactInPlace(Text& text, TextView find, TextView replacement, std::size_t from) {
     // The search goes on behind each replacement, where the text is still the text as it was.
     if (find.empty()) return;
-    for (std::size_t at = text.find(find, from); at != npos;
-         at = text.find(find, at + replacement.size()))
-        text.replace(at, find.size(), replacement);
+    std::size_t at = text.find(find, from);
+    if (at == npos) return;
+    if (replacement.size() == find.size()) {
+        for (; at != npos; at = text.find(find, at + find.size()))
+            std::copy(replacement.begin(), replacement.end(), text.begin() + at);
+        return;
+    }
+    // Put together anew, so that many occurrences do not each move the rest of the text.
+    Text out;
+    out.reserve(text.size() + replacement.size());
+    std::size_t done = 0;
+    for (; at != npos; at = text.find(find, done)) {
+        out.append(TextView(text).substr(done, at - done));
+        out.append(replacement);
+        done = at + find.size();
+    }
+    out.append(TextView(text).substr(done));
+    text = std::move(out);
 }
 
 Text replaceReference(TextView text, TextView name, TextView value, std::size_t from) {
