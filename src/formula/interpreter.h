@@ -160,8 +160,7 @@ class Interpreter {
         Text rounded;          // p1's rounding before its money picture
         Text words;            // the words of a text that name codes, one after the other
         std::vector<std::size_t> wordEnds;  // where each of them ends
-        Text reduced;                       // a text being reduced, up to the group it is at
-        std::vector<std::size_t> opens;     // where the "(" still open in it stand
+        Text reduced;                       // a text as the reduction starts from it
         OperandList operands;               // the evaluator's operand stack
     };
 
@@ -502,14 +501,15 @@ class SecondGenerationInterpreter final : public Interpreter {
     void reduce(TextView expression, Text& out) override;
     // DecompialFormula without the copy it answers.
     void reduceGroups(Text& text);
-    // The same once the text is in brackets and without blanks: one pass for each "(".
-    void reduceGroups(Text& text, std::size_t passes);
+    // The same once the text is in brackets and without blanks: one pass for each "(", the
+    // reduced text written into `out`, which must not hold the text.
+    void reduceGroups(TextView text, std::size_t passes, Text& out);
     // The passes from `pass` on, each from the text as it stands, for a text in which a ")" has
     // no "(" before it or none is left.
     void reduceRemainingGroups(Text& text, std::size_t pass, std::size_t passes);
     // The value of a group of a pass with the rule it takes, `after` being the text after its
     // ")"; a view into the group, the workspace or the evaluator's state.
-    TextView groupValue(TextView group, TextView after);
+    TextView groupValue(TextView group, GroupSurvey survey, TextView after);
 };
 
 std::unique_ptr<Interpreter> makeInterpreter(Generation generation, InterpreterServices services);

@@ -273,8 +273,9 @@ void SecondGenerationInterpreter::reduce(TextView expression, Text& out) {
         blanks += c == kBlank;
         opening += c == U'(';
     }
-    out.resize(expression.size() - blanks + (wrap ? 2 : 0));
-    char32_t* at = out.data();
+    Text& prepared = work_.reduced;
+    prepared.resize(expression.size() - blanks + (wrap ? 2 : 0));
+    char32_t* at = prepared.data();
     if (wrap) *at++ = U'(';
     if (blanks == 0) {
         at = std::copy(expression.begin(), expression.end(), at);
@@ -283,7 +284,7 @@ void SecondGenerationInterpreter::reduce(TextView expression, Text& out) {
             if (c != kBlank) *at++ = c;
     }
     if (wrap) *at = U')';
-    reduceGroups(out, opening);
+    reduceGroups(prepared, opening, out);
     if (state_.ErrorFlag) copyText(out, U"N/A");
 }
 
@@ -299,42 +300,36 @@ void SecondGenerationInterpreter::reduceGroups(Text& text) {
         text.push_back(U')');
     }
     std::erase(text, kBlank);
-    reduceGroups(text, countOf(text, U'('));
+    Text reduced;
+    reduceGroups(text, countOf(text, U'('), reduced);
+    text.swap(reduced);
 }
 
-void SecondGenerationInterpreter::reduceGroups(Text& text, std::size_t passes) {
+void SecondGenerationInterpreter::reduceGroups(TextView input, std::size_t passes, Text& out) {
     // A pass reduces the group closed by the first ")" and opened by the last "(" before it, and
     // what it puts in the group's place holds no bracket. So the text before the next pass's
-    // ")" is what the passes before left there followed by the text as it came, and its last
-    // "(" is the last one still open. The reduced part is written once, with the places of the
-    // "(" still open in it, instead of the rest of the text being moved along at every pass.
-    Text& reduced = work_.reduced;
-    auto& opens = work_.opens;
+    // ")" is what the passes before left there followed by the text as it came. The reduced part
+    // is written once, instead of the rest of the text being moved along at every pass.
+    Text& reduced = out;
     reduced.clear();
-    opens.clear();
-    const TextView input = text;
     std::size_t next = 0;  // the first character of the text not yet taken
     std::size_t pass = 0;
     for (; pass < passes; ++pass) {
         const std::size_t close = input.find(U')', next);
-        const std::size_t end = close == npos ? input.size() : close;
-        const std::size_t takenFrom = reduced.size();
-        reduced.append(input.substr(next, end - next));
-        for (std::size_t at = reduced.find(U'(', takenFrom); at != npos;
-             at = reduced.find(U'(', at + 1))
-            opens.push_back(at);
-        next = end;
         // A ")" with no "(" before it, or none left: the passes go on from the text as it stands.
-        if (close == npos || opens.empty()) break;
-        const std::size_t open = opens.back();
-        opens.pop_back();
+        if (close == npos) break;
+        reduced.append(input.substr(next, close - next));
+        next = close;
+        std::size_t open = npos;
+        const GroupSurvey survey = surveyGroupBefore(reduced, reduced.size(), open);
+        if (open == npos) break;
+        next = close + 1;
         // The text after the group up to the next ")"; a rule is at most three characters long,
         // so no more than three of them are looked at.
         std::size_t length = 0;
-        while (length < 3 && close + 1 + length < input.size() && input[close + 1 + length] != U')')
-            ++length;
+        while (length < 3 && next + length < input.size() && input[next + length] != U')') ++length;
         const TextView value =
-            groupValue(TextView(reduced).substr(open + 1), input.substr(close + 1, length));
+            groupValue(TextView(reduced).substr(open + 1), survey, input.substr(next, length));
         // The value may be the group's own text, standing behind the "(" it replaces.
         const std::less<const char32_t*> before;
         if (!value.empty() && !before(value.data(), reduced.data()) &&
@@ -347,15 +342,13 @@ void SecondGenerationInterpreter::reduceGroups(Text& text, std::size_t passes) {
             reduced.resize(open);
             reduced.append(value);
         }
-        next = close + 1;
     }
     reduced.append(input.substr(next));
-    text.swap(reduced);
-    if (pass < passes) reduceRemainingGroups(text, pass, passes);
+    if (pass < passes) reduceRemainingGroups(reduced, pass, passes);
 }
 
-TextView SecondGenerationInterpreter::groupValue(TextView group, TextView after) {
-    const GroupSurvey survey = surveyGroup(group);
+TextView SecondGenerationInterpreter::groupValue(TextView group, GroupSurvey survey,
+                                                 TextView after) {
     const TextView stripped = stripRules(group, survey.held, work_.stripped);
     // A view into the evaluator's state, the stripped text or the group itself.
     TextView value = survey.hasOperator ? evaluate(stripped) : stripped;
@@ -408,7 +401,8 @@ void SecondGenerationInterpreter::reduceRemainingGroups(Text& text, std::size_t 
         // The group closed by the first ")" and opened by the last "(" before it.
         const std::size_t close = text.find(U')', searchFrom);
         std::size_t open = npos;
-        surveyGroupBefore(text, close == npos ? text.size() : close, open);
+        const GroupSurvey survey =
+            surveyGroupBefore(text, close == npos ? text.size() : close, open);
         const TextView head = TextView(text).substr(0, close);
         // Views into the text, which changes only at the end of the pass.
         const TextView group = open == npos ? head : head.substr(open + 1);
@@ -421,7 +415,7 @@ void SecondGenerationInterpreter::reduceRemainingGroups(Text& text, std::size_t 
             after = TextView(text).substr(close + 1, length);
         }
         // Read correctly by the replacement below even where it overlaps what it replaces.
-        const TextView value = groupValue(group, after);
+        const TextView value = groupValue(group, survey, after);
         if (open != npos && close != npos) {
             text.replace(open, close - open + 1, value);
             searchFrom = open;
