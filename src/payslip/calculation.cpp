@@ -2,8 +2,10 @@
 // its refunds and the K-code limit, NI with its rebates, the cumulatives, net pay, the
 // carried-forward figures and the P11 values.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,7 +52,13 @@ struct Totals {
 int Payslip::advanceWeeksPaid() const {
     // Weeks paid in advance apply to weekly pay only; the choice is hidden for other pay.
     if (frequency() != PayFrequency::Weekly) return 0;
-    return static_cast<int>(leadingNumber(text(Field::Adv)));
+    // The list offers 0 to 9; a stored text may hold any figure, which is kept within what the
+    // count of periods, this one included, can hold.
+    const double weeks = leadingNumber(text(Field::Adv));
+    if (std::isnan(weeks)) return 0;
+    constexpr int kMost = std::numeric_limits<int>::max() - 1;
+    return static_cast<int>(
+        std::clamp(weeks, double{std::numeric_limits<int>::min()}, double{kMost}));
 }
 
 void Payslip::loadBroughtForwardRebates() {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "payslip/amounts.h"
 #include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
@@ -679,6 +680,27 @@ TEST(CalculationNIStep, GrossAndScalingFollowMethodFrequencyAndWeeksInAdvance) {
         EXPECT_EQ(s.cumulative(kNatInsEERow), qs(c.employeeNI));
         EXPECT_EQ(s.cumulative(kNatInsERRow), qs(c.cell));
         EXPECT_FALSE(s.directorNI().ran());
+    }
+}
+
+TEST(CalculationNIStep, WeeksInAdvanceBeyondWhatACountHoldsWrappedToANegativeGross) {
+    // Only a stored or typed text can hold such figures; the pay is then shared among as many
+    // periods as a count holds, never among a negative number of them.
+    for (const char* advance : {"66666666666666666666666", "2147483647"}) {
+        SCOPED_TRACE(advance);
+        ScriptedPayslip s;
+        s.set(Field::Frequency, "Weekly");
+        s.set(Field::Adv, advance);
+        s.header("Weekly", "3");
+        s.pay(0, "Basic", "800");
+        NIAnswer answer;
+        answer.cells = {"0", "0", "0", "0", "0"};
+        answer.employerNI = "0";
+        s.answerNI(answer);
+        ASSERT_TRUE(s.calculated());
+        const double gross = leadingNumber(s.employeeNI().get("Gross_Pay_for_NI_purposes"));
+        EXPECT_GE(gross, 0.0);
+        EXPECT_LT(gross, 0.001);
     }
 }
 
