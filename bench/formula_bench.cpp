@@ -90,9 +90,29 @@ void BM_TaxFormulaSecondGeneration(benchmark::State& state) {
     runStep(state, Generation::Second, 53, taxCodes(), kTaxFormula);
 }
 
+// The reduction of a long text of many groups, such as a tax year of junk put in for every
+// "XXXX" makes: the time should grow with the length of the text, not its square.
+void BM_ReductionOfManyGroupsSecondGeneration(benchmark::State& state) {
+    NullMessageSink messages;
+    SecondGenerationInterpreter interpreter(InterpreterServices{messages});
+    Text text = U"(";
+    for (std::int64_t group = 0; group < state.range(0); ++group) text += U"(1)+(2×3)t+";
+    text += U"1)";
+    Text out;
+    for (auto _ : state) {
+        out = interpreter.Calculate(text);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_NiFormulaFirstGeneration);
 BENCHMARK(BM_NiFormulaSecondGeneration);
 BENCHMARK(BM_TaxFormulaFirstGeneration);
 BENCHMARK(BM_TaxFormulaSecondGeneration);
+BENCHMARK(BM_ReductionOfManyGroupsSecondGeneration)
+    ->RangeMultiplier(4)
+    ->Range(256, 16384)
+    ->Complexity();
 
 }  // namespace

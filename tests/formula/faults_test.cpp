@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "formula_fixture.h"
 
@@ -87,6 +90,107 @@ TEST(Faults, ReductionNeverReadsOutsideTheText) {
         SCOPED_TRACE(toUtf8(expression));
         SecondGenerationInterpreter second(InterpreterServices{silent});
         second.Calculate(expression);
+    }
+}
+
+// The 2008-09 reduction as the passes are written down: each pass takes the group before the
+// first ")", works out its value and rule, and replaces the first "(" + group + ")" of the text.
+Text reduceOnePassAtATime(Interpreter& interpreter, Text text) {
+    const std::size_t last = text.find_last_not_of(U' ');
+    if (last == npos || text[last] != U')') text = U"(" + text + U")";
+    std::erase(text, U' ');
+    const std::size_t passes = countOf(text, U'(');
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        const std::size_t close = text.find(U')');
+        const Text head = text.substr(0, close);
+        const std::size_t open = head.rfind(U'(');
+        const Text group = open == npos ? head : head.substr(open + 1);
+        Text after;
+        if (close != npos) after = text.substr(close + 1, text.find(U')', close + 1) - close - 1);
+        const Text stripped = Interpreter::Strip_Rools(group);
+        Text value = group.find_first_of(U"-+/×%") != npos
+                         ? interpreter.EvaluateExpression(stripped)
+                         : stripped;
+        Text candidate[4];
+        for (std::size_t length = 1; length <= 3 && length <= group.size(); ++length) {
+            const Text piece = group.substr(group.size() - length);
+            if (Interpreter::CheckForRules(piece)) candidate[length] = piece;
+        }
+        for (std::size_t length = 1; length <= 3 && length <= after.size(); ++length) {
+            const Text piece = after.substr(0, length);
+            candidate[length] = Interpreter::CheckForRules(piece) ? piece : Text();
+        }
+        const Text& rule = !candidate[3].empty()   ? candidate[3]
+                           : !candidate[2].empty() ? candidate[2]
+                                                   : candidate[1];
+        if (!rule.empty()) value = interpreter.ApplyRules(Interpreter::Strip_Rools(value), rule);
+        const Text whole = U"(" + group + U")";
+        const std::size_t at = text.find(whole);
+        if (at != npos) text.replace(at, whole.size(), value);
+    }
+    return text;
+}
+
+TEST(Faults, ReducingATextOfManyGroupsTookTimeGrowingWithTheSquareOfItsLength) {
+    // A tax year of junk put in for every "XXXX" made texts of hundreds of thousands of
+    // characters, and every group reduced moved the rest of the text along. The reduction now
+    // writes the text once; it must still give, pass by pass, what the passes give one at a time:
+    // the text, the failure state, the messages and the evaluator's state for the next formula.
+    // Among the texts: a ")" with no "(" before it, "(" left with no ")" (square brackets make
+    // the counts agree), failing groups met again at every pass, and "%" that reads the step
+    // before it.
+    std::vector<Text> texts = {
+        U"((500-(453×(1)/1p1))-(500-((3337×1)/1))#)",
+        U"((2)+(2))",
+        U"1)(1)(1)[",
+        U"1)((1)+(1))(1)[[",
+        U"2)(3)(2)(2)[[",
+        U"((((1+1]]]]",
+        U"((((1/0]]]]",
+        U"(((5%]]]",
+        U"((((6+5%]]]]",
+        U"((((+]]]]",
+        U"((0)*((((1]]]]",
+        U"((((2-3)*]]]",
+        U"(0-2)(((#]]]",
+        U"(1/0)1)(1/0)(1/0)[",
+    };
+    // Junk of the characters a substituted text can hold, as the fuzzer makes it.
+    const TextView pieces[] = {U"(",  U")",   U"(",   U")", U"[",  U"]",  U"1",
+                               U"23", U"4.5", U"+",   U"-", U"/",  U"×",  U"%",
+                               U",",  U"r",   U"t",   U"p", U"p1", U"rD", U"rU",
+                               U"rN", U"INT", U"ABS", U"#", U"*",  U"0",  U"9E307"};
+    testing::Picker pick(21);
+    for (int i = 0; i < 300; ++i) {
+        Text text;
+        const std::size_t length = 1 + pick(60);
+        while (text.size() < length) text += pieces[pick(std::size(pieces))];
+        texts.push_back(text);
+    }
+    for (const Text& text : texts) {
+        SCOPED_TRACE(testing::show(text));
+        Harness reduced(Generation::Second);
+        Harness reference(Generation::Second);
+        for (Harness* harness : {&reduced, &reference}) {
+            harness->with({{U"truncate_to_dec", U"4"},
+                           {U"round_dec_up", U"2"},
+                           {U"round_dec_down", U"2"},
+                           {U"round_dec_nearest", U"2"},
+                           {U"p1Value", U"1"}});
+            harness->interpreter->ResetAll();
+        }
+        Text work = text;
+        reduced.interpreter->DecompialFormula(work);
+        EXPECT_EQ(work, reduceOnePassAtATime(*reference.interpreter, text));
+        EXPECT_EQ(reduced.interpreter->ErrorFlag(), reference.interpreter->ErrorFlag());
+        EXPECT_EQ(reduced.messages.messages, reference.messages.messages);
+        const EvaluatorState& got = reduced.interpreter->state();
+        const EvaluatorState& expected = reference.interpreter->state();
+        EXPECT_EQ(got.LastResult, expected.LastResult);
+        EXPECT_EQ(got.LastOperator, expected.LastOperator);
+        EXPECT_EQ(got.LastLeft, expected.LastLeft);
+        EXPECT_EQ(got.LastRight, expected.LastRight);
+        EXPECT_EQ(got.PercentBase, expected.PercentBase);
     }
 }
 
