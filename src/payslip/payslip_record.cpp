@@ -1,5 +1,7 @@
 #include "payslip/payslip_record.h"
 
+#include <iterator>
+
 #include "payslip/amounts.h"
 #include "payslip/characters.h"
 
@@ -7,23 +9,92 @@ namespace levyline::payslip {
 
 namespace {
 
-const char16_t* const kColumnNames[kPayslipColumnCount] = {
-    u"Payslip_Number", u"Display_Name", u"Title",        u"Initials",     u"Surname",
-    u"Ref_Number",     u"NI_Number",    u"Department",   u"Payment_Date", u"Calc_Date",
-    u"payslip_date",   u"Pay_Group",    u"Frequency",    u"Tax_Year",     u"Period",
-    u"Code",           u"Basis",        u"NI_Code",      u"Dir",          u"Display_Methord",
-    u"PAYE_Tax",       u"National_Ins", u"NI_Rebate_EE", u"Gross_Pay",    u"aGrossPay",
-    u"Tax_Gross",      u"Tax_Payed",    u"Earn_For_NI",  u"Nat_Ins_ER",   u"Nat_Ins_EE",
-    u"Earn_NI_Co",     u"EE_NI_Co",     u"NI_Rebate",    u"K_Not_Coll",   u"Pension_EE",
-    u"Pension_ER",     u"aTaxGross",    u"aTaxPaid",     u"aEarnForNI",   u"aNatInsER",
-    u"aNatInsEE",      u"aEarnNICo",    u"aEENICo",      u"aNIRebate",    u"aNI_Rebate_EE",
-    u"aKNotColl",      u"aEEPention",   u"P111a",        u"P111b",        u"P111c",
-    u"P111d",          u"P111e",        u"P111f",        u"P111g",        u"P111h",
-    u"P111i",          u"P111j",        u"P112",         u"P113",         u"P114a",
-    u"P114b",          u"P115",         u"P116",         u"P116a",        u"P116b",
-    u"P117",           u"P118",         u"P119",
+// Every column of the payslip table, in the order written: `PayslipColumn` indexes it, the
+// schema declares its fields from it and the store binds and reads them by it.
+struct ColumnDefinition {
+    PayslipColumn column;
+    const char16_t* name;
+    FieldForm form;
 };
-static_assert(static_cast<int>(PayslipColumn::P119) + 1 == kPayslipColumnCount);
+using C = PayslipColumn;
+constexpr ColumnDefinition kPayslipColumns[] = {
+    {C::Payslip_Number, u"Payslip_Number", FieldForm::Integer},
+    {C::Display_Name, u"Display_Name", FieldForm::Text},
+    {C::Title, u"Title", FieldForm::Text},
+    {C::Initials, u"Initials", FieldForm::Text},
+    {C::Surname, u"Surname", FieldForm::Text},
+    {C::Ref_Number, u"Ref_Number", FieldForm::Text},
+    {C::NI_Number, u"NI_Number", FieldForm::Text},
+    {C::Department, u"Department", FieldForm::Text},
+    {C::Payment_Date, u"Payment_Date", FieldForm::Text},
+    {C::Calc_Date, u"Calc_Date", FieldForm::Text},
+    {C::payslip_date, u"payslip_date", FieldForm::Text},
+    {C::Pay_Group, u"Pay_Group", FieldForm::Text},
+    {C::Frequency, u"Frequency", FieldForm::Text},
+    {C::Tax_Year, u"Tax_Year", FieldForm::Text},
+    {C::Period, u"Period", FieldForm::Text},
+    {C::Code, u"Code", FieldForm::Text},
+    {C::Basis, u"Basis", FieldForm::Text},
+    {C::NI_Code, u"NI_Code", FieldForm::Text},
+    {C::Dir, u"Dir", FieldForm::Text},
+    {C::Display_Methord, u"Display_Methord", FieldForm::Text},
+    {C::PAYE_Tax, u"PAYE_Tax", FieldForm::Text},
+    {C::National_Ins, u"National_Ins", FieldForm::Text},
+    {C::NI_Rebate_EE, u"NI_Rebate_EE", FieldForm::Double},
+    {C::Gross_Pay, u"Gross_Pay", FieldForm::AsHeld},
+    {C::aGrossPay, u"aGrossPay", FieldForm::Text},
+    {C::Tax_Gross, u"Tax_Gross", FieldForm::AsHeld},
+    {C::Tax_Payed, u"Tax_Payed", FieldForm::AsHeld},
+    {C::Earn_For_NI, u"Earn_For_NI", FieldForm::AsHeld},
+    {C::Nat_Ins_ER, u"Nat_Ins_ER", FieldForm::AsHeld},
+    {C::Nat_Ins_EE, u"Nat_Ins_EE", FieldForm::AsHeld},
+    {C::Earn_NI_Co, u"Earn_NI_Co", FieldForm::AsHeld},
+    {C::EE_NI_Co, u"EE_NI_Co", FieldForm::AsHeld},
+    {C::NI_Rebate, u"NI_Rebate", FieldForm::Double},
+    {C::K_Not_Coll, u"K_Not_Coll", FieldForm::AsHeld},
+    {C::Pension_EE, u"Pension_EE", FieldForm::AsHeld},
+    {C::Pension_ER, u"Pension_ER", FieldForm::Double},
+    {C::aTaxGross, u"aTaxGross", FieldForm::Text},
+    {C::aTaxPaid, u"aTaxPaid", FieldForm::Text},
+    {C::aEarnForNI, u"aEarnForNI", FieldForm::Text},
+    {C::aNatInsER, u"aNatInsER", FieldForm::Text},
+    {C::aNatInsEE, u"aNatInsEE", FieldForm::Text},
+    {C::aEarnNICo, u"aEarnNICo", FieldForm::Text},
+    {C::aEENICo, u"aEENICo", FieldForm::Text},
+    {C::aNIRebate, u"aNIRebate", FieldForm::Text},
+    {C::aNI_Rebate_EE, u"aNI_Rebate_EE", FieldForm::Text},
+    {C::aKNotColl, u"aKNotColl", FieldForm::Text},
+    {C::aEEPention, u"aEEPention", FieldForm::Text},
+    {C::P111a, u"P111a", FieldForm::Text},
+    {C::P111b, u"P111b", FieldForm::Text},
+    {C::P111c, u"P111c", FieldForm::Text},
+    {C::P111d, u"P111d", FieldForm::Text},
+    {C::P111e, u"P111e", FieldForm::Text},
+    {C::P111f, u"P111f", FieldForm::Text},
+    {C::P111g, u"P111g", FieldForm::Text},
+    {C::P111h, u"P111h", FieldForm::Text},
+    {C::P111i, u"P111i", FieldForm::Text},
+    {C::P111j, u"P111j", FieldForm::Text},
+    {C::P112, u"P112", FieldForm::Text},
+    {C::P113, u"P113", FieldForm::Text},
+    {C::P114a, u"P114a", FieldForm::Text},
+    {C::P114b, u"P114b", FieldForm::Text},
+    {C::P115, u"P115", FieldForm::Text},
+    {C::P116, u"P116", FieldForm::Text},
+    {C::P116a, u"P116a", FieldForm::Text},
+    {C::P116b, u"P116b", FieldForm::Text},
+    {C::P117, u"P117", FieldForm::Text},
+    {C::P118, u"P118", FieldForm::Text},
+    {C::P119, u"P119", FieldForm::Text},
+};
+constexpr bool indexedByColumn() {
+    for (std::size_t index = 0; index < std::size(kPayslipColumns); ++index) {
+        if (static_cast<std::size_t>(kPayslipColumns[index].column) != index) return false;
+    }
+    return true;
+}
+static_assert(std::size(kPayslipColumns) == kPayslipColumnCount && indexedByColumn(),
+              "one row per column, in the order of PayslipColumn");
 // The P11 columns run in the order of the P11 values.
 static_assert(static_cast<int>(PayslipColumn::P119) - static_cast<int>(PayslipColumn::P111a) + 1 ==
               kP11Count);
@@ -51,7 +122,16 @@ constexpr PairColumns kPairColumns[kToDateCount] = {
 }  // namespace
 
 QString columnName(PayslipColumn column) {
-    return QString::fromUtf16(kColumnNames[static_cast<int>(column)]);
+    return QString::fromUtf16(kPayslipColumns[static_cast<int>(column)].name);
+}
+
+FieldForm columnForm(PayslipColumn column) {
+    return kPayslipColumns[static_cast<int>(column)].form;
+}
+
+bool holdsFigure(PayslipColumn column) {
+    const FieldForm form = columnForm(column);
+    return form == FieldForm::Double || form == FieldForm::AsHeld;
 }
 
 PayslipColumn carriedForwardColumn(ToDate pair) {

@@ -12,7 +12,8 @@ namespace levyline::payslip {
 
 // The fields of a stored payslip, in the order they are written. Money and figures are the
 // payslip's own texts ("1250.5", "3,708.50", "N/A") as it holds them; the three doubles
-// (`NI_Rebate_EE`, `NI_Rebate`, `Pension_ER`) are their decimal texts.
+// (`NI_Rebate_EE`, `NI_Rebate`, `Pension_ER`) are their decimal texts. `kPayslipColumns` in
+// payslip_record.cpp gives each its name and form.
 enum class PayslipColumn {
     Payslip_Number,
     Display_Name,
@@ -84,8 +85,17 @@ enum class PayslipColumn {
     P119,
 };
 inline constexpr int kPayslipColumnCount = 68;
-// The field's name as the payslip table spells it.
+
+// How a stored field holds its value: a text written unchanged, a floating-point number, a whole
+// number, or a figure kept as the grid holds it (a number, or a text such as "N/A").
+enum class FieldForm { Text, Double, Integer, AsHeld };
+
+// The field's name as the payslip table spells it, and the form it is kept in.
 QString columnName(PayslipColumn column);
+FieldForm columnForm(PayslipColumn column);
+// A field that holds a figure (a double, or a money cell of the cumulatives grid) is bound as a
+// number when its text is a plain decimal; every other field is a text written unchanged.
+bool holdsFigure(PayslipColumn column);
 
 // The column that keeps a to-date pair's figure carried forward ("Gross_Pay") and brought
 // forward ("aGrossPay"), and a P11 value.

@@ -1,8 +1,5 @@
 #include "store/payslip_store.h"
 
-#include <algorithm>
-#include <array>
-
 #include <QMetaType>
 #include <QSqlQuery>
 #include <QStringList>
@@ -20,27 +17,6 @@ using payslip::DeductionLine;
 using payslip::PaymentLine;
 using payslip::PayslipColumn;
 using payslip::PayslipRecord;
-
-// The payslip fields that hold a figure: the money cells of the cumulatives grid and the three
-// doubles. These are converted when bound; every other field is a text written unchanged.
-constexpr std::array kFigureColumns = {
-    PayslipColumn::NI_Rebate_EE, PayslipColumn::Gross_Pay,   PayslipColumn::Tax_Gross,
-    PayslipColumn::Tax_Payed,    PayslipColumn::Earn_For_NI, PayslipColumn::Nat_Ins_ER,
-    PayslipColumn::Nat_Ins_EE,   PayslipColumn::Earn_NI_Co,  PayslipColumn::EE_NI_Co,
-    PayslipColumn::NI_Rebate,    PayslipColumn::K_Not_Coll,  PayslipColumn::Pension_EE,
-    PayslipColumn::Pension_ER,
-};
-// Of those, the doubles: a figure is always needed, so nothing stored reads as 0.
-constexpr std::array kDoubleColumns = {
-    PayslipColumn::NI_Rebate_EE,
-    PayslipColumn::NI_Rebate,
-    PayslipColumn::Pension_ER,
-};
-
-template <std::size_t N>
-bool isOneOf(PayslipColumn column, const std::array<PayslipColumn, N>& columns) {
-    return std::find(columns.begin(), columns.end(), column) != columns.end();
-}
 
 PayslipColumn columnAt(int index) {
     return static_cast<PayslipColumn>(index);
@@ -67,9 +43,21 @@ const QString kPayslips = QStringLiteral("tbl_Payslip");
 const QString kPayments = QStringLiteral("tblPayments");
 const QString kDeductions = QStringLiteral("tblDeductions");
 
+// A figure is converted when bound; every other field is a text written unchanged.
 QVariant boundField(const PayslipRecord& record, PayslipColumn column) {
     const QString& cell = record[column];
-    return isOneOf(column, kFigureColumns) ? storedCell(cell) : storedText(cell);
+    return payslip::holdsFigure(column) ? storedCell(cell) : storedText(cell);
+}
+
+// The payslip's number and the doubles always read as a number: nothing stored reads as 0.
+QString recalledField(const QVariant& stored, PayslipColumn column) {
+    QString text = cellText(stored);
+    const payslip::FieldForm form = payslip::columnForm(column);
+    if (text.isEmpty() &&
+        (form == payslip::FieldForm::Integer || form == payslip::FieldForm::Double)) {
+        text = QStringLiteral("0");
+    }
+    return text;
 }
 
 // The fields after `Payslip_Number`, as bound: written by a store and rewritten by an update.
@@ -261,12 +249,7 @@ Result<PayslipRecord> PayslipStore::recall(std::int32_t id) {
     record.Payslip_ID = id;
     for (int index = 0; index < payslip::kPayslipColumnCount; ++index) {
         const PayslipColumn column = columnAt(index);
-        QString text = cellText(header.value().value(index));
-        if (text.isEmpty() &&
-            (column == PayslipColumn::Payslip_Number || isOneOf(column, kDoubleColumns))) {
-            text = QStringLiteral("0");
-        }
-        record[column] = std::move(text);
+        record[column] = recalledField(header.value().value(index), column);
     }
     header.value().finish();
 

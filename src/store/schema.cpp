@@ -2,96 +2,21 @@
 
 #include <span>
 
+#include "payslip/payslip_record.h"
 #include "store/sql.h"
 
 namespace levyline::store {
 namespace {
 
-// How a field holds its value. SQLite converts a bound value to the declared type's affinity:
-// a TEXT field would turn a bound number into text and a NUMERIC one would turn the text "007"
-// into 7, so the fields that take a number or a text as the grid holds it, and the money amounts,
-// are declared with no type at all and keep whatever is bound, as it was bound.
-enum class Form {
-    Text,     // a text, written unchanged
-    Double,   // a floating-point number
-    Integer,  // a whole number
-    AsHeld,   // a number or a text, kept as bound
-};
+// How a field is declared. SQLite converts a bound value to the declared type's affinity: a TEXT
+// field would turn a bound number into text and a NUMERIC one would turn the text "007" into 7,
+// so the fields that take a number or a text as the grid holds it, and the money amounts, are
+// declared with no type at all and keep whatever is bound, as it was bound.
+using Form = payslip::FieldForm;
 
 struct Field {
     const char* name;
     Form form;
-};
-
-constexpr Field kPayslipFields[] = {
-    {"Payslip_Number", Form::Integer},
-    {"Display_Name", Form::Text},
-    {"Title", Form::Text},
-    {"Initials", Form::Text},
-    {"Surname", Form::Text},
-    {"Ref_Number", Form::Text},
-    {"NI_Number", Form::Text},
-    {"Department", Form::Text},
-    {"Payment_Date", Form::Text},
-    {"Calc_Date", Form::Text},
-    {"payslip_date", Form::Text},
-    {"Pay_Group", Form::Text},
-    {"Frequency", Form::Text},
-    {"Tax_Year", Form::Text},
-    {"Period", Form::Text},
-    {"Code", Form::Text},
-    {"Basis", Form::Text},
-    {"NI_Code", Form::Text},
-    {"Dir", Form::Text},
-    {"Display_Methord", Form::Text},
-    {"PAYE_Tax", Form::Text},
-    {"National_Ins", Form::Text},
-    {"NI_Rebate_EE", Form::Double},
-    {"Gross_Pay", Form::AsHeld},
-    {"aGrossPay", Form::Text},
-    {"Tax_Gross", Form::AsHeld},
-    {"Tax_Payed", Form::AsHeld},
-    {"Earn_For_NI", Form::AsHeld},
-    {"Nat_Ins_ER", Form::AsHeld},
-    {"Nat_Ins_EE", Form::AsHeld},
-    {"Earn_NI_Co", Form::AsHeld},
-    {"EE_NI_Co", Form::AsHeld},
-    {"NI_Rebate", Form::Double},
-    {"K_Not_Coll", Form::AsHeld},
-    {"Pension_EE", Form::AsHeld},
-    {"Pension_ER", Form::Double},
-    {"aTaxGross", Form::Text},
-    {"aTaxPaid", Form::Text},
-    {"aEarnForNI", Form::Text},
-    {"aNatInsER", Form::Text},
-    {"aNatInsEE", Form::Text},
-    {"aEarnNICo", Form::Text},
-    {"aEENICo", Form::Text},
-    {"aNIRebate", Form::Text},
-    {"aNI_Rebate_EE", Form::Text},
-    {"aKNotColl", Form::Text},
-    {"aEEPention", Form::Text},
-    {"P111a", Form::Text},
-    {"P111b", Form::Text},
-    {"P111c", Form::Text},
-    {"P111d", Form::Text},
-    {"P111e", Form::Text},
-    {"P111f", Form::Text},
-    {"P111g", Form::Text},
-    {"P111h", Form::Text},
-    {"P111i", Form::Text},
-    {"P111j", Form::Text},
-    {"P112", Form::Text},
-    {"P113", Form::Text},
-    {"P114a", Form::Text},
-    {"P114b", Form::Text},
-    {"P115", Form::Text},
-    {"P116", Form::Text},
-    {"P116a", Form::Text},
-    {"P116b", Form::Text},
-    {"P117", Form::Text},
-    {"P118", Form::Text},
-    {"P119", Form::Text},
 };
 
 // `Value` and `WagesValue` take a money amount, or the grid's amount as it is held; a line's
@@ -110,9 +35,8 @@ constexpr Field kDeductionFields[] = {
     {"Pens", Form::Text},
 };
 
-QString declaration(const Field& field) {
-    const QString name = QString::fromLatin1(field.name);
-    switch (field.form) {
+QString declaration(const QString& name, Form form) {
+    switch (form) {
         case Form::Text:
             return name + QStringLiteral(" TEXT");
         case Form::Double:
@@ -127,7 +51,19 @@ QString declaration(const Field& field) {
 
 QString declarations(std::span<const Field> fields) {
     QStringList list;
-    for (const Field& field : fields) list << declaration(field);
+    for (const Field& field : fields) {
+        list << declaration(QString::fromLatin1(field.name), field.form);
+    }
+    return list.join(QStringLiteral(", "));
+}
+
+// The payslip table's fields come from its columns, in the order written.
+QString payslipDeclarations() {
+    QStringList list;
+    for (int index = 0; index < payslip::kPayslipColumnCount; ++index) {
+        const auto column = static_cast<payslip::PayslipColumn>(index);
+        list << declaration(payslip::columnName(column), payslip::columnForm(column));
+    }
     return list.join(QStringLiteral(", "));
 }
 
@@ -142,7 +78,7 @@ QStringList names(std::span<const Field> fields) {
 QStringList payslipTables() {
     return {
         QStringLiteral("CREATE TABLE tbl_Payslip (Payslip_ID INTEGER PRIMARY KEY AUTOINCREMENT, ") +
-            declarations(kPayslipFields) + u')',
+            payslipDeclarations() + u')',
         QStringLiteral("CREATE UNIQUE INDEX tbl_Payslip_Payslip_Number "
                        "ON tbl_Payslip (Payslip_Number)"),
         QStringLiteral("CREATE TABLE tblPayments (") + declarations(kPaymentFields) + u')',
@@ -155,7 +91,13 @@ QStringList payslipTables() {
 }  // namespace
 
 const QStringList& payslipFields() {
-    static const QStringList fields = names(kPayslipFields);
+    static const QStringList fields = [] {
+        QStringList list;
+        for (int index = 0; index < payslip::kPayslipColumnCount; ++index) {
+            list << payslip::columnName(static_cast<payslip::PayslipColumn>(index));
+        }
+        return list;
+    }();
     return fields;
 }
 
