@@ -33,11 +33,6 @@ int index(Field field) {
     return static_cast<int>(field);
 }
 
-// The Payslip tab names a stored payslip: "Mr J Smith [12]".
-QString tabCaptionOf(const QString& displayName, const QString& number) {
-    return displayName + u" ["_qs + number + u']';
-}
-
 }  // namespace
 
 const QStringList& Payslip::frequencies() {
@@ -867,105 +862,8 @@ std::optional<AmountProblem> Payslip::cellProblem(Grid grid, int r) const {
     return amountProblem(rows[r].amount);
 }
 
-// --- Recall of a stored payslip ----------------------------------------------------------------
-
-// The inputs are set in this order because each runs its change handling as a user's change
-// would: the frequency rewrites the basis, the tax year the tax code, and each clears the
-// results. So the stored code follows the tax year and the stored basis the frequency, and the
-// rows, results and figures are written only after the last input, where no handling clears them.
-void Payslip::recall(const PayslipRecord& record) {
-    using C = PayslipColumn;
-    Reset(ResetKind::NewPayslip);
-    // The stored figures brought forward are the payslip's own, not figures typed by hand.
-    data_.CumulativesEdited = false;
-    data_.CurrentPayslipID = record.Payslip_ID;
-    data_.CurrentPayslipNumber = record[C::Payslip_Number];
-    data_.PayslipCalculated = true;
-
-    data_.header = record.header();
-    data_.Calc_Date = record[C::Calc_Date];
-    setText(Field::Frequency, record[C::Frequency]);
-    setText(Field::Period, record[C::Period]);
-    // Only the periods that show the pay date take the stored payslip date as their pay date.
-    if (periodTakesPayDate(frequency(), leadingNumber(text(Field::Period)))) {
-        const QDate date = calendar_.dateOf(record[C::payslip_date]);
-        setText(Field::PayDate,
-                date.isValid() ? calendar_.dateText(date) : record[C::payslip_date]);
-    }
-    setText(Field::PayslipDate, record[C::payslip_date]);
-    setText(Field::TaxYear, record[C::Tax_Year]);
-    setText(Field::Code, record[C::Code]);
-    setText(Field::Basis, record[C::Basis]);
-    setText(Field::NICode, record[C::NI_Code] + u' ');
-    setField(Field::Dir, record[C::Dir], false);
-    setField(Field::Method, record[C::Display_Methord], false);
-    setField(Field::PayeTax, record[C::PAYE_Tax], false);
-    setField(Field::EmployeeNI, record[C::National_Ins], false);
-
-    // A figure stored as nothing reads as 0.
-    data_.NI_Rebate_EE = moneyValue(record[C::NI_Rebate_EE]).value_or(0);
-    for (const KeptRow& kept : kKeptRows) data_.cumulatives[kept.row] = record[kept.column];
-    data_.NI_Rebate = leadingNumber(record[C::NI_Rebate]);
-    data_.Pension_ER = leadingNumber(record[C::Pension_ER]);
-    for (int pair = 0; pair < kToDateCount; ++pair) {
-        data_.toDate[pair][1] = record[carriedForwardColumn(static_cast<ToDate>(pair))];
-    }
-    for (int pair = 0; pair < kToDateCount; ++pair) {
-        const QString& broughtForward = record[broughtForwardColumn(static_cast<ToDate>(pair))];
-        data_.toDate[pair][0] = static_cast<ToDate>(pair) == ToDate::KNotColl
-                                    ? decimalText(leadingNumber(broughtForward))
-                                    : broughtForward;
-    }
-    for (int value = 0; value < kP11Count; ++value) {
-        data_.p11[value] = record[p11Column(static_cast<P11>(value))];
-    }
-
-    // Lines beyond the grid's rows have no row to go to.
-    const std::size_t payments = std::min<std::size_t>(record.payments.size(), kPaymentRows);
-    for (std::size_t r = 0; r < payments; ++r) {
-        const PaymentLine& line = record.payments[r];
-        GridRow& row = data_.payments[r];
-        PaymentInputs& inputs = data_.paymentInputs[r];
-        row.name = line.Payment_Name;
-        inputs.salary = line.Salary;
-        inputs.days = line.days;
-        inputs.hours = line.HOURS;
-        inputs.workingDays = line.Working_Days;
-        inputs.workingHours = line.Working_Hours;
-        inputs.wagesValue = line.WagesValue;
-        inputs.hoursUnits = line.Hours_Units;
-        inputs.rate = line.Rate;
-        inputs.multiplier = line.Multiplier;
-        inputs.kind = line.kind();
-        if (inputs.kind == RowKind::HoursAndRates) inputs.value = line.Value;
-        row.amount = line.amount();
-        row.flag1 = isSetFlag(line.Taxable);
-        row.flag2 = isSetFlag(line.NIable);
-        inputs.penable = line.Penable;
-    }
-    const std::size_t deductions = std::min<std::size_t>(record.deductions.size(), kDeductionRows);
-    for (std::size_t r = 0; r < deductions; ++r) {
-        const DeductionLine& line = record.deductions[r];
-        data_.deductions[r] = GridRow{line.Deduction_Name, isSetFlag(line.Taxable),
-                                      isSetFlag(line.NIable), line.Value};
-        data_.deductionInputs[r] = DeductionInputs{line.Penable, line.Pens};
-    }
-    tell(&PayslipObserver::gridChanged, Grid::Deductions);
-    tell(&PayslipObserver::gridChanged, Grid::Payments);
-    tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
-    UpdateTotalPayments();
-    UpdateTotalDeductions();
-
-    data_.payslipTabCaption = tabCaptionOf(record[C::Display_Name], record[C::Payslip_Number]);
-    // Net pay is not kept: it is what the recalled rows add up to.
-    setText(Field::NetPay,
-            poundMoney(exactDifference(moneyValue(text(Field::TotalPayments)).value_or(0),
-                                       moneyValue(text(Field::TotalDeductions)).value_or(0))));
-
-    showCarriedForward();
-    data_.PayslipCalculated = true;
-    offerActions();
-    controlsChanged();
+QString Payslip::tabCaptionOf(const QString& displayName, const QString& number) {
+    return displayName + u" ["_qs + number + u']';
 }
 
 void Payslip::stored(std::int32_t id, const QString& number) {

@@ -372,6 +372,7 @@ class Payslip {
     void Reset(ResetKind kind);
     // A stored payslip back on screen: a new payslip, then the record's inputs set in their order
     // as a user would set them, then its rows and figures written as they stand, calculated.
+    // Made beside `snapshot` (payslip_record.cpp), which takes the record from the screen.
     void recall(const PayslipRecord& record);
     // The payslip on screen has been stored as `id` with this number: it is now the stored one,
     // which the next Store rewrites and the Payslip tab names.
@@ -451,6 +452,8 @@ class Payslip {
     }
 
   private:
+    // The Payslip tab names a stored payslip: "Mr J Smith [12]".
+    static QString tabCaptionOf(const QString& displayName, const QString& number);
     void setField(Field field, const QString& text, bool handle = true);
     void changed(Field field);
     void controlsChanged() { tell(&PayslipObserver::controlsChanged); }
