@@ -326,8 +326,6 @@ void sameData(const PayslipData& a, const PayslipData& b) {
     for (int f = 0; f < kFieldCount; ++f) same(at("fields", f), a.fields[f], b.fields[f]);
 
     same("CurrentPayslipID", int(a.CurrentPayslipID), int(b.CurrentPayslipID));
-    same("StoreRequested", a.StoreRequested, b.StoreRequested);
-    same("UpdateRequested", a.UpdateRequested, b.UpdateRequested);
     same("NextPeriodPending", a.NextPeriodPending, b.NextPeriodPending);
     same("PayslipCalculated", a.PayslipCalculated, b.PayslipCalculated);
     same("DirectorAnnual", a.DirectorAnnual, b.DirectorAnnual);

@@ -5,7 +5,6 @@
 #include "payslip/amounts.h"
 #include "payslip/code_checks.h"
 #include "payslip/defaults.h"
-#include "payslip/payslip_record.h"
 #include "payslip/tax_years.h"
 
 namespace levyline::payslip {
@@ -229,14 +228,6 @@ void Payslip::clickMethod() {
 void Payslip::setHeader(const PayslipHeader& header) {
     data_.header = header;
     data_.header.Display_Name = header.Title + u' ' + header.Initials + u' ' + header.Surname;
-}
-
-void Payslip::setRequested(StoreKind kind) {
-    (kind == StoreKind::Update ? data_.UpdateRequested : data_.StoreRequested) = true;
-}
-
-void Payslip::clearRequested(StoreKind kind) {
-    (kind == StoreKind::Update ? data_.UpdateRequested : data_.StoreRequested) = false;
 }
 
 void Payslip::selectTab(Tab tab) {

@@ -23,7 +23,6 @@
 namespace levyline::payslip {
 
 struct PayslipRecord;
-enum class StoreKind;
 
 inline constexpr int kPaymentRows = 14;
 inline constexpr int kDeductionRows = 11;
@@ -237,8 +236,6 @@ struct PayslipData {
     // the user knows it.
     std::int32_t CurrentPayslipID = 0;
     QString CurrentPayslipNumber;
-    bool StoreRequested = false;
-    bool UpdateRequested = false;
     QString Calc_Date;
 
     bool NextPeriodPending = false;
@@ -358,10 +355,6 @@ class Payslip {
     void setDirectorBasis(bool annual);
     void clickMethod();  // Exact, Table
     void setHeader(const PayslipHeader& header);
-    // A store (or an update) that waits for the information dialog's OK, and its end when the
-    // OK takes it up.
-    void setRequested(StoreKind kind);
-    void clearRequested(StoreKind kind);
     void selectTab(Tab tab);
     bool ValidatePayslipInput();
     void NextPeriod();

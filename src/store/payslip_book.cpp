@@ -70,9 +70,9 @@ void PayslipBook::checkGrossPay(const PayslipRecord& record) {
     }
 }
 
-BookOutcome PayslipBook::StorePayslip() {
+BookOutcome PayslipBook::StorePayslip(StoreRequests& requests) {
     if (!headerComplete()) {
-        payslip_.setRequested(StoreKind::Store);
+        requests.StoreRequested = true;
         return BookOutcome::InformationNeeded;
     }
     payslip_.showCarriedForward();
@@ -91,11 +91,11 @@ BookOutcome PayslipBook::StorePayslip() {
     return BookOutcome::Written;
 }
 
-BookOutcome PayslipBook::UpdatePayslip() {
+BookOutcome PayslipBook::UpdatePayslip(StoreRequests& requests) {
     // The payslip last stored or recalled, so that "Store as" then "Store" rewrites the copy.
     const std::int32_t target = payslip_.data().CurrentPayslipID;
     if (!headerComplete() || target == 0) {
-        payslip_.setRequested(StoreKind::Update);
+        requests.UpdateRequested = true;
         return BookOutcome::InformationNeeded;
     }
     payslip_.showCarriedForward();

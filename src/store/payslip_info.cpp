@@ -30,9 +30,9 @@ QString trimmedOfBlanks(const QString& text) {
 
 }  // namespace
 
-PayslipInfo::PayslipInfo(payslip::Payslip& payslip, PayslipBook& book, payslip::Messages& messages,
-                         const payslip::Settings& settings)
-    : payslip_(payslip), book_(book), messages_(messages) {
+PayslipInfo::PayslipInfo(payslip::Payslip& payslip, PayslipBook& book, StoreRequests& requests,
+                         payslip::Messages& messages, const payslip::Settings& settings)
+    : payslip_(payslip), book_(book), requests_(requests), messages_(messages) {
     const payslip::PayslipHeader& header = payslip_.data().header;
     texts_[index(InfoBox::Title)] = header.Title;
     texts_[index(InfoBox::Initials)] = header.Initials;
@@ -157,19 +157,18 @@ void PayslipInfo::OK() {
 }
 
 void PayslipInfo::runRequest() {
-    const payslip::PayslipData& data = payslip_.data();
     // One request per OK, the update first.
-    if (data.UpdateRequested) {
-        payslip_.clearRequested(payslip::StoreKind::Update);
+    if (requests_.UpdateRequested) {
+        requests_.UpdateRequested = false;
         // The dialog is still open: asking for it again would only open it inside itself.
-        if (data.CurrentPayslipID == 0) {
+        if (payslip_.data().CurrentPayslipID == 0) {
             messages_.show(kNothingToUpdate, payslip::MessageIcon::Exclamation);
             return;
         }
-        book_.UpdatePayslip();
-    } else if (data.StoreRequested) {
-        payslip_.clearRequested(payslip::StoreKind::Store);
-        book_.StorePayslip();
+        book_.UpdatePayslip(requests_);
+    } else if (requests_.StoreRequested) {
+        requests_.StoreRequested = false;
+        book_.StorePayslip(requests_);
     }
 }
 

@@ -33,8 +33,9 @@ class PayslipInfoObserver {
 // afresh on every opening, so leaving it without OK changes nothing.
 class PayslipInfo {
   public:
-    PayslipInfo(payslip::Payslip& payslip, PayslipBook& book, payslip::Messages& messages,
-                const payslip::Settings& settings);
+    // `requests` are the store and update that wait for the OK; they outlive the dialog.
+    PayslipInfo(payslip::Payslip& payslip, PayslipBook& book, StoreRequests& requests,
+                payslip::Messages& messages, const payslip::Settings& settings);
 
     void setObserver(PayslipInfoObserver* observer) { observer_ = observer; }
 
@@ -83,6 +84,7 @@ class PayslipInfo {
 
     payslip::Payslip& payslip_;
     PayslipBook& book_;
+    StoreRequests& requests_;
     payslip::Messages& messages_;
     std::array<QString, kInfoBoxCount> texts_;
     // Every required box starts marked, OK disabled, until the check passes.

@@ -48,11 +48,11 @@ constexpr BoxSpec kBoxes[] = {
 }  // namespace
 
 InfoDialog::InfoDialog(payslip::Payslip& payslip, store::PayslipBook& book,
-                       payslip::Messages& messages, const payslip::Settings& settings,
-                       QWidget* parent)
+                       store::StoreRequests& requests, payslip::Messages& messages,
+                       const payslip::Settings& settings, QWidget* parent)
     : DialogKeptFromEsc(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
                                     Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      info_(payslip, book, messages, settings) {
+      info_(payslip, book, requests, messages, settings) {
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral("Additional Payslip Infomation"));
     setAttribute(Qt::WA_DeleteOnClose, false);

@@ -22,8 +22,9 @@ namespace levyline::ui {
 // Cancel and the close box leave everything as it was. Esc does not cancel it.
 class InfoDialog final : public DialogKeptFromEsc, private store::PayslipInfoObserver {
   public:
-    InfoDialog(payslip::Payslip& payslip, store::PayslipBook& book, payslip::Messages& messages,
-               const payslip::Settings& settings, QWidget* parent = nullptr);
+    InfoDialog(payslip::Payslip& payslip, store::PayslipBook& book, store::StoreRequests& requests,
+               payslip::Messages& messages, const payslip::Settings& settings,
+               QWidget* parent = nullptr);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -324,19 +324,20 @@ void MainWindow::netToGross() {
 }
 
 void MainWindow::storePayslip() {
-    const store::BookOutcome outcome =
-        payslip_.data().CurrentPayslipID != 0 ? book_.UpdatePayslip() : book_.StorePayslip();
+    const store::BookOutcome outcome = payslip_.data().CurrentPayslipID != 0
+                                           ? book_.UpdatePayslip(storeRequests_)
+                                           : book_.StorePayslip(storeRequests_);
     // The employee's details are missing: their dialog's OK carries out the request.
     if (outcome == store::BookOutcome::InformationNeeded) openPayslipInfo();
 }
 
 void MainWindow::storePayslipAs() {
-    payslip_.setRequested(payslip::StoreKind::Store);
+    storeRequests_.StoreRequested = true;
     openPayslipInfo();
 }
 
 void MainWindow::openPayslipInfo() {
-    InfoDialog dialog(payslip_, book_, messages_, settings_, this);
+    InfoDialog dialog(payslip_, book_, storeRequests_, messages_, settings_, this);
     dialog.exec();
 }
 

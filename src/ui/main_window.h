@@ -10,6 +10,7 @@
 #include "payslip/payslip.h"
 #include "payslip/row_panel.h"
 #include "payslip/services.h"
+#include "store/payslip_book.h"
 #include "ui/code_dialog_model.h"
 #include "ui/tool_table.h"
 
@@ -21,7 +22,6 @@ class QTimer;
 
 namespace levyline::store {
 class CodeTable;
-class PayslipBook;
 class PayslipStore;
 }  // namespace levyline::store
 
@@ -111,6 +111,8 @@ class MainWindow final : public QMainWindow, private ToolActions, private paysli
     store::CodeTable& codes_;
     store::PayslipStore& payslips_;
     store::PayslipBook& book_;
+    // A store or an update that waits for the information dialog, from one opening to the next.
+    store::StoreRequests storeRequests_;
     payslip::Settings& settings_;
     payslip::Messages& messages_;
     const payslip::Clock& clock_;

@@ -522,8 +522,10 @@ void recordModel(Record& record, const payslip::PayslipData& d) {
     for (int f = 0; f < payslip::kFieldCount; ++f) record.add(kFieldNames[f], utf8(d.fields[f]));
 
     record.add("CurrentPayslipID", std::to_string(d.CurrentPayslipID));
-    record.addFlag("StoreRequested", d.StoreRequested);
-    record.addFlag("UpdateRequested", d.UpdateRequested);
+    // The kept sample was made while the payslip also held the two store requests, never set by
+    // a calculation: they stay in the record as they always were.
+    record.addFlag("StoreRequested", false);
+    record.addFlag("UpdateRequested", false);
     record.add("Calc_Date", utf8(d.Calc_Date));
     record.addFlag("NextPeriodPending", d.NextPeriodPending);
     record.addFlag("PayslipCalculated", d.PayslipCalculated);

@@ -70,6 +70,8 @@ PayslipRecord checkedPayslip(const QString& carried, std::vector<payslip::Paymen
 
 class PayslipBookTest : public BookFixture {
   protected:
+    // The store or update that waits for the information dialog.
+    StoreRequests requests;
     void TearDown() override {
         BookFixture::TearDown();
         QLocale::setDefault(QLocale::c());
@@ -98,7 +100,7 @@ class PayslipBookTest : public BookFixture {
 
 TEST_F(PayslipBookTest, ACalculatedPayslipIsStoredConfirmedAndRecalledAsItWas) {
     calculate(h);
-    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
     EXPECT_EQ(h.messages.shown, QStringList{confirmation(1)});
     EXPECT_EQ(h.payslip.data().cumulativesView, CumulativesView::CarriedForward);
 
@@ -128,7 +130,7 @@ TEST_F(PayslipBookTest, StoringTheSamePayslipAsNewAgainGivesTheNextNumberEachTim
     for (int number = 1; number <= 3; ++number) {
         SCOPED_TRACE(number);
         h.messages.shown.clear();
-        ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+        ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
         EXPECT_EQ(h.messages.shown, QStringList{confirmation(number)});
         EXPECT_EQ(h.payslip.data().CurrentPayslipID, idOf(number));
     }
@@ -140,7 +142,7 @@ TEST_F(PayslipBookTest, StoringTheSamePayslipAsNewAgainGivesTheNextNumberEachTim
 // the stored one: the tab names it, the print offers its number and the next update rewrites it.
 TEST_F(PayslipBookTest, AStoredPayslipIsTheOneOnScreenAndTheNextUpdateRewritesIt) {
     calculate(h);
-    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
     EXPECT_EQ(h.payslip.data().CurrentPayslipID, idOf(1));
     EXPECT_EQ(h.payslip.data().CurrentPayslipNumber, u"1"_qs);
     EXPECT_EQ(h.payslip.data().payslipTabCaption, u"Mr J Smith [1]"_qs);
@@ -148,7 +150,7 @@ TEST_F(PayslipBookTest, AStoredPayslipIsTheOneOnScreenAndTheNextUpdateRewritesIt
     h.payslip.editAmount(Grid::Payments, 0, u"2100"_qs);
     ASSERT_TRUE(h.payslip.Calculate());
     h.messages.shown.clear();
-    ASSERT_EQ(book->UpdatePayslip(), BookOutcome::Written);
+    ASSERT_EQ(book->UpdatePayslip(requests), BookOutcome::Written);
     EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
     EXPECT_EQ(count(u"tbl_Payslip"_qs), 1);
     EXPECT_EQ(storedPay(1), u"2100"_qs);
@@ -164,20 +166,20 @@ TEST_F(PayslipBookTest, AMissingHeaderEntryWaitsForTheInformationDialogAndWrites
     payslip::PayslipHeader header = kHeader;
     header.Ref_Number.clear();
     h.payslip.setHeader(header);
-    EXPECT_EQ(book->StorePayslip(), BookOutcome::InformationNeeded);
-    EXPECT_TRUE(h.payslip.data().StoreRequested);
+    EXPECT_EQ(book->StorePayslip(requests), BookOutcome::InformationNeeded);
+    EXPECT_TRUE(requests.StoreRequested);
     // No stored payslip on screen: an update waits for the dialog too.
     h.payslip.setHeader(kHeader);
-    EXPECT_EQ(book->UpdatePayslip(), BookOutcome::InformationNeeded);
-    EXPECT_TRUE(h.payslip.data().UpdateRequested);
+    EXPECT_EQ(book->UpdatePayslip(requests), BookOutcome::InformationNeeded);
+    EXPECT_TRUE(requests.UpdateRequested);
     EXPECT_EQ(count(u"tbl_Payslip"_qs), 0);
     EXPECT_TRUE(h.messages.shown.isEmpty());
 }
 
 TEST_F(PayslipBookTest, AnUpdateRewritesTheRecalledPayslipUnderItsNumberWithoutConfirming) {
     calculate(h);
-    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
-    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
     h.payslip.Reset(payslip::ResetKind::NewPayslip);
     h.messages.shown.clear();
 
@@ -185,7 +187,7 @@ TEST_F(PayslipBookTest, AnUpdateRewritesTheRecalledPayslipUnderItsNumberWithoutC
     h.payslip.editAmount(Grid::Payments, 0, u"2100"_qs);
     ASSERT_TRUE(h.payslip.Calculate());
     h.messages.shown.clear();
-    ASSERT_EQ(book->UpdatePayslip(), BookOutcome::Written);
+    ASSERT_EQ(book->UpdatePayslip(requests), BookOutcome::Written);
     EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
     EXPECT_EQ(storedPay(1), u"2100"_qs);
     EXPECT_EQ(storedPay(2), u"2000"_qs);
@@ -197,18 +199,18 @@ TEST_F(PayslipBookTest, AnUpdateRewritesTheRecalledPayslipUnderItsNumberWithoutC
 // figures, losing it.
 TEST_F(PayslipBookTest, StoreAsOnARecalledPayslipThenStoreRewritesTheCopyWhateverElseIsRemoved) {
     calculate(h);
-    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);  // payslip 1
-    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);  // payslip 2, another one
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);  // payslip 1
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);  // payslip 2, another one
     h.payslip.Reset(payslip::ResetKind::NewPayslip);
     recallInto(h, 1);
-    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);  // "Store as": payslip 3
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);  // "Store as": payslip 3
     EXPECT_EQ(h.payslip.data().CurrentPayslipID, idOf(3));
 
     for (const QString& pay : {u"2100"_qs, u"2200"_qs}) {
         SCOPED_TRACE(pay.toStdString());
         h.payslip.editAmount(Grid::Payments, 0, pay);
         ASSERT_TRUE(h.payslip.Calculate());
-        ASSERT_EQ(book->UpdatePayslip(), BookOutcome::Written);
+        ASSERT_EQ(book->UpdatePayslip(requests), BookOutcome::Written);
         EXPECT_EQ(storedPay(1), u"2000"_qs);
         EXPECT_EQ(storedPay(3), pay);
         // Removing another payslip changes nothing of which one the next Store rewrites.
@@ -226,7 +228,7 @@ TEST_F(PayslipBookTest, ATitleOfCharactersBeyondTheBasicPlaneIsStoredAndRecalled
     payslip::PayslipHeader header = kHeader;
     header.Title = qs("Dr 😀😀😀😀");  // 7 characters in 11 UTF-16 units
     h.payslip.setHeader(header);
-    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
     EXPECT_EQ(single(u"SELECT hex(CAST(Title AS BLOB)) FROM tbl_Payslip"_qs).toString(),
               QString::fromLatin1(qs("Dr 😀😀😀😀").toUtf8().toHex().toUpper()));
     PayslipHarness again;
@@ -240,7 +242,7 @@ TEST_F(PayslipBookTest, ATitleOfCharactersBeyondTheBasicPlaneIsStoredAndRecalled
 // keeps.
 TEST_F(PayslipBookTest, StoreAndUpdateShowTheCarriedForwardFiguresOfARecalledPayslip) {
     calculate(h);
-    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
     const QString carried = h.payslip.data().cumulatives[0];
     h.payslip.NextPeriod();
     for (const bool update : {false, true}) {
@@ -251,7 +253,8 @@ TEST_F(PayslipBookTest, StoreAndUpdateShowTheCarriedForwardFiguresOfARecalledPay
         ASSERT_EQ(h.payslip.data().cumulativesView, CumulativesView::BroughtForward);
         ASSERT_NE(h.payslip.data().cumulatives[0], carried);
 
-        ASSERT_EQ(update ? book->UpdatePayslip() : book->StorePayslip(), BookOutcome::Written);
+        ASSERT_EQ(update ? book->UpdatePayslip(requests) : book->StorePayslip(requests),
+                  BookOutcome::Written);
         EXPECT_EQ(h.payslip.data().cumulativesView, CumulativesView::CarriedForward);
         EXPECT_EQ(h.payslip.data().cumulatives[0], carried);
         EXPECT_EQ(
@@ -262,12 +265,12 @@ TEST_F(PayslipBookTest, StoreAndUpdateShowTheCarriedForwardFiguresOfARecalledPay
 
 TEST_F(PayslipBookTest, AnUpdateAfterItsPayslipWasRemovedWritesNothingAndSaysSo) {
     calculate(h);
-    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
     const PayslipRecord recalled = recallInto(h, 1);
     ASSERT_TRUE(book->DeleteRecord(recalled.Payslip_ID));
     h.messages.shown.clear();
 
-    EXPECT_EQ(book->UpdatePayslip(), BookOutcome::NotWritten);
+    EXPECT_EQ(book->UpdatePayslip(requests), BookOutcome::NotWritten);
     EXPECT_EQ(h.messages.shown,
               QStringList{u"The payslip on screen is no longer stored, so it was not updated."_qs});
     for (const QString& table : {u"tbl_Payslip"_qs, u"tblPayments"_qs, u"tblDeductions"_qs}) {
@@ -282,7 +285,7 @@ TEST_F(PayslipBookTest, AStoreThatFailsSaysWhyAndConfirmsNothing) {
                              u"CREATE TRIGGER refuse BEFORE INSERT ON tblDeductions "
                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END"_qs)
                     .ok());
-    EXPECT_EQ(book->StorePayslip(), BookOutcome::NotWritten);
+    EXPECT_EQ(book->StorePayslip(requests), BookOutcome::NotWritten);
     ASSERT_EQ(h.messages.shown.size(), 1);
     EXPECT_TRUE(h.messages.shown[0].startsWith(u"The payslip could not be stored"_qs));
     EXPECT_TRUE(h.messages.shown[0].contains(u"disk full"_qs));
@@ -309,7 +312,7 @@ TEST_F(PayslipBookTest, PanelRowsOfAThousandPoundsOrMoreAddUpToGrossPay) {
     ASSERT_TRUE(h.payslip.Calculate());
     h.messages.shown.clear();
 
-    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
     EXPECT_EQ(h.messages.shown, QStringList{confirmation(1)});
     h.messages.shown.clear();
     book->CheckPayslips();
@@ -321,7 +324,7 @@ TEST_F(PayslipBookTest, ANonPayableRowIsNoErrorInTheStoreOrTheCheck) {
     addRow(h.payslip, Grid::Payments, 1, u"*Car benefit"_qs, u"10.00"_qs);
     ASSERT_TRUE(h.payslip.Calculate());
     h.messages.shown.clear();
-    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
     EXPECT_EQ(h.messages.shown, QStringList{confirmation(1)});
     EXPECT_EQ(count(u"tblPayments"_qs), 2);
     h.messages.shown.clear();
@@ -333,7 +336,7 @@ TEST_F(PayslipBookTest, StoredPaymentsThatDoNotAddUpToGrossPayAreWarnedOfAndStil
     calculate(h);
     // An amount written over after the calculation: gross pay no longer matches the lines.
     h.payslip.setRowAmount(0, u"1990"_qs);
-    ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
     EXPECT_EQ(h.messages.shown, (QStringList{kWrongFigures, confirmation(1)}));
     EXPECT_EQ(storedPay(1), u"1990"_qs);
     h.messages.shown.clear();

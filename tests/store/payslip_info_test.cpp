@@ -25,13 +25,14 @@ using payslip::Field;
 using payslip::Grid;
 using payslip::Payslip;
 using payslip::PayslipHarness;
-using payslip::StoreKind;
 
 constexpr InfoBox kRequired[] = {InfoBox::Title, InfoBox::Initials, InfoBox::Surname,
                                  InfoBox::Ref,   InfoBox::NINumber, InfoBox::PayDate};
 
 class PayslipInfoTest : public BookFixture {
   protected:
+    // The store or update that waits for the dialog's OK, kept from one opening to the next.
+    StoreRequests requests;
     // Month 1 of 2008-09, 2,000.00 of pay, worked out by the real engines.
     void calculate() {
         Payslip& p = h.payslip;
@@ -40,7 +41,7 @@ class PayslipInfoTest : public BookFixture {
         ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
         h.messages.shown.clear();
     }
-    PayslipInfo open() { return PayslipInfo(h.payslip, *book, h.messages, h.settings); }
+    PayslipInfo open() { return PayslipInfo(h.payslip, *book, requests, h.messages, h.settings); }
     static void fill(PayslipInfo& info, const payslip::PayslipHeader& header) {
         info.setText(InfoBox::Title, header.Title);
         info.setText(InfoBox::Initials, header.Initials);
@@ -276,7 +277,7 @@ TEST_F(PayslipInfoTest, OKWithNothingWaitingWritesTheHeaderOnlyWithItsDisplayNam
 
 TEST_F(PayslipInfoTest, OKWithAStoreWaitingStoresThePayslip) {
     calculate();
-    h.payslip.setRequested(StoreKind::Store);
+    requests.StoreRequested = true;
     PayslipInfo info = open();
     fill(info, kHeader);
     info.OK();
@@ -284,7 +285,7 @@ TEST_F(PayslipInfoTest, OKWithAStoreWaitingStoresThePayslip) {
     EXPECT_EQ(h.messages.shown.value(0),
               u"the current payslip has been\r\nstored as Payslip No: 1"_qs);
     // The request is taken up: the next OK of the dialog stores nothing again.
-    EXPECT_FALSE(h.payslip.data().StoreRequested);
+    EXPECT_FALSE(requests.StoreRequested);
     PayslipInfo again = open();
     again.OK();
     EXPECT_EQ(storedPayslips(), 1);
@@ -293,8 +294,8 @@ TEST_F(PayslipInfoTest, OKWithAStoreWaitingStoresThePayslip) {
 TEST_F(PayslipInfoTest, AnUpdateAskedForWithNoStoredPayslipOnScreenWritesNothingAndSaysWhy) {
     calculate();
     // A store waits too: one OK runs only the update.
-    h.payslip.setRequested(StoreKind::Store);
-    h.payslip.setRequested(StoreKind::Update);
+    requests.StoreRequested = true;
+    requests.UpdateRequested = true;
     PayslipInfo info = open();
     fill(info, kHeader);
     info.OK();
@@ -302,8 +303,8 @@ TEST_F(PayslipInfoTest, AnUpdateAskedForWithNoStoredPayslipOnScreenWritesNothing
     ASSERT_EQ(h.messages.shown.size(), 1);
     EXPECT_TRUE(h.messages.shown[0].startsWith(u"No stored payslip is on screen"_qs));
     // Only the update is taken up; the store still waits.
-    EXPECT_FALSE(h.payslip.data().UpdateRequested);
-    EXPECT_TRUE(h.payslip.data().StoreRequested);
+    EXPECT_FALSE(requests.UpdateRequested);
+    EXPECT_TRUE(requests.StoreRequested);
 }
 
 TEST_F(PayslipInfoTest, ThePaymentDateBecomesThePayslipDateOnlyInFullAndWithinThePeriod) {

@@ -40,6 +40,7 @@ struct Stored {
 
 class RecallListTest : public BookFixture {
   protected:
+    StoreRequests requests;
     void SetUp() override {
         BookFixture::SetUp();
         if (HasFatalFailure()) return;
@@ -88,8 +89,8 @@ class RecallListTest : public BookFixture {
         p.setHeader(kHeader);
         enterMonthOne(p);
         ASSERT_TRUE(p.Calculate());
-        ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
-        ASSERT_EQ(book->StorePayslip(), BookOutcome::Written);
+        ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
+        ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
         p.Reset(payslip::ResetKind::NewPayslip);
         h.messages.shown.clear();
         ASSERT_TRUE(list->loadNewestFirst().ok());

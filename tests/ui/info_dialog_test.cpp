@@ -19,13 +19,14 @@ namespace {
 
 using payslip::Field;
 using payslip::Grid;
-using payslip::StoreKind;
 
 const QColor kYellow(255, 255, 0);
 
 // A month-1 payslip of 2000 basic pay, calculated, over a database file of the test's own.
 class InfoDialogTest : public store::BookFixture {
   protected:
+    // The store or update that waits for the dialog's OK, kept from one opening to the next.
+    store::StoreRequests requests;
     void SetUp() override {
         store::BookFixture::SetUp();
         payslip::Payslip& p = h.payslip;
@@ -67,7 +68,7 @@ class InfoDialogTest : public store::BookFixture {
 };
 
 TEST_F(InfoDialogTest, RequiredBoxesStayYellowAndOKDisabledUntilEveryEntryIsValid) {
-    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    InfoDialog dialog(h.payslip, *book, requests, h.messages, h.settings);
     EXPECT_EQ(dialog.objectName(), u"frmInfo"_qs);
     auto* ok = dialog.findChild<QPushButton*>(u"OKButton"_qs);
     ASSERT_NE(ok, nullptr);
@@ -87,7 +88,7 @@ TEST_F(InfoDialogTest, RequiredBoxesStayYellowAndOKDisabledUntilEveryEntryIsVali
 }
 
 TEST_F(InfoDialogTest, LeavingTheSurnameBoxCapitalisesIt) {
-    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    InfoDialog dialog(h.payslip, *book, requests, h.messages, h.settings);
     showActive(dialog);
     type(dialog, "txtSurname", u"smith  jones"_qs);
     dialog.findChild<QLineEdit*>(u"txtRef"_qs)->setFocus();
@@ -95,8 +96,8 @@ TEST_F(InfoDialogTest, LeavingTheSurnameBoxCapitalisesIt) {
 }
 
 TEST_F(InfoDialogTest, OKStoresTheWaitingPayslipWithTheTypedDetails) {
-    h.payslip.setRequested(StoreKind::Store);
-    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    requests.StoreRequested = true;
+    InfoDialog dialog(h.payslip, *book, requests, h.messages, h.settings);
     showActive(dialog);
     typeAll(dialog);
     QTest::mouseClick(dialog.findChild<QPushButton*>(u"OKButton"_qs), Qt::LeftButton);
@@ -107,25 +108,25 @@ TEST_F(InfoDialogTest, OKStoresTheWaitingPayslipWithTheTypedDetails) {
 }
 
 TEST_F(InfoDialogTest, CancelWritesNothing) {
-    h.payslip.setRequested(StoreKind::Store);
-    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    requests.StoreRequested = true;
+    InfoDialog dialog(h.payslip, *book, requests, h.messages, h.settings);
     typeAll(dialog);
     QTest::mouseClick(dialog.findChild<QPushButton*>(u"CancelButton"_qs), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(count(u"tbl_Payslip"_qs), 0);
     EXPECT_TRUE(h.payslip.data().header.Surname.isEmpty());
-    EXPECT_TRUE(h.payslip.data().StoreRequested) << "the store still waits";
+    EXPECT_TRUE(requests.StoreRequested) << "the store still waits";
 }
 
 TEST_F(InfoDialogTest, EscLeavesTheDialogOpen) {
-    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    InfoDialog dialog(h.payslip, *book, requests, h.messages, h.settings);
     showActive(dialog);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(InfoDialogTest, AnEleventhTitleCharacterIsRefused) {
-    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    InfoDialog dialog(h.payslip, *book, requests, h.messages, h.settings);
     auto* title = dialog.findChild<QComboBox*>(u"cboTitle"_qs);
     QTest::keyClicks(title->lineEdit(), u"Brigadiers"_qs);
     QTest::keyClick(title->lineEdit(), Qt::Key_X);
@@ -136,8 +137,8 @@ TEST_F(InfoDialogTest, AnEleventhTitleCharacterIsRefused) {
 
 // A pasted title went past the key filter whole: the display name kept it while the store cut it.
 TEST_F(InfoDialogTest, APastedTitleIsCutToTenCharactersSoTheStoredTitleIsTheOneShown) {
-    h.payslip.setRequested(StoreKind::Store);
-    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    requests.StoreRequested = true;
+    InfoDialog dialog(h.payslip, *book, requests, h.messages, h.settings);
     typeAll(dialog);
     auto* title = dialog.findChild<QComboBox*>(u"cboTitle"_qs);
     title->lineEdit()->clear();
@@ -152,7 +153,7 @@ TEST_F(InfoDialogTest, APastedTitleIsCutToTenCharactersSoTheStoredTitleIsTheOneS
 // A character held as two UTF-16 units is one character to every box's limit, and a stray half
 // of one, pasted in, shows as the replacement character it will be stored as.
 TEST_F(InfoDialogTest, BoxesCountWholeCharactersAndShowAStrayHalfAsItIsStored) {
-    InfoDialog dialog(h.payslip, *book, h.messages, h.settings);
+    InfoDialog dialog(h.payslip, *book, requests, h.messages, h.settings);
     auto* title = dialog.findChild<QComboBox*>(u"cboTitle"_qs)->lineEdit();
     auto* initials = dialog.findChild<QLineEdit*>(u"txtInitials"_qs);
     auto* department = dialog.findChild<QLineEdit*>(u"txtDepartment"_qs);
