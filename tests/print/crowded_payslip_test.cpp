@@ -98,10 +98,10 @@ std::vector<RuledBox> modernForm() {
     // The column box: its heading row above the rule at 6213, the three columns below.
     RuledBox columns = outlined(at(1, 10543, 5850, 10245), 15, {4201, 7790}, 15);
     for (std::size_t column = 0; column < 3; ++column) {
-        QRectF& below = columns.cells[column];
-        columns.cells.push_back(below);
-        columns.cells.back().setBottom(2000 + 6213 - 7.5);
-        below.setTop(2000 + 6213 + 7.5);
+        QRectF heading = columns.cells[column];
+        heading.setBottom(2000 + 6213 - 7.5);
+        columns.cells[column].setTop(2000 + 6213 + 7.5);
+        columns.cells.push_back(heading);
     }
     form.push_back(columns);
     return form;
