@@ -238,19 +238,7 @@ TEST(CalculationTaxStep, LastWeekBasisSwitchKeepsThePeriodsPension) {
     for (const char* period : {"52", "53"}) {
         SCOPED_TRACE(period);
         ScriptedPayslip s;
-        CodeDefinition scheme;
-        scheme.title = qs("Pension");
-        scheme.type = CodeType::Deduction;
-        scheme.taxable = qs("Y");
-        scheme.niable = qs("Y");
-        scheme.pensScheam = qs("Y");
-        scheme.pensEE = qs("5");
-        scheme.pensEEType = qs("%");
-        scheme.pensER = qs("3");
-        scheme.pensERType = qs("%");
-        scheme.pensDisgard = qs("0");
-        scheme.pensDisgardType = qs("£");
-        s.h.codes.add(scheme);
+        s.h.codes.add(pensionScheme(/*beforeNI=*/true));
         s.header("Weekly", period);
         s.pay(0, "Basic", "1000");
         PaymentInputs pensionable;

@@ -39,22 +39,6 @@ void addRow(Payslip& p, Grid grid, int row, const char* name, const char* amount
 // 2720.40 to date, 220.40 this month. NI on 2500: 390 at the LEL, 63 up to the ET, 2047 above
 // it; the employee's 11% of 2047 is 225.17, the employer's 12.8% 262.02. No statutory payments.
 // Net pay: 2500 - 125 - 10 - 220.40 - 225.17 = 1919.43.
-// A pension scheme taken before tax: 5% from the employee, 3% from the employer.
-CodeDefinition pensionScheme() {
-    CodeDefinition scheme;
-    scheme.title = qs("Pension");
-    scheme.type = CodeType::Deduction;
-    scheme.taxable = qs("Y");
-    scheme.pensScheam = qs("Y");
-    scheme.pensEE = qs("5");
-    scheme.pensEEType = qs("%");
-    scheme.pensER = qs("3");
-    scheme.pensERType = qs("%");
-    scheme.pensDisgard = qs("0");
-    scheme.pensDisgardType = qs("%");
-    return scheme;
-}
-
 // A pensionable salary in payment row 0 with the scheme in deduction row 0.
 void addPensionableSalary(Payslip& p, const char* amount) {
     addRow(p, Grid::Payments, 0, "Salary", amount, true, true);

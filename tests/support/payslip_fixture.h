@@ -95,6 +95,24 @@ class CallbackPump final : public EventPump {
     int calls = 0;
 };
 
+// A pension scheme taken from pay before tax, and before NI too when `beforeNI`: 5 % from the
+// employee, 3 % from the employer, nothing disregarded.
+inline CodeDefinition pensionScheme(bool beforeNI = false) {
+    CodeDefinition scheme;
+    scheme.title = QStringLiteral("Pension");
+    scheme.type = CodeType::Deduction;
+    scheme.taxable = QStringLiteral("Y");
+    if (beforeNI) scheme.niable = QStringLiteral("Y");
+    scheme.pensScheam = QStringLiteral("Y");
+    scheme.pensEE = QStringLiteral("5");
+    scheme.pensEEType = QStringLiteral("%");
+    scheme.pensER = QStringLiteral("3");
+    scheme.pensERType = QStringLiteral("%");
+    scheme.pensDisgard = QStringLiteral("0");
+    scheme.pensDisgardType = QStringLiteral("%");
+    return scheme;
+}
+
 // One payslip with its services. `engines` is either the real engines or scripted ones.
 struct PayslipHarness {
     explicit PayslipHarness(EngineFactory* factory = nullptr,
