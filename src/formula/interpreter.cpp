@@ -448,10 +448,6 @@ void Interpreter::failStep() {
     messages_.show(FormulaMessage::ArithmeticFailure);
 }
 
-void Interpreter::AddAnser(TextView operand) {
-    copyText(state_.OperandStack.push(), operand);
-}
-
 void Interpreter::ResetAll() {
     state_.OperandStack.clear();
     state_.OperatorPending = false;

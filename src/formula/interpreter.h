@@ -234,7 +234,6 @@ class Interpreter {
     // --- The evaluator ----------------------------------------------------------------------
     Text EvaluateExpression(TextView expression);
     void DoSum();
-    void AddAnser(TextView operand);
     void ResetAll();
     void Reset();
     const EvaluatorState& state() const {
@@ -262,14 +261,7 @@ class Interpreter {
     }
     static Text Strip_Rools(TextView text);
     Text ApplyRules(TextView value, TextView rule);
-    Text Rules_Exempt(TextView InputValue);                   // "*"
-    Text Rules_UnNeg(TextView InputValue);                    // "#"
-    Text Rules_Round(TextView InputValue);                    // "r"
-    Text Rules_RoundPound(TextView InputValue);               // "p"
-    Text Rules_RoundPoundIf(TextView InputValue);             // "p1"
     Text Truncate(TextView TruncateMe, TextView TruncateTo);  // "t"
-    Text f_ABS(TextView InputValue);
-    Text f_INT(TextView InputValue);
     static double RoundOff(double x, std::int16_t n);
 
     // --- Built-in functions -----------------------------------------------------------------
@@ -416,17 +408,17 @@ class Interpreter {
     void substituteCalls(const PreparedScript& script, const PreparedFormula& formula, Text& text);
     void substituteBuiltins(Text& text, Text& lastReplacement);
     std::optional<Text> builtinValue(TextView name, TextView argument, const Text& lastReplacement);
-    Text RoundNumber(TextView value, int decimals, int mode, bool decimalsGiven);
     // The rules written into `out`, which must not be the text they read.
     void truncate(TextView TruncateMe, TextView TruncateTo, Text& out);
-    void roundNumber(TextView value, int decimals, int mode, bool decimalsGiven, Text& out);
-    void round(TextView InputValue, Text& out);
-    void roundPound(TextView InputValue, Text& out);
-    void roundPoundIf(TextView InputValue, Text& out);
-    void exempt(TextView InputValue, Text& out);
-    void unNeg(TextView InputValue, Text& out);
-    void absolute(TextView InputValue, Text& out);
-    void wholePart(TextView InputValue, Text& out);
+    void RoundNumber(TextView value, int decimals, int mode, bool decimalsGiven, Text& out);
+    void Rules_Round(TextView InputValue, Text& out);
+    void Rules_RoundPound(TextView InputValue, Text& out);
+    void Rules_RoundPoundIf(TextView InputValue, Text& out);
+    void Rules_Exempt(TextView InputValue, Text& out);
+    void Rules_UnNeg(TextView InputValue, Text& out);
+    // Out of line: inlined into the rule dispatch, this rare rule makes every rule dearer.
+    [[gnu::noinline]] void f_ABS(TextView InputValue, Text& out);
+    void f_INT(TextView InputValue, Text& out);
     std::optional<int> decimalsSetting(Setting setting) const;
 
     Generation generation_;

@@ -49,7 +49,6 @@ struct Decimal {
     std::uint64_t mantissa = 0;
     int exponent = 0;  // value = mantissa × 10^exponent
 
-    bool isZero() const { return mantissa == 0; }
     // Digits after the point (0 for a whole number).
     int decimals() const { return exponent < 0 ? -exponent : 0; }
 };

@@ -56,17 +56,17 @@ Text Interpreter::ApplyRules(TextView value, TextView rule) {
 
 // Each rule writes its result into `out`, which must not be the text the rule reads.
 void Interpreter::applyRules(TextView value, TextView rule, Text& out) {
-    if (rule == U"*") return exempt(value, out);
-    if (rule == U"#") return unNeg(value, out);
-    if (rule == U"r") return round(value, out);
-    if (rule == U"p") return roundPound(value, out);
-    if (rule == U"p1") return roundPoundIf(value, out);
-    if (rule == U"rD") return roundNumber(value, 0, 2, false, out);
-    if (rule == U"rU") return roundNumber(value, 0, 1, false, out);
-    if (rule == U"rN") return roundNumber(value, 0, 3, false, out);
+    if (rule == U"*") return Rules_Exempt(value, out);
+    if (rule == U"#") return Rules_UnNeg(value, out);
+    if (rule == U"r") return Rules_Round(value, out);
+    if (rule == U"p") return Rules_RoundPound(value, out);
+    if (rule == U"p1") return Rules_RoundPoundIf(value, out);
+    if (rule == U"rD") return RoundNumber(value, 0, 2, false, out);
+    if (rule == U"rU") return RoundNumber(value, 0, 1, false, out);
+    if (rule == U"rN") return RoundNumber(value, 0, 3, false, out);
     if (rule == U"t") return truncate(value, U"", out);
-    if (rule == U"ABS") return absolute(value, out);
-    if (rule == U"INT") return wholePart(value, out);
+    if (rule == U"ABS") return f_ABS(value, out);
+    if (rule == U"INT") return f_INT(value, out);
     out.clear();
 }
 
@@ -125,13 +125,7 @@ void Interpreter::truncate(TextView TruncateMe, TextView TruncateTo, Text& out) 
     out += kept;
 }
 
-Text Interpreter::RoundNumber(TextView value, int decimals, int mode, bool decimalsGiven) {
-    Text out;
-    roundNumber(value, decimals, mode, decimalsGiven, out);
-    return out;
-}
-
-void Interpreter::roundNumber(TextView value, int decimals, int mode, bool decimalsGiven,
+void Interpreter::RoundNumber(TextView value, int decimals, int mode, bool decimalsGiven,
                               Text& out) {
     if (!decimalsGiven && mode >= 1 && mode <= 3) {
         const Setting setting = mode == 1   ? Setting::RoundDecUp
@@ -161,13 +155,7 @@ void Interpreter::roundNumber(TextView value, int decimals, int mode, bool decim
     writeNumberText(roundDecimal(exact, decimals, rounding), out);
 }
 
-Text Interpreter::Rules_Round(TextView InputValue) {
-    Text out;
-    round(InputValue, out);
-    return out;
-}
-
-void Interpreter::round(TextView InputValue, Text& out) {
+void Interpreter::Rules_Round(TextView InputValue, Text& out) {
     const auto number = decimalOfText(InputValue);
     if (!number) {
         copyText(out, InputValue);
@@ -185,13 +173,7 @@ void Interpreter::round(TextView InputValue, Text& out) {
     writeNumberText(pennies, out);
 }
 
-Text Interpreter::Rules_RoundPound(TextView InputValue) {
-    Text out;
-    roundPound(InputValue, out);
-    return out;
-}
-
-void Interpreter::roundPound(TextView InputValue, Text& out) {
+void Interpreter::Rules_RoundPound(TextView InputValue, Text& out) {
     const auto number = decimalOfText(InputValue);
     if (!number) {
         copyText(out, InputValue);
@@ -208,13 +190,7 @@ void Interpreter::roundPound(TextView InputValue, Text& out) {
     writeMoneyPicture(pounds, out);
 }
 
-Text Interpreter::Rules_RoundPoundIf(TextView InputValue) {
-    Text out;
-    roundPoundIf(InputValue, out);
-    return out;
-}
-
-void Interpreter::roundPoundIf(TextView InputValue, Text& out) {
+void Interpreter::Rules_RoundPoundIf(TextView InputValue, Text& out) {
     const auto number = decimalOfText(InputValue);
     if (!number) {
         copyText(out, InputValue);
@@ -231,7 +207,7 @@ void Interpreter::roundPoundIf(TextView InputValue, Text& out) {
         return;
     }
     // 1: to the nearest pound, a half to the even pound; above 1: up to the next pound.
-    roundNumber(InputValue, 0, *p1Value == 1 ? 3 : 1, true, work_.rounded);
+    RoundNumber(InputValue, 0, *p1Value == 1 ? 3 : 1, true, work_.rounded);
     const auto pounds = decimalOfText(work_.rounded);
     if (!pounds || !wholeNumber(*pounds)) {
         copyText(out, InputValue);
@@ -240,13 +216,7 @@ void Interpreter::roundPoundIf(TextView InputValue, Text& out) {
     writeMoneyPicture(*pounds, out);
 }
 
-Text Interpreter::Rules_Exempt(TextView InputValue) {
-    Text out;
-    exempt(InputValue, out);
-    return out;
-}
-
-void Interpreter::exempt(TextView InputValue, Text& out) {
+void Interpreter::Rules_Exempt(TextView InputValue, Text& out) {
     const auto value = leadingNumber(InputValue);
     if (!value) {
         copyText(out, InputValue);
@@ -261,13 +231,7 @@ void Interpreter::exempt(TextView InputValue, Text& out) {
     copyText(out, U"N/A");
 }
 
-Text Interpreter::Rules_UnNeg(TextView InputValue) {
-    Text out;
-    unNeg(InputValue, out);
-    return out;
-}
-
-void Interpreter::unNeg(TextView InputValue, Text& out) {
+void Interpreter::Rules_UnNeg(TextView InputValue, Text& out) {
     const auto value = leadingNumber(InputValue);
     if (value && *value < 0) {
         out.assign(1, U'0');
@@ -276,13 +240,7 @@ void Interpreter::unNeg(TextView InputValue, Text& out) {
     copyText(out, InputValue);
 }
 
-Text Interpreter::f_ABS(TextView InputValue) {
-    Text out;
-    absolute(InputValue, out);
-    return out;
-}
-
-void Interpreter::absolute(TextView InputValue, Text& out) {
+void Interpreter::f_ABS(TextView InputValue, Text& out) {
     const auto value = leadingNumber(InputValue);
     if (!value) {
         copyText(out, InputValue);
@@ -291,13 +249,7 @@ void Interpreter::absolute(TextView InputValue, Text& out) {
     writeNumberText(decimalOf(std::fabs(*value)), out);
 }
 
-Text Interpreter::f_INT(TextView InputValue) {
-    Text out;
-    wholePart(InputValue, out);
-    return out;
-}
-
-void Interpreter::wholePart(TextView InputValue, Text& out) {
+void Interpreter::f_INT(TextView InputValue, Text& out) {
     const auto value = leadingNumber(InputValue);
     if (!value) {
         copyText(out, InputValue);

@@ -709,12 +709,6 @@ void Payslip::insertRow(Grid grid, int r, const QString& title, bool flag1, bool
     rowChanged(grid);
 }
 
-void Payslip::setRowName(Grid grid, int r, const QString& name) {
-    if (!validRow(grid, r)) return;
-    row(grid, r).name = name;
-    tell(&PayslipObserver::gridChanged, grid);
-}
-
 void Payslip::setRowAmount(int r, const QString& amount) {
     if (!validRow(Grid::Payments, r)) return;
     data_.payments[static_cast<std::size_t>(r)].amount = amount;

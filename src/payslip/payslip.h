@@ -391,7 +391,6 @@ class Payslip {
                    const QString& penable, const QString& pens = {});
     // The row's name written as it stands, with no handling (the code dialog shows the row
     // without a name while it is open).
-    void setRowName(Grid grid, int row, const QString& name);
     // A payment row's amount written as it stands, with no handling (the row panel's OK, which
     // then brings the totals and the results up to date itself).
     void setRowAmount(int row, const QString& amount);
