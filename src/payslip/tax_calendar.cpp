@@ -157,21 +157,6 @@ QDate TaxCalendar::TaxYearStartDate(const QString& yy) {
     return QDate(2000 + leadingWholeNumber(yy), 4, 6);
 }
 
-bool TaxCalendar::IsDateInTaxYear(const QString& taxYear, QDate date) {
-    QString yy;
-    if (taxYear == u"05/06")
-        yy = QStringLiteral("5");
-    else if (taxYear == u"06/07")
-        yy = QStringLiteral("6");
-    else if (taxYear == u"07/08")
-        yy = QStringLiteral("7");
-    else if (taxYear == u"08/09")
-        yy = QStringLiteral("8");
-    const QDate start = TaxYearStartDate(yy);
-    const QDate end = start.addDays(-1).addYears(1);
-    return date >= start && date <= end;
-}
-
 QString TaxCalendar::payDateProblem(const QString& payDate, const QString& frequency, int n,
                                     const QString& taxYear) const {
     const QDate date = payDateOf(payDate);

@@ -36,9 +36,6 @@ class TaxCalendar {
     // 18 May and 6 April of the year 2000 + yy, the leading number of the text.
     static QDate MayCutoffDate(const QString& yy);
     static QDate TaxYearStartDate(const QString& yy);
-    // Whether the date lies in the tax year "05/06", "06/07", "07/08" or "08/09"; any other text
-    // names the tax year 2000-01.
-    static bool IsDateInTaxYear(const QString& taxYear, QDate date);
 
     // The first and last day of pay period n of a frequency ("Weekly", "Fortnightly", "Lunar",
     // "Monthly") in the tax year "05/06" ... "08/09": tax week n; for fortnightly pay weeks n − 1

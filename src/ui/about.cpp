@@ -207,48 +207,6 @@ QString operatingSystemName() {
     return keptOperatingSystemName();
 }
 
-QString OS_Name(const WindowsVersion& version) {
-    const QString number = QString::number(version.major) + u'.' + QString::number(version.minor);
-    const QString unknown = QStringLiteral("Unknown OS Version ") + number;
-    const QString servicePack = version.servicePack.toUpper();
-    switch (version.major) {
-        case 3:
-            return version.platform == 2 ? QStringLiteral("Windows NT ") + number : unknown;
-        case 4:
-            switch (version.minor) {
-                case 0:
-                    if (version.platform == 1) {
-                        return servicePack.contains(u'B') || servicePack.contains(u'C')
-                                   ? QStringLiteral("Windows 95 OSR2")
-                                   : QStringLiteral("Windows 95");
-                    }
-                    if (version.platform == 2) return QStringLiteral("Windows NT 4.0");
-                    return unknown + QStringLiteral(" Platform ") +
-                           QString::number(version.platform);
-                case 10:
-                    return servicePack.contains(u'A') ? QStringLiteral("Windows 98 SE")
-                                                      : QStringLiteral("Windows 98");
-                case 90:
-                    return QStringLiteral("Windows ME");
-                default:
-                    return unknown;
-            }
-        case 5:
-            switch (version.minor) {
-                case 0:
-                    return QStringLiteral("Windows 2000");
-                case 1:
-                    return QStringLiteral("Windows XP");
-                case 2:
-                    return QStringLiteral("Windows .NET");
-                default:
-                    return unknown;
-            }
-        default:
-            return unknown;
-    }
-}
-
 QString helpPagePath() {
     return QApplication::applicationDirPath() + QStringLiteral("/help.htm");
 }

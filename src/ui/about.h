@@ -13,19 +13,6 @@ QString versionText();
 void setOperatingSystemName(const QString& name);
 QString operatingSystemName();
 
-// A Windows version as the system reports it: major and minor version, platform number and the
-// service-pack text.
-struct WindowsVersion {
-    int major = 0;
-    int minor = 0;
-    int platform = 0;
-    QString servicePack;
-};
-
-// The name of a Windows version ("Windows XP" for 5.1, "Unknown OS Version 6.1" for 6.1). Here
-// the name comes from the desktop itself; the table stays for the names it gives.
-QString OS_Name(const WindowsVersion& version);
-
 // The help page in the program's folder.
 QString helpPagePath();
 

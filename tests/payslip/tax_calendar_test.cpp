@@ -131,24 +131,6 @@ TEST(TaxCalendar, CutOffAndStartOfTheTaxYear) {
     EXPECT_EQ(TaxCalendar::MayCutoffDate(QStringLiteral("x")), QDate(2000, 5, 18));
 }
 
-TEST(TaxCalendar, WhetherADateLiesInATaxYear) {
-    struct Case {
-        const char* taxYear;
-        const char* date;
-        bool inside;
-    } cases[] = {
-        {"08/09", "06/04/2008", true},  {"08/09", "05/04/2009", true},
-        {"08/09", "05/04/2008", false}, {"08/09", "06/04/2009", false},
-        {"05/06", "29/02/2006", false}, {"07/08", "29/02/2008", true},
-        {"09/10", "06/04/2000", true},  {"09/10", "06/04/2009", false},
-        {"8/9", "05/04/2001", true},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(std::string(row.taxYear) + " " + row.date);
-        EXPECT_EQ(TaxCalendar::IsDateInTaxYear(qs(row.taxYear), day(row.date)), row.inside);
-    }
-}
-
 TEST(TaxCalendar, ShortDatePatternFollowsTheLocalesOrderWithFourDigitYears) {
     struct Case {
         QLocale locale;

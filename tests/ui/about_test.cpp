@@ -46,38 +46,6 @@ class OpenedUrls {
     QTextBrowser receiver_;
 };
 
-TEST(OperatingSystemName, TheVersionTableNamesEachWindows) {
-    const struct {
-        int major;
-        int minor;
-        int platform;
-        const char* servicePack;
-        const char* name;
-    } cases[] = {
-        {3, 51, 2, "", "Windows NT 3.51"},
-        {3, 10, 1, "", "Unknown OS Version 3.10"},
-        {4, 0, 1, " c", "Windows 95 OSR2"},
-        {4, 0, 1, " B", "Windows 95 OSR2"},
-        {4, 0, 1, "", "Windows 95"},
-        {4, 0, 2, "Service Pack 6", "Windows NT 4.0"},
-        {4, 0, 3, "", "Unknown OS Version 4.0 Platform 3"},
-        {4, 10, 1, " A ", "Windows 98 SE"},
-        {4, 10, 1, "", "Windows 98"},
-        {4, 90, 1, "", "Windows ME"},
-        {4, 20, 1, "", "Unknown OS Version 4.20"},
-        {5, 0, 2, "", "Windows 2000"},
-        {5, 1, 2, "Service Pack 3", "Windows XP"},
-        {5, 2, 2, "", "Windows .NET"},
-        {5, 3, 2, "", "Unknown OS Version 5.3"},
-        {6, 1, 2, "", "Unknown OS Version 6.1"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(OS_Name(WindowsVersion{c.major, c.minor, c.platform, qs(c.servicePack)}),
-                  qs(c.name));
-    }
-}
-
 TEST(About, ShowsTitleVersionSystemAndDescription) {
     setOperatingSystemName(qs("Debian GNU/Linux 12 (bookworm)"));
     AboutDialog about;
