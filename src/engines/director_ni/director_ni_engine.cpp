@@ -203,18 +203,6 @@ TextView DirectorNiEngine::scriptFormula(int n) {
     return kScript[static_cast<std::size_t>(n - 1)];
 }
 
-Text DirectorNiEngine::Parameters::GetParameter(TextView code, TextView key) const {
-    Text out;
-    writeParameter(code, key, out);
-    return out;
-}
-
-void DirectorNiEngine::Parameters::writeParameter(TextView code, TextView key, Text& out) const {
-    // NI rates and limits are keyed by letter and frequency and do not change during the year,
-    // so Boge (parameters as at the first day of the year) leaves the caller's key as it is.
-    out.assign(niParameter(table_, code, key));
-}
-
 // A director appointed during the year: the limits are the weekly ones times the weeks as
 // director, the threshold that share of the annual one; each rounded up to whole pounds. The
 // table method only takes the pay in whole pounds.

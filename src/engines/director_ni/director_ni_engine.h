@@ -36,16 +36,6 @@ class DirectorNiEngine final : public Engine {
     static TextView scriptFormula(int n);
 
   private:
-    class Parameters final : public formula::ParameterSource {
-      public:
-        explicit Parameters(const NiYearTable& table) : table_(table) {}
-        Text GetParameter(TextView code, TextView key) const override;
-        void writeParameter(TextView code, TextView key, Text& out) const override;
-
-      private:
-        const NiYearTable& table_;
-    };
-
     void runScript() override;
     TextView Formula(int n) const override { return scriptFormula(n); }
     void proRataPeriod();
@@ -57,7 +47,7 @@ class DirectorNiEngine final : public Engine {
     void contributionStep(bool rates, int n);
 
     const DirectorNiYear& year_;
-    Parameters parameters_;
+    NiParameters parameters_;
 };
 
 // The director NI engine of a class name ("NIDClass2005" .. "NIDClass2008"), or nullptr.

@@ -222,19 +222,6 @@ TextView EmployeeNiEngine::scriptFormula(const EmployeeNiYear& year, int n) {
     return scriptOf(year.table)[static_cast<std::size_t>(n - 1)];
 }
 
-Text EmployeeNiEngine::Parameters::GetParameter(TextView code, TextView key) const {
-    Text out;
-    writeParameter(code, key, out);
-    return out;
-}
-
-void EmployeeNiEngine::Parameters::writeParameter(TextView code, TextView key, Text& out) const {
-    // Boge would take the parameters as at the first day of the tax year, but NI rates and
-    // limits are keyed by letter and frequency and are the same all year: the caller's key is
-    // the one that counts, Boge or not.
-    out.assign(niParameter(table_, code, key));
-}
-
 // The table method on monthly pay: the gross becomes the foot of its band of the monthly table,
 // whole pounds above the UEL, 4-pound bands counted from the ET above it, and from the LEL
 // between the two. Below the LEL it stays as it is.

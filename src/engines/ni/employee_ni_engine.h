@@ -38,22 +38,12 @@ class EmployeeNiEngine final : public Engine {
     static TextView scriptFormula(const EmployeeNiYear& year, int n);
 
   private:
-    class Parameters final : public formula::ParameterSource {
-      public:
-        explicit Parameters(const NiYearTable& table) : table_(table) {}
-        Text GetParameter(TextView code, TextView key) const override;
-        void writeParameter(TextView code, TextView key, Text& out) const override;
-
-      private:
-        const NiYearTable& table_;
-    };
-
     void runScript() override;
     TextView Formula(int n) const override { return scriptFormula(year_, n); }
     void monthlyTableBand();
 
     const EmployeeNiYear& year_;
-    Parameters parameters_;
+    NiParameters parameters_;
 };
 
 // The employee NI engine of a class name ("NIClass2005" .. "NIClass2008"), or nullptr.

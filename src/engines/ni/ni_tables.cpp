@@ -126,4 +126,15 @@ const std::vector<formula::Text>& niParameterCodes() {
     return codes;
 }
 
+formula::Text NiParameters::GetParameter(formula::TextView code, formula::TextView key) const {
+    formula::Text out;
+    writeParameter(code, key, out);
+    return out;
+}
+
+void NiParameters::writeParameter(formula::TextView code, formula::TextView key,
+                                  formula::Text& out) const {
+    out.assign(niParameter(table_, code, key));
+}
+
 }  // namespace levyline::engines

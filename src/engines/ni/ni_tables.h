@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formula/calendar.h"
+#include "formula/interpreter.h"
 #include "formula/text.h"
 
 namespace levyline::engines {
@@ -48,6 +49,21 @@ const std::array<const NiYearTable*, 4>& niTables();
 // and blanks included; the empty text when the code or the key is not in the year's table.
 formula::TextView niParameter(const NiYearTable& table, formula::TextView code,
                               formula::TextView key);
+
+// The parameter table of an NI engine, employee or director: every call answers niParameter of
+// the year's table. Boge would take the parameters as at the first day of the tax year, but NI
+// rates and limits are keyed by letter and frequency and are the same all year: the caller's key
+// is the one that counts, Boge or not.
+class NiParameters final : public formula::ParameterSource {
+  public:
+    explicit NiParameters(const NiYearTable& table) : table_(table) {}
+    formula::Text GetParameter(formula::TextView code, formula::TextView key) const override;
+    void writeParameter(formula::TextView code, formula::TextView key,
+                        formula::Text& out) const override;
+
+  private:
+    const NiYearTable& table_;
+};
 
 // The codes a formula may call, element 0 empty: "", "EE_D", "EE_C", "EE_B", "EE_A", "ER_D",
 // "ER_C", "ER_B", "ER_A", "LEL", "ET", "UEL". One list for every NI engine of every year.
