@@ -14,17 +14,6 @@ namespace levyline::ui {
 using payslip::Field;
 using payslip::PeriodNumber;
 
-namespace {
-
-// The number the frequency takes is shown as input is: yellow when it is no period of that
-// frequency, else on the window colour of a valid field rather than the dialog's own.
-void markNumber(QLabel* number, bool invalid) {
-    number->setStyleSheet(invalid ? u"background-color: rgb(255, 255, 0);"_qs
-                                  : u"background-color: palette(base);"_qs);
-}
-
-}  // namespace
-
 CalendarDialog::CalendarDialog(payslip::Payslip& payslip, const payslip::Clock& clock,
                                QWidget* parent)
     : QDialog(parent), payslip_(payslip), clock_(clock), pick_(payslip.text(Field::Frequency)) {
@@ -91,9 +80,13 @@ void CalendarDialog::showFigures() {
     monthNumber_->setText(QString::number(pick_.month()));
     weekSpan_->setText(pick_.weekSpan());
     monthSpan_->setText(pick_.monthSpan());
-    // Only the number that the frequency takes is marked; with no frequency neither changes.
-    if (pick_.periodNumber() == PeriodNumber::Week) markNumber(weekNumber_, !pick_.fits());
-    if (pick_.periodNumber() == PeriodNumber::Month) markNumber(monthNumber_, !pick_.fits());
+    // Only the number that the frequency takes is marked, as input is: yellow when it is no
+    // period of that frequency, else on the window colour of valid input rather than the
+    // dialog's own. With no frequency neither changes.
+    const QString valid = u"background-color: palette(base);"_qs;
+    if (pick_.periodNumber() == PeriodNumber::Week) markInvalid(weekNumber_, !pick_.fits(), valid);
+    if (pick_.periodNumber() == PeriodNumber::Month)
+        markInvalid(monthNumber_, !pick_.fits(), valid);
     okButton_->setEnabled(pick_.fits());
 }
 

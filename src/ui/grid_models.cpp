@@ -7,6 +7,7 @@
 #include <QFont>
 
 #include "payslip/amounts.h"
+#include "ui/screen_parts.h"
 
 namespace levyline::ui {
 
@@ -19,9 +20,6 @@ QString shownAmount(const QString& text) {
 
 namespace {
 
-// Invalid input is shown on a yellow background.
-const QColor kMarked(255, 255, 0);
-
 // An amount or figure cell: shown formatted, or as typed on yellow with a tip that says why it
 // cannot be counted.
 QVariant amountCell(const QString& kept, std::optional<payslip::AmountProblem> problem, int role) {
@@ -33,7 +31,7 @@ QVariant amountCell(const QString& kept, std::optional<payslip::AmountProblem> p
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::BackgroundRole:
-            if (problem) return QBrush(kMarked);
+            if (problem) return QBrush(kInvalidInput);
             return {};
         case Qt::ToolTipRole:
             if (problem) return payslip::amountProblemTip(*problem);

@@ -2,6 +2,7 @@
 
 // Small pieces the payslip window's screens share.
 
+#include <QColor>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,10 +12,12 @@
 
 namespace levyline::ui {
 
-// Invalid input is shown on a yellow background.
-inline void markInvalid(QWidget* widget, bool invalid) {
+// Invalid input is shown on a yellow background; valid input in `validStyle`, by default the
+// widget's own.
+inline const QColor kInvalidInput(255, 255, 0);
+inline void markInvalid(QWidget* widget, bool invalid, const QString& validStyle = {}) {
     widget->setStyleSheet(invalid ? QStringLiteral("background-color: rgb(255, 255, 0);")
-                                  : QString());
+                                  : validStyle);
 }
 
 inline QLabel* caption(const QString& text, QWidget* parent, const char* name = nullptr) {
