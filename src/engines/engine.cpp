@@ -55,45 +55,59 @@ bool Engine::hasProperty(std::string_view name) const {
     return propertyEntry(*interpreter_, name) != 0;
 }
 
+namespace {
+
+// The value of a property in each of set's encodings, stored into its entry of a clean store, or
+// as the text that SetValue takes.
+void storeInto(formula::VariableStore& store, std::size_t entry, std::string_view value) {
+    store.setValueFromUtf8(entry, value);
+}
+void storeInto(formula::VariableStore& store, std::size_t entry, TextView value) {
+    store.setValue(entry, value);
+}
+void storeInto(formula::VariableStore& store, std::size_t entry, std::u16string_view value) {
+    store.setValueFromUtf16(entry, value);
+}
+Text textOf(std::string_view value) {
+    return fromUtf8(value);
+}
+TextView textOf(TextView value) {
+    return value;
+}
+Text textOf(std::u16string_view value) {
+    Text text;
+    formula::assignFromUtf16(text, value);
+    return text;
+}
+
 // A clean store holds each name once, without blanks: the entry found for a property is the one
 // that SetValue and GetValue find for its registered name, and is used as it is. Any other store
 // goes by the registered name, as SetValue and GetValue do.
-bool Engine::set(std::string_view property, std::string_view value) {
-    const std::size_t entry = propertyEntry(*interpreter_, property);
+template <typename Value>
+bool setProperty(formula::Interpreter& interpreter, std::string_view property, Value value) {
+    const std::size_t entry = propertyEntry(interpreter, property);
     if (entry == 0) return false;
-    formula::VariableStore& store = interpreter_->variableStore();
+    formula::VariableStore& store = interpreter.variableStore();
     if (store.clean()) {
-        store.setValueFromUtf8(entry, value);
+        storeInto(store, entry, value);
     } else {
-        interpreter_->SetValue(store.names()[entry], fromUtf8(value));
+        interpreter.SetValue(store.names()[entry], textOf(value));
     }
     return true;
+}
+
+}  // namespace
+
+bool Engine::set(std::string_view property, std::string_view value) {
+    return setProperty(*interpreter_, property, value);
 }
 
 bool Engine::set(std::string_view property, TextView value) {
-    const std::size_t entry = propertyEntry(*interpreter_, property);
-    if (entry == 0) return false;
-    formula::VariableStore& store = interpreter_->variableStore();
-    if (store.clean()) {
-        store.setValue(entry, value);
-    } else {
-        interpreter_->SetValue(store.names()[entry], value);
-    }
-    return true;
+    return setProperty(*interpreter_, property, value);
 }
 
 bool Engine::set(std::string_view property, std::u16string_view value) {
-    const std::size_t entry = propertyEntry(*interpreter_, property);
-    if (entry == 0) return false;
-    formula::VariableStore& store = interpreter_->variableStore();
-    if (store.clean()) {
-        store.setValueFromUtf16(entry, value);
-    } else {
-        Text text;
-        formula::assignFromUtf16(text, value);
-        interpreter_->SetValue(store.names()[entry], text);
-    }
-    return true;
+    return setProperty(*interpreter_, property, value);
 }
 
 std::optional<std::string> Engine::get(std::string_view property) const {
