@@ -19,7 +19,7 @@ using formula::TextView;
 // its script read for those variables, prepared once and shared by the class's engines.
 struct EngineSchema {
     std::shared_ptr<const formula::VariableStore::Names> variables;
-    std::shared_ptr<const formula::Interpreter::ParameterCodeList> parameterCodes;
+    std::shared_ptr<const formula::ParameterCodeList> parameterCodes;
     std::shared_ptr<const formula::PreparedScript> script;  // none: every step reads its text
 };
 EngineSchema makeSchema(const std::vector<TextView>& variables, std::vector<Text> parameterCodes);

@@ -225,10 +225,10 @@ void FirstGenerationInterpreter::substituteParameterCalls(Text& text, Text& last
         while (const auto call = findCall(text, code)) {
             const TextView argument =
                 TextView(text).substr(call->first, call->second - call->first);
-            parameterValue(code, argument, work_.answer);
-            replaceCall(text, code, *call, work_.answer);
-            lastReplacement = work_.answer;
-            if (contains(work_.answer, code)) break;  // the call would come back for ever
+            parameterValue(code, argument, work().answer);
+            replaceCall(text, code, *call, work().answer);
+            lastReplacement = work().answer;
+            if (contains(work().answer, code)) break;  // the call would come back for ever
         }
         done = next;
     }
@@ -236,12 +236,12 @@ void FirstGenerationInterpreter::substituteParameterCalls(Text& text, Text& last
 
 void FirstGenerationInterpreter::reduce(TextView expression, Text& out) {
     // One group per call, as many calls as the checked text has opening brackets.
-    const std::int32_t passes = state_.BracketCount;
+    const std::int32_t passes = bracketCount();
     copyText(out, expression);
     for (std::int32_t pass = 0; pass < passes; ++pass) {
         ResetAll();
         reduceGroup(out);
-        if (state_.ErrorFlag) {
+        if (ErrorFlag()) {
             copyText(out, U"N/A");
             return;
         }
@@ -276,7 +276,7 @@ void FirstGenerationInterpreter::reduceGroup(Text& text) {
     if (close == 0 || OpenPositions.size() == 1) return;
     const auto open = static_cast<std::size_t>(OpenPositions.back());
     const TextView group = TextView(text).substr(open - 1, close - open + 1);
-    copyText(work_.value, evaluate(stripRules(group, work_.stripped)));
+    copyText(work().value, evaluate(stripRules(group, work().stripped)));
 
     // The rule next to the closing bracket: the longest name wins, and between names of one
     // length the one before the bracket; a three-letter name counts only after it.
@@ -288,12 +288,12 @@ void FirstGenerationInterpreter::reduceGroup(Text& text) {
     };
     for (const TextView candidate : {after(3), before(2), after(2), before(1), after(1)}) {
         if (CheckForRules(candidate)) {
-            applyRules(work_.value, candidate, work_.ruled);
-            work_.value.swap(work_.ruled);
+            applyRules(work().value, candidate, work().ruled);
+            work().value.swap(work().ruled);
             break;
         }
     }
-    text.replace(open - 1, close - open + 1, work_.value);
+    text.replace(open - 1, close - open + 1, work().value);
 }
 
 std::int32_t FirstGenerationInterpreter::Valadate_Parameter_Name(TextView name, Text& message) {

@@ -124,12 +124,12 @@ Text Interpreter::ApplySubstitutions(TextView text) const {
     return out;
 }
 
-const std::shared_ptr<const Interpreter::ParameterCodeList>& Interpreter::noParameterCodes() {
+const std::shared_ptr<const ParameterCodeList>& Interpreter::noParameterCodes() {
     static const std::shared_ptr<const ParameterCodeList> none = prepareParameterCodes({});
     return none;
 }
 
-std::shared_ptr<const Interpreter::ParameterCodeList> Interpreter::prepareParameterCodes(
+std::shared_ptr<const ParameterCodeList> Interpreter::prepareParameterCodes(
     std::vector<Text> codes) {
     auto list = std::make_shared<ParameterCodeList>();
     if (codes.empty()) codes.emplace_back();
@@ -489,28 +489,13 @@ TextView Interpreter::evaluate(TextView expression) {
             ++i;
             continue;
         }
-        const std::size_t numberStart = i;
-        std::uint64_t digits = 0;
-        int significant = 0;
-        int decimals = 0;
-        int points = 0;
-        do {
-            const char32_t digit = expression[i];
-            if (digit == U'.') {
-                ++points;
-            } else {
-                if (significant != 0 || digit != U'0') ++significant;
-                digits = digits * 10 + (digit - U'0');
-                if (points != 0) ++decimals;
-            }
-            ++i;
-        } while (i < size && isNumberCharacter(expression[i]));
-        const TextView number = expression.substr(numberStart, i - numberStart);
-        const bool anyDigit = number.size() > static_cast<std::size_t>(points);
-        if (anyDigit && points <= 1 && significant <= 14 && decimals <= 4) {
+        const DigitRun run = scanDigitRun(expression, i);
+        const TextView number = expression.substr(i, run.end - i);
+        i = run.end;
+        if (run.anyDigit && run.points <= 1 && run.significant <= 14 && run.decimals <= 4) {
             static constexpr std::int64_t kScales[] = {10000, 1000, 100, 10, 1};
-            stack.push(number,
-                       Fixed::fromRaw(static_cast<std::int64_t>(digits) * kScales[decimals]));
+            stack.push(number, Fixed::fromRaw(static_cast<std::int64_t>(run.digits) *
+                                              kScales[run.decimals]));
         } else {
             copyText(stack.push(), number);
         }
@@ -576,6 +561,14 @@ void Interpreter::DoSum() {
     percentBase_ = left;
     operandTextsStale_ = true;
     copyText(state_.LastResult, stack.back());
+}
+
+Interpreter::EvaluatorInputs Interpreter::evaluatorInputs() const {
+    auto raw = [](const std::optional<Fixed>& value) {
+        return value ? std::optional(value->raw()) : std::nullopt;
+    };
+    return {state_.LastResult, state_.LastOperator, raw(lastLeft_), raw(lastRight_),
+            raw(percentBase_)};
 }
 
 void Interpreter::writeOperandTexts() const {
@@ -743,7 +736,7 @@ std::unique_ptr<Interpreter> makeInterpreter(Generation generation, InterpreterS
 PreparedScript::PreparedScript(Generation generation,
                                std::shared_ptr<const VariableStore::Names> names,
                                std::span<const TextView> formulas,
-                               std::shared_ptr<const Interpreter::ParameterCodeList> codes)
+                               std::shared_ptr<const ParameterCodeList> codes)
     : generation_(generation), names_(std::move(names)), codes_(std::move(codes)) {
     // The searches are made by an interpreter of the generation over the class's names, so that
     // they are the very searches a step of the text makes.

@@ -1,16 +1,37 @@
 #pragma once
 
-#include <algorithm>
+// The formula interpreter. Its reference is the text path: a step reads the formula's text as it
+// stands (RequestHolder, RequestValues, SolveFormula), and whatever it works out that way is
+// right by definition. The short cuts below must give exactly what the text path gives, and each
+// has tests that hold it to that:
+// - a prepared script finds each formula's target, references and call words once per engine
+//   class (PreparedScript.EachStepDoesWhatTheStepOfItsTextDoes, and the formula fuzzer, which
+//   steps every formula both ways);
+// - the references of a text are replaced in one pass where the values allow it, instead of one
+//   variable after another (Substitution.ReferencesGiveWhatTheLongWayGives);
+// - the evaluator reads a short number as it meets it and keeps the fixed-point value of what it
+//   pushes, instead of reading texts again
+//   (EvaluateExpression.EveryNumberIsTakenAtTheValueItsTextReadsAs);
+// - the 2008-09 reduction walks the text once for all its passes
+//   (Faults.ReducingATextOfManyGroupsTookTimeGrowingWithTheSquareOfItsLength,
+//   Reduction.BothGenerationsAgreeOnTheScripts);
+// - Strip_Rools passes over the removals whose first character a group does not hold
+//   (StripRools.RandomTextsLoseWhatTheRemovalsOneAfterTheOtherTakeAway);
+// - the variable store finds names through hash maps
+//   (VariableStore.LookupMatchesTheLiteralSearchOverGeneratedNameLists).
+// Over whole engines and payslips, the differential check (tests/data/differential_golden.txt)
+// holds every figure to what it was. A new short cut comes with such a test, or not at all.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "formula/calendar.h"
+#include "formula/interpreter_storage.h"
 #include "formula/messages.h"
 #include "formula/number.h"
 #include "formula/text.h"
@@ -42,92 +63,6 @@ struct InterpreterServices {
 class PreparedScript;
 struct PreparedFormula;
 
-// A set of characters: the 7-bit ones one by one, any other as one.
-class CharacterSet {
-  public:
-    void add(char32_t c) {
-        if (c < 128) {
-            ascii_[c < 64 ? 0 : 1] |= std::uint64_t{1} << (c % 64);
-        } else {
-            other_ = true;
-        }
-    }
-    bool contains(char32_t c) const {
-        return c < 128 ? ((ascii_[c < 64 ? 0 : 1] >> (c % 64)) & 1) != 0 : other_;
-    }
-
-  private:
-    std::uint64_t ascii_[2] = {0, 0};
-    bool other_ = false;
-};
-
-// The operands the evaluator has pushed, in order. Its texts keep their storage from one
-// evaluation to the next, so that pushing an operand copies its characters and nothing more. An
-// operand that a fixed-point result was written into keeps that value too: reading its text
-// gives that value back, so it is not read again.
-class OperandList {
-  public:
-    using const_iterator = std::vector<Text>::const_iterator;
-    using value_type = Text;
-
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    const Text& operator[](std::size_t i) const { return texts_[i]; }
-    const Text& back() const { return texts_[size_ - 1]; }
-    const_iterator begin() const { return texts_.begin(); }
-    const_iterator end() const { return texts_.begin() + static_cast<std::ptrdiff_t>(size_); }
-
-    void clear() { size_ = 0; }
-    // A new operand on top, for the caller to write.
-    Text& push() {
-        if (size_ == texts_.size()) {
-            texts_.emplace_back();
-            known_.emplace_back();
-        }
-        known_[size_] = std::nullopt;
-        return texts_[size_++];
-    }
-    // A new operand on top: the text of a fixed-point value.
-    void push(Fixed value) {
-        value.writeText(push());
-        known_[size_ - 1] = value;
-    }
-    // A new operand on top: a text known to read as `value`.
-    void push(TextView text, Fixed value) {
-        copyText(push(), text);
-        known_[size_ - 1] = value;
-    }
-    // Operand i as a fixed-point value: Fixed::fromOperandText of its text.
-    std::optional<Fixed> valueAt(std::size_t i) const {
-        return known_[i] ? known_[i] : Fixed::fromOperandText(texts_[i]);
-    }
-
-    friend bool operator==(const OperandList& stack, const std::vector<Text>& texts) {
-        return std::equal(stack.begin(), stack.end(), texts.begin(), texts.end());
-    }
-
-  private:
-    std::vector<Text> texts_;
-    std::vector<std::optional<Fixed>> known_;
-    std::size_t size_ = 0;
-};
-
-// The evaluator's working state. It lives as long as the engine, which serves one calculation.
-struct EvaluatorState {
-    OperandList OperandStack;
-    bool OperatorPending = false;
-    char32_t CurrentOperator = 0;  // "+", "-", "/", "×", "%" or 0 for none
-    Text LastResult;
-    std::int32_t BracketCount = 0;
-    Text PercentBase;
-    bool ErrorFlag = false;
-    // The operator and operands of the latest arithmetic step, whatever formula it belonged to;
-    // "%" reads them. Nothing clears them.
-    char32_t LastOperator = 0;
-    Text LastLeft;
-    Text LastRight;
-};
-
 // The formula interpreter that every engine owns. One formula step turns a formula text such as
 // "({tax_code_numeric} / 500)INT = {tax_code_integer}" into a value stored in its target:
 // `RequestHolder` finds the target, `RequestValues` substitutes values and calls, and
@@ -142,27 +77,6 @@ class Interpreter {
     Interpreter& operator=(const Interpreter&) = delete;
 
     Generation generation() const { return generation_; }
-
-    // The texts a step works in, kept from step to step for their storage. Every one of them is
-    // written before it is read. An interpreter takes a workspace that an interpreter gone before
-    // it on the same thread gave back, so that the engines of one calculation after another do
-    // not grow the same texts again.
-    struct Workspace {
-        Text result;           // what a step stores
-        Text value;            // the value of the bracket group being reduced
-        Text stripped;         // a group without the texts Strip_Rools removes
-        Text ruled;            // a rule's result
-        Text call;             // the call being replaced
-        Text taxYear;          // RefYear without its "/"
-        Text lastReplacement;  // what the calls of a step were last replaced by
-        Text holder;           // a composed target's name
-        Text answer;           // a parameter call's answer
-        Text rounded;          // p1's rounding before its money picture
-        Text words;            // the words of a text that name codes, one after the other
-        std::vector<std::size_t> wordEnds;  // where each of them ends
-        Text reduced;                       // a text as the reduction starts from it
-        OperandList operands;               // the evaluator's operand stack
-    };
 
     // --- The variable store ---------------------------------------------------------------
     void ClearVariables() { store_.clear(); }
@@ -186,26 +100,6 @@ class Interpreter {
         store_.adopt(std::move(names));
     }
 
-    // The engine's parameter codes; element 0 is the empty text. Prepared once per class and
-    // shared by its engines.
-    struct ParameterCodeList {
-        std::vector<Text> codes;
-        NoCaseMap<std::size_t> byCode;         // without regard to case
-        ExactMap<std::size_t> byExactCode;     // first index of each code as written
-        std::vector<std::size_t> codeLengths;  // the lengths the codes come in
-        // What a text must have to be a code, so that most words are passed over unsearched:
-        // a length of some code, its first letter in capitals, its last character as written.
-        std::uint64_t lengths = 0;  // bit n: a code of n characters (n < 64)
-        bool longCodes = false;     // a code of 64 characters or more
-        CharacterSet firstLetters;
-        CharacterSet lastCharacters;
-        bool numbersMayBeCodes = false;  // some code starts with a digit or "."
-
-        bool mayBeCodeNoCase(TextView word) const {
-            return (word.size() < 64 ? (lengths >> word.size()) & 1 : longCodes) &&
-                   firstLetters.contains(upperCase(word.front()));
-        }
-    };
     static std::shared_ptr<const ParameterCodeList> prepareParameterCodes(std::vector<Text> codes);
     void setParameterCodes(std::vector<Text> codes) {
         setParameterCodes(prepareParameterCodes(std::move(codes)));
@@ -326,7 +220,6 @@ class Interpreter {
     // stays as it is. The answer is where the argument starts and ends in the text.
     static std::optional<std::pair<std::size_t, std::size_t>> findCall(TextView text,
                                                                        TextView name);
-    // Replaces every occurrence of `name(argument)` by the replacement.
     // Replaces every occurrence of the call that findCall found (`call`) by the replacement, which
     // must not be a view into the text.
     void replaceCall(Text& text, TextView name, std::pair<std::size_t, std::size_t> call,
@@ -361,6 +254,26 @@ class Interpreter {
     static TextView stripRules(TextView text, unsigned held, Text& scratch);
     // ApplyRules written into `out`, which must not be the text it reads.
     void applyRules(TextView value, TextView rule, Text& out);
+    virtual void clearBracketLists() {}
+    // The texts a step works in.
+    Workspace& work() { return work_; }
+    // The brackets of each kind that the latest check counted.
+    std::int32_t bracketCount() const { return state_.BracketCount; }
+    // What a reduction pass reads of the evaluator besides its text: a pass that leaves the text
+    // as it was and these as it found them is done again by every pass after it.
+    struct EvaluatorInputs {
+        Text lastResult;
+        char32_t lastOperator = 0;
+        std::optional<std::int64_t> lastLeft, lastRight, percentBase;
+        bool operator==(const EvaluatorInputs&) const = default;
+    };
+    EvaluatorInputs evaluatorInputs() const;
+
+  private:
+    friend class PreparedScript;
+    void writeOperandTexts() const;
+    // The state; the texts of the latest arithmetic step's operands are written when it is read.
+    mutable EvaluatorState state_;
     // The latest arithmetic step's operands and the percentage base as values: the texts
     // LastLeft, LastRight and PercentBase are theirs, written only when the state is read.
     std::optional<Fixed> lastLeft_;
@@ -368,14 +281,7 @@ class Interpreter {
     std::optional<Fixed> percentBase_;
     mutable bool operandTextsStale_ = false;
     std::size_t failedSteps_ = 0;
-    void writeOperandTexts() const;
     Workspace work_;
-    virtual void clearBracketLists() {}
-    // The state; the texts of the latest arithmetic step's operands are written when it is read.
-    mutable EvaluatorState state_;
-
-  private:
-    friend class PreparedScript;
     // The variables that the interpreter itself reads or writes by name.
     enum class Setting {
         TruncateToDec,
@@ -571,7 +477,7 @@ class PreparedScript {
     // With the class's parameter codes, the words that may call them are found too.
     PreparedScript(Generation generation, std::shared_ptr<const VariableStore::Names> names,
                    std::span<const TextView> formulas,
-                   std::shared_ptr<const Interpreter::ParameterCodeList> codes = nullptr);
+                   std::shared_ptr<const ParameterCodeList> codes = nullptr);
 
     // Formula n, or nullptr outside the script.
     const PreparedFormula* formula(int n) const {
@@ -591,7 +497,7 @@ class PreparedScript {
   private:
     Generation generation_;
     std::shared_ptr<const VariableStore::Names> names_;
-    std::shared_ptr<const Interpreter::ParameterCodeList> codes_;
+    std::shared_ptr<const ParameterCodeList> codes_;
     std::vector<PreparedFormula> formulas_;
 };
 

@@ -121,28 +121,15 @@ std::optional<Fixed> Fixed::fromOperandText(TextView text) {
     const bool negative = i < text.size() && text[i] == U'-';
     if (negative) ++i;
     // The significant digits (leading zeros dropped) are read where they stand in the text, the
-    // point passed over; `length` counts them. While there are at most 18, `digits` is their
-    // whole number.
+    // point passed over. While there are at most 18, `run.digits` is their whole number.
     const std::size_t digitsFrom = i;
-    std::uint64_t digits = 0;
-    long length = 0;
-    int fractionDigits = 0;
-    bool seenPoint = false;
-    bool anyDigit = false;
-    for (; i < text.size(); ++i) {
-        const char32_t c = text[i];
-        if (isDigit(c)) {
-            anyDigit = true;
-            if (length != 0 || c != U'0') ++length;
-            digits = digits * 10 + (c - U'0');
-            if (seenPoint) ++fractionDigits;
-        } else if (c == U'.') {
-            if (seenPoint) return std::nullopt;
-            seenPoint = true;
-        } else {
-            break;
-        }
-    }
+    const bool startsRun = i < text.size() && (isDigit(text[i]) || text[i] == U'.');
+    const DigitRun run = startsRun ? scanDigitRun(text, i) : DigitRun{.end = i};
+    if (run.points > 1) return std::nullopt;
+    i = run.end;
+    const long length = run.significant;
+    const int fractionDigits = run.decimals;
+    const bool anyDigit = run.anyDigit;
     if (i == text.size() && anyDigit && length <= 18 && fractionDigits <= 4) {
         // Most operands are plain decimals of at most four decimals and 18 digits: those are
         // their digits times a power of ten. ten-thousandths = digits × 10^(4 - fractionDigits):
@@ -151,7 +138,7 @@ std::optional<Fixed> Fixed::fromOperandText(TextView text) {
         const int shift = 4 - fractionDigits;
         if (length == 0) return Fixed(0);
         if (length + shift > 20) return std::nullopt;
-        const UWide magnitude = UWide(digits) * pow10(shift);
+        const UWide magnitude = UWide(run.digits) * pow10(shift);
         const UWide limit = negative ? UWide(1) << 63 : (UWide(1) << 63) - 1;
         if (magnitude > limit) return std::nullopt;
         const Wide value = negative ? -static_cast<Wide>(magnitude) : static_cast<Wide>(magnitude);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <variant>
@@ -41,6 +42,40 @@ class Fixed {
     constexpr explicit Fixed(std::int64_t raw) : raw_(raw) {}
     std::int64_t raw_ = 0;
 };
+
+// A run of digits and points, as the evaluator reads a number and Fixed::fromOperandText an
+// operand: where it ends, and its digits read as one whole number with the points passed over
+// (exact while there are at most 19 significant digits).
+struct DigitRun {
+    std::size_t end = 0;
+    std::uint64_t digits = 0;
+    int significant = 0;  // digits after the leading zeros
+    int decimals = 0;     // digits after the first point
+    int points = 0;
+    bool anyDigit = false;
+};
+
+// The run that starts at `from`, which must be a digit or a point, and goes on while the
+// characters are digits or points.
+inline DigitRun scanDigitRun(TextView text, std::size_t from) {
+    std::uint64_t digits = 0;
+    int significant = 0;
+    int decimals = 0;
+    int points = 0;
+    std::size_t i = from;
+    do {
+        const char32_t c = text[i];
+        if (c == U'.') {
+            ++points;
+        } else {
+            if (significant != 0 || c != U'0') ++significant;
+            digits = digits * 10 + (c - U'0');
+            if (points != 0) ++decimals;
+        }
+        ++i;
+    } while (i < text.size() && ((text[i] >= U'0' && text[i] <= U'9') || text[i] == U'.'));
+    return {i, digits, significant, decimals, points, i - from > static_cast<std::size_t>(points)};
+}
 
 // A decimal number: sign, mantissa and a power of ten. Rounding rules work on it so that a
 // figure is rounded as written, never through a binary fraction.

@@ -152,15 +152,15 @@ void SecondGenerationInterpreter::substituteParameterCalls(Text& text, Text& las
     // the text as it stands before any call is replaced, so each call is met once, in the order
     // of the text.
     const auto& list = parameterCodeList();
-    work_.words.clear();
-    work_.wordEnds.clear();
+    work().words.clear();
+    work().wordEnds.clear();
     forEachWord(text, [&](TextView word) {
         if (list.mayBeCodeNoCase(word) && list.byCode.contains(word)) {
-            work_.words.append(word);
-            work_.wordEnds.push_back(work_.words.size());
+            work().words.append(word);
+            work().wordEnds.push_back(work().words.size());
         }
     });
-    replaceParameterCalls(text, work_.words, work_.wordEnds, lastReplacement);
+    replaceParameterCalls(text, work().words, work().wordEnds, lastReplacement);
 }
 
 void SecondGenerationInterpreter::prepareCallWords(PreparedFormula& formula,
@@ -236,26 +236,26 @@ bool SecondGenerationInterpreter::preparedCallWords(const PreparedFormula& formu
     // year does not split or join words.
     const Text& taxYear = writeTaxYear();
     if (std::any_of(taxYear.begin(), taxYear.end(), endsWord)) return false;
-    work_.words.clear();
-    work_.wordEnds.clear();
+    work().words.clear();
+    work().wordEnds.clear();
     std::size_t wordStart = 0;
     for (const std::size_t wordEnd : formula.callWordEnds) {
         const TextView word = TextView(formula.callWords).substr(wordStart, wordEnd - wordStart);
         wordStart = wordEnd;
         if (contains(word, U"XXXX")) {
-            copyText(work_.call, word);
-            replaceAllExactInPlace(work_.call, U"XXXX", taxYear);
-            if (work_.call.empty() || !list.mayBeCodeNoCase(work_.call) ||
-                !list.byCode.contains(work_.call))
+            copyText(work().call, word);
+            replaceAllExactInPlace(work().call, U"XXXX", taxYear);
+            if (work().call.empty() || !list.mayBeCodeNoCase(work().call) ||
+                !list.byCode.contains(work().call))
                 continue;
-            work_.words.append(work_.call);
+            work().words.append(work().call);
         } else {
-            work_.words.append(word);
+            work().words.append(word);
         }
-        work_.wordEnds.push_back(work_.words.size());
+        work().wordEnds.push_back(work().words.size());
     }
-    words = work_.words;
-    wordEnds = work_.wordEnds;
+    words = work().words;
+    wordEnds = work().wordEnds;
     return true;
 }
 
@@ -273,7 +273,7 @@ void SecondGenerationInterpreter::reduce(TextView expression, Text& out) {
         blanks += c == kBlank;
         opening += c == U'(';
     }
-    Text& prepared = work_.reduced;
+    Text& prepared = work().reduced;
     prepared.resize(expression.size() - blanks + (wrap ? 2 : 0));
     char32_t* at = prepared.data();
     if (wrap) *at++ = U'(';
@@ -285,7 +285,7 @@ void SecondGenerationInterpreter::reduce(TextView expression, Text& out) {
     }
     if (wrap) *at = U')';
     reduceGroups(prepared, opening, out);
-    if (state_.ErrorFlag) copyText(out, U"N/A");
+    if (ErrorFlag()) copyText(out, U"N/A");
 }
 
 Text SecondGenerationInterpreter::DecompialFormula(Text& formula) {
@@ -349,7 +349,7 @@ void SecondGenerationInterpreter::reduceGroups(TextView input, std::size_t passe
 
 TextView SecondGenerationInterpreter::groupValue(TextView group, GroupSurvey survey,
                                                  TextView after) {
-    const TextView stripped = stripRules(group, survey.held, work_.stripped);
+    const TextView stripped = stripRules(group, survey.held, work().stripped);
     // A view into the evaluator's state, the stripped text or the group itself.
     TextView value = survey.hasOperator ? evaluate(stripped) : stripped;
 
@@ -368,8 +368,8 @@ TextView SecondGenerationInterpreter::groupValue(TextView group, GroupSurvey sur
                           : !candidate[2].empty() ? candidate[2]
                                                   : candidate[1];
     if (!rule.empty()) {
-        applyRules(stripRules(value, work_.stripped), rule, work_.value);
-        value = work_.value;
+        applyRules(stripRules(value, work().stripped), rule, work().value);
+        value = work().value;
     }
     return value;
 }
@@ -379,23 +379,8 @@ void SecondGenerationInterpreter::reduceRemainingGroups(Text& text, std::size_t 
     // The text before the group a pass reduces holds no ")", and the pass changes nothing
     // before the group's "(": the next pass's search for ")" starts there.
     std::size_t searchFrom = 0;
-    // What a pass reads of the evaluator besides the text: a pass that leaves the text as it
-    // was and these as it found them is done again by every pass after it.
-    struct Inputs {
-        Text lastResult;
-        char32_t lastOperator = 0;
-        std::optional<std::int64_t> lastLeft, lastRight, percentBase;
-        bool operator==(const Inputs&) const = default;
-    };
-    auto raw = [](const std::optional<Fixed>& value) {
-        return value ? std::optional(value->raw()) : std::nullopt;
-    };
-    auto inputs = [&] {
-        return Inputs{state_.LastResult, state_.LastOperator, raw(lastLeft_), raw(lastRight_),
-                      raw(percentBase_)};
-    };
     for (; pass < passes; ++pass) {
-        const Inputs now = inputs();
+        const EvaluatorInputs now = evaluatorInputs();
         const std::size_t failedBefore = failedSteps();
         bool changed = true;
         // The group closed by the first ")" and opened by the last "(" before it.
@@ -430,14 +415,14 @@ void SecondGenerationInterpreter::reduceRemainingGroups(Text& text, std::size_t 
             changed = false;
             searchFrom = 0;
         }
-        if (changed || inputs() != now) continue;
+        if (changed || evaluatorInputs() != now) continue;
         // Its messages are shown again for each pass left, and the failure state is left as this
         // pass left it.
         const std::size_t failures = failedSteps() - failedBefore;
-        const bool failed = state_.ErrorFlag;
+        const bool failed = ErrorFlag();
         for (std::size_t repeat = pass + 1; repeat < passes; ++repeat)
             for (std::size_t i = 0; i < failures; ++i) failStep();
-        state_.ErrorFlag = failed;
+        SetErrorFlag(failed);
         return;
     }
 }

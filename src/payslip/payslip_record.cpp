@@ -67,27 +67,27 @@ constexpr ColumnDefinition kPayslipColumns[] = {
     {C::aNI_Rebate_EE, u"aNI_Rebate_EE", FieldForm::Text},
     {C::aKNotColl, u"aKNotColl", FieldForm::Text},
     {C::aEEPention, u"aEEPention", FieldForm::Text},
-    {C::P111a, u"P111a", FieldForm::Text},
-    {C::P111b, u"P111b", FieldForm::Text},
-    {C::P111c, u"P111c", FieldForm::Text},
-    {C::P111d, u"P111d", FieldForm::Text},
-    {C::P111e, u"P111e", FieldForm::Text},
-    {C::P111f, u"P111f", FieldForm::Text},
-    {C::P111g, u"P111g", FieldForm::Text},
-    {C::P111h, u"P111h", FieldForm::Text},
-    {C::P111i, u"P111i", FieldForm::Text},
-    {C::P111j, u"P111j", FieldForm::Text},
-    {C::P112, u"P112", FieldForm::Text},
-    {C::P113, u"P113", FieldForm::Text},
-    {C::P114a, u"P114a", FieldForm::Text},
-    {C::P114b, u"P114b", FieldForm::Text},
-    {C::P115, u"P115", FieldForm::Text},
-    {C::P116, u"P116", FieldForm::Text},
-    {C::P116a, u"P116a", FieldForm::Text},
-    {C::P116b, u"P116b", FieldForm::Text},
-    {C::P117, u"P117", FieldForm::Text},
-    {C::P118, u"P118", FieldForm::Text},
-    {C::P119, u"P119", FieldForm::Text},
+    {p11Column(P11::P111a), u"P111a", FieldForm::Text},
+    {p11Column(P11::P111b), u"P111b", FieldForm::Text},
+    {p11Column(P11::P111c), u"P111c", FieldForm::Text},
+    {p11Column(P11::P111d), u"P111d", FieldForm::Text},
+    {p11Column(P11::P111e), u"P111e", FieldForm::Text},
+    {p11Column(P11::P111f), u"P111f", FieldForm::Text},
+    {p11Column(P11::P111g), u"P111g", FieldForm::Text},
+    {p11Column(P11::P111h), u"P111h", FieldForm::Text},
+    {p11Column(P11::P111i), u"P111i", FieldForm::Text},
+    {p11Column(P11::P111j), u"P111j", FieldForm::Text},
+    {p11Column(P11::P112), u"P112", FieldForm::Text},
+    {p11Column(P11::P113), u"P113", FieldForm::Text},
+    {p11Column(P11::P114a), u"P114a", FieldForm::Text},
+    {p11Column(P11::P114b), u"P114b", FieldForm::Text},
+    {p11Column(P11::P115), u"P115", FieldForm::Text},
+    {p11Column(P11::P116), u"P116", FieldForm::Text},
+    {p11Column(P11::P116a), u"P116a", FieldForm::Text},
+    {p11Column(P11::P116b), u"P116b", FieldForm::Text},
+    {p11Column(P11::P117), u"P117", FieldForm::Text},
+    {p11Column(P11::P118), u"P118", FieldForm::Text},
+    {p11Column(P11::P119), u"P119", FieldForm::Text},
 };
 constexpr bool indexedByColumn() {
     for (std::size_t index = 0; index < std::size(kPayslipColumns); ++index) {
@@ -97,9 +97,6 @@ constexpr bool indexedByColumn() {
 }
 static_assert(std::size(kPayslipColumns) == kPayslipColumnCount && indexedByColumn(),
               "one row per column, in the order of PayslipColumn");
-// The P11 columns run in the order of the P11 values.
-static_assert(static_cast<int>(PayslipColumn::P119) - static_cast<int>(PayslipColumn::P111a) + 1 ==
-              kP11Count);
 
 // The to-date pairs with the columns of their two figures, in the pairs' order.
 struct PairColumns {
@@ -142,11 +139,6 @@ PayslipColumn carriedForwardColumn(ToDate pair) {
 
 PayslipColumn broughtForwardColumn(ToDate pair) {
     return kPairColumns[static_cast<int>(pair)].broughtForward;
-}
-
-PayslipColumn p11Column(P11 value) {
-    return static_cast<PayslipColumn>(static_cast<int>(PayslipColumn::P111a) +
-                                      static_cast<int>(value));
 }
 
 QString toDateName(ToDate pair) {

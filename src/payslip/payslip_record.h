@@ -62,29 +62,11 @@ enum class PayslipColumn {
     aNI_Rebate_EE,
     aKNotColl,
     aEEPention,
+    // The first of the 21 P11 values, which follow in the order of P11: p11Column gives each
+    // one's column.
     P111a,
-    P111b,
-    P111c,
-    P111d,
-    P111e,
-    P111f,
-    P111g,
-    P111h,
-    P111i,
-    P111j,
-    P112,
-    P113,
-    P114a,
-    P114b,
-    P115,
-    P116,
-    P116a,
-    P116b,
-    P117,
-    P118,
-    P119,
 };
-inline constexpr int kPayslipColumnCount = 68;
+inline constexpr int kPayslipColumnCount = static_cast<int>(PayslipColumn::P111a) + kP11Count;
 
 // How a stored field holds its value: a text written unchanged, a floating-point number, a whole
 // number, or a figure kept as the grid holds it (a number, or a text such as "N/A").
@@ -101,7 +83,10 @@ bool holdsFigure(PayslipColumn column);
 // forward ("aGrossPay"), and a P11 value.
 PayslipColumn carriedForwardColumn(ToDate pair);
 PayslipColumn broughtForwardColumn(ToDate pair);
-PayslipColumn p11Column(P11 value);
+constexpr PayslipColumn p11Column(P11 value) {
+    return static_cast<PayslipColumn>(static_cast<int>(PayslipColumn::P111a) +
+                                      static_cast<int>(value));
+}
 
 // The cumulatives rows kept with a payslip, each under the column of its carried-forward figure;
 // a recall writes them back to the same rows.

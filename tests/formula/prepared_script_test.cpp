@@ -50,7 +50,7 @@ struct TwoWays {
     }
 
     std::shared_ptr<const VariableStore::Names> names;
-    std::shared_ptr<const Interpreter::ParameterCodeList> codes;
+    std::shared_ptr<const ParameterCodeList> codes;
     Harness text;
     Harness prepared;
     Text textExpression = U"left over";
