@@ -590,19 +590,50 @@ void Interpreter::writeOperandTexts() const {
 
 namespace {
 
-enum : unsigned { kStar = 1, kHash = 2, kR = 4, kT = 8, kP = 16, kComma = 32, kOperator = 64 };
+// Each text Strip_Rools removes has the flag of its first character, so texts that start alike
+// ("rD", "rU", "r") share one.
+constexpr auto kStrippedFlags = [] {
+    std::array<unsigned, kStrippedTexts.size()> flags{};
+    unsigned next = 1;
+    for (std::size_t i = 0; i < kStrippedTexts.size(); ++i) {
+        const char32_t first = upperCase(kStrippedTexts[i][0]);
+        for (std::size_t j = 0; j < i && flags[i] == 0; ++j)
+            if (upperCase(kStrippedTexts[j][0]) == first) flags[i] = flags[j];
+        if (flags[i] == 0) {
+            flags[i] = next;
+            next <<= 1;
+        }
+    }
+    return flags;
+}();
 
-// The flags of each 7-bit character: what Strip_Rools looks for, letters in either case, and the
-// operators but "×".
+static_assert(
+    [] {
+        for (const TextView removed : kStrippedTexts)
+            if (removed.empty() || removed.size() > 2 || removed[0] >= 128) return false;
+        return true;
+    }(),
+    "stripRules removes texts of one or two characters, the first a 7-bit one");
+
+// The flag of the operators, above those of the stripped texts.
+constexpr unsigned kOperator = [] {
+    unsigned all = 0;
+    for (const unsigned flag : kStrippedFlags) all |= flag;
+    return all + 1;
+}();
+static_assert(kOperator < 256, "the flags of a character fit in one byte");
+
+// The flags of each 7-bit character: the first characters of what Strip_Rools removes, letters in
+// either case, and the operators but "×".
 constexpr auto kGroupCharacters = [] {
     std::array<unsigned char, 128> table{};
-    table[U'*'] = kStar;
-    table[U'#'] = kHash;
-    table[U'R'] = table[U'r'] = kR;
-    table[U'T'] = table[U't'] = kT;
-    table[U'P'] = table[U'p'] = kP;
-    table[U','] = kComma;
-    for (const char32_t c : TextView(U"+-/%")) table[c] = kOperator;
+    for (std::size_t i = 0; i < kStrippedTexts.size(); ++i) {
+        const char32_t upper = upperCase(kStrippedTexts[i][0]);
+        const char32_t lower = upper >= U'A' && upper <= U'Z' ? upper + 32 : upper;
+        table[upper] |= static_cast<unsigned char>(kStrippedFlags[i]);
+        table[lower] |= static_cast<unsigned char>(kStrippedFlags[i]);
+    }
+    for (const char32_t c : TextView(U"+-/%")) table[c] |= static_cast<unsigned char>(kOperator);
     return table;
 }();
 
@@ -644,18 +675,13 @@ TextView Interpreter::stripRules(TextView text, unsigned held, Text& scratch) {
     // Removing text only ever takes characters away, so a removal whose first character the text
     // does not hold to begin with can be passed over.
     if (held == 0) return text;
-    const bool star = held & kStar, hash = held & kHash, r = held & kR, t = held & kT,
-               p = held & kP, comma = held & kComma;
-    // Removed in this order, letters in either case; each removal goes through the text once
-    // from the start, as ReplaceText with an empty replacement does.
-    static constexpr std::array<TextView, 9> kStripped = {U"*", U"#",  U"rD", U"rU", U"t",
-                                                          U"r", U"p1", U"p",  U","};
-    const bool present[kStripped.size()] = {star, hash, r, r, t, r, p, p, comma};
+    // Removed in the order of kStrippedTexts, letters in either case; each removal goes through
+    // the text once from the start, as ReplaceText with an empty replacement does.
     TextView out = text;
-    for (std::size_t i = 0; i < kStripped.size(); ++i) {
-        if (!present[i]) continue;
+    for (std::size_t i = 0; i < kStrippedTexts.size(); ++i) {
+        if ((held & kStrippedFlags[i]) == 0) continue;
         // A removal of one or two characters, each compared in capitals.
-        const TextView removed = kStripped[i];
+        const TextView removed = kStrippedTexts[i];
         const char32_t head = upperCase(removed[0]);
         const bool pair = removed.size() == 2;
         const char32_t tail = pair ? upperCase(removed[1]) : 0;

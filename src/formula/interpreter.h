@@ -34,6 +34,7 @@
 #include "formula/interpreter_storage.h"
 #include "formula/messages.h"
 #include "formula/number.h"
+#include "formula/postfix_rules.h"
 #include "formula/text.h"
 #include "formula/variable_store.h"
 
@@ -138,21 +139,8 @@ class Interpreter {
     void SetErrorFlag(bool set) { state_.ErrorFlag = set; }
 
     // --- Postfix rules ----------------------------------------------------------------------
-    static bool CheckForRules(TextView text) {
-        switch (text.size()) {
-            case 1:
-                return text[0] == U'*' || text[0] == U'#' || text[0] == U'r' || text[0] == U'p' ||
-                       text[0] == U't';
-            case 2:
-                return (text[0] == U'p' && text[1] == U'1') ||
-                       (text[0] == U'r' && (text[1] == U'D' || text[1] == U'U' || text[1] == U'N'));
-            case 3:
-                return (text[0] == U'A' && text[1] == U'B' && text[2] == U'S') ||
-                       (text[0] == U'I' && text[1] == U'N' && text[2] == U'T');
-            default:
-                return false;
-        }
-    }
+    // Whether the text names a rule exactly; the rules are those of kPostfixRules.
+    static bool CheckForRules(TextView text) { return ruleKind(text) != RuleKind::None; }
     static Text Strip_Rools(TextView text);
     Text ApplyRules(TextView value, TextView rule);
     Text Truncate(TextView TruncateMe, TextView TruncateTo);  // "t"

@@ -1,6 +1,5 @@
-// The postfix rules written after a bracket group: "t", "rU", "rD", "rN", "r", "p", "p1", "#",
-// "*", "ABS" and "INT". A rule that is handed a text it cannot work with gives the text back
-// unchanged; only "*" marks a failure.
+// The postfix rules written after a bracket group, named in kPostfixRules. A rule that is handed
+// a text it cannot work with gives the text back unchanged; only "*" marks a failure.
 
 #include <array>
 #include <cmath>
@@ -56,17 +55,32 @@ Text Interpreter::ApplyRules(TextView value, TextView rule) {
 
 // Each rule writes its result into `out`, which must not be the text the rule reads.
 void Interpreter::applyRules(TextView value, TextView rule, Text& out) {
-    if (rule == U"*") return Rules_Exempt(value, out);
-    if (rule == U"#") return Rules_UnNeg(value, out);
-    if (rule == U"r") return Rules_Round(value, out);
-    if (rule == U"p") return Rules_RoundPound(value, out);
-    if (rule == U"p1") return Rules_RoundPoundIf(value, out);
-    if (rule == U"rD") return RoundNumber(value, 0, 2, false, out);
-    if (rule == U"rU") return RoundNumber(value, 0, 1, false, out);
-    if (rule == U"rN") return RoundNumber(value, 0, 3, false, out);
-    if (rule == U"t") return truncate(value, U"", out);
-    if (rule == U"ABS") return f_ABS(value, out);
-    if (rule == U"INT") return f_INT(value, out);
+    switch (ruleKind(rule)) {
+        case RuleKind::Exempt:
+            return Rules_Exempt(value, out);
+        case RuleKind::UnNeg:
+            return Rules_UnNeg(value, out);
+        case RuleKind::Round:
+            return Rules_Round(value, out);
+        case RuleKind::RoundPound:
+            return Rules_RoundPound(value, out);
+        case RuleKind::RoundPoundIf:
+            return Rules_RoundPoundIf(value, out);
+        case RuleKind::RoundDown:
+            return RoundNumber(value, 0, 2, false, out);
+        case RuleKind::RoundUp:
+            return RoundNumber(value, 0, 1, false, out);
+        case RuleKind::RoundNearest:
+            return RoundNumber(value, 0, 3, false, out);
+        case RuleKind::Truncate:
+            return truncate(value, U"", out);
+        case RuleKind::Abs:
+            return f_ABS(value, out);
+        case RuleKind::Int:
+            return f_INT(value, out);
+        case RuleKind::None:
+            break;
+    }
     out.clear();
 }
 

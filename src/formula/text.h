@@ -32,7 +32,7 @@ Text fromAscii(std::string_view ascii);
 
 // Names, rule letters and function names are compared either exactly or without regard to the
 // case of the letters A to Z.
-inline char32_t upperCase(char32_t c) {
+constexpr char32_t upperCase(char32_t c) {
     return (c >= U'a' && c <= U'z') ? c - 32 : c;
 }
 inline bool equalsNoCase(TextView a, TextView b) {
