@@ -70,6 +70,27 @@ TEST(CheckForRules, RejectsOtherCaseBlanksAndLongerTexts) {
     }
 }
 
+TEST(CheckForRules, RejectsTextsThatNameARuleOnlyWhenCutToSevenBitsOrThatHoldANul) {
+    // Each character above 127 here is a rule's character plus 128, 256 or 65536.
+    const Text texts[] = {
+        Text{U'r', U'D' + 0x80},
+        Text{U'p' + 0x80, U'1'},
+        Text{U't' + 0x100},
+        Text{U'*' + 0x80},
+        Text{U'A', U'B', U'S' + 0x80},
+        Text{U'I', U'N' + 0x10000, U'T'},
+        Text{U'r', U'\0'},
+        Text{U'\0', U'r'},
+        Text{U'#', U'\0', U'\0'},
+    };
+    for (const Text& text : texts) {
+        SCOPED_TRACE(show(text));
+        EXPECT_FALSE(Interpreter::CheckForRules(text));
+        RuleHarness rules(Generation::First, Settings{});
+        EXPECT_EQ(rules.apply(U"-12.345", text), Text());
+    }
+}
+
 TEST(StripRools, RemovesRuleLettersAndThousandsSeparatorsButKeepsTheRest) {
     struct Case {
         const char32_t* text;
