@@ -37,10 +37,13 @@ std::int32_t taxMonth(Date start, Date date, int firstDay);
 // Whole days between two dates, in either order.
 std::int64_t daysBetween(Date a, Date b);
 
+// Whether a year given as text is a leap year. Every engine offers it to its callers; the
+// calculation itself works from dates and does not call it.
 bool isLeapYear(TextView year);
 
 // The field order of the platform's short-date form, given the form's rendering of 3 February
-// 2001: "dd MM yyyy" for day/month/year, "MM dd yyyy" for month/day/year.
+// 2001: "dd MM yyyy" for day/month/year, "MM dd yyyy" for month/day/year. Every engine offers it
+// to its callers; the calculation reads dates in one fixed form and does not call it.
 std::string DateFormat(std::string_view shortDateOf3February2001);
 
 // One band edge of the monthly NI table: a count that reaches `at` goes on from `becomes`.

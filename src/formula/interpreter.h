@@ -144,6 +144,8 @@ class Interpreter {
     static Text Strip_Rools(TextView text);
     Text ApplyRules(TextView value, TextView rule);
     Text Truncate(TextView TruncateMe, TextView TruncateTo);  // "t"
+    // x rounded to n decimals, a half toward plus infinity. Every engine offers it to its callers;
+    // the rules above round decimal texts and do not call it.
     static double RoundOff(double x, std::int16_t n);
 
     // --- Built-in functions -----------------------------------------------------------------

@@ -96,7 +96,7 @@ class P45Calculator {
     QString payDateProblem() const { return payDateProblem_; }
 
     // The date of the period that the engine is given as its payslip date; empty until a period
-    // has been shown.
+    // has been shown. Only the tests read it, to hold the period to the date the engine is given.
     QString P45PayslipDate() const { return payslipDate_; }
     // Whether the engine takes its parameters as at the first day of the tax year: four-weekly
     // period 8, the period that can straddle the 18 May change of the tax tables.

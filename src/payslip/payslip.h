@@ -97,6 +97,8 @@ inline constexpr int kToDateCount = 12;
 using ToDatePair = std::array<QString, 2>;
 // The names the store keeps element 1 under ("Gross_Pay", ...) and element 0 ("aGrossPay", ...).
 QString toDateName(ToDate pair);
+// Kept beside toDateName so that both names of a pair are asked for the same way; the store
+// itself reaches the columns through the column table.
 QString toDateBroughtForwardName(ToDate pair);
 
 // The 21 P11 values, in their order.
