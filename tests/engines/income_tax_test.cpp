@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "../formula/formula_fixture.h"
 #include "engines/engine.h"
 #include "engines/income_tax/income_tax_engine.h"
+#include "support/formula_fixture.h"
 
 namespace levyline::engines {
 namespace {

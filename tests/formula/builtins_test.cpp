@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "formula_fixture.h"
+#include "support/formula_fixture.h"
 
 namespace levyline::formula {
 namespace {

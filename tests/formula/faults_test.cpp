@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "formula_fixture.h"
+#include "support/formula_fixture.h"
 
 namespace levyline::formula {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formula_fixture.h"
+#include "support/formula_fixture.h"
 
 namespace levyline::formula {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "formula_fixture.h"
+#include "support/formula_fixture.h"
 
 namespace levyline::formula {
 namespace {

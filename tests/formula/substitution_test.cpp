@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "formula_fixture.h"
+#include "support/formula_fixture.h"
 
 namespace levyline::formula::testing {
 namespace {

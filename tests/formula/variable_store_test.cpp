@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "formula_fixture.h"
+#include "support/formula_fixture.h"
 
 namespace levyline::formula::testing {
 namespace {
