@@ -73,7 +73,7 @@ inline DigitRun scanDigitRun(TextView text, std::size_t from) {
             if (points != 0) ++decimals;
         }
         ++i;
-    } while (i < text.size() && ((text[i] >= U'0' && text[i] <= U'9') || text[i] == U'.'));
+    } while (i < text.size() && (text[i] - U'0' < 10u || text[i] == U'.'));
     return {i, digits, significant, decimals, points, i - from > static_cast<std::size_t>(points)};
 }
 
