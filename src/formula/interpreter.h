@@ -17,6 +17,8 @@
 //   Reduction.BothGenerationsAgreeOnTheScripts);
 // - Strip_Rools passes over the removals whose first character a group does not hold
 //   (StripRools.RandomTextsLoseWhatTheRemovalsOneAfterTheOtherTakeAway);
+// - a rule name is looked up in tables made from kPostfixRules at compile time
+//   (the CheckForRules and ApplyRules tests);
 // - the variable store finds names through hash maps
 //   (VariableStore.LookupMatchesTheLiteralSearchOverGeneratedNameLists).
 // Over whole engines and payslips, the differential check (tests/data/differential_golden.txt)
