@@ -327,10 +327,7 @@ bool Payslip::ValidatePayslipInput() {
 
 bool Payslip::amountsValid() const {
     for (Grid grid : {Grid::Payments, Grid::Deductions, Grid::Cumulatives}) {
-        const int rows = grid == Grid::Payments     ? kPaymentRows
-                         : grid == Grid::Deductions ? kDeductionRows
-                                                    : kCumulativeRows;
-        for (int r = 0; r < rows; ++r) {
+        for (int r = 0; r < gridRows(grid); ++r) {
             if (cellProblem(grid, r)) return false;
         }
     }
@@ -514,8 +511,7 @@ GridRow& Payslip::row(Grid grid, int row) {
 namespace {
 
 bool validRow(Grid grid, int row) {
-    const int rows = grid == Grid::Payments ? kPaymentRows : kDeductionRows;
-    return grid != Grid::Cumulatives && row >= 0 && row < rows;
+    return grid != Grid::Cumulatives && row >= 0 && row < gridRows(grid);
 }
 
 }  // namespace

@@ -199,6 +199,12 @@ enum class Field {
 inline constexpr int kFieldCount = 17;
 
 enum class Grid { Payments, Deductions, Cumulatives };
+// The rows of each grid.
+constexpr int gridRows(Grid grid) {
+    return grid == Grid::Payments     ? kPaymentRows
+           : grid == Grid::Deductions ? kDeductionRows
+                                      : kCumulativeRows;
+}
 enum class Tab { P45Calculator, Payslip };
 
 // What Reset clears.

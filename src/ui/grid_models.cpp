@@ -50,7 +50,7 @@ RowsModel::RowsModel(payslip::Payslip& payslip, Grid grid, QObject* parent)
 
 int RowsModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
-    return grid_ == Grid::Payments ? payslip::kPaymentRows : payslip::kDeductionRows;
+    return payslip::gridRows(grid_);
 }
 
 int RowsModel::columnCount(const QModelIndex& parent) const {
