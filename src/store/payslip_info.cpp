@@ -83,14 +83,11 @@ void PayslipInfo::setText(InfoBox box, const QString& text) {
     // Whole characters within the box's limit, as the box shows them, so that what is stored is
     // what was entered.
     const QString kept = payslip::leftCharacters(payslip::withWholeCharacters(text), limit(box));
-    if (texts_[index(box)] == kept) {
-        // The box shows more than it keeps: it is shown what it keeps.
-        if (kept != text && observer_ != nullptr) observer_->textChanged(box);
-        return;
-    }
+    const bool changed = texts_[index(box)] != kept;
     texts_[index(box)] = kept;
+    // The box shows more than it keeps: it is shown what it keeps.
     if (kept != text && observer_ != nullptr) observer_->textChanged(box);
-    if (isChecked(box)) ValidateInfo();
+    if (changed && isChecked(box)) ValidateInfo();
 }
 
 void PayslipInfo::write(InfoBox box, const QString& text) {

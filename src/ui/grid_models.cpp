@@ -13,28 +13,28 @@ namespace levyline::ui {
 
 using payslip::Grid;
 
-QString shownAmount(const QString& text) {
-    const auto value = payslip::moneyValue(text);
-    return value ? payslip::money(*value) : QString();
-}
-
 namespace {
 
 // An amount or figure cell: shown formatted, or as typed on yellow with a tip that says why it
-// cannot be counted.
-QVariant amountCell(const QString& kept, std::optional<payslip::AmountProblem> problem, int role) {
+// cannot be counted. `problemOf` gives the cell's problem; it is asked only by the roles that
+// show it, as a view asks for every role of every cell at each paint.
+template <typename ProblemOf>
+QVariant amountCell(const QString& kept, ProblemOf problemOf, int role) {
     switch (role) {
-        case Qt::DisplayRole:
-            return problem ? kept : shownAmount(kept);
+        case Qt::DisplayRole: {
+            // "#,###,##0.00" for an amount; a cell with a problem never reads as one.
+            if (const auto value = payslip::moneyValue(kept)) return payslip::money(*value);
+            return problemOf() ? kept : QString();
+        }
         case Qt::EditRole:
             return kept;
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         case Qt::BackgroundRole:
-            if (problem) return QBrush(kInvalidInput);
+            if (problemOf()) return QBrush(kInvalidInput);
             return {};
         case Qt::ToolTipRole:
-            if (problem) return payslip::amountProblemTip(*problem);
+            if (const auto problem = problemOf()) return payslip::amountProblemTip(*problem);
             return {};
         default:
             return {};
@@ -86,7 +86,8 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
             }
             break;
         case kAmount:
-            return amountCell(shown.amount, payslip_.cellProblem(grid_, index.row()), role);
+            return amountCell(
+                shown.amount, [&] { return payslip_.cellProblem(grid_, index.row()); }, role);
         default:
             break;
     }
@@ -163,8 +164,9 @@ QVariant CumulativesModel::data(const QModelIndex& index, int role) const {
     // The rows without a figure of their own, and K Not Coll., are never typed over.
     if (role == Qt::BackgroundRole && !payslip::isEditableCumulativeRow(index.row()))
         return QBrush(QColor(0x80, 0xDA, 0xE1));
-    return amountCell(data.cumulatives.at(r),
-                      payslip_.cellProblem(payslip::Grid::Cumulatives, index.row()), role);
+    return amountCell(
+        data.cumulatives.at(r),
+        [&] { return payslip_.cellProblem(payslip::Grid::Cumulatives, index.row()); }, role);
 }
 
 bool CumulativesModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -57,7 +57,4 @@ class CumulativesModel final : public QAbstractTableModel {
     payslip::Payslip& payslip_;
 };
 
-// "#,###,##0.00" for an amount or figure of the payslip, else the empty text.
-QString shownAmount(const QString& text);
-
 }  // namespace levyline::ui

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ui/screen_parts.h"
 #include "ui/whole_characters.h"
 
 namespace levyline::ui {
@@ -21,7 +22,6 @@ namespace {
 
 using store::InfoBox;
 
-const QColor kYellow(255, 255, 0);
 const QColor kWhite(255, 255, 255);
 
 struct BoxSpec {
@@ -151,7 +151,7 @@ void InfoDialog::marksChanged() {
         if (spec.box == InfoBox::Department || spec.box == InfoBox::PayGroup) continue;
         QLineEdit* line = edit(spec.box);
         QPalette palette = line->palette();
-        palette.setColor(QPalette::Base, info_.marked(spec.box) ? kYellow : kWhite);
+        palette.setColor(QPalette::Base, info_.marked(spec.box) ? kInvalidInput : kWhite);
         line->setPalette(palette);
     }
     ok_->setEnabled(info_.okEnabled());

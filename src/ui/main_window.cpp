@@ -355,10 +355,9 @@ void MainWindow::printPayslip() {
     if (!printing_) printing_ = std::make_unique<Printing>();
     const payslip::PayslipData& data = payslip_.data();
     // A PDF file is offered under the number of the stored payslip on screen.
-    const QString number = data.CurrentPayslipID != 0 ? data.CurrentPayslipNumber : QString();
     PrintDialog dialog(
         {payslip_, settings_, messages_, printing_->setup, printing_->printers.printer(),
-         printing_->files, pdfFileName(number, data.header.Display_Name)},
+         printing_->files, pdfFileName(data.CurrentPayslipNumber, data.header.Display_Name)},
         this);
     dialog.exec();
 }
