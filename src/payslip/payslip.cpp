@@ -511,7 +511,8 @@ GridRow& Payslip::row(Grid grid, int row) {
 namespace {
 
 bool validRow(Grid grid, int row) {
-    return grid != Grid::Cumulatives && row >= 0 && row < gridRows(grid);
+    const int rows = grid == Grid::Payments ? kPaymentRows : kDeductionRows;
+    return grid != Grid::Cumulatives && row >= 0 && row < rows;
 }
 
 }  // namespace

@@ -200,10 +200,9 @@ inline constexpr int kFieldCount = 17;
 
 enum class Grid { Payments, Deductions, Cumulatives };
 // The rows of each grid.
+inline constexpr int kGridRows[] = {kPaymentRows, kDeductionRows, kCumulativeRows};
 constexpr int gridRows(Grid grid) {
-    return grid == Grid::Payments     ? kPaymentRows
-           : grid == Grid::Deductions ? kDeductionRows
-                                      : kCumulativeRows;
+    return kGridRows[static_cast<int>(grid)];
 }
 enum class Tab { P45Calculator, Payslip };
 

@@ -70,6 +70,13 @@ void PayslipBook::checkGrossPay(const PayslipRecord& record) {
     }
 }
 
+void PayslipBook::written(std::int32_t id, const QString& number, const PayslipRecord& record) {
+    payslip_.stored(id, number);
+    payslip_.UpdateTotalPayments();
+    payslip_.UpdateTotalDeductions();
+    checkGrossPay(record);
+}
+
 BookOutcome PayslipBook::StorePayslip(StoreRequests& requests) {
     if (!headerComplete()) {
         requests.StoreRequested = true;
@@ -82,10 +89,7 @@ BookOutcome PayslipBook::StorePayslip(StoreRequests& requests) {
         tell(stored.failure());
         return BookOutcome::NotWritten;
     }
-    payslip_.stored(stored.value().Payslip_ID, QString::number(stored.value().Payslip_Number));
-    payslip_.UpdateTotalPayments();
-    payslip_.UpdateTotalDeductions();
-    checkGrossPay(record);
+    written(stored.value().Payslip_ID, QString::number(stored.value().Payslip_Number), record);
     messages_.show(QStringLiteral("the current payslip has been\r\nstored as Payslip No: ") +
                    QString::number(stored.value().Payslip_Number));
     return BookOutcome::Written;
@@ -118,10 +122,7 @@ BookOutcome PayslipBook::UpdatePayslip(StoreRequests& requests) {
         return BookOutcome::NotWritten;
     }
     // The details may have changed with the update: the tab names the payslip anew.
-    payslip_.stored(target, payslip_.data().CurrentPayslipNumber);
-    payslip_.UpdateTotalPayments();
-    payslip_.UpdateTotalDeductions();
-    checkGrossPay(record);
+    written(target, payslip_.data().CurrentPayslipNumber, record);
     return BookOutcome::Written;
 }
 

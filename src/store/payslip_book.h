@@ -54,6 +54,9 @@ class PayslipBook {
     bool headerComplete() const;
     // Warns when the payment lines written do not add up to the period's gross pay.
     void checkGrossPay(const payslip::PayslipRecord& record);
+    // After a store or an update: the payslip names its stored copy, its totals are shown again
+    // and the record's gross pay is checked against its lines.
+    void written(std::int32_t id, const QString& number, const payslip::PayslipRecord& record);
     void tell(const Failure& failure);
 
     payslip::Payslip& payslip_;
