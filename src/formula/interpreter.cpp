@@ -12,10 +12,6 @@ namespace levyline::formula {
 
 namespace {
 
-bool isNumberCharacter(char32_t c) {
-    return (c >= U'0' && c <= U'9') || c == U'.';
-}
-
 bool isOperatorCharacter(char32_t c) {
     return c == U'+' || c == U'-' || c == U'/' || c == kTimes || c == U'%';
 }
@@ -480,7 +476,7 @@ TextView Interpreter::evaluate(TextView expression) {
     const std::size_t size = expression.size();
     for (std::size_t i = 0; i < size;) {
         const char32_t c = expression[i];
-        if (!isNumberCharacter(c)) {
+        if (!isDigitOrPoint(c)) {
             if (isOperatorCharacter(c)) {
                 state_.OperatorPending = true;
                 state_.CurrentOperator = c;

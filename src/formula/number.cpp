@@ -123,7 +123,7 @@ std::optional<Fixed> Fixed::fromOperandText(TextView text) {
     // The significant digits (leading zeros dropped) are read where they stand in the text, the
     // point passed over. While there are at most 18, `run.digits` is their whole number.
     const std::size_t digitsFrom = i;
-    const bool startsRun = i < text.size() && (isDigit(text[i]) || text[i] == U'.');
+    const bool startsRun = i < text.size() && isDigitOrPoint(text[i]);
     const DigitRun run = startsRun ? scanDigitRun(text, i) : DigitRun{.end = i};
     if (run.points > 1) return std::nullopt;
     i = run.end;

@@ -55,6 +55,11 @@ struct DigitRun {
     bool anyDigit = false;
 };
 
+// Whether a character belongs to a run of digits and points.
+constexpr bool isDigitOrPoint(char32_t c) {
+    return (c >= U'0' && c <= U'9') || c == U'.';
+}
+
 // The run that starts at `from`, which must be a digit or a point, and goes on while the
 // characters are digits or points.
 inline DigitRun scanDigitRun(TextView text, std::size_t from) {
@@ -73,7 +78,7 @@ inline DigitRun scanDigitRun(TextView text, std::size_t from) {
             if (points != 0) ++decimals;
         }
         ++i;
-    } while (i < text.size() && (text[i] - U'0' < 10u || text[i] == U'.'));
+    } while (i < text.size() && isDigitOrPoint(text[i]));
     return {i, digits, significant, decimals, points, i - from > static_cast<std::size_t>(points)};
 }
 
