@@ -304,18 +304,9 @@ Done printTotals(PrintPage& page, const PrintSnapshot& payslip, std::int16_t for
                                     payslip.text(Field::TotalPayments),
                                     onPage(kPaymentsTotal, formTop)));
     // The total deductions end at their x by their width without blanks around them.
-    const QString& deductions = payslip.text(Field::TotalDeductions);
     LEVYLINE_PRINT_TRY(moveTo(page, formTop, kTotalsY));
-    const FittedText trimmed = page.fit(Align::Right, kDeductionAmountsX, deductions.trimmed(),
-                                        onPage(kDeductionsTotal, formTop));
-    FittedText printed = trimmed;
-    printed.align = Align::Left;
-    printed.anchor = trimmed.left;
-    printed.text =
-        trimmed.text.size() == deductions.trimmed().size()
-            ? deductions
-            : deductions.left(deductions.indexOf(deductions.trimmed()) + trimmed.text.size());
-    LEVYLINE_PRINT_TRY(page.print(printed));
+    LEVYLINE_PRINT_TRY(printEndingAt(page, kDeductionAmountsX, payslip.text(Field::TotalDeductions),
+                                     onPage(kDeductionsTotal, formTop)));
     LEVYLINE_PRINT_TRY(moveTo(page, formTop, kTotalsY));
     return page.printAt(Align::Right, kNetPayX, payslip.text(Field::NetPay).trimmed(),
                         onPage(kNetPayTotal, formTop));

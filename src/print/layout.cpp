@@ -85,6 +85,18 @@ Done printCaptioned(PrintPage& page, double captionX, double figureX, double y,
     return page.printAt(Align::Right, figureX, y, figure, box);
 }
 
+Done printEndingAt(PrintPage& page, double x, const QString& text, const Room& room) {
+    const QString bare = text.trimmed();
+    const FittedText fitted = page.fit(Align::Right, x, bare, room);
+    FittedText printed = fitted;
+    printed.align = Align::Left;
+    printed.anchor = fitted.left;
+    printed.text = fitted.text.size() == bare.size()
+                       ? text
+                       : text.left(text.indexOf(bare) + fitted.text.size());
+    return page.print(printed);
+}
+
 Done printDocument(PrintPage& page, Layout layout, const PrintSnapshot& payslip) {
     Done printed = layout(page, payslip);
     if (printed) printed = page.endDocument();

@@ -66,6 +66,11 @@ std::vector<Room> namesRooms(PrintPage& page, const Room& column, std::size_t li
 Done printCaptioned(PrintPage& page, double captionX, double figureX, double y,
                     const QString& caption, const QString& figure, const Room& box);
 
+// The text printed on the current line to end at x by its width without the blanks around it,
+// kept in the room (the bare text fits it): blanks after it run on past x, blanks before it move
+// it right.
+Done printEndingAt(PrintPage& page, double x, const QString& text, const Room& room);
+
 // Prints the payslip in the layout and sends the page to the printer. On any failure, the
 // layout's or the printer's, the document is cancelled, so nothing of it is printed, and the
 // failure is returned.

@@ -221,16 +221,8 @@ Done PrintStandard(PrintPage& page, const PrintSnapshot& payslip) {
     const Result<std::int16_t> title = add16(top, kTitleLine);
     if (!title) return title.failure();
     LEVYLINE_PRINT_TRY(page.setCurrentY(title.value()));
-    const QString& name = payslip.companyName;
     const Room strip{kTitleEnd + kClearance, kFrameRight - kClearance, top + kFrameTop - kHalfRule};
-    const FittedText trimmed = page.fit(Align::Right, kRightEdge, name.trimmed(), strip);
-    FittedText printed = trimmed;
-    printed.align = Align::Left;
-    printed.anchor = trimmed.left;
-    printed.text = trimmed.text.size() == name.trimmed().size()
-                       ? name
-                       : name.left(name.indexOf(name.trimmed()) + trimmed.text.size());
-    return page.print(printed);
+    return printEndingAt(page, kRightEdge, payslip.companyName, strip);
 }
 
 }  // namespace levyline::print
