@@ -260,42 +260,27 @@ Done printRows(PrintPage& page, const PrintSnapshot& payslip, std::int16_t formT
     const GridLines grid = gridLines(payslip);
     const Room payments = onPage(kPaymentsBody, formTop);
     const Room deductions = onPage(kDeductionsBody, formTop);
-    const Room hours{kHoursX - (kRatesX - kHoursX - kClearance), kHoursX, payments.bottom};
-    const Room rates{kHoursX + kClearance, kRatesX, payments.bottom};
-    const Room paymentAmounts{kRatesX + kClearance, payments.right, payments.bottom};
-    LEVYLINE_PRINT_TRY(moveTo(page, formTop, kRowsTop));
-    const std::vector<Room> paymentNames =
-        namesRooms(page, payments, grid.paymentNames.size(),
-                   {{kHoursX, grid.hours, hours},
-                    {kRatesX, grid.rates, rates},
-                    {kPaymentAmountsX, grid.paymentAmounts, paymentAmounts}});
-    const std::vector<Room> deductionNames =
-        namesRooms(page, deductions, grid.deductionNames.size(),
-                   {{kDeductionAmountsX, grid.deductionAmounts, deductions}});
+    const FigureColumn hours{
+        kHoursX,
+        grid.hours,
+        {kHoursX - (kRatesX - kHoursX - kClearance), kHoursX, payments.bottom}};
+    const FigureColumn rates{kRatesX, grid.rates, {kHoursX + kClearance, kRatesX, payments.bottom}};
+    const FigureColumn paymentAmounts{kPaymentAmountsX,
+                                      grid.paymentAmounts,
+                                      {kRatesX + kClearance, payments.right, payments.bottom}};
+    const FigureColumn deductionAmounts{kDeductionAmountsX, grid.deductionAmounts, deductions};
 
-    for (std::size_t line = 0; line < grid.paymentNames.size(); ++line)
-        LEVYLINE_PRINT_TRY(
-            page.printAt(Align::Left, 985, grid.paymentNames[line], paymentNames[line]));
-    const struct {
-        double x;
-        const std::vector<QString>& lines;
-        Room room;
-    } figures[] = {
-        {kPaymentAmountsX, grid.paymentAmounts, paymentAmounts},
-        {kHoursX, grid.hours, hours},
-        {kRatesX, grid.rates, rates},
-    };
-    for (const auto& column : figures) {
+    LEVYLINE_PRINT_TRY(moveTo(page, formTop, kRowsTop));
+    LEVYLINE_PRINT_TRY(
+        printNames(page, 985, grid.paymentNames, payments, {hours, rates, paymentAmounts}));
+    for (const FigureColumn& figures : {paymentAmounts, hours, rates}) {
         LEVYLINE_PRINT_TRY(moveTo(page, formTop, kRowsTop));
-        LEVYLINE_PRINT_TRY(printLines(page, Align::Right, column.x, column.lines, column.room));
+        LEVYLINE_PRINT_TRY(printFigures(page, figures));
     }
     LEVYLINE_PRINT_TRY(moveTo(page, formTop, kRowsTop));
-    for (std::size_t line = 0; line < grid.deductionNames.size(); ++line) {
-        LEVYLINE_PRINT_TRY(
-            page.printAt(Align::Left, 5785, grid.deductionNames[line], deductionNames[line]));
-    }
+    LEVYLINE_PRINT_TRY(printNames(page, 5785, grid.deductionNames, deductions, {deductionAmounts}));
     LEVYLINE_PRINT_TRY(moveTo(page, formTop, kRowsTop));
-    return printLines(page, Align::Right, kDeductionAmountsX, grid.deductionAmounts, deductions);
+    return printFigures(page, deductionAmounts);
 }
 
 Done printTotals(PrintPage& page, const PrintSnapshot& payslip, std::int16_t formTop) {

@@ -75,6 +75,18 @@ std::vector<Room> namesRooms(PrintPage& page, const Room& column, std::size_t li
     return rooms;
 }
 
+Done printFigures(PrintPage& page, const FigureColumn& figures) {
+    return printLines(page, Align::Right, figures.x, figures.entries, figures.room);
+}
+
+Done printNames(PrintPage& page, double x, const std::vector<QString>& names, const Room& column,
+                std::initializer_list<FigureColumn> figures) {
+    const std::vector<Room> rooms = namesRooms(page, column, names.size(), figures);
+    for (std::size_t line = 0; line < names.size(); ++line)
+        LEVYLINE_PRINT_TRY(page.printAt(Align::Left, x, names[line], rooms[line]));
+    return {};
+}
+
 Done printCaptioned(PrintPage& page, double captionX, double figureX, double y,
                     const QString& caption, const QString& figure, const Room& box) {
     LEVYLINE_PRINT_TRY(page.setCurrentY(y));

@@ -61,6 +61,14 @@ struct FigureColumn {
 std::vector<Room> namesRooms(PrintPage& page, const Room& column, std::size_t lines,
                              std::initializer_list<FigureColumn> figures);
 
+// The figures right-aligned at their x, each line in their room, from the page's current line.
+Done printFigures(PrintPage& page, const FigureColumn& figures);
+
+// A column of names starting at x from the page's current line, each line in the column's room
+// up to the nearest of the figures printed on that line to its right.
+Done printNames(PrintPage& page, double x, const std::vector<QString>& names, const Room& column,
+                std::initializer_list<FigureColumn> figures);
+
 // A caption and its figure on one line of a box: the caption from `captionX` up to the figure,
 // which ends at `figureX`; both in the box's room.
 Done printCaptioned(PrintPage& page, double captionX, double figureX, double y,

@@ -61,24 +61,6 @@ double paymentsTotal(const PrintSnapshot& payslip, Payments which) {
     return sum;
 }
 
-// One column: every entry on its own line from the columns' top, an empty one too, so that a
-// grid row stands on the same line in its name and its amount column.
-Done printColumn(PrintPage& page, Align align, double x, const std::vector<QString>& entries,
-                 const Room& room) {
-    LEVYLINE_PRINT_TRY(page.setCurrentY(kColumnsTop));
-    return printLines(page, align, x, entries, room);
-}
-
-// A column of names, each line up to the figure beside it.
-Done printNames(PrintPage& page, double x, const std::vector<QString>& names,
-                const FigureColumn& figures, const Room& column) {
-    LEVYLINE_PRINT_TRY(page.setCurrentY(kColumnsTop));
-    const std::vector<Room> rooms = namesRooms(page, column, names.size(), {figures});
-    for (std::size_t line = 0; line < names.size(); ++line)
-        LEVYLINE_PRINT_TRY(page.printAt(Align::Left, x, names[line], rooms[line]));
-    return {};
-}
-
 struct YearToDateLine {
     QString label;
     QString value;
@@ -140,14 +122,23 @@ Done printColumns(PrintPage& page, const PrintSnapshot& payslip) {
     const FigureColumn paymentAmounts{7720, grid.paymentAmounts, kPaymentsColumn};
     const FigureColumn deductionAmounts{11170, grid.deductionAmounts, kDeductionsColumn};
     const FigureColumn yearToDateValues{4120, values, kYearToDateColumn};
-    LEVYLINE_PRINT_TRY(printNames(page, 4285, grid.paymentNames, paymentAmounts, kPaymentsColumn));
-    LEVYLINE_PRINT_TRY(printColumn(page, Align::Right, 7720, grid.paymentAmounts, kPaymentsColumn));
-    LEVYLINE_PRINT_TRY(
-        printNames(page, 7870, grid.deductionNames, deductionAmounts, kDeductionsColumn));
-    LEVYLINE_PRINT_TRY(
-        printColumn(page, Align::Right, 11170, grid.deductionAmounts, kDeductionsColumn));
-    LEVYLINE_PRINT_TRY(printNames(page, 820, labels, yearToDateValues, kYearToDateColumn));
-    return printColumn(page, Align::Right, 4120, values, kYearToDateColumn);
+    // Each column of names and the figures beside it, every entry on its own line from the
+    // columns' top, an empty one too, so that a grid row stands on the same line in both.
+    const struct {
+        double x;
+        const std::vector<QString>& names;
+        const FigureColumn& figures;
+    } columns[] = {{4285, grid.paymentNames, paymentAmounts},
+                   {7870, grid.deductionNames, deductionAmounts},
+                   {820, labels, yearToDateValues}};
+    for (const auto& column : columns) {
+        LEVYLINE_PRINT_TRY(page.setCurrentY(kColumnsTop));
+        LEVYLINE_PRINT_TRY(
+            printNames(page, column.x, column.names, column.figures.room, {column.figures}));
+        LEVYLINE_PRINT_TRY(page.setCurrentY(kColumnsTop));
+        LEVYLINE_PRINT_TRY(printFigures(page, column.figures));
+    }
+    return {};
 }
 
 Done printTotals(PrintPage& page, const PrintSnapshot& payslip) {

@@ -149,21 +149,21 @@ Done printColumns(PrintPage& page, const PrintSnapshot& payslip, std::int16_t li
         return boxRoom(kColumnRules[index], kColumnRules[index + 1], top, bottom);
     };
     const Room payments = column(0, kTotalsRule);
-    const Room hours{kHoursX - kRatesRoom, kHoursX, payments.bottom};
-    const Room rates{kHoursX + kClearance, std::min(kRatesX, payments.right), payments.bottom};
+    const FigureColumn paymentAmounts{kPaymentAmountsX, grid.paymentAmounts,
+                                      column(1, kTotalsRule)};
+    const FigureColumn hours{kHoursX, grid.hours, {kHoursX - kRatesRoom, kHoursX, payments.bottom}};
+    const FigureColumn rates{
+        kRatesX,
+        grid.rates,
+        {kHoursX + kClearance, std::min(kRatesX, payments.right), payments.bottom}};
     // Each payment's name up to its hours, or its rate when it has no hours.
     LEVYLINE_PRINT_TRY(page.setCurrentY(line));
-    const std::vector<Room> names =
-        namesRooms(page, payments, grid.paymentNames.size(),
-                   {{kHoursX, grid.hours, hours}, {kRatesX, grid.rates, rates}});
-    for (std::size_t row = 0; row < grid.paymentNames.size(); ++row) {
-        LEVYLINE_PRINT_TRY(
-            page.printAt(Align::Left, kPaymentNamesX, grid.paymentNames[row], names[row]));
+    LEVYLINE_PRINT_TRY(
+        printNames(page, kPaymentNamesX, grid.paymentNames, payments, {hours, rates}));
+    for (const FigureColumn& figures : {paymentAmounts, hours, rates}) {
+        LEVYLINE_PRINT_TRY(page.setCurrentY(line));
+        LEVYLINE_PRINT_TRY(printFigures(page, figures));
     }
-    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kPaymentAmountsX, grid.paymentAmounts,
-                                   column(1, kTotalsRule)));
-    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kHoursX, grid.hours, hours));
-    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kRatesX, grid.rates, rates));
     LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Left, kDeductionNamesX, grid.deductionNames,
                                    column(2, kTotalDeductionsRule)));
     LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kDeductionAmountsX,
