@@ -55,23 +55,22 @@ Done printLines(PrintPage& page, Align align, double x, const std::vector<QStrin
     return {};
 }
 
-std::vector<Room> namesRooms(PrintPage& page, const Room& column, std::size_t lines,
+std::vector<Room> namesRooms(const PrintPage& page, const Room& column, std::size_t lines,
                              std::initializer_list<FigureColumn> figures) {
-    const double top = page.currentY();
+    // A line beyond the page's range still has its room: it fails when it is printed.
+    double y = page.currentY();
     std::vector<Room> rooms;
     for (std::size_t line = 0; line < lines; ++line) {
         Room room = column;
         for (const FigureColumn& figure : figures) {
             if (line >= figure.entries.size() || figure.entries[line].isEmpty()) continue;
             const FittedText fitted =
-                page.fit(Align::Right, figure.x, figure.entries[line], figure.room);
+                page.fit(Align::Right, figure.x, y, figure.entries[line], figure.room);
             room.right = std::min(room.right, fitted.left - kClearance);
         }
         rooms.push_back(room);
-        // A line beyond the page's range fails when it is printed, not here.
-        if (!page.setCurrentY(page.currentY() + page.lineHeight())) break;
+        y += page.lineHeight();
     }
-    (void)page.setCurrentY(top);
     return rooms;
 }
 

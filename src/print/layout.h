@@ -57,8 +57,8 @@ struct FigureColumn {
 
 // The room of each line of a column of names, line by line down from the page's current line:
 // up to the nearest of the figures printed on that line to its right, or to the column's right
-// where the line has none. Leaves the page's current line where it was.
-std::vector<Room> namesRooms(PrintPage& page, const Room& column, std::size_t lines,
+// where the line has none; one room a line, beyond the page's range too.
+std::vector<Room> namesRooms(const PrintPage& page, const Room& column, std::size_t lines,
                              std::initializer_list<FigureColumn> figures);
 
 // The figures right-aligned at their x, each line in their room, from the page's current line.

@@ -110,6 +110,11 @@ std::pair<double, double> PrintPage::extent(const QFont& font, Align align, doub
 }
 
 FittedText PrintPage::fit(Align align, double x, const QString& text, const Room& room) const {
+    return fit(align, x, y_, text, room);
+}
+
+FittedText PrintPage::fit(Align align, double x, double y, const QString& text,
+                          const Room& room) const {
     FittedText fitted{text, font_, 0, 0, align, x};
     const auto fitsAcross = [&] {
         const auto [left, right] = extent(fitted.font.font(), align, x, fitted.text);
@@ -121,7 +126,7 @@ FittedText PrintPage::fit(Align align, double x, const QString& text, const Room
     };
     const auto fitsDown = [&] {
         return fitted.text.isEmpty() ||
-               y_ + inkDepth(fitted.font.font(), fitted.text) <= room.bottom;
+               y + inkDepth(fitted.font.font(), fitted.text) <= room.bottom;
     };
     while (!(fitsAcross() && fitsDown()) && fitted.font.size > kSmallestPoints) {
         fitted.font.size = std::max(kSmallestPoints, fitted.font.size - kShrinkStep);

@@ -135,6 +135,8 @@ class PrintPage {
     // current font when it fits, else smaller, else cut. Its place stays: a smaller text still
     // starts, ends or is centred at `x` with the top of its line at the current y.
     FittedText fit(Align align, double x, const QString& text, const Room& room) const;
+    // The same with the top of its line at y, wherever the print position stands.
+    FittedText fit(Align align, double x, double y, const QString& text, const Room& room) const;
     // Prints the fitted text as a line; the print position moves one line of the current font
     // lower, so the lines of a column stay level whatever size each is printed at.
     Done print(const FittedText& text);

@@ -149,6 +149,30 @@ TEST(PrintPage, PositionsPastTheSixteenBitRangeOverflow) {
     EXPECT_TRUE(page.pictures().empty());
 }
 
+TEST(NamesColumn, LinesRunningPastTheSixteenBitRangeStillHaveARoomEachAndOverflowWhenPrinted) {
+    RecordingPage page;
+    const std::vector<QString> names{u"Salary"_qs, u"Bonus"_qs, u"Overtime"_qs};
+    const std::vector<QString> amounts{u"1.00"_qs, u"22.00"_qs, u"333.00"_qs};
+    // Nothing below the lines to shrink the figures.
+    const FigureColumn figures{5000, amounts, Room{kLowestPosition, kHighestPosition, 40000}};
+    const Room column{1000, 6000, kHighestPosition};
+    // The first line at the last position: the two after it lie beyond the range.
+    ASSERT_TRUE(page.setCurrentY(kHighestPosition));
+
+    const std::vector<Room> rooms = namesRooms(page, column, names.size(), {figures});
+    ASSERT_EQ(rooms.size(), names.size());
+    for (std::size_t line = 0; line < names.size(); ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_DOUBLE_EQ(rooms[line].right, 5000 - page.textWidth(amounts[line]) - kClearance);
+    }
+    EXPECT_EQ(page.currentY(), kHighestPosition);
+
+    // The first name is printed; the next one fails, never read past the rooms.
+    EXPECT_EQ(printNames(page, 1000, names, column, {figures}).failure().kind,
+              PrintFailure::Kind::Overflow);
+    EXPECT_EQ(page.texts().size(), 1u);
+}
+
 TEST(PrintPage, CopiesAndThePageHeightOfEachOrientation) {
     RecordingPage page;
     EXPECT_EQ(page.setCopies(0).failure().kind, PrintFailure::Kind::Refused);
