@@ -44,11 +44,6 @@ GridLines gridLines(const PrintSnapshot& payslip) {
     return grid;
 }
 
-Done printLines(PrintPage& page, Align align, double x, const std::vector<QString>& lines) {
-    for (const QString& line : lines) LEVYLINE_PRINT_TRY(page.printAt(align, x, line));
-    return {};
-}
-
 Done printLines(PrintPage& page, Align align, double x, const std::vector<QString>& lines,
                 const Room& room) {
     for (const QString& line : lines) LEVYLINE_PRINT_TRY(page.printAt(align, x, line, room));

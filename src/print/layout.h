@@ -39,9 +39,7 @@ struct GridLines {
 };
 GridLines gridLines(const PrintSnapshot& payslip);
 
-// Each line at x, one below the other from the page's current line.
-Done printLines(PrintPage& page, Align align, double x, const std::vector<QString>& lines);
-// The same, each line kept in the room.
+// Each line at x, one below the other from the page's current line, each kept in the room.
 Done printLines(PrintPage& page, Align align, double x, const std::vector<QString>& lines,
                 const Room& room);
 

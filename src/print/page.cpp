@@ -145,12 +145,9 @@ double PrintPage::lineHeight() const {
     return lineSpacing(font_.font());
 }
 
-Done PrintPage::print(const QString& text, Align align, double anchor) {
-    drawText({text, QPointF(x_, y_), font_, align, anchor});
-    x_ = 0;
-    // The next line may fall beyond the page's range; only a text printed there fails.
-    y_ += lineHeight();
-    return {};
+FittedText PrintPage::unfitted(Align align, double x, const QString& text) const {
+    const auto [left, right] = extent(font_.font(), align, x, text);
+    return {text, font_, left, right, align, x};
 }
 
 Done PrintPage::print(const FittedText& text) {
@@ -158,6 +155,7 @@ Done PrintPage::print(const FittedText& text) {
     if (!within16Bits(y_)) return PrintFailure::overflow();
     drawText({text.text, QPointF(x_, y_), text.font, text.align, text.anchor});
     x_ = 0;
+    // The next line may fall beyond the page's range; only a text printed there fails.
     y_ += lineHeight();
     return {};
 }
@@ -172,17 +170,11 @@ Done PrintPage::printAt(Align align, double x, double y, const QString& text, co
 }
 
 Done PrintPage::printLine(const QString& text) {
-    if (!within16Bits(y_)) return PrintFailure::overflow();
-    return print(text, Align::Left, x_);
+    return print(unfitted(Align::Left, x_, text));
 }
 
 Done PrintPage::printAt(Align align, double x, const QString& text) {
-    double start = x;
-    if (align == Align::Right) start = x - textWidth(text);
-    if (align == Align::Centre) start = x - textWidth(text) / 2;
-    LEVYLINE_PRINT_TRY(setCurrentX(start));
-    if (!within16Bits(y_)) return PrintFailure::overflow();
-    return print(text, align, x);
+    return print(unfitted(align, x, text));
 }
 
 Done PrintPage::printAt(Align align, double x, double y, const QString& text) {

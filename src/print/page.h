@@ -177,7 +177,8 @@ class PrintPage {
     std::vector<Piece> pieces(const QFont& font, const QString& text) const;
 
   private:
-    Done print(const QString& text, Align align, double anchor);
+    // The text placed as `printAt` places it, in the current font whatever its room.
+    FittedText unfitted(Align align, double x, const QString& text) const;
     // Where the text starts and ends in the font when placed at x.
     std::pair<double, double> extent(const QFont& font, Align align, double x,
                                      const QString& text) const;
