@@ -137,16 +137,16 @@ Done printHeader(PrintPage& page, const PrintSnapshot& payslip, std::int16_t top
     return page.printAt(Align::Left, 9775, band.value(), payslip.text(Field::Frequency), bandRoom);
 }
 
-Done printColumns(PrintPage& page, const PrintSnapshot& payslip, std::int16_t line) {
+Done printColumns(PrintPage& page, const PrintSnapshot& payslip, const FormLines& lines) {
     const GridLines grid = gridLines(payslip);
     const std::vector<QString> labels(payslip.cumulativeLabels.begin(),
                                       payslip.cumulativeLabels.end());
     std::vector<QString> figures;
     for (const QString& figure : payslip.cumulatives) figures.push_back(FormatMoney(figure, false));
 
-    const std::int16_t top = static_cast<std::int16_t>(line - kColumnsLine);
+    const std::int16_t line = lines.columns;
     const auto column = [&](std::size_t index, int bottom) {
-        return boxRoom(kColumnRules[index], kColumnRules[index + 1], top, bottom);
+        return boxRoom(kColumnRules[index], kColumnRules[index + 1], lines.top, bottom);
     };
     const Room payments = column(0, kTotalsRule);
     const FigureColumn paymentAmounts{kPaymentAmountsX, grid.paymentAmounts,
@@ -210,7 +210,7 @@ Done PrintStandard(PrintPage& page, const PrintSnapshot& payslip) {
 
     LEVYLINE_PRINT_TRY(printHeader(page, payslip, top));
     page.setBold(false);
-    LEVYLINE_PRINT_TRY(printColumns(page, payslip, lines.value().columns));
+    LEVYLINE_PRINT_TRY(printColumns(page, payslip, lines.value()));
     page.setFontSize(8);
     LEVYLINE_PRINT_TRY(printTotals(page, payslip, lines.value()));
 
