@@ -84,11 +84,12 @@ Done printNames(PrintPage& page, double x, const std::vector<QString>& names, co
 Done printCaptioned(PrintPage& page, double captionX, double figureX, double y,
                     const QString& caption, const QString& figure, const Room& box) {
     LEVYLINE_PRINT_TRY(page.setCurrentY(y));
+    const FittedText fitted = page.fit(Align::Right, figureX, figure, box);
     Room captionRoom = box;
-    if (!figure.isEmpty())
-        captionRoom.right = page.fit(Align::Right, figureX, figure, box).left - kClearance;
+    if (!figure.isEmpty()) captionRoom.right = fitted.left - kClearance;
     LEVYLINE_PRINT_TRY(page.printAt(Align::Left, captionX, y, caption, captionRoom));
-    return page.printAt(Align::Right, figureX, y, figure, box);
+    LEVYLINE_PRINT_TRY(page.setCurrentY(y));
+    return page.print(fitted);
 }
 
 Done printEndingAt(PrintPage& page, double x, const QString& text, const Room& room) {
