@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace levyline::print {
@@ -139,6 +140,12 @@ FittedText PrintPage::fit(Align align, double x, double y, const QString& text,
         fitted.text.truncate(cut);
     }
     return fitted;
+}
+
+double PrintPage::inkDepthIn(const QFontMetricsF& metrics, const QString& text) {
+    QString letters = text;
+    letters.replace(u'\t', u' ');
+    return metrics.ascent() + metrics.tightBoundingRect(letters).bottom();
 }
 
 double PrintPage::lineHeight() const {

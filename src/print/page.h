@@ -14,6 +14,7 @@
 #include "print/failure.h"
 
 class QFont;
+class QFontMetricsF;
 class QPainter;
 
 namespace levyline::print {
@@ -166,6 +167,8 @@ class PrintPage {
     virtual double lineSpacing(const QFont& font) const = 0;
     // How far below the top of its line the lowest letter of a text reaches.
     virtual double inkDepth(const QFont& font, const QString& text) const = 0;
+    // The same, as these metrics of a font measure it; tabs count as blanks.
+    static double inkDepthIn(const QFontMetricsF& metrics, const QString& text);
     virtual void drawText(const TextRun& run) = 0;
     virtual void paintPicture(const PagePicture& picture, const QRectF& target) = 0;
 

@@ -28,10 +28,7 @@ double PainterPage::lineSpacing(const QFont& font) const {
 }
 
 double PainterPage::inkDepth(const QFont& font, const QString& text) const {
-    const QFontMetricsF metrics(font, &device_);
-    QString letters = text;
-    letters.replace(u'\t', u' ');
-    return metrics.ascent() + metrics.tightBoundingRect(letters).bottom();
+    return inkDepthIn(QFontMetricsF(font, &device_), text);
 }
 
 void PainterPage::drawText(const TextRun& run) {

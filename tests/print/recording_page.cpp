@@ -48,10 +48,7 @@ double RecordingPage::lineSpacing(const QFont& font) const {
 }
 
 double RecordingPage::inkDepth(const QFont& font, const QString& text) const {
-    const QFontMetricsF metrics(font);
-    QString letters = text;
-    letters.replace(u'\t', u' ');
-    return metrics.ascent() + metrics.tightBoundingRect(letters).bottom();
+    return inkDepthIn(QFontMetricsF(font), text);
 }
 
 void RecordingPage::drawText(const TextRun& run) {
