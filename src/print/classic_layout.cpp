@@ -38,8 +38,8 @@ Room cell(double left, double right, double bottom) {
     return {left + kClearance, right - kClearance, bottom};
 }
 // Outside the boxes: only the box to the right bounds a text.
-Room leftOf(double boxLeft, double bottom) {
-    return {kLowestPosition, boxLeft - kClearance, bottom};
+Room leftOf(double boxLeft) {
+    return {kLowestPosition, boxLeft - kClearance};
 }
 
 // The header box's cells: its top row, its left cell, its grey band and its grid of four columns,
@@ -195,10 +195,9 @@ std::vector<HeaderItem> headerItems(const PrintSnapshot& payslip, double employe
         {QStringLiteral("DESCRIPTION"), Regular, Left, 5785, 1739, kDeductionsHeading},
         {QStringLiteral("AMOUNT"), Regular, Right, 8485, 1739, kDeductionsHeading},
         // Left of the total cells.
-        {QStringLiteral("TOTAL PAYMENTS"), Regular, Right, 3885, 4594, leftOf(4000 - 13, kNoFoot)},
-        {QStringLiteral("TOTAL DEDUCTIONS"), Regular, Right, 6995, 4594,
-         leftOf(7112 - 13, kNoFoot)},
-        {QStringLiteral("NET PAY"), Regular, Right, 9910, 4594, leftOf(10026 - 13, kNoFoot)},
+        {QStringLiteral("TOTAL PAYMENTS"), Regular, Right, 3885, 4594, leftOf(4000 - 13)},
+        {QStringLiteral("TOTAL DEDUCTIONS"), Regular, Right, 6995, 4594, leftOf(7112 - 13)},
+        {QStringLiteral("NET PAY"), Regular, Right, 9910, 4594, leftOf(10026 - 13)},
         {QStringLiteral("PAYMENT METHOD"), Regular, Left, 11805, 4594, Room{}},
         {QStringLiteral("EMPLOYERS CONTRIBUTIONS"), Regular, Centre, 10155, 3319,
          withFoot(kRightBoxWhole, 3454)},
