@@ -199,6 +199,7 @@ TEST(CrowdedPayslip, TextsRanIntoTheirNeighboursAndAcrossTheRules) {
         ASSERT_NO_FATAL_FAILURE(printOnPdf(row.layout, printed, pdf));
         std::vector<QRectF> ink;
         for (const PdfWord& word : pdf.words) ink.push_back(inkOf(word));
+        const std::vector<RuledBox> form = row.form();
         for (std::size_t i = 0; i < ink.size(); ++i) {
             for (std::size_t j = i + 1; j < ink.size(); ++j) {
                 const QRectF both = ink[i].intersected(ink[j]);
@@ -206,7 +207,6 @@ TEST(CrowdedPayslip, TextsRanIntoTheirNeighboursAndAcrossTheRules) {
                     << describe(pdf.words[i], ink[i]).toStdString() << " over "
                     << describe(pdf.words[j], ink[j]).toStdString();
             }
-            const std::vector<RuledBox> form = row.form();
             for (auto box = form.begin(); box != form.end(); ++box) {
                 const QRectF touched = box->whole.intersected(ink[i]);
                 if (touched.width() <= kSlack || touched.height() <= kSlack) continue;

@@ -4,20 +4,13 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "layout_checks.h"
 #include "print/painter_page.h"
 #include "print/stationery.h"
 #include "print_fixture.h"
 
 namespace levyline::print {
 namespace {
-
-double widthIn(const PageFont& font, const QString& text) {
-    RecordingPage page;
-    page.setFontName(font.name);
-    page.setFontSize(font.size);
-    page.setBold(font.bold);
-    return page.textWidth(text);
-}
 
 TEST(PageFont, ArialIsPrintedInAFaceOfItsMetrics) {
     const QFontInfo resolved(PageFont{}.font());
@@ -127,7 +120,7 @@ TEST(PrintPage, ATextTooBigForItsRoomIsPrintedSmallerThenCut) {
         EXPECT_EQ(printed.text, qs(row.printed));
         EXPECT_EQ(printed.font, (PageFont{u"Arial"_qs, row.points, false}));
         EXPECT_EQ(printed.anchor, row.x);
-        const double width = widthIn(printed.font, printed.text);
+        const double width = widthOf(printed.font, printed.text);
         const double start = row.align == Align::Left    ? row.x
                              : row.align == Align::Right ? row.x - width
                                                          : row.x - width / 2;
