@@ -53,12 +53,57 @@ std::optional<double> withinAmounts(std::optional<double> value) {
 
 }  // namespace
 
+namespace {
+
+// Whether each thousands separator `group` stands where one belongs: in the whole part of the
+// number, after its first one to three digits and before each further run of exactly three
+// ("1,234,567.50"; never "1,2,3", "1,,000", "12," or "1.234,50" where "," groups).
+bool plainGrouping(QStringView text, QChar group) {
+    bool started = false;  // a digit of the whole part has been read
+    bool ended = false;    // the whole part is over
+    bool grouped = false;
+    int run = 0;  // digits since the last separator, or since the first digit
+    for (const QChar c : text) {
+        if (!ended && c >= u'0' && c <= u'9') {
+            started = true;
+            ++run;
+        } else if (c == group) {
+            if (ended || !started || run > 3 || (grouped && run != 3)) return false;
+            grouped = true;
+            run = 0;
+        } else if (started || !(c.isSpace() || c == u'+' || c == u'-' || c == u'£')) {
+            // A decimal point, an exponent or a trailing blank ends the whole part; before
+            // it, only the blanks, the sign and the pound sign may stand.
+            if (!ended && grouped && run != 3) return false;
+            ended = true;
+        }
+    }
+    return ended || !grouped || run == 3;
+}
+
+// Where the one pound sign a money text may hold stands: at its start, after the blanks and an
+// optional sign; -1 for a text without one, nullopt for a text with a pound sign anywhere else.
+std::optional<qsizetype> poundSignAt(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace()) ++i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+    const qsizetype at = i < text.size() && text[i] == u'£' ? i : -1;
+    if (text.indexOf(u'£', at + 1) >= 0) return std::nullopt;
+    return at;
+}
+
+}  // namespace
+
 std::optional<double> strictNumber(const QString& text, const QLocale& locale) {
     QString number = text.trimmed();
     // One pound sign may stand before the digits, after a sign if there is one.
     const qsizetype sign = number.startsWith(u'-') || number.startsWith(u'+') ? 1 : 0;
     if (QStringView(number).mid(sign).startsWith(u'£')) number.remove(sign, 1);
     if (number.isEmpty()) return std::nullopt;
+    // The locale's reading lets a group separator stand between any two digits; an amount
+    // groups its thousands as the payslip's own reading does.
+    const QString group = locale.groupSeparator();
+    if (group.size() == 1 && !plainGrouping(number, group[0])) return std::nullopt;
     bool ok = false;
     const double value = locale.toDouble(number, &ok);
     if (!ok) return std::nullopt;
@@ -128,47 +173,54 @@ namespace {
 
 constexpr qsizetype kShortAmount = 48;
 
-// moneyValue of `lead` followed by the text: every "£" and "," left out, the rest read as a
-// plain number; a short text without surrogates is the same in UTF-32 unit for unit.
-std::optional<double> moneyValueAfter(QStringView lead, const QString& text) {
+// The figure of a money text at any size: the pound sign and the thousands separators where a
+// money text holds them (see moneyValue), the rest read as a plain number; nullopt for a text
+// laid out otherwise or that is no number. A short text without surrogates is the same in UTF-32
+// unit for unit.
+std::optional<double> anyMoneyValue(const QString& text) {
+    const auto pound = poundSignAt(text);
+    if (!pound || !plainGrouping(text, u',')) return std::nullopt;
     std::array<char32_t, kShortAmount> buffer;
     std::size_t size = 0;
-    bool plainUnits = lead.size() + text.size() <= kShortAmount;
-    for (QStringView part : {lead, QStringView(text)}) {
-        for (qsizetype i = 0; plainUnits && i < part.size(); ++i) {
-            const QChar c = part[i];
-            if (c.isSurrogate()) plainUnits = false;
-            if (c != u'£' && c != u',') buffer[size++] = c.unicode();
-        }
+    bool plainUnits = text.size() <= kShortAmount;
+    for (qsizetype i = 0; plainUnits && i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isSurrogate()) plainUnits = false;
+        if (i != *pound && c != u',') buffer[size++] = c.unicode();
     }
-    if (plainUnits)
-        return withinAmounts(formula::readNumber(formula::TextView(buffer.data(), size)));
-    QString plain = lead.toString() + text;
-    plain.remove(u'£');
+    if (plainUnits) return formula::readNumber(formula::TextView(buffer.data(), size));
+    QString plain = text;
+    if (*pound >= 0) plain.remove(*pound, 1);
     plain.remove(u',');
-    return withinAmounts(formula::readNumber(plain.toStdU32String()));
+    return formula::readNumber(plain.toStdU32String());
 }
 
 }  // namespace
 
 std::optional<double> moneyValue(const QString& text) {
-    return moneyValueAfter(QStringView(), text);
+    return withinAmounts(anyMoneyValue(text));
 }
 
 std::optional<double> keptMoneyValue(const QString& text) {
-    return moneyValueAfter(u"0", text);
+    if (text.trimmed().isEmpty()) return 0.0;
+    return moneyValue(text);
 }
 
 std::optional<AmountProblem> amountProblem(const QString& text) {
-    if (text.trimmed().isEmpty() || moneyValue(text)) return std::nullopt;
-    QString plain = text;
-    plain.remove(u'£');
-    plain.remove(u',');
-    const std::u32string digits = plain.toStdU32String();
-    // A number that moneyValue refused is past the limit; one that begins past the range of a
-    // double is too large whatever follows it.
-    if (formula::readNumber(digits) || !formula::leadingNumber(digits))
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    if (const auto figure = anyMoneyValue(text)) {
+        if (withinAmounts(figure)) return std::nullopt;
         return AmountProblem::TooLarge;
+    }
+    // A money text whose number begins past the range of a double is too large whatever
+    // follows it.
+    const auto pound = poundSignAt(text);
+    if (pound && plainGrouping(text, u',')) {
+        QString plain = text;
+        if (*pound >= 0) plain.remove(*pound, 1);
+        plain.remove(u',');
+        if (!formula::leadingNumber(plain.toStdU32String())) return AmountProblem::TooLarge;
+    }
     return AmountProblem::NotANumber;
 }
 

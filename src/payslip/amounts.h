@@ -18,9 +18,10 @@ namespace levyline::payslip {
 double leadingNumber(const QString& text);
 
 // A money text as the user may type it in the locale's number format: blanks around it, an
-// optional sign, an optional "£", digits with the locale's thousands separators and one decimal
-// separator, an optional exponent. nullopt for anything else, the empty text included, and for
-// a figure of ten million million pounds or more, which no payslip holds to the penny.
+// optional sign, an optional "£", digits with the locale's thousands separators (grouping three
+// digits each, as in moneyValue) and one decimal separator, an optional exponent. nullopt for
+// anything else, the empty text included, and for a figure of ten million million pounds or more,
+// which no payslip holds to the penny.
 std::optional<double> strictNumber(const QString& text, const QLocale& locale);
 inline bool isNumeric(const QString& text, const QLocale& locale) {
     return strictNumber(text, locale).has_value();
@@ -61,14 +62,22 @@ formula::Decimal penceTowardZero(double value);
 QString money(double value);
 QString poundMoney(double value);
 
-// The figure of a text the payslip wrote itself, whatever the locale: a money text
-// ("£1,200.00", "-£20.00"), an amount as kept ("1234.5", "1E-05"), a figure worked out by the
-// row panel ("2,000.00"). Every "£" and "," is removed and the rest read as a plain number;
-// nullopt when that is no number or no amount (ten million million pounds or more).
+// The one reading of a money text, whatever the locale: of the texts the payslip writes itself
+// (a money text "£1,200.00" or "-£20.00", an amount as kept "1234.5" or "1E-05", a figure the
+// row panel worked out "2,000.00") and of an amount kept as typed. Blanks around it, an optional
+// sign, one optional "£" straight after it, and a plain number whose whole part may group its
+// thousands with "," ("1,234,567.50"; never "1,2,3", "1,,000", "12," or "1.234,50"). nullopt for
+// any other text and for no amount (ten million million pounds or more). What a grid shows, what
+// its check passes and what the calculation works are all this reading.
 std::optional<double> moneyValue(const QString& text);
 
-// moneyValue of the text with a "0" before it, so that a figure kept as "" reads 0.
+// moneyValue of a kept figure, where an empty figure (or one of blanks alone) reads 0.
 std::optional<double> keptMoneyValue(const QString& text);
+// The figure a kept amount counts as: keptMoneyValue, and 0 for a text that is no amount (which
+// the checks keep from any calculation).
+inline double keptFigure(const QString& text) {
+    return keptMoneyValue(text).value_or(0.0);
+}
 
 // Why an amount or figure kept in a grid cannot be counted.
 enum class AmountProblem {

@@ -291,10 +291,10 @@ bool Payslip::runIncomeTax(Calculation& run) {
                                run.figureText);
         tax.setText("pay_for_period", run.figureText);
         if (!run.weekOne) {
-            run.setFigure(tax, "pay_to_date", leadingNumber(data_.cumulatives[kTaxGrossRow]));
+            run.setFigure(tax, "pay_to_date", keptFigure(data_.cumulatives[kTaxGrossRow]));
         }
         run.setFigure(tax, "tax_liability_year_to_date",
-                      leadingNumber(data_.cumulatives[kTaxPaidRow]));
+                      keptFigure(data_.cumulatives[kTaxPaidRow]));
     }
     tax.Run();
     if (tax.failed()) return failCalculation(kTaxEngine, "its calculation");
@@ -312,7 +312,7 @@ bool Payslip::runIncomeTax(Calculation& run) {
 // than the tax paid to date; gross pay and taxable gross to date.
 bool Payslip::payeOfThePeriod(Calculation& run) {
     CalcEngine& tax = *run.tax;
-    const double broughtForwardTax = leadingNumber(toDate(ToDate::TaxPaid)[0]);
+    const double broughtForwardTax = keptFigure(toDate(ToDate::TaxPaid)[0]);
     double periodTax = 0;
     if (run.noTax) {
         periodTax = run.weekOne ? 0 : -broughtForwardTax;
@@ -333,10 +333,9 @@ bool Payslip::payeOfThePeriod(Calculation& run) {
     setField(Field::PayeTax, money(periodTax));
 
     QString& grossRow = data_.cumulatives[kGrossPayRow];
-    grossRow = decimalText(run.totals.payable + leadingNumber(grossRow));
+    grossRow = decimalText(run.totals.payable + keptFigure(grossRow));
     QString& taxGrossRow = data_.cumulatives[kTaxGrossRow];
-    taxGrossRow =
-        decimalText(leadingNumber(taxGrossRow) + run.totals.taxable - run.totals.beforeTax);
+    taxGrossRow = decimalText(keptFigure(taxGrossRow) + run.totals.taxable - run.totals.beforeTax);
     return true;
 }
 
@@ -348,7 +347,7 @@ bool Payslip::limitKCodeTax(Calculation& run) {
     CalcEngine& tax = *run.tax;
     auto p11 = [this](P11 value) -> QString& { return data_.p11[static_cast<int>(value)]; };
     QString& taxPaidRow = data_.cumulatives[kTaxPaidRow];
-    const double taxPaidBroughtForward = leadingNumber(taxPaidRow);
+    const double taxPaidBroughtForward = keptFigure(taxPaidRow);
     const QString taxBeforeLimit = text(Field::PayeTax);
     const double due = moneyValue(taxBeforeLimit).value_or(0);
     p11(P11::P116) = decimalText(due + taxPaidBroughtForward);
@@ -426,8 +425,8 @@ bool Payslip::runNI(Calculation& run) {
             ni.set("annual_basis", u"Y"_qs);
             run.setFigure(ni, grossMember,
                           run.totals.niable - run.totals.beforeNI +
-                              leadingNumber(data_.cumulatives[kEarnForNIRow]));
-            run.employeeNIBroughtForward = leadingNumber(data_.cumulatives[kNatInsEERow]);
+                              keptFigure(data_.cumulatives[kEarnForNIRow]));
+            run.employeeNIBroughtForward = keptFigure(data_.cumulatives[kNatInsEERow]);
         }
         ni.set("cat_count", u"1"_qs);
         ni.set("weeks_as_director", status == u"P" ? QString::number(directorWeeks()) : u"0"_qs);
@@ -453,10 +452,10 @@ bool Payslip::runNI(Calculation& run) {
 
     setField(Field::EmployeeNI, money(periodEmployeeNI - run.employeeNIBroughtForward));
     QString& earnRow = data_.cumulatives[kEarnForNIRow];
-    earnRow = decimalText(leadingNumber(earnRow) + run.totals.niable - run.totals.beforeNI);
+    earnRow = decimalText(keptFigure(earnRow) + run.totals.niable - run.totals.beforeNI);
     QString& employeeRow = data_.cumulatives[kNatInsEERow];
     employeeRow = decimalText(run.annualBasis ? periodEmployeeNI
-                                              : leadingNumber(employeeRow) + periodEmployeeNI);
+                                              : keptFigure(employeeRow) + periodEmployeeNI);
     return true;
 }
 
@@ -494,7 +493,7 @@ bool Payslip::rebatesAndEmployerNI(Calculation& run) {
     } else {
         data_.NI_Rebate_EE += *employeeRebate;
         data_.NI_Rebate += *employeeRebate + *employerRebate;
-        employerRow = decimalText(*employerNI + leadingNumber(employerRow));
+        employerRow = decimalText(*employerNI + keptFigure(employerRow));
     }
     return true;
 }
@@ -525,7 +524,7 @@ void Payslip::finishCalculation() {
     const double freePay = engineNumber(data_.p11[static_cast<int>(P11::P114a)]).value_or(0);
     const double additionalPay = engineNumber(data_.p11[static_cast<int>(P11::P114b)]).value_or(0);
     data_.p11[static_cast<int>(P11::P115)] = decimalDifference(
-        formula::decimalOf(exactDifference(leadingNumber(taxableToDate), freePay)), -additionalPay);
+        formula::decimalOf(exactDifference(keptFigure(taxableToDate), freePay)), -additionalPay);
     data_.Calc_Date = calendar_.dateText(services_.clock.now().date());
     controlsChanged();
 }
@@ -584,7 +583,7 @@ bool Payslip::CalcPensionContributions() {
         data_.Pension_ER = employer;
         data_.deductions[r].amount = decimalText(employee);
         QString& pensionRow = data_.cumulatives[kPensionEERow];
-        pensionRow = decimalText(leadingNumber(pensionRow) + employee);
+        pensionRow = decimalText(keptFigure(pensionRow) + employee);
     }
     if (schemes) {
         tell(&PayslipObserver::gridChanged, Grid::Deductions);

@@ -42,9 +42,9 @@ constexpr P11Heading kP11Headings[kP11Count] = {
 };
 
 // The period's share of a figure kept to date: carried forward less brought forward, each read
-// as the number its text starts with (an empty text is 0).
+// as the calculation reads it (an empty text is 0).
 double periodShare(const ToDatePair& pair) {
-    return exactDifference(leadingNumber(pair[1]), leadingNumber(pair[0]));
+    return exactDifference(keptFigure(pair[1]), keptFigure(pair[0]));
 }
 
 // A P11 value in pounds and pence, as it is copied onto the form; an empty value stays empty and
@@ -87,8 +87,7 @@ PeriodValues periodValues(const Payslip& payslip) {
         {QStringLiteral("NI Employee"), share(ToDate::NatInsEE)},
         {QStringLiteral("NI Rebate"), share(ToDate::NIRebate)},
         // The amount not collected is the current period's, not a figure to date.
-        {QStringLiteral("K Not Collected"),
-         money(leadingNumber(payslip.toDate(ToDate::KNotColl)[1]))},
+        {QStringLiteral("K Not Collected"), money(keptFigure(payslip.toDate(ToDate::KNotColl)[1]))},
         {QStringLiteral("Employee Pensions"), share(ToDate::PensionEE)},
         {QStringLiteral("Employer Pensions"), money(payslip.data().Pension_ER)},
     }};

@@ -116,10 +116,10 @@ struct SharedCells {
 };
 
 // The employer's NI of this payslip: the figure to date carried forward less the one brought
-// forward, each the number its text starts with (nothing before a calculation).
+// forward, each read as the calculation reads it (nothing before a calculation).
 QString employerNI(const PrintSnapshot& payslip) {
     const payslip::ToDatePair& toDate = payslip.toDateOf(payslip::ToDate::NatInsER);
-    return payslip::money(payslip::leadingNumber(toDate[1]) - payslip::leadingNumber(toDate[0]));
+    return payslip::money(payslip::keptFigure(toDate[1]) - payslip::keptFigure(toDate[0]));
 }
 
 // The header's items in their printing order. Two of them stand by the printed width of another

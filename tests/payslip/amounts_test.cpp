@@ -105,6 +105,55 @@ TEST(Amounts, AmountThatCannotBeCountedSaysWhy) {
     }
 }
 
+// "4,0,0,0" was shown as 4,000.00 and passed the check while the calculation took it as 4;
+// "1.234,50" counted as 1.23. A comma stands only between groups of three digits of the whole
+// part; a text laid out otherwise is no amount, read the same by every reader.
+TEST(Amounts, CommasOnlyGroupThousandsInThrees) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"4,0,0,0", std::nullopt},
+        {"1,000,00", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"1,,000", std::nullopt},
+        {"12,", std::nullopt},
+        {"1.234,50", std::nullopt},
+        {",123", std::nullopt},
+        {"1234,567", std::nullopt},
+        {".5,000", std::nullopt},
+        {"£1,23", std::nullopt},
+        {"1£2", std::nullopt},
+        {"££5", std::nullopt},
+        {"1,234.50", 1234.5},
+        {"1234.5", 1234.5},
+        {"1e3", 1000},
+        {"£12", 12},
+        {"-£12", -12},
+        {" 12 ", 12},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1,234,567.891", 1234567.891},
+        {"-1,000", -1000},
+        {"£1,000,000", 1e6},
+        {"999", 999},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        const QString text = QString::fromUtf8(row.text);
+        EXPECT_EQ(moneyValue(text), row.value);
+        EXPECT_EQ(amountProblem(text).has_value(), !row.value.has_value());
+        if (!row.value) {
+            EXPECT_EQ(amountProblem(text), AmountProblem::NotANumber);
+        }
+        EXPECT_EQ(keptFigure(text), row.value.value_or(0));
+        EXPECT_EQ(strictNumber(text, kUnitedKingdom), row.value);
+    }
+    EXPECT_EQ(keptMoneyValue(u"  "_qs), 0);
+    EXPECT_EQ(strictNumber(u"1.2.3,5"_qs, kGermany), std::nullopt);
+    EXPECT_EQ(strictNumber(u"1.234.567,5"_qs, kGermany), 1234567.5);
+}
+
 TEST(Amounts, LeadingAndWholeNumbers) {
     EXPECT_EQ(leadingNumber(u"12.5 "_qs), 12.5);
     EXPECT_EQ(leadingNumber(u"1,234.00"_qs), 1);

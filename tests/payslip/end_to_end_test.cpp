@@ -295,6 +295,57 @@ TEST(HandWorkedPayslips, EveryYearMatchesTheFiguresWorkedByHand) {
     }
 }
 
+// Tax Gross B/F "4,0,0,0" was shown as 4,000.00 and passed the check, but was worked as 4: PAYE
+// 128.80 where 928.00 is due. A figure that is not a plain amount is marked and keeps Calc off,
+// in all three grids; one that is, is worked as shown.
+TEST(AmountsReadOneWay, AFigureIsWorkedAsShownOrMarkedAndKeptFromCalc) {
+    const struct {
+        Grid grid;
+        int row;
+        const char* text;
+        const char* paye;  // nullptr: marked, Calc off
+    } cases[] = {
+        {Grid::Cumulatives, kTaxGrossRow, "4000", "928.00"},
+        {Grid::Cumulatives, kTaxGrossRow, "4,000.00", "928.00"},
+        {Grid::Cumulatives, kTaxGrossRow, "4,0,0,0", nullptr},
+        {Grid::Cumulatives, kTaxGrossRow, "1,000,00", nullptr},
+        {Grid::Cumulatives, kTaxPaidRow, "1,2,3", nullptr},
+        {Grid::Cumulatives, kTaxPaidRow, "£100", "28.00"},
+        {Grid::Payments, 1, "1,2,3", nullptr},
+        {Grid::Payments, 1, "1,,000", nullptr},
+        {Grid::Deductions, 0, "12,", nullptr},
+        {Grid::Deductions, 0, "1.234,50", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, "Monthly", "08/09", "3", "543L", "A ");
+        addPayment(p, 0, u"Basic Pay"_qs, u"2000.00"_qs);
+        const QString text = QString::fromUtf8(c.text);
+        if (c.grid == Grid::Cumulatives) {
+            p.selectCumulativesView(CumulativesView::BroughtForward);
+            p.editCumulative(c.row, text);
+            p.leaveCumulatives();
+        } else if (c.grid == Grid::Payments) {
+            addPayment(p, c.row, u"Bonus"_qs, text, false, false);
+        } else {
+            addDeduction(p, c.row, u"Loan"_qs, text, false, false);
+        }
+        if (!c.paye) {
+            EXPECT_EQ(p.cellProblem(c.grid, c.row), AmountProblem::NotANumber);
+            EXPECT_FALSE(p.data().calcEnabled);
+            EXPECT_FALSE(p.Calculate());
+            EXPECT_FALSE(p.data().PayslipCalculated);
+            continue;
+        }
+        EXPECT_EQ(p.cellProblem(c.grid, c.row), std::nullopt);
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.text(Field::PayeTax).toStdString(), c.paye);
+    }
+}
+
 // A year of equal monthly pay in 2007-08: on the cumulative basis the tax paid by month 12 is
 // the tax on the year's pay with the year's whole allowance and bands, however the months
 // before 18 May were taxed. 30000 less 12 × 435.76 free pay is 24770.88 taxable: 223.00
