@@ -474,6 +474,50 @@ TEST_F(WorkedPayslips, WeeklyDirectorsYearWasNeverPutRightOnTheAnnualBasis) {
     EXPECT_PENNY(cumulatives[kNatInsERRow], 4832.64);
 }
 
+// A weekly director off the annual basis paid in week 49 for three weeks in advance is paid into
+// week 52: that is the year's last payment, worked on the annual basis. 2008-09, category A,
+// 500.00 a week for weeks 1 to 48 and 12,000.00 in week 49: 36000 in the year, 11% of 30565
+// (36000 - 5435) is 3362.15, the employer's 12.8% 3912.32. Banded a week at a time the year came
+// to 2467.40 (employer 3909.12), and a week 52 with no pay then took the other 894.75.
+TEST_F(WorkedPayslips, WeeklyDirectorPaidInAdvanceIntoWeek52WasNeverPutOnTheAnnualBasis) {
+    p.start();
+    setHeader(p, "Weekly", "08/09", "1", "543L", "A ");
+    p.clickDirector();
+    ASSERT_EQ(p.text(Field::Dir), u"A"_qs);
+    ASSERT_FALSE(p.data().DirectorAnnual);
+    addPayment(p, 0, u"Director's Fee"_qs, u"500.00"_qs);
+    for (int week = 1; week <= 49; ++week) {
+        SCOPED_TRACE(week);
+        if (week > 1) p.NextPeriod();
+        ASSERT_EQ(p.text(Field::Period), QString::number(week));
+        if (week == 49) {
+            p.setText(Field::Adv, u"3 "_qs);
+            p.editAmount(Grid::Payments, 0, u"12000.00"_qs);
+        }
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+    }
+    const auto& cumulatives = p.data().cumulatives;
+    EXPECT_PENNY(cumulatives[kEarnForNIRow], 36000);
+    EXPECT_PENNY(cumulatives[kNatInsEERow], 3362.15);
+    EXPECT_PENNY(cumulatives[kNatInsERRow], 3912.32);
+    EXPECT_EQ(p.text(Field::EmployeeNI), u"1,276.55"_qs);  // 3362.15 less 48 weeks of 43.45
+
+    // Weeks 50 to 52 paid nothing: the year's NI is paid already.
+    for (int week = 50; week <= 52; ++week) {
+        SCOPED_TRACE(week);
+        p.NextPeriod();
+        ASSERT_EQ(p.text(Field::Period), QString::number(week));
+        if (week == 50) {
+            p.setText(Field::Adv, u"0 "_qs);
+            p.editAmount(Grid::Payments, 0, u"0.00"_qs);
+        }
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.text(Field::EmployeeNI), u"0.00"_qs);
+    }
+    EXPECT_PENNY(cumulatives[kNatInsEERow], 3362.15);
+    EXPECT_PENNY(cumulatives[kNatInsERRow], 3912.32);
+}
+
 // No more than half the pay may be taken under a K code: half of 77.91 is 38.955, so 38.95 at
 // most (2006-07 week 7, K900, category D); half of 207.61 is 103.805, so 103.80 (2008-09 month 8,
 // K850). The limit was rounded up to the half penny's next penny.
@@ -543,6 +587,32 @@ TEST(PensionSchemes, SchemeTypedInAnotherLetterCasePaidNoPension) {
     EXPECT_EQ(p.data().deductions[0].amount, u"100"_qs);
     EXPECT_EQ(p.data().Pension_ER, 60);
     EXPECT_EQ(p.text(Field::PayeTax), u"289.20"_qs);
+}
+
+// The list offers 0 to 9 weeks paid in advance; any other count is kept within it. 2008-09 week
+// 3, 543L, 800.00: 11% of 665 (770 - 105) and 1% of 30 is 73.45 for one week; 2,000.00 over ten
+// weeks is 200 a week, 11% of 95 is 10.45 a week, 104.50. "-2" worked as no week at all gave
+// 0.00, "-1" divided by nothing.
+TEST(WeeksInAdvance, CountsOutsideTheListWereWorked) {
+    struct Case {
+        const char* advance;
+        const char* pay;
+        const char* ni;
+    } cases[] = {
+        {"0 ", "800.00", "73.45"},   {"-2", "800.00", "73.45"},   {"-1", "800.00", "73.45"},
+        {"9 ", "2000.00", "104.50"}, {"12", "2000.00", "104.50"}, {"1e9", "2000.00", "104.50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.advance);
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, "Weekly", "08/09", "3", "543L", "A ");
+        p.setText(Field::Adv, QString::fromUtf8(c.advance));
+        addPayment(p, 0, u"Basic Pay"_qs, QString::fromUtf8(c.pay));
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.text(Field::EmployeeNI).toStdString(), c.ni);
+    }
 }
 
 // --- Invariants over generated payslips ------------------------------------------------------
