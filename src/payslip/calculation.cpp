@@ -143,6 +143,12 @@ double amountOf(const QString& amount) {
     return moneyValue(amount).value_or(0.0);
 }
 
+// A pension contribution is taken in whole pence, a half penny away from nothing, as the
+// deductions grid shows it, so that the pay after it is the pay less the amount shown.
+double contributionInPence(double contribution) {
+    return exactDifference(penceHalfAway(contribution), 0.0);
+}
+
 // A flag kept as text is set when it reads "Y".
 bool isYes(const QString& flag) {
     return flag == QChar(u'Y');
@@ -576,10 +582,12 @@ bool Payslip::CalcPensionContributions() {
                                          : pensionablePay * disregardFigure / 100;
             const double ee = figure(code->pensEE);
             const double er = figure(code->pensER);
-            employee = isAmount(code->pensEEType) ? ee - disregard
-                                                  : (pensionablePay - disregard) * ee / 100;
-            employer = isAmount(code->pensERType) ? er - disregard
-                                                  : (pensionablePay - disregard) * er / 100;
+            employee = contributionInPence(isAmount(code->pensEEType)
+                                               ? ee - disregard
+                                               : (pensionablePay - disregard) * ee / 100);
+            employer = contributionInPence(isAmount(code->pensERType)
+                                               ? er - disregard
+                                               : (pensionablePay - disregard) * er / 100);
         }
         data_.Pension_ER = employer;
         data_.deductions[r].amount = decimalText(employee);
