@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,13 +51,12 @@ struct Totals {
 int Payslip::advanceWeeksPaid() const {
     // Weeks paid in advance apply to weekly pay only; the choice is hidden for other pay.
     if (frequency() != PayFrequency::Weekly) return 0;
-    // The list offers 0 to 9; a stored text may hold any figure, which is kept within what the
-    // count of periods, this one included, can hold.
+    // The list offers 0 to 9; a text set otherwise may hold any figure, which is kept within
+    // the list: no count below nothing, none past the list's last.
     const double weeks = leadingNumber(text(Field::Adv));
     if (std::isnan(weeks)) return 0;
-    constexpr int kMost = std::numeric_limits<int>::max() - 1;
-    return static_cast<int>(
-        std::clamp(weeks, double{std::numeric_limits<int>::min()}, double{kMost}));
+    const auto most = static_cast<double>(advanceWeeks().size() - 1);
+    return static_cast<int>(std::clamp(weeks, 0.0, most));
 }
 
 void Payslip::loadBroughtForwardRebates() {
@@ -143,6 +141,12 @@ namespace {
 // An amount that is not a number counts as nothing, as in the grids' totals.
 double amountOf(const QString& amount) {
     return moneyValue(amount).value_or(0.0);
+}
+
+// A pension contribution is taken in whole pence, a half penny away from nothing, as the
+// deductions grid shows it, so that the pay after it is the pay less the amount shown.
+double contributionInPence(double contribution) {
+    return exactDifference(penceHalfAway(contribution), 0.0);
 }
 
 // A flag kept as text is set when it reads "Y".
@@ -389,12 +393,15 @@ bool Payslip::runNI(Calculation& run) {
     // period, as an employee is: the director script only knows a month's share of the year,
     // and for a director appointed in the year it would band one period's pay against the
     // limits of the whole appointment. The year's last payment puts the year's NI right on the
-    // annual basis: month 12, and tax week 52 and any period after it (weekly 53, fortnightly
-    // 54, four-weekly 56).
+    // annual basis: month 12, and the payment whose weeks reach tax week 52 (its own and those
+    // paid in advance) and any period after it (weekly 53, fortnightly 54, four-weekly 56). The
+    // annual basis takes only what the year still owes: a nil week 52 after a payment in
+    // advance into it takes nothing more.
     const QString& status = text(Field::Dir);
     const bool isDirector = status != u"N";
     const bool monthly = frequency() == PayFrequency::Monthly;
-    const bool yearEnd = monthly ? run.periodNumber == 12 : run.periodNumber >= 52;
+    run.advance = advanceWeeksPaid();
+    const bool yearEnd = monthly ? run.periodNumber == 12 : run.periodNumber + run.advance >= 52;
     const bool periodBasisDirector = isDirector && !data_.DirectorAnnual && !yearEnd &&
                                      ((status == u"A" && !monthly) || status == u"P");
     run.useDirector = isDirector && !periodBasisDirector;
@@ -413,7 +420,6 @@ bool Payslip::runNI(Calculation& run) {
     } else {
         ni.set("Frequency", run.useDirector ? u"Y"_qs : frequencyText.left(1));
     }
-    run.advance = advanceWeeksPaid();
     const formula::Decimal niBase = penceHalfEven(run.totals.niable);
     const double base = exactDifference(niBase, run.totals.beforeNI);
     const double gross = base / (run.advance + 1) / run.frequencyMultiple;
@@ -575,10 +581,12 @@ bool Payslip::CalcPensionContributions() {
                                          : pensionablePay * disregardFigure / 100;
             const double ee = figure(code->pensEE);
             const double er = figure(code->pensER);
-            employee = isAmount(code->pensEEType) ? ee - disregard
-                                                  : (pensionablePay - disregard) * ee / 100;
-            employer = isAmount(code->pensERType) ? er - disregard
-                                                  : (pensionablePay - disregard) * er / 100;
+            employee = contributionInPence(isAmount(code->pensEEType)
+                                               ? ee - disregard
+                                               : (pensionablePay - disregard) * ee / 100);
+            employer = contributionInPence(isAmount(code->pensERType)
+                                               ? er - disregard
+                                               : (pensionablePay - disregard) * er / 100);
         }
         data_.Pension_ER = employer;
         data_.deductions[r].amount = decimalText(employee);

@@ -671,24 +671,68 @@ TEST(CalculationNIStep, GrossAndScalingFollowMethodFrequencyAndWeeksInAdvance) {
     }
 }
 
-TEST(CalculationNIStep, WeeksInAdvanceBeyondWhatACountHoldsWrappedToANegativeGross) {
-    // Only a stored or typed text can hold such figures; the pay is then shared among as many
-    // periods as a count holds, never among a negative number of them.
-    for (const char* advance : {"66666666666666666666666", "2147483647"}) {
-        SCOPED_TRACE(advance);
+TEST(CalculationNIStep, WeeksInAdvanceOutsideTheListAreKeptWithinIt) {
+    // Only a text set other than from the list can hold such counts: none is below nothing and
+    // none past nine further weeks, so 800 is shared among one week or ten.
+    const struct Case {
+        const char* advance;
+        const char* gross;
+    } cases[] = {
+        {"-2", "800"}, {"-1", "800"},        {"-0.5", "800"},
+        {"10", "80"},  {"2147483647", "80"}, {"66666666666666666666666", "80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.advance);
         ScriptedPayslip s;
         s.set(Field::Frequency, "Weekly");
-        s.set(Field::Adv, advance);
+        s.set(Field::Adv, c.advance);
         s.header("Weekly", "3");
         s.pay(0, "Basic", "800");
         NIAnswer answer;
-        answer.cells = {"0", "0", "0", "0", "0"};
-        answer.employerNI = "0";
+        answer.cells = {"1.25", "1.25", "1.25", "1.25", "1.25"};
+        answer.employerNI = "1.25";
         s.answerNI(answer);
         ASSERT_TRUE(s.calculated());
-        const double gross = leadingNumber(s.employeeNI().get("Gross_Pay_for_NI_purposes"));
-        EXPECT_GE(gross, 0.0);
-        EXPECT_LT(gross, 0.001);
+        EXPECT_EQ(s.employeeNI().get("Gross_Pay_for_NI_purposes"), qs(c.gross));
+        // Each figure read back is scaled by the same count.
+        EXPECT_EQ(s.text(Field::EmployeeNI), qs(qs(c.gross) == u"80" ? "12.50" : "1.25"));
+    }
+}
+
+TEST(CalculationNIStep, WeeklyDirectorsPaymentInAdvanceIntoWeek52IsTheYearsLast) {
+    // The weeks a payment covers, its own and those paid in advance, decide whether it reaches
+    // week 52; an advance beyond the list is kept to nine weeks, and only weekly pay has one.
+    const struct Case {
+        const char* name;
+        const char* frequency;
+        const char* period;
+        const char* advance;
+        bool annualBasis;
+    } cases[] = {
+        {"week 48 and 3 in advance", "Weekly", "48", "3 ", false},
+        {"week 49 and 3 in advance", "Weekly", "49", "3 ", true},
+        {"week 43 and 9 in advance", "Weekly", "43", "9 ", true},
+        {"week 42 and 9 in advance", "Weekly", "42", "9 ", false},
+        {"week 42 and an advance of 12", "Weekly", "42", "12", false},
+        {"week 52 and 1 in advance", "Weekly", "52", "1 ", true},
+        {"fortnightly 50, no advance for it", "Fortnightly", "50", "3 ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPayslip s;
+        s.set(Field::Frequency, "Weekly");
+        s.set(Field::Adv, c.advance);
+        s.header(c.frequency, c.period);
+        s.director("A");
+        s.pay(0, "Basic", "1000");
+        s.bringForward({{kEarnForNIRow, "5000"}, {kNatInsEERow, "450"}});
+        ASSERT_TRUE(s.calculated());
+        EXPECT_EQ(s.directorNI().ran(), c.annualBasis);
+        EXPECT_EQ(s.employeeNI().ran(), !c.annualBasis);
+        if (c.annualBasis) {
+            EXPECT_EQ(s.directorNI().get("annual_basis"), qs("Y"));
+            EXPECT_EQ(s.directorNI().get("Gross_Pay_for_NI_purposes_1"), qs("6000"));
+        }
     }
 }
 

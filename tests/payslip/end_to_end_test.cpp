@@ -525,6 +525,50 @@ TEST_F(WorkedPayslips, WeeklyDirectorsYearWasNeverPutRightOnTheAnnualBasis) {
     EXPECT_PENNY(cumulatives[kNatInsERRow], 4832.64);
 }
 
+// A weekly director off the annual basis paid in week 49 for three weeks in advance is paid into
+// week 52: that is the year's last payment, worked on the annual basis. 2008-09, category A,
+// 500.00 a week for weeks 1 to 48 and 12,000.00 in week 49: 36000 in the year, 11% of 30565
+// (36000 - 5435) is 3362.15, the employer's 12.8% 3912.32. Banded a week at a time the year came
+// to 2467.40 (employer 3909.12), and a week 52 with no pay then took the other 894.75.
+TEST_F(WorkedPayslips, WeeklyDirectorPaidInAdvanceIntoWeek52WasNeverPutOnTheAnnualBasis) {
+    p.start();
+    setHeader(p, "Weekly", "08/09", "1", "543L", "A ");
+    p.clickDirector();
+    ASSERT_EQ(p.text(Field::Dir), u"A"_qs);
+    ASSERT_FALSE(p.data().DirectorAnnual);
+    addPayment(p, 0, u"Director's Fee"_qs, u"500.00"_qs);
+    for (int week = 1; week <= 49; ++week) {
+        SCOPED_TRACE(week);
+        if (week > 1) p.NextPeriod();
+        ASSERT_EQ(p.text(Field::Period), QString::number(week));
+        if (week == 49) {
+            p.setText(Field::Adv, u"3 "_qs);
+            p.editAmount(Grid::Payments, 0, u"12000.00"_qs);
+        }
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+    }
+    const auto& cumulatives = p.data().cumulatives;
+    EXPECT_PENNY(cumulatives[kEarnForNIRow], 36000);
+    EXPECT_PENNY(cumulatives[kNatInsEERow], 3362.15);
+    EXPECT_PENNY(cumulatives[kNatInsERRow], 3912.32);
+    EXPECT_EQ(p.text(Field::EmployeeNI), u"1,276.55"_qs);  // 3362.15 less 48 weeks of 43.45
+
+    // Weeks 50 to 52 paid nothing: the year's NI is paid already.
+    for (int week = 50; week <= 52; ++week) {
+        SCOPED_TRACE(week);
+        p.NextPeriod();
+        ASSERT_EQ(p.text(Field::Period), QString::number(week));
+        if (week == 50) {
+            p.setText(Field::Adv, u"0 "_qs);
+            p.editAmount(Grid::Payments, 0, u"0.00"_qs);
+        }
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.text(Field::EmployeeNI), u"0.00"_qs);
+    }
+    EXPECT_PENNY(cumulatives[kNatInsEERow], 3362.15);
+    EXPECT_PENNY(cumulatives[kNatInsERRow], 3912.32);
+}
+
 // No more than half the pay may be taken under a K code: half of 77.91 is 38.955, so 38.95 at
 // most (2006-07 week 7, K900, category D); half of 207.61 is 103.805, so 103.80 (2008-09 month 8,
 // K850). The limit was rounded up to the half penny's next penny.
@@ -594,6 +638,89 @@ TEST(PensionSchemes, SchemeTypedInAnotherLetterCasePaidNoPension) {
     EXPECT_EQ(p.data().deductions[0].amount, u"100"_qs);
     EXPECT_EQ(p.data().Pension_ER, 60);
     EXPECT_EQ(p.text(Field::PayeTax), u"289.20"_qs);
+}
+
+// A percentage scheme's contributions are taken in whole pence, and the pay after them is the
+// pay less what the payslip shows. 2008-09, month 1, 543L: 5% of 1,000.27 is 50.0135, taken as
+// 50.01; the taxable pay 950.26 less 453.26 free pay is 497, 20% of it 99.40. Kept to the
+// fraction the pay for tax was 950.2565 and the tax 99.20 on its whole pounds 496.
+TEST(PensionSchemes, PercentageContributionWasKeptToAFractionOfAPenny) {
+    struct Case {
+        const char* name;
+        const char* pay;
+        const char* employeeRate;
+        const char* employerRate;
+        const char* employee;  // the row's amount, as kept
+        double employer;
+        const char* paye;
+        const char* taxableToDate;
+    } cases[] = {
+        {"below a half penny", "1000.27", "5", "3", "50.01", 30.01, "99.40", "950.26"},
+        // 5% of 1000.10 is 50.005 and 3% of 1000.50 is 30.015: a half penny goes up.
+        {"a half penny", "1000.10", "5", "3", "50.01", 30, "99.20", "950.09"},
+        {"a half penny of the employer's", "1000.50", "5", "3", "50.03", 30.02, "99.40", "950.47"},
+        // 7% of 1000.27 is 70.0189.
+        {"above a half penny", "1000.27", "7", "7", "70.02", 70.02, "95.20", "930.25"},
+        // 5% of -1.10 is -0.055: a pension paid back is taken to pence as the row shows it.
+        {"a negative half penny", "-1.10", "5", "5", "-0.06", -0.06, "0.00", "-1.04"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PayslipHarness h;
+        h.codes.add(CodeDefinition{u"Pension"_qs, CodeType::Deduction, u"Y"_qs, u""_qs, u""_qs,
+                                   u"Y"_qs, QString::fromUtf8(c.employeeRate), u"%"_qs,
+                                   QString::fromUtf8(c.employerRate), u"%"_qs, u"0"_qs, u"%"_qs});
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, "Monthly", "08/09", "1", "543L", "A ");
+        addPayment(p, 0, u"Basic Pay"_qs, QString::fromUtf8(c.pay));
+        p.setPaymentInputs(0, [&] {
+            PaymentInputs inputs = p.data().paymentInputs[0];
+            inputs.penable = u"Y"_qs;
+            return inputs;
+        }());
+        p.chooseCode(Grid::Deductions, 0, u"Pension"_qs);
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.data().deductions[0].amount.toStdString(), c.employee);
+        EXPECT_DOUBLE_EQ(p.data().Pension_ER, c.employer);
+        EXPECT_EQ(p.text(Field::PayeTax).toStdString(), c.paye);
+        const auto& cumulatives = p.data().cumulatives;
+        EXPECT_EQ(cumulatives[kPensionEERow].toStdString(), c.employee);
+        EXPECT_EQ(cumulatives[kTaxGrossRow].toStdString(), c.taxableToDate);
+        EXPECT_EQ(p.toDate(ToDate::TaxGross)[1].toStdString(), c.taxableToDate);
+        EXPECT_EQ(p.p11(P11::P112).toStdString(), c.taxableToDate);
+        // Net pay is the pay less what the payslip shows.
+        EXPECT_NEAR(figure(p.text(Field::NetPay)),
+                    figure(QString::fromUtf8(c.pay)) - figure(QString::fromUtf8(c.employee)) -
+                        figure(p.text(Field::PayeTax)) - figure(p.text(Field::EmployeeNI)),
+                    0.001);
+    }
+}
+
+// The list offers 0 to 9 weeks paid in advance; any other count is kept within it. 2008-09 week
+// 3, 543L, 800.00: 11% of 665 (770 - 105) and 1% of 30 is 73.45 for one week; 2,000.00 over ten
+// weeks is 200 a week, 11% of 95 is 10.45 a week, 104.50. "-2" worked as no week at all gave
+// 0.00, "-1" divided by nothing.
+TEST(WeeksInAdvance, CountsOutsideTheListWereWorked) {
+    struct Case {
+        const char* advance;
+        const char* pay;
+        const char* ni;
+    } cases[] = {
+        {"0 ", "800.00", "73.45"},   {"-2", "800.00", "73.45"},   {"-1", "800.00", "73.45"},
+        {"9 ", "2000.00", "104.50"}, {"12", "2000.00", "104.50"}, {"1e9", "2000.00", "104.50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.advance);
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, "Weekly", "08/09", "3", "543L", "A ");
+        p.setText(Field::Adv, QString::fromUtf8(c.advance));
+        addPayment(p, 0, u"Basic Pay"_qs, QString::fromUtf8(c.pay));
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.text(Field::EmployeeNI).toStdString(), c.ni);
+    }
 }
 
 // --- Invariants over generated payslips ------------------------------------------------------
