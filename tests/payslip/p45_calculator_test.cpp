@@ -349,6 +349,8 @@ TEST_F(P45CalculatorTest, ResultIsTheLiabilityOrTheKCodeLimit) {
         {"refund shows nothing due", "543L", "-20", "L", "0", "£0.00"},
         {"K code over its limit shows the limit", "K453", "500", "K", "300", "300.00"},
         {"K code under its limit", "K453", "250", "K", "300", "£250.00"},
+        {"limit of half a penny is cut to the penny below", "K453", "200", "K", "158.825",
+         "158.82"},
         {"K code refund", "K453", "-20", "K", "0", "£0.00"},
     };
     for (const auto& row : cases) {
