@@ -367,12 +367,10 @@ bool Payslip::limitKCodeTax(Calculation& run) {
     }
     const auto halfPay = engineNumber(tax.getText("max_tax_deductible"));
     if (!halfPay) return failCalculation(kTaxEngine, "max_tax_deductible");
-    // The limit is cut to whole pence, never rounded up past it.
-    const formula::Decimal halfPayPence = penceTowardZero(*halfPay);
-    const double limit = kCodeLimit(engineNumber(decimalText(halfPayPence)).value_or(0));
+    const KCodeLimit limit = kCodeLimit(*halfPay);
     QString notCollected = u"0"_qs;
     if (overKCodeLimit(due, limit)) {
-        setField(Field::PayeTax, money(limit));
+        setField(Field::PayeTax, money(limit.amount));
         // What the limit held back of this period's tax.
         notCollected = decimalDifference(formula::decimalOf(due),
                                          moneyValue(text(Field::PayeTax)).value_or(0));
@@ -380,7 +378,7 @@ bool Payslip::limitKCodeTax(Calculation& run) {
     taxPaidRow = decimalText(moneyValue(text(Field::PayeTax)).value_or(0) + taxPaidBroughtForward);
     data_.cumulatives[kKNotCollRow] = notCollected;
     p11(P11::P116a) = taxBeforeLimit;
-    p11(P11::P116b) = limit > 0 ? decimalText(halfPayPence) : u"0"_qs;
+    p11(P11::P116b) = decimalText(limit.pence);
     p11(P11::P117) = text(Field::PayeTax);
     p11(P11::P118) = notCollected;
     return true;

@@ -91,6 +91,7 @@ void Payslip::Net2Gross(double wanted) {
     UpdateTotalPayments();
     UpdateTotalDeductions();
     double x = wanted;
+    // With tax back, the tax of each pass is paid back as "Tax Subs" in the next pass.
     double taxBack = 0;
     const int r = data_.NetToGrossRow;
     for (int n = 1;; ++n) {
@@ -103,6 +104,17 @@ void Payslip::Net2Gross(double wanted) {
         working.flag2 = data_.NetToGrossNIable == u"-1";
         data_.paymentInputs[r].penable = data_.NetToGrossPenable;
         makePlainRow(r);
+        if (data_.NetToGrossTaxBack) {
+            // The row is written before the calculation, never after it, so that the payslip a
+            // run ends on, however it ends, is the one its figures were worked on.
+            GridRow& subsidy = data_.payments[r + 1];
+            subsidy.name = u"Tax Subs"_qs;
+            subsidy.amount = decimalText(taxBack);
+            subsidy.flag1 = true;
+            subsidy.flag2 = true;
+            makePlainRow(r + 1);
+            tell(&PayslipObserver::gridChanged, Grid::Payments);
+        }
 
         UpdateTotalPayments();
         UpdateTotalDeductions();
@@ -118,19 +130,15 @@ void Payslip::Net2Gross(double wanted) {
         // A calculation that cannot be made has told the user why; the run ends with it.
         if (!Calculate()) return;
 
+        // Whether the tax paid back in this pass is the tax this pass worked out. Until it is,
+        // the payslip would change with its own tax paid back, and the run goes on, even on the
+        // net pay wanted: under a K code half of a penny more pay back is a penny more tax.
+        bool taxBackSettled = true;
         double tax = 0;
         if (data_.NetToGrossTaxBack) {
-            GridRow& subsidy = data_.payments[r + 1];
-            subsidy.name = u"Tax Subs"_qs;
-            if (!text(Field::PayeTax).isEmpty()) {
-                tax = moneyValue(text(Field::PayeTax)).value_or(0);
-                subsidy.amount = decimalText(tax);
-                taxBack = tax;
-            }
-            subsidy.flag1 = true;
-            subsidy.flag2 = true;
-            makePlainRow(r + 1);
-            tell(&PayslipObserver::gridChanged, Grid::Payments);
+            tax = moneyValue(text(Field::PayeTax)).value_or(0);
+            taxBackSettled = fixedTwo(tax) == fixedTwo(taxBack);
+            taxBack = tax;
         }
         const double deductions = moneyValue(text(Field::TotalDeductions)).value_or(0);
         data_.netToGrossPasses = n;
@@ -138,14 +146,14 @@ void Payslip::Net2Gross(double wanted) {
 
         const double paid = data_.NetToGrossTaxBack ? tax + (taxBack + x) : taxBack + x;
         const double net = exactDifference(paid, deductions);
-        if (n == kPassLimit && wanted != net) {
+        if (n == kPassLimit && (wanted != net || !taxBackSettled)) {
             services_.messages.show(
                 u"This is the closest after 11 repetitions; you can try to continue manually."_qs);
             return;
         }
         // From the second pass on, a net pay equal to the wanted one in pence is a match.
         if (n > 1 && fixedTwo(wanted) == fixedTwo(net)) wanted = net;
-        if (wanted == net) return;
+        if (wanted == net && taxBackSettled) return;
         x += wanted - net;
         services_.events.processEvents();
         if (data_.StopNetToGross) return;

@@ -26,6 +26,12 @@ std::optional<formula::Fixed> inPence(double value) {
     return formula::Fixed::fromOperandText(formula::numberText(penceHalfAway(value)));
 }
 
+// The week that ends a year of 53 weeks, and the fortnight and four weeks that end with it: no
+// table works them to date, so they are worked on their own.
+bool lastPeriodOfYear(double period) {
+    return period == 53 || period == 54 || period == 56;
+}
+
 // A sum of whole pence as the comparison message writes it: pounds and two decimals, no
 // thousands separator ("32.40", "1234.00", "0.05").
 QString plainPounds(const formula::Fixed& pence) {
@@ -60,7 +66,7 @@ QString P45Calculator::standardTaxCode(const QString& taxYear) {
 
 QString P45Calculator::infoText() {
     return QStringLiteral(
-        "Note: Week 54 and 56 are calculated on W2/4 basis!\r\n"
+        "Note: Week 53, 54 and 56 are calculated on W1/2/4 basis!\r\n"
         "\r\n"
         "When calculating the last week for fortnightly (54) and lunar (56)\r\n"
         "Calculate up to week 52 separately, note the tax and then calculate the last week on its "
@@ -69,7 +75,7 @@ QString P45Calculator::infoText() {
 
 bool P45Calculator::infoVisible() const {
     const double period = leadingNumber(texts_[index(Field::Period)]);
-    return period == 54 || period == 56;
+    return lastPeriodOfYear(period);
 }
 
 QString P45Calculator::taxNumberCaption() const {
@@ -298,14 +304,15 @@ void P45Calculator::Calculate() {
 
     const QString& periodText = texts_[index(Field::Period)];
     const double period = leadingNumber(periodText);
-    const bool lastPeriodOfYear = period == 54 || period == 56;
-    tax->set("period_number", lastPeriodOfYear ? decimalText(period) : QStringLiteral("0"));
+    const bool onItsOwn = lastPeriodOfYear(period);
+    tax->set("period_number", onItsOwn ? decimalText(period) : QStringLiteral("0"));
     tax->set("payslip_date", calendar_.engineDateText(payslipDate_));
-    if (lastPeriodOfYear) {
-        // The last fortnight (54) and four weeks (56) begin in the next tax year and are taxed
-        // on their own, on the week 1 basis of two and four weeks (W2, W4).
+    if (onItsOwn) {
+        // The last week (53), fortnight (54) and four weeks (56) run on into the next tax year
+        // and are taxed on their own, as on a payslip, on the week 1 basis of one, two and four
+        // weeks (W1, W2, W4).
         tax->set("cumulative", QStringLiteral("N"));
-        tax->set("w1m1", period == 54 ? QStringLiteral("2") : QStringLiteral("4"));
+        tax->set("w1m1", weekOneBasis(frequency_).mid(1, 1));
     }
     // The code as the payslip hands it on: a blank or a small letter would be worked as some
     // other code.
@@ -348,9 +355,9 @@ void P45Calculator::Calculate() {
         // A K code may not take more than half the pay: the limit is shown instead.
         const std::optional<double> halfPay = engineNumber(tax->get("max_tax_deductible"));
         const std::optional<double> charged = engineNumber(tax->get("tax_liability"));
-        if (tax->get("tax_code_letter") == u"K" && halfPay && charged &&
-            overKCodeLimit(*charged, kCodeLimit(*halfPay))) {
-            result_ = money(kCodeLimit(*halfPay));
+        if (tax->get("tax_code_letter") == u"K" && halfPay && charged) {
+            const KCodeLimit limit = kCodeLimit(*halfPay);
+            if (overKCodeLimit(*charged, limit)) result_ = money(limit.amount);
         }
     }
 

@@ -84,7 +84,8 @@ class P45Calculator {
     QString dateSpan() const { return dateSpan_; }
     bool dateSpanVisible() const { return dateSpanVisible_; }
     bool payDateVisible() const { return payDateVisible_; }
-    // The note on the last fortnightly and four-weekly periods, shown for periods 54 and 56.
+    // The note on the last weekly, fortnightly and four-weekly periods, shown for periods 53, 54
+    // and 56.
     bool infoVisible() const;
     static QString infoText();
     bool calculateEnabled() const { return calculateEnabled_; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 
 #include "support/payslip_fixture.h"
 #include "support/qt_text.h"
@@ -288,6 +289,96 @@ TEST_F(NetToGross, AmountWrittenIntoASalaryRowKeptTheSalaryThatNoLongerMadeIt) {
     EXPECT_NE(p.data().payments[0].amount, u"2000"_qs);
 }
 
+// The payslip a run leaves is the one its figures were worked on: a Calc straight after it
+// changes nothing, and the payments it shows are the sum of its rows.
+void expectACalcChangesNothing(Payslip& p) {
+    const PayslipData before = p.data();
+    ASSERT_TRUE(p.Calculate());
+    const PayslipData& after = p.data();
+    EXPECT_EQ(after.payments, before.payments);
+    EXPECT_EQ(after.fields, before.fields);
+    EXPECT_EQ(after.cumulatives, before.cumulatives);
+    EXPECT_EQ(after.p11, before.p11);
+    double rows = 0;
+    for (const GridRow& payment : after.payments) rows += moneyFigure(u"0"_qs + payment.amount);
+    EXPECT_NEAR(rows, moneyFigure(after.fields[static_cast<int>(Field::TotalPayments)]), 0.001);
+}
+
+// A K code at its limit with tax back: the tax is half the pay, and the tax back, paid as pay, is
+// half taxed again. Monthly 08/09, month 10, K1065, category A, exact NI.
+TEST_F(NetToGross, TaxBackAtTheKCodeLimitEndsOnTheNetPayWantedWithTheFiguresItWorked) {
+    p.setText(Field::Period, u"10"_qs);
+    p.setText(Field::Code, u"K1065"_qs);
+    NetToGrossRequest request = wanting(u"1868.04"_qs);
+    request.taxBack = true;
+    ASSERT_TRUE(p.RunNetToGross(request));
+
+    // The run ended a pass after the tax it paid back had moved by a penny: £1,868.02, Basic
+    // Pay 2,195.82 and Tax Subs 2,195.80, though the payments of 4,391.61 had been worked with
+    // a Tax Subs of 2,195.79.
+    EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u'|').toStdString();
+    EXPECT_EQ(p.text(Field::NetPay), u"£1,868.04"_qs);
+    const GridRow& subsidy = p.data().payments[1];
+    EXPECT_EQ(subsidy.name, u"Tax Subs"_qs);
+    EXPECT_EQ(money(moneyFigure(subsidy.amount)), p.text(Field::PayeTax));
+    expectNetPayOfTheGrid(1868.04);
+    expectACalcChangesNothing(p);
+}
+
+// A run stopped after its first pass leaves that pass's payslip: the tax it worked out was paid
+// back into "Tax Subs" after the calculation, so the payslip showed a tax worked on other pay.
+TEST_F(NetToGross, TaxBackRunStoppedLeavesThePayslipItWorked) {
+    h.events.onEvents = [this] { p.stopNetToGross(); };
+    NetToGrossRequest request = wanting(u"1500.00"_qs);
+    request.taxBack = true;
+    ASSERT_TRUE(p.RunNetToGross(request));
+    ASSERT_EQ(p.data().netToGrossPasses, 1);
+    EXPECT_EQ(p.data().payments[1].name, u"Tax Subs"_qs);
+    expectACalcChangesNothing(p);
+}
+
+// Many runs of K codes at the limit with tax back: each ends on the net pay wanted, to the penny,
+// or says that it could not, and leaves the payslip it worked. Monthly 08/09, late in the year so
+// that the tax to date of a large K code passes half the pay.
+TEST(NetToGrossTaxBack, RandomKCodesAtTheLimitEndOnTheNetPayWantedOrSaySo) {
+    int atTheLimit = 0;
+    for (unsigned seed = 1; seed <= 500; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&random](int low, int high) {
+            return std::uniform_int_distribution<int>(low, high)(random);
+        };
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        p.start();
+        const int period = pick(7, 12);
+        const QString code = u"K"_qs + QString::number(pick(700, 1500));
+        const QString net = QString::number(pick(100, 2500)) + u'.' +
+                            QString::number(pick(0, 99)).rightJustified(2, u'0');
+        SCOPED_TRACE(QStringLiteral("seed %1: month %2, %3, net %4")
+                         .arg(seed)
+                         .arg(period)
+                         .arg(code, net)
+                         .toStdString());
+        p.setText(Field::Period, QString::number(period));
+        p.setText(Field::Code, code);
+        NetToGrossRequest request = wanting(net);
+        request.taxBack = true;
+        ASSERT_TRUE(p.RunNetToGross(request));
+        // What the limit held back of the period's tax.
+        if (moneyFigure(u"0"_qs + p.data().p11[static_cast<int>(P11::P118)]) > 0) ++atTheLimit;
+        if (h.messages.shown.isEmpty()) {
+            EXPECT_EQ(moneyFigure(p.text(Field::NetPay)), moneyFigure(net));
+        } else {
+            EXPECT_EQ(
+                h.messages.shown,
+                QStringList{
+                    u"This is the closest after 11 repetitions; you can try to continue manually."_qs});
+        }
+        expectACalcChangesNothing(p);
+    }
+    EXPECT_GT(atTheLimit, 400);
+}
+
 // A tax that falls away once pay reaches 1000: no pay gives a net pay between 400 and 1000,
 // and the guesses swing between 700 and 1300 for ever.
 void jumpingTax(ScriptedEngine& tax) {
@@ -311,6 +402,39 @@ TEST(ScriptedNetToGross, RunWithNoMatchEndsAfterOneHundredPassesWithItsMessage) 
             u"This is the closest after 11 repetitions; you can try to continue manually."_qs});
     EXPECT_EQ(h.events.calls, 100);  // between the 99 passes that went on, and once at the end
     EXPECT_FALSE(h.payslip.netToGrossRunning());
+}
+
+// A tax that is a penny more at every other calculation: the tax paid back never settles. The run
+// says at the pass limit that it could not, and left a "Tax Subs" of the tax it had just worked
+// out rather than the one its figures were worked with.
+TEST(ScriptedNetToGross, TaxBackThatNeverSettlesEndsAfterOneHundredPassesWithItsMessage) {
+    ScriptedEngineFactory engines;
+    int runs = 0;
+    engines.script("TaxClass2008", [&runs](ScriptedEngine& tax) {
+        tax.set("tax_liability", ++runs % 2 ? u"100"_qs : u"100.01"_qs);
+        tax.set("tax_code_letter", u"L"_qs);
+    });
+    PayslipHarness h(&engines);
+    h.payslip.start();
+    h.payslip.setText(Field::Period, u"1"_qs);
+
+    NetToGrossRequest request = wanting(u"700.00"_qs);
+    request.taxBack = true;
+    ASSERT_TRUE(h.payslip.RunNetToGross(request));
+    EXPECT_EQ(h.payslip.data().netToGrossPasses, 100);
+    EXPECT_EQ(
+        h.messages.shown,
+        QStringList{
+            u"This is the closest after 11 repetitions; you can try to continue manually."_qs});
+    // The payslip left is the last one worked: its payments are those of its rows, with the tax
+    // of the pass before paid back.
+    double rows = 0;
+    for (const GridRow& payment : h.payslip.data().payments) {
+        rows += moneyFigure(u"0"_qs + payment.amount);
+    }
+    EXPECT_NEAR(rows, moneyFigure(h.payslip.text(Field::TotalPayments)), 0.001);
+    EXPECT_EQ(h.payslip.data().payments[1].amount, u"100"_qs);
+    EXPECT_EQ(h.payslip.text(Field::PayeTax), u"100.01"_qs);
 }
 
 TEST(ScriptedNetToGross, CalculationThatCannotBeMadeEndsTheRun) {

@@ -282,6 +282,10 @@ TEST_F(P45CalculatorTest, DateSpanUsesEnglishMonthsWhateverTheLocale) {
 }
 
 TEST_F(P45CalculatorTest, ClearingThePeriodHidesTheSpanAndTheLastWeeksShowTheNote) {
+    enter({.frequency = PayFrequency::Weekly, .period = "53"});
+    EXPECT_TRUE(calculator.infoVisible());
+    calculator.setText(Field::Period, qs("52"));
+    EXPECT_FALSE(calculator.infoVisible());
     enter({.frequency = PayFrequency::Fortnightly, .period = "54"});
     EXPECT_TRUE(calculator.infoVisible());
     EXPECT_TRUE(calculator.dateSpanVisible());
@@ -294,7 +298,7 @@ TEST_F(P45CalculatorTest, ClearingThePeriodHidesTheSpanAndTheLastWeeksShowTheNot
     EXPECT_FALSE(calculator.dateSpanVisible());
     EXPECT_FALSE(calculator.infoVisible());
     EXPECT_TRUE(P45Calculator::infoText().startsWith(
-        qs("Note: Week 54 and 56 are calculated on W2/4 basis!\r\n\r\nWhen")));
+        qs("Note: Week 53, 54 and 56 are calculated on W1/2/4 basis!\r\n\r\nWhen")));
 }
 
 // --- Calculate ------------------------------------------------------------------------------
@@ -345,6 +349,8 @@ TEST_F(P45CalculatorTest, ResultIsTheLiabilityOrTheKCodeLimit) {
         {"refund shows nothing due", "543L", "-20", "L", "0", "£0.00"},
         {"K code over its limit shows the limit", "K453", "500", "K", "300", "300.00"},
         {"K code under its limit", "K453", "250", "K", "300", "£250.00"},
+        {"limit of half a penny is cut to the penny below", "K453", "200", "K", "158.825",
+         "158.82"},
         {"K code refund", "K453", "-20", "K", "0", "£0.00"},
     };
     for (const auto& row : cases) {
@@ -545,7 +551,7 @@ TEST_F(P45CalculatorTest, LastPeriodsOfTheYearWereGivenTheDateOfThePeriodShownBe
         const char* payslipDate;
         const char* periodNumber;
     } cases[] = {
-        {"weekly 53", PayFrequency::Weekly, "53", "05/04/2009", "0"},
+        {"weekly 53", PayFrequency::Weekly, "53", "05/04/2009", "53"},
         {"fortnightly 54", PayFrequency::Fortnightly, "54", "05/04/2009", "54"},
         {"four-weekly 56", PayFrequency::Lunar, "56", "05/04/2009", "56"},
     };
@@ -627,10 +633,11 @@ TEST_F(P45CalculatorTest, TaxCodeReachedTheEngineAsTyped) {
     }
 }
 
-// The last fortnight and the last four weeks of the year are worked on their own, on the week 1
-// basis of two and four weeks (W2, W4), as the note on the tab says; they were worked
-// cumulatively, as 53 weeks to date. Every other period stays cumulative.
-TEST_F(P45CalculatorTest, LastFortnightAndFourWeeksWereNotWorkedOnTheirWeekOneBasis) {
+// The last week, fortnight and four weeks of the year are worked on their own, on the week 1
+// basis of one, two and four weeks (W1, W2, W4), as the note on the tab says and as a payslip
+// works them; week 53 was worked cumulatively, as 53 weeks to date, which no table does. Every
+// other period stays cumulative.
+TEST_F(P45CalculatorTest, LastWeeksOfTheYearAreWorkedOnTheirWeekOneBasis) {
     struct Case {
         const char* name;
         PayFrequency frequency;
@@ -642,7 +649,8 @@ TEST_F(P45CalculatorTest, LastFortnightAndFourWeeksWereNotWorkedOnTheirWeekOneBa
         {"four-weekly 56", PayFrequency::Lunar, "56", "N", "4"},
         {"fortnightly 52", PayFrequency::Fortnightly, "52", nullptr, nullptr},
         {"four-weekly 52", PayFrequency::Lunar, "52", nullptr, nullptr},
-        {"weekly 53", PayFrequency::Weekly, "53", nullptr, nullptr},
+        {"weekly 53", PayFrequency::Weekly, "53", "N", "1"},
+        {"weekly 52", PayFrequency::Weekly, "52", nullptr, nullptr},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -806,6 +814,26 @@ TEST(P45CalculatorWithEngines, WorksTheTaxDueToDate) {
         {"543L four weeks 56 on the W4 basis",
          {.frequency = PayFrequency::Lunar, .period = "56", .totalPay = "2000"},
          "£316.20"},
+        // Week 53 on the W1 basis, as a payslip of week 53: 771L of 2006-07 leaves a week's free
+        // pay of 148.44, so 4,140 of 4,289.03 is taxed in whole pounds: 10% of 41.35, 22% of
+        // 599.04 and 40% of 3,499.61 make 1,535.7678, cut to pence. Worked as 53 weeks to date it
+        // was all free pay (£0.00).
+        {"771L week 53 of 2006-07 on the W1 basis",
+         {.taxYear = "06/07",
+          .frequency = PayFrequency::Weekly,
+          .period = "53",
+          .taxCode = "771L",
+          .totalPay = "4,289.03"},
+         "£1,535.76"},
+        // 0T of 2007-08 has no free pay: 48,396 in whole pounds, 10% of 42.89, 22% of 622.50
+        // and 40% of 47,730.61 make 19,233.483. As 53 weeks to date it was £12,737.88.
+        {"0T week 53 of 2007-08 on the W1 basis",
+         {.taxYear = "07/08",
+          .frequency = PayFrequency::Weekly,
+          .period = "53",
+          .taxCode = "0T",
+          .totalPay = "48,396.35"},
+         "£19,233.48"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -820,6 +848,67 @@ TEST(P45CalculatorWithEngines, WorksTheTaxDueToDate) {
         ASSERT_TRUE(calculator.calculateEnabled());
         calculator.Calculate();
         EXPECT_EQ(calculator.result(), qs(row.result));
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
+// Under a K code no more than half the pay may be taken. Half a pay of odd pence ends in half a
+// penny, which the tab rounded up, a penny past the half; the payslip cuts it to the penny below.
+// The tab and a payslip of the same pay, with nothing brought forward, show the same limit.
+TEST(P45CalculatorWithEngines, KCodeLimitIsCutToThePennyBelowAsOnThePayslip) {
+    struct Case {
+        const char* name;
+        Entry entry;
+        const char* frequency;
+        const char* result;
+    } cases[] = {
+        {"K687 four-weekly 52 of 2006-07",
+         {.taxYear = "06/07",
+          .frequency = PayFrequency::Lunar,
+          .period = "52",
+          .taxCode = "K687",
+          .totalPay = "317.65"},
+         "Lunar",
+         "158.82"},
+        {"K249 week 13 of 2008-09",
+         {.frequency = PayFrequency::Weekly,
+          .period = "13",
+          .taxCode = "K249",
+          .totalPay = "349.19"},
+         "Weekly",
+         "174.59"},
+        {"K407 month 3 of 2008-09",
+         {.period = "3", .taxCode = "K407", .totalPay = "550.51"},
+         "Monthly",
+         "275.25"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        RecordingMessages messages;
+        RecordingClipboard clipboard;
+        MemorySettings settings;
+        StandardEngineFactory engines(messages);
+        P45Calculator calculator(
+            P45Services{messages, clipboard, settings, engines, kUnitedKingdom});
+        calculator.loadDefaults();
+        fill(calculator, row.entry);
+        ASSERT_TRUE(calculator.calculateEnabled());
+        calculator.Calculate();
+        EXPECT_EQ(calculator.result(), qs(row.result));
+
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        p.start();
+        p.setText(payslip::Field::TaxYear, qs(row.entry.taxYear));
+        p.setText(payslip::Field::Frequency, qs(row.frequency));
+        p.setText(payslip::Field::Period, qs(row.entry.period));
+        p.setText(payslip::Field::Code, qs(row.entry.taxCode));
+        p.editName(Grid::Payments, 0, qs("Basic Pay"));
+        p.editFlag(Grid::Payments, 0, 1, true);
+        p.editFlag(Grid::Payments, 0, 2, true);
+        p.editAmount(Grid::Payments, 0, qs(row.entry.totalPay));
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u'|').toStdString();
+        EXPECT_EQ(p.text(payslip::Field::PayeTax), qs(row.result));
         EXPECT_TRUE(messages.shown.empty());
     }
 }
