@@ -169,7 +169,7 @@ bool Payslip::calculateOnce() {
     if (!limitKCodeTax(run)) return false;
     if (!runNI(run)) return false;
     if (!rebatesAndEmployerNI(run)) return false;
-    totalsAndNetPay();
+    if (!totalsAndNetPay()) return false;
     finishCalculation();
     return true;
 }
@@ -502,14 +502,24 @@ bool Payslip::rebatesAndEmployerNI(Calculation& run) {
     return true;
 }
 
-// Totals and net pay.
-void Payslip::totalsAndNetPay() {
+// Totals and net pay. A figure shown that cannot be read back as an amount would count as
+// nothing in the net pay: the calculation ends without it.
+bool Payslip::totalsAndNetPay() {
     tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
     UpdateTotalDeductions();
     UpdateTotalPayments();
-    const double payments = moneyValue(text(Field::TotalPayments)).value_or(0);
-    const double deductions = moneyValue(text(Field::TotalDeductions)).value_or(0);
-    setField(Field::NetPay, poundMoney(exactDifference(payments, deductions)));
+    const auto payments = moneyValue(text(Field::TotalPayments));
+    const auto deductions = moneyValue(text(Field::TotalDeductions));
+    const bool shown = payments && deductions && moneyValue(text(Field::PayeTax)) &&
+                       moneyValue(text(Field::EmployeeNI));
+    if (!shown) {
+        services_.messages.show(
+            u"The payslip has not been calculated: its tax, NI or totals come to more than a payslip can show. Check the payslip's figures and calculate again."_qs,
+            MessageIcon::Exclamation);
+        return false;
+    }
+    setField(Field::NetPay, poundMoney(exactDifference(*payments, *deductions)));
+    return true;
 }
 
 // Carried forward, flags and the P11 totals; the date of the calculation.

@@ -317,15 +317,18 @@ bool Payslip::ValidatePayslipInput() {
     data_.wksValid = text(Field::Dir) != u"P" || directorWeeks() > 0;
     if (!data_.wksValid) result = false;
     headerValid_ = result;
-    // An amount that cannot be counted would be calculated as nothing: Calc waits until it is
-    // corrected or cleared.
-    if (!amountsValid()) result = false;
+    // An amount that cannot be counted would be calculated as nothing, and one too large to
+    // work would give no figure: Calc waits until it is corrected or cleared.
+    if (!amountsCalculable()) result = false;
     data_.calcEnabled = result;
     controlsChanged();
     return result;
 }
 
 bool Payslip::amountsValid() const {
+    // A calculation under way checked the amounts when it began; what it writes into the grids
+    // are figures it worked out itself, which it checks as it shows them.
+    if (calculating_) return true;
     for (Grid grid : {Grid::Payments, Grid::Deductions, Grid::Cumulatives}) {
         for (int r = 0; r < gridRows(grid); ++r) {
             if (cellProblem(grid, r)) return false;
@@ -334,9 +337,66 @@ bool Payslip::amountsValid() const {
     return true;
 }
 
+// The figure a calculation could not work: the payments or deductions together, a figure brought
+// forward, or one of those with the period's pay to date; nullopt when every one stays under
+// kLargestWorkedFigure. The payments and deductions count whatever their signs.
+std::optional<QString> Payslip::figureTooLargeToWork() const {
+    if (calculating_) return std::nullopt;
+    auto sizeOf = [](const auto& rows) {
+        double size = 0;
+        for (const GridRow& row : rows) size += std::abs(moneyValue(row.amount).value_or(0));
+        return size;
+    };
+    const double payments = sizeOf(data_.payments);
+    if (!(payments < kLargestWorkedFigure)) return u"Total Payments"_qs;
+    const double deductions = sizeOf(data_.deductions);
+    if (!(deductions < kLargestWorkedFigure)) return u"Total Deductions"_qs;
+    for (const ShownPair& shown : kShownPairs) {
+        if (!isEditableCumulativeRow(shown.row)) continue;
+        // The figures the calculation brings forward: those the grid shows or was typed over,
+        // else those kept.
+        const bool inGrid =
+            data_.CumulativesEdited || data_.cumulativesView == CumulativesView::BroughtForward;
+        const QString& text = inGrid ? data_.cumulatives[shown.row] : toDate(shown.pair)[0];
+        const QString& label = data_.cumulativeLabels[shown.row];
+        const std::optional<double> figure = keptMoneyValue(text);
+        if (!figure) {
+            if (amountProblem(text) == AmountProblem::TooLarge) return label + u" B/F"_qs;
+            continue;
+        }
+        if (!(std::abs(*figure) < kLargestWorkedFigure)) return label + u" B/F"_qs;
+        // The period's pay and deductions add to the figures of pay to date.
+        double period = 0;
+        if (shown.pair == ToDate::GrossPay) period = payments;
+        if (shown.pair == ToDate::TaxGross || shown.pair == ToDate::EarnForNI)
+            period = payments + deductions;
+        if (shown.pair == ToDate::PensionEE) period = deductions;
+        if (!(std::abs(*figure) + period < kLargestWorkedFigure)) return label + u" to date"_qs;
+    }
+    return std::nullopt;
+}
+
+// Whether every amount can be counted and worked; a figure newly found too large is told once.
+bool Payslip::amountsCalculable() {
+    if (!amountsValid()) return false;
+    const std::optional<QString> tooLarge = figureTooLargeToWork();
+    const QString found = tooLarge.value_or(QString());
+    if (found != tooLargeTold_) {
+        tooLargeTold_ = found;
+        // Net to Gross stops with its own word when its payment grows past what can be worked.
+        if (tooLarge && !netToGrossRunning_) {
+            services_.messages.show(
+                u"The payslip cannot be calculated: "_qs + found +
+                    u" is too large. The tax and NI tables work figures under £1,000,000,000,000.00; correct the figures to calculate."_qs,
+                MessageIcon::Exclamation);
+        }
+    }
+    return !tooLarge;
+}
+
 // An amount or figure changed without the header: Calc follows what the grids hold now.
 void Payslip::checkAmounts() {
-    const bool enabled = headerValid_ && amountsValid();
+    const bool enabled = amountsCalculable() && headerValid_;
     if (data_.calcEnabled == enabled) return;
     data_.calcEnabled = enabled;
     controlsChanged();
@@ -477,7 +537,7 @@ void Payslip::Reset(ResetKind kind) {
         selectCumulativesView(CumulativesView::BroughtForward);
     }
     data_.PayslipCalculated = false;
-    data_.calcEnabled = headerValid_ && amountsValid();
+    data_.calcEnabled = amountsCalculable() && headerValid_;
     offerActions();
     controlsChanged();
 }

@@ -477,6 +477,8 @@ class Payslip {
     void showView(CumulativesView view);
     void CarryForward();
     bool amountsValid() const;
+    std::optional<QString> figureTooLargeToWork() const;
+    bool amountsCalculable();
     void checkAmounts();
 
     // One calculation, step by step in its order.
@@ -494,7 +496,7 @@ class Payslip {
     bool runNI(Calculation& run);
     std::optional<double> scaledNI(const Calculation& run, const char* member) const;
     bool rebatesAndEmployerNI(Calculation& run);
-    void totalsAndNetPay();
+    bool totalsAndNetPay();
     void finishCalculation();
     void Net2Gross(double wanted);
 
@@ -532,6 +534,8 @@ class Payslip {
     bool taxYearListFilled_ = false;
     bool netToGrossRunning_ = false;
     bool calculating_ = false;
+    // The figure last found too large to work, told once when it was found.
+    QString tooLargeTold_;
     mutable bool codesUnreadableTold_ = false;
     std::function<void()> p45LoadDefaults_;
     std::function<void()> p45Validate_;

@@ -9,7 +9,9 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "payslip/amounts.h"
 #include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
@@ -343,6 +345,70 @@ TEST(AmountsReadOneWay, AFigureIsWorkedAsShownOrMarkedAndKeptFromCalc) {
         EXPECT_EQ(p.cellProblem(c.grid, c.row), std::nullopt);
         ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
         EXPECT_EQ(p.text(Field::PayeTax).toStdString(), c.paye);
+    }
+}
+
+// From one million million pounds the engines give no figure, and a total past what a payslip
+// holds was read back as nothing: a Loan of 9,999,999,999,999.99 showed Total Deductions
+// £10,000,000,000,479.40 and net pay £2,000.00; Tax Paid B/F -9,999,999,999,999.99 gave PAYE
+// 10,000,000,000,309.20 and net pay £1,829.83. Such a payslip is named once and kept from
+// Calc; the largest that can be worked calculates and adds up.
+TEST(FiguresTooLargeToWork, AreNamedAndKeptFromCalcWhileTheLargestWorkedAddUp) {
+    const struct {
+        const char* pay;
+        std::vector<const char*> deductions;
+        int row;  // a figure brought forward typed in this row
+        const char* broughtForward;
+        const char* named;  // nullptr: calculates
+    } cases[] = {
+        {"2000", {"9999999999999.99"}, kTaxPaidRow, "", "Total Deductions"},
+        {"2000", {"6000000000000", "6000000000000"}, kTaxPaidRow, "", "Total Deductions"},
+        {"2000", {}, kTaxPaidRow, "-9999999999999.99", "Tax Paid B/F"},
+        {"2000", {"600000000000", "-600000000000"}, kTaxPaidRow, "", "Total Deductions"},
+        {"1000000000000", {}, kTaxPaidRow, "", "Total Payments"},
+        {"600000000000", {}, kTaxGrossRow, "400000000000", "Tax.Gross to date"},
+        {"2000", {}, kNatInsEERow, "1e12", "Nat Ins EE B/F"},
+        {"999999999999.99", {}, kTaxPaidRow, "", nullptr},
+        {"2000", {"999999997999.99"}, kTaxPaidRow, "", nullptr},
+        {"2000", {"500000000000"}, kTaxPaidRow, "500000000000", nullptr},
+        {"2000", {}, kTaxPaidRow, "-999999997999.99", nullptr},
+        {"-999999999999.99", {}, kTaxPaidRow, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pay + std::string(" ") + c.broughtForward);
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, "Monthly", "08/09", "1", "543L", "A ");
+        addPayment(p, 0, u"Basic Pay"_qs, QString::fromUtf8(c.pay));
+        for (std::size_t r = 0; r < c.deductions.size(); ++r) {
+            addDeduction(p, static_cast<int>(r), u"Loan"_qs, QString::fromUtf8(c.deductions[r]),
+                         false, false);
+        }
+        if (*c.broughtForward) {
+            p.selectCumulativesView(CumulativesView::BroughtForward);
+            p.editCumulative(c.row, QString::fromUtf8(c.broughtForward));
+            p.leaveCumulatives();
+        }
+        if (c.named) {
+            EXPECT_FALSE(p.data().calcEnabled);
+            EXPECT_FALSE(p.Calculate());
+            EXPECT_FALSE(p.data().PayslipCalculated);
+            ASSERT_EQ(h.messages.shown.size(), 1) << h.messages.shown.join(u" | "_qs).toStdString();
+            EXPECT_TRUE(h.messages.shown[0].contains(QString::fromUtf8(c.named)))
+                << h.messages.shown[0].toStdString();
+            continue;
+        }
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_TRUE(h.messages.shown.isEmpty());
+        // The net pay is what the totals shown come to.
+        const double payments = figure(p.text(Field::TotalPayments));
+        const double deductions = figure(p.text(Field::TotalDeductions));
+        EXPECT_EQ(p.text(Field::NetPay), poundMoney(payments - deductions));
+        EXPECT_NEAR(deductions,
+                    figure(p.text(Field::PayeTax)) + figure(p.text(Field::EmployeeNI)) +
+                        (c.deductions.empty() ? 0 : figure(QString::fromUtf8(c.deductions[0]))),
+                    0.001);
     }
 }
 

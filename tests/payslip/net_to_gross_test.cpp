@@ -452,17 +452,17 @@ TEST(ScriptedNetToGross, CalculationThatCannotBeMadeEndsTheRun) {
     EXPECT_FALSE(h.payslip.netToGrossRunning());
 }
 
-// Other pay of 9.9 million million and a deduction of -5 million million: the second pass needs a
-// payment of -14.9 million million, which no payslip holds. Calc refused it without a word and the
-// results of the first pass stood beside the new payment.
+// Other pay of 400,000 million and a deduction of -200,000 million: the second pass needs a
+// payment of -600,000 million, which with the other pay is past what the tax tables work. Calc refused it without a word
+// and the results of the first pass stood beside the new payment.
 TEST(ScriptedNetToGross, PaymentWorkedBackPastAnyRealPayEndsTheRunWithItsMessage) {
     ScriptedEngineFactory engines;
     PayslipHarness h(&engines);
     Payslip& p = h.payslip;
     p.start();
     p.setText(Field::Period, u"1"_qs);
-    addPayment(p, 0, u"Commission"_qs, u"9900000000000"_qs);
-    p.editAmount(Grid::Deductions, 0, u"-5000000000000"_qs);
+    addPayment(p, 0, u"Commission"_qs, u"400000000000"_qs);
+    p.editAmount(Grid::Deductions, 0, u"-200000000000"_qs);
 
     ASSERT_TRUE(p.RunNetToGross(wanting(u"3297"_qs)));
     EXPECT_EQ(p.data().netToGrossPasses, 1);
@@ -470,7 +470,6 @@ TEST(ScriptedNetToGross, PaymentWorkedBackPastAnyRealPayEndsTheRunWithItsMessage
     EXPECT_TRUE(h.messages.shown.front().startsWith(u"Net to Gross has stopped"_qs));
     EXPECT_FALSE(p.data().PayslipCalculated);
     EXPECT_TRUE(p.text(Field::PayeTax).isEmpty());
-    EXPECT_EQ(p.cellProblem(Grid::Payments, 1), AmountProblem::TooLarge);
     EXPECT_FALSE(p.data().calcEnabled);
     EXPECT_FALSE(p.netToGrossRunning());
 }

@@ -320,6 +320,34 @@ TEST(PayslipRecords, FiguresTypedAfterNextWereStoredAsCarriedForward) {
     EXPECT_EQ(snapshot(p, StoreKind::Update)[PayslipColumn::Gross_Pay], u"2000"_qs);
 }
 
+// An earlier version stored figures brought forward past what can be worked: recalled with
+// Tax.Gross B/F 1e15, the payslip was calculated to a PAYE of 131.20. It is named and kept from
+// Calc until the figure is corrected.
+TEST(PayslipRecords, RecalledFigureBroughtForwardTooLargeToWorkIsNamed) {
+    PayslipHarness h;
+    Payslip& p = h.payslip;
+    p.start();
+    p.setHeader(kHeader);
+    setInputs(p, u"Monthly"_qs, u"1"_qs);
+    addRow(p, Grid::Payments, 0, u"Basic Pay"_qs, u"2000.00"_qs);
+    ASSERT_TRUE(p.Calculate());
+    PayslipRecord record = snapshot(p, StoreKind::Store);
+    record[PayslipColumn::aTaxGross] = u"1e15"_qs;
+
+    p.recall(record);
+    EXPECT_FALSE(p.data().calcEnabled);
+    EXPECT_FALSE(p.Calculate());
+    ASSERT_EQ(h.messages.shown.size(), 1) << h.messages.shown.join(u" | "_qs).toStdString();
+    EXPECT_TRUE(h.messages.shown[0].contains(u"Tax.Gross B/F"_qs));
+
+    // Corrected in the grid, it calculates.
+    p.selectCumulativesView(CumulativesView::BroughtForward);
+    p.editCumulative(kTaxGrossRow, u"4000"_qs);
+    p.leaveCumulatives();
+    EXPECT_TRUE(p.data().calcEnabled);
+    EXPECT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+}
+
 // A record as the store reads it back: what is empty or odd in it.
 TEST(PayslipRecords, RecallTakesStoredTextsAsTheyCome) {
     PayslipRecord record;
