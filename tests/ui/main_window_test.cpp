@@ -35,6 +35,7 @@
 #include "payslip/summaries.h"
 #include "store/code_table.h"
 #include "store/database.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 #include "support/side_connection.h"
 #include "ui/grid_models.h"
@@ -810,6 +811,39 @@ TEST_F(MainWindowTest, AStoredPayslipIsRecalledFromTheListWithTheSameFigures) {
     EXPECT_TRUE(find<QAction>("xStore")->isEnabled());
     // Printed where there is no printer, it is offered as a file under its number.
     EXPECT_EQ(offeredPdfFile(), "Payslip 1 Mr J Smith.pdf");
+}
+
+// After a store the tab names the stored payslip; after Next it went on naming it over a
+// payslip not stored. After Next or New the tab names no stored payslip.
+TEST_F(MainWindowTest, TheTabNamedTheStoredPayslipAfterNext) {
+    const struct {
+        const char* name;
+        const char* button;
+        std::vector<ModalScript::Step> answers;
+    } cases[] = {
+        {"Next", "cmdNext", {}},
+        {"New", "cmdNew", {okTo(u"Are you sure you wish to\r\nclear the current payslip?"_qs)}},
+    };
+    auto* tabs = find<QTabBar>("TabStrip");
+    int stored = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->payslip().setHeader(payslip::kEmployeeHeader);
+        type("txtPeriod", "1");
+        enterAmount("TDBGridPayments", 0, RowsModel::kAmount, "2000.00");
+        QTest::mouseClick(find<QPushButton>("cmdCalc"), Qt::LeftButton);
+        ++stored;
+        ModalScript storing({okTo(u"the current payslip has been\r\nstored as Payslip No: "_qs +
+                                  QString::number(stored))});
+        find<QAction>("xStore")->trigger();
+        ASSERT_TRUE(storing.finished());
+        ASSERT_EQ(tabs->tabText(1), u"Mr J Smith ["_qs + QString::number(stored) + u']');
+
+        ModalScript answering(c.answers);
+        QTest::mouseClick(find<QPushButton>(c.button), Qt::LeftButton);
+        EXPECT_TRUE(answering.finished());
+        EXPECT_EQ(tabs->tabText(1), "Payslip");
+    }
 }
 
 TEST_F(MainWindowTest, OptionsOpensOnceWithoutBlockingTheWindow) {
