@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "store/database.h"
 #include "ui/about.h"
+#include "ui/platform.h"
 
 namespace levyline::app {
 
@@ -32,9 +33,20 @@ Program::Program(payslip::Settings& settings, store::CodeTable& codes, QSqlDatab
 
 store::OpenResult openDatabaseAfterSplash(const std::function<store::OpenResult()>& openDatabase,
                                           const StartupOptions& options) {
-    // The user sees the program starting before the database is opened and checked.
-    if (options.splash) ui::showSplash(nullptr);
-    return openDatabase();
+    // The user sees the program starting before the database is opened and checked. Opening
+    // may wait for another program to let go of the file: the splash stays and the pointer shows
+    // the wait until it is open.
+    store::OpenResult opened;
+    const auto open = [&opened, &openDatabase] {
+        const ui::BusyPointer busy;
+        opened = openDatabase();
+    };
+    if (options.splash) {
+        ui::showSplashThen(open);
+    } else {
+        open();
+    }
+    return opened;
 }
 
 void showProgramWindow(Program& program) {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include <QApplication>
+#include <QCursor>
 #include <QTemporaryDir>
 
 #include "store/code_table.h"
@@ -79,6 +81,26 @@ TEST(StartUp, OpenedTheDatabaseBeforeTheSplashShowed) {
         }
         EXPECT_EQ(splashes(), 0);
     }
+}
+
+// With another program holding the database, start-up waited for it with nothing on screen once
+// the splash had gone. While the database is opened the splash stays and the pointer shows that
+// the program waits; both go once it is open.
+TEST(StartUp, WaitedForTheDatabaseWithNothingOnScreen) {
+    int shown = -1;
+    std::optional<Qt::CursorShape> pointer;
+    const store::OpenResult opened = openDatabaseAfterSplash(
+        [&shown, &pointer] {
+            shown = splashes();
+            if (const QCursor* busy = QApplication::overrideCursor()) pointer = busy->shape();
+            return store::OpenResult{true, {}};
+        },
+        {});
+    EXPECT_TRUE(opened.ok);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(pointer, Qt::WaitCursor);
+    EXPECT_EQ(splashes(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

@@ -791,7 +791,6 @@ TEST_F(MainWindowTest, AStoredPayslipIsRecalledFromTheListWithTheSameFigures) {
         [](QWidget* modal) {
             if (modal->objectName() != u"frmRecal") return false;
             auto* list = findNamed<QTableView>(*modal, "TDBGrid1");
-            if (list->model()->rowCount() == 0) return false;  // filled just after it opens
             list->selectRow(0);
             ModalScript::press(modal, "OKButton");
             return true;
@@ -844,6 +843,40 @@ TEST_F(MainWindowTest, TheTabNamedTheStoredPayslipAfterNext) {
         EXPECT_TRUE(answering.finished());
         EXPECT_EQ(tabs->tabText(1), "Payslip");
     }
+}
+
+// With another program holding the database, Recall opened an empty list reading "No. of
+// Payslips: 0", waited, took no notice of Cancel, then said the file was in use and stayed open
+// on the empty list, as if every payslip were gone. Recall says the file is in use and shows no
+// list, with the normal pointer back.
+TEST_F(MainWindowTest, RecallWithTheDatabaseInUseOpenedAnEmptyList) {
+    const store::SideConnection otherProgram(folder.filePath("Levyline.mdb"));
+    ASSERT_TRUE(otherProgram.exec("BEGIN EXCLUSIVE"));
+    QStringList opened;
+    bool normalPointer = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            opened << box->text();
+            normalPointer = QApplication::overrideCursor() == nullptr ||
+                            QApplication::overrideCursor()->shape() == Qt::ArrowCursor;
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            opened << dialog->objectName();
+            dialog->reject();
+        }
+    });
+    watch.start();
+    find<QAction>("xRecall")->trigger();
+    watch.stop();
+    EXPECT_TRUE(otherProgram.exec("ROLLBACK"));
+    EXPECT_EQ(opened, QStringList{u"The payslips could not be listed: the database file is in use "
+                                  "by another program. Close that program, then try again."_qs});
+    EXPECT_TRUE(normalPointer);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MainWindowTest, OptionsOpensOnceWithoutBlockingTheWindow) {
