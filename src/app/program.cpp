@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <csignal>
+
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
@@ -60,6 +62,12 @@ void showProgramWindow(Program& program) {
 }
 
 int runProgram(int argc, char** argv, const StartupOptions& options) {
+#ifdef SIGXFSZ
+    // Started under a limit on the size of files (ulimit -f), a write past it would end the
+    // program at once and lose the payslip on screen. Ignored, the write fails ("File too
+    // large") and is told, naming the file, as a full disk is.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(LEVYLINE_VERSION));
     // The About window names the system the program runs on.
