@@ -46,6 +46,9 @@ class NormalPointer {
 
 BusyPointer::BusyPointer() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The screen is brought up to date before the wait, which draws nothing: a menu just chosen
+    // from is cleared away, a window just shown is drawn.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 BusyPointer::~BusyPointer() {
