@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <csignal>
+
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
@@ -10,6 +12,7 @@
 #include "app/startup.h"
 #include "store/database.h"
 #include "ui/about.h"
+#include "ui/platform.h"
 
 namespace levyline::app {
 
@@ -32,9 +35,20 @@ Program::Program(payslip::Settings& settings, store::CodeTable& codes, QSqlDatab
 
 store::OpenResult openDatabaseAfterSplash(const std::function<store::OpenResult()>& openDatabase,
                                           const StartupOptions& options) {
-    // The user sees the program starting before the database is opened and checked.
-    if (options.splash) ui::showSplash(nullptr);
-    return openDatabase();
+    // The user sees the program starting before the database is opened and checked. Opening
+    // may wait for another program to let go of the file: the splash stays and the pointer shows
+    // the wait until it is open.
+    store::OpenResult opened;
+    const auto open = [&opened, &openDatabase] {
+        const ui::BusyPointer busy;
+        opened = openDatabase();
+    };
+    if (options.splash) {
+        ui::showSplashThen(open);
+    } else {
+        open();
+    }
+    return opened;
 }
 
 void showProgramWindow(Program& program) {
@@ -48,6 +62,12 @@ void showProgramWindow(Program& program) {
 }
 
 int runProgram(int argc, char** argv, const StartupOptions& options) {
+#ifdef SIGXFSZ
+    // Started under a limit on the size of files (ulimit -f), a write past it would end the
+    // program at once and lose the payslip on screen. Ignored, the write fails ("File too
+    // large") and is told, naming the file, as a full disk is.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(LEVYLINE_VERSION));
     // The About window names the system the program runs on.

@@ -52,8 +52,9 @@ struct StartupOptions {
     bool splash = true;
 };
 
-// Start-up once this is the only copy: the splash first, and only when it has closed the
-// database, opened and checked by `openDatabase`.
+// Start-up once this is the only copy: the splash first, and when its time is up it stays, with
+// the busy pointer, while `openDatabase` opens and checks the database (which may wait for
+// another program to let go of the file); then it closes.
 store::OpenResult openDatabaseAfterSplash(const std::function<store::OpenResult()>& openDatabase,
                                           const StartupOptions& options);
 

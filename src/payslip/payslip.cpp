@@ -455,8 +455,10 @@ void Payslip::NextPeriod() {
     data_.CumulativesEdited = false;
     Reset(ResetKind::ClearResults);
     setField(Field::Period, QString::number(next));
+    // The next period is a payslip not stored: the tab names no stored one.
     data_.CurrentPayslipID = 0;
     data_.CurrentPayslipNumber.clear();
+    data_.payslipTabCaption = QStringLiteral("Payslip");
     CarryForward();
     data_.carriedForwardViewEnabled = false;
     selectCumulativesView(CumulativesView::BroughtForward);

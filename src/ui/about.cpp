@@ -1,9 +1,12 @@
 #include "ui/about.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -157,10 +160,13 @@ class SplashWindow final : public QDialog {
         timer_->setObjectName(QStringLiteral("TimerUnload"));
         timer_->setSingleShot(true);
         timer_->setInterval(5000);
-        connect(timer_, &QTimer::timeout, this, &QDialog::accept);
+        connect(timer_, &QTimer::timeout, this, [this] { finish(); });
 
         if (over) over->installEventFilter(this);
     }
+
+    // When its time is up it stays on screen and calls `due`, once.
+    void holdWhenDue(std::function<void()> due) { due_ = std::move(due); }
 
   protected:
     void showEvent(QShowEvent* event) override {
@@ -172,25 +178,38 @@ class SplashWindow final : public QDialog {
     // window.
     void mousePressEvent(QMouseEvent* event) override {
         event->accept();
-        accept();
+        finish();
     }
     // The splash sees the keys before anything on it does; any key that gives a character
     // closes it.
     void keyPressEvent(QKeyEvent* event) override {
         if (!event->text().isEmpty()) {
-            accept();
+            finish();
             return;
         }
         QDialog::keyPressEvent(event);
     }
     // The window it stands over closed: so does the splash.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parent() && event->type() == QEvent::Hide && !event->spontaneous()) accept();
+        if (watched == parent() && event->type() == QEvent::Hide && !event->spontaneous()) finish();
         return QDialog::eventFilter(watched, event);
     }
 
   private:
+    // Its time is up (a click, a key, five seconds): it closes, unless it is held, when it stays
+    // and tells whoever holds it.
+    void finish() {
+        if (due_) {
+            const std::function<void()> due = std::move(due_);
+            due_ = nullptr;
+            due();
+            return;
+        }
+        accept();
+    }
+
     QTimer* timer_ = nullptr;
+    std::function<void()> due_;
 };
 
 }  // namespace
@@ -351,17 +370,40 @@ void AboutDialog::StartSysInfo() {
                               payslip::MessageIcon::None);
 }
 
-void showSplash(QWidget* over) {
+namespace {
+
+SplashWindow* placedSplash(QWidget* over) {
     auto* splash = new SplashWindow(over);
     splash->adjustSize();
     if (const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen()) {
         splash->move(screen->availableGeometry().center() - splash->rect().center());
     }
+    return splash;
+}
+
+}  // namespace
+
+void showSplash(QWidget* over) {
+    SplashWindow* splash = placedSplash(over);
     if (hasDisplay()) {
         splash->exec();
     } else {
         splash->show();
     }
+}
+
+void showSplashThen(const std::function<void()>& work) {
+    const QPointer<SplashWindow> splash = placedSplash(nullptr);
+    if (hasDisplay()) {
+        QEventLoop due;
+        splash->holdWhenDue([&due] { due.quit(); });
+        splash->show();
+        due.exec();
+    } else {
+        splash->show();
+    }
+    work();
+    if (splash) splash->close();
 }
 
 }  // namespace levyline::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 #include <QLabel>
 #include <QString>
@@ -56,5 +58,10 @@ class AboutDialog final : public QDialog {
 // without waiting. It closes when `over` closes and goes when `over` goes. With no `over` it
 // stands alone, centred on the screen.
 void showSplash(QWidget* over);
+
+// The splash at start-up, standing alone: shown as showSplash shows it, and when it would close
+// it stays on screen while `work` runs (the database opened, which may wait for another program
+// to let go of the file), then closes.
+void showSplashThen(const std::function<void()>& work);
 
 }  // namespace levyline::ui

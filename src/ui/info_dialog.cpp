@@ -66,6 +66,8 @@ InfoDialog::InfoDialog(payslip::Payslip& payslip, store::PayslipBook& book,
             title_->setEditable(true);
             title_->addItems(store::PayslipInfo::titles());
             title_->setInsertPolicy(QComboBox::NoInsert);
+            // The title is kept as typed: the list offers titles, typing never completes one.
+            title_->setCompleter(nullptr);
             line = title_->lineEdit();
             line->installEventFilter(this);
             // A paste that would take the title past its limit is cut, with the key filter's

@@ -343,6 +343,12 @@ void MainWindow::openPayslipInfo() {
 
 void MainWindow::openRecallList() {
     store::RecallList list(payslips_.database(), payslips_, book_, payslip_, messages_);
+    // The list is read before it opens, newest first: with the file in use by another program
+    // the user sees the wait, is told, and no list is shown, never an empty one.
+    {
+        const BusyPointer busy;
+        if (!list.loadNewestFirst()) return;
+    }
     RecallDialog dialog(list, this);
     dialog.exec();
 }

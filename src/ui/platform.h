@@ -21,6 +21,17 @@ QString windowCaption(const QString& version);
 // The payslip's outside world on the desktop: message boxes, the clock, the clipboard, the
 // user's settings file and the window's event loop.
 
+// While one lives, the pointer over every window of the program shows that the program is busy:
+// it waits for the database file while another program holds it. A message shown meanwhile
+// waits for the user and has the normal pointer.
+class BusyPointer {
+  public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
 class WindowMessages final : public payslip::Messages {
   public:
     explicit WindowMessages(QWidget* parent = nullptr) : parent_(parent) {}

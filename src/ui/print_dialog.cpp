@@ -214,13 +214,22 @@ void PrintDialog::print() {
 
 // The file the user chose, ending in ".pdf". The chooser asked before replacing the file it was
 // given, but not one named only by the ending added here: that file is replaced only when the user
-// agrees, and otherwise the file is chosen again, from the name with its ending.
+// agrees, and otherwise the file is chosen again, from the name with its ending. A name that is a
+// folder is never offered for replacing: the user is told so and chooses again.
 std::optional<QString> PrintDialog::choosePdfFile() {
     QString offered = parts_.pdfFileName;
     for (;;) {
         const std::optional<QString> chosen = parts_.files.choosePdfFile(this, offered);
         if (!chosen) return std::nullopt;
         const QString path = withPdfEnding(*chosen);
+        if (QFileInfo(path).isDir()) {
+            parts_.messages.show(QDir::toNativeSeparators(path) +
+                                     QStringLiteral(" is a folder.\nChoose another name for the "
+                                                    "file."),
+                                 payslip::MessageIcon::Exclamation);
+            offered = *chosen;
+            continue;
+        }
         if (path == *chosen || !QFileInfo::exists(path)) return path;
         if (parts_.messages.confirm(QDir::toNativeSeparators(path) +
                                     QStringLiteral(" already exists.\nDo you want to replace it?")))

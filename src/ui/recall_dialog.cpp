@@ -15,9 +15,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/platform.h"
 #include "ui/screen_parts.h"
 
 namespace levyline::ui {
@@ -127,10 +127,7 @@ RecallDialog::RecallDialog(store::RecallList& list, QWidget* parent)
     showSelection(0);
 
     connect(&list_, &store::RecallList::selectionChanged, this, &RecallDialog::showSelection);
-    connect(&list_, &QAbstractItemModel::modelReset, this, [this] {
-        list_.select(-1);
-        lblCount_->setText(QString::number(list_.rowCount()));
-    });
+    connect(&list_, &QAbstractItemModel::modelReset, this, &RecallDialog::listRead);
     connect(
         TDBGrid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex& current) { rowChanged(current.isValid() ? current.row() : -1); });
@@ -139,13 +136,13 @@ RecallDialog::RecallDialog(store::RecallList& list, QWidget* parent)
     connect(OKButton_, &QPushButton::clicked, this, &RecallDialog::recall);
     connect(cmdRemove_, &QPushButton::clicked, this, &RecallDialog::remove);
     connect(CancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    listRead();
+}
 
-    // The list is filled just after the dialog shows, newest first, once per opening.
-    Timer1_ = named(new QTimer(this), u"Timer1"_qs);
-    Timer1_->setSingleShot(true);
-    Timer1_->setInterval(100);
-    connect(Timer1_, &QTimer::timeout, this, [this] { (void)list_.loadNewestFirst(); });
-    Timer1_->start();
+// The list as read: nothing chosen, and its count.
+void RecallDialog::listRead() {
+    list_.select(-1);
+    lblCount_->setText(QString::number(list_.rowCount()));
 }
 
 void RecallDialog::rowChanged(int row) {
@@ -174,15 +171,19 @@ void RecallDialog::searchTyped(const QString& typed) {
     rowChanged(row);
 }
 
+// Each reads the database, which may wait for another program to let go of the file.
 void RecallDialog::sortChosen(RecallSort sort) {
+    const BusyPointer busy;
     (void)list_.sortBy(sort);
 }
 
 void RecallDialog::recall() {
+    const BusyPointer busy;
     if (list_.recallSelected()) accept();
 }
 
 void RecallDialog::remove() {
+    const BusyPointer busy;
     (void)list_.removeSelected();
 }
 

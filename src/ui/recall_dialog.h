@@ -12,13 +12,12 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
-class QTimer;
 
 namespace levyline::ui {
 
 // The recall list: the stored payslips to choose one from, to recall onto the screen or to
-// remove. Make one for each opening over a RecallList; the list fills 100 ms after it opens.
-// Recall closes the dialog, Remove keeps it open.
+// remove. Make one for each opening over a RecallList already filled, so that a list that could
+// not be read is never shown. Recall closes the dialog, Remove keeps it open.
 class RecallDialog final : public DialogKeptFromEsc {
     Q_OBJECT
 
@@ -32,6 +31,7 @@ class RecallDialog final : public DialogKeptFromEsc {
     void sortChosen(store::RecallSort sort);
     void recall();
     void remove();
+    void listRead();
 
     store::RecallList& list_;
     QLineEdit* txtPayslipNumber_ = nullptr;
@@ -42,7 +42,6 @@ class RecallDialog final : public DialogKeptFromEsc {
     QPushButton* OKButton_ = nullptr;
     QPushButton* cmdRemove_ = nullptr;
     QPushButton* CancelButton_ = nullptr;
-    QTimer* Timer1_ = nullptr;
 };
 
 }  // namespace levyline::ui

@@ -4,10 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "store/code_table.h"
 #include "store/database.h"
@@ -79,6 +87,75 @@ TEST(StartUp, OpenedTheDatabaseBeforeTheSplashShowed) {
         }
         EXPECT_EQ(splashes(), 0);
     }
+}
+
+// With another program holding the database, start-up waited for it with nothing on screen once
+// the splash had gone. While the database is opened the splash stays and the pointer shows that
+// the program waits; both go once it is open.
+TEST(StartUp, WaitedForTheDatabaseWithNothingOnScreen) {
+    int shown = -1;
+    std::optional<Qt::CursorShape> pointer;
+    const store::OpenResult opened = openDatabaseAfterSplash(
+        [&shown, &pointer] {
+            shown = splashes();
+            if (const QCursor* busy = QApplication::overrideCursor()) pointer = busy->shape();
+            return store::OpenResult{true, {}};
+        },
+        {});
+    EXPECT_TRUE(opened.ok);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(pointer, Qt::WaitCursor);
+    EXPECT_EQ(splashes(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Whether the running process `pid` ignores `signal`, as the system tells it.
+bool ignores(qint64 pid, int signal) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("SigIgn:")) continue;
+        bool isNumber = false;
+        const qulonglong ignored = line.mid(7).trimmed().toULongLong(&isNumber, 16);
+        return isNumber && (ignored >> (signal - 1) & 1U) != 0;
+    }
+    return false;
+}
+
+// Started under a limit on the size of files (ulimit -f 16), Print to PDF ended the program at
+// once ("File size limit exceeded"), the payslip on screen lost. The program ignores that signal
+// from its start, so that such a write fails and is told.
+TEST(StartUp, AWritePastTheFileSizeLimitEndedTheProgram) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(qs("HOME"), home.path());
+    for (const char* folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+        environment.remove(QString::fromLatin1(folder));
+    }
+    environment.insert(qs("QT_QPA_PLATFORM"), qs("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setChildProcessModifier([] {
+        // As a shell starts it: the signal's own action, and files of 16 blocks of 1 KB at most.
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{16 * 1024, 16 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    program.start(qs(LEVYLINE_PROGRAM_FILE), {});
+    ASSERT_TRUE(program.waitForStarted());
+    // Told by the system once the program has begun, or the program ended.
+    (void)QTest::qWaitFor(
+        [&program] {
+            return program.state() != QProcess::Running || ignores(program.processId(), SIGXFSZ);
+        },
+        10000);
+    const bool ended = program.state() != QProcess::Running;
+    const bool ignored = !ended && ignores(program.processId(), SIGXFSZ);
+    program.kill();
+    program.waitForFinished();
+    EXPECT_TRUE(ignored);
+    EXPECT_FALSE(ended) << "exit status " << program.exitCode();
 }
 
 }  // namespace

@@ -135,6 +135,30 @@ TEST_F(InfoDialogTest, AnEleventhTitleCharacterIsRefused) {
     EXPECT_EQ(title->currentText(), u"Brigadier"_qs);
 }
 
+// Typing in the title box completed the text from the list ("M" gave "Mr", "Ms" gave "Ms.",
+// "mr" became "Mr" on leaving the box), and the completed title was stored. The title is kept as
+// typed; the list only offers titles.
+TEST_F(InfoDialogTest, TheTitleTypedWasCompletedFromTheList) {
+    for (const char* typed : {"M", "Ms", "mr", "Lor", "Dr"}) {
+        SCOPED_TRACE(typed);
+        h.payslip.setHeader(payslip::kEmployeeHeader);
+        requests.StoreRequested = true;
+        InfoDialog dialog(h.payslip, *book, requests, h.messages, h.settings);
+        showActive(dialog);
+        QLineEdit* title = dialog.findChild<QComboBox*>(u"cboTitle"_qs)->lineEdit();
+        title->clear();
+        title->setFocus();
+        QTest::keyClicks(title, QString::fromLatin1(typed));
+        EXPECT_EQ(title->text(), QString::fromLatin1(typed));
+        dialog.findChild<QLineEdit*>(u"txtInitials"_qs)->setFocus();
+        EXPECT_EQ(title->text(), QString::fromLatin1(typed));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(u"OKButton"_qs), Qt::LeftButton);
+        EXPECT_EQ(h.payslip.data().header.Title, QString::fromLatin1(typed));
+        EXPECT_EQ(single(u"SELECT Title FROM tbl_Payslip ORDER BY Payslip_ID DESC"_qs).toString(),
+                  QString::fromLatin1(typed));
+    }
+}
+
 // A pasted title went past the key filter whole: the display name kept it while the store cut it.
 TEST_F(InfoDialogTest, APastedTitleIsCutToTenCharactersSoTheStoredTitleIsTheOneShown) {
     requests.StoreRequested = true;

@@ -35,6 +35,7 @@
 #include "payslip/summaries.h"
 #include "store/code_table.h"
 #include "store/database.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 #include "support/side_connection.h"
 #include "ui/grid_models.h"
@@ -790,7 +791,6 @@ TEST_F(MainWindowTest, AStoredPayslipIsRecalledFromTheListWithTheSameFigures) {
         [](QWidget* modal) {
             if (modal->objectName() != u"frmRecal") return false;
             auto* list = findNamed<QTableView>(*modal, "TDBGrid1");
-            if (list->model()->rowCount() == 0) return false;  // filled just after it opens
             list->selectRow(0);
             ModalScript::press(modal, "OKButton");
             return true;
@@ -810,6 +810,73 @@ TEST_F(MainWindowTest, AStoredPayslipIsRecalledFromTheListWithTheSameFigures) {
     EXPECT_TRUE(find<QAction>("xStore")->isEnabled());
     // Printed where there is no printer, it is offered as a file under its number.
     EXPECT_EQ(offeredPdfFile(), "Payslip 1 Mr J Smith.pdf");
+}
+
+// After a store the tab names the stored payslip; after Next it went on naming it over a
+// payslip not stored. After Next or New the tab names no stored payslip.
+TEST_F(MainWindowTest, TheTabNamedTheStoredPayslipAfterNext) {
+    const struct {
+        const char* name;
+        const char* button;
+        std::vector<ModalScript::Step> answers;
+    } cases[] = {
+        {"Next", "cmdNext", {}},
+        {"New", "cmdNew", {okTo(u"Are you sure you wish to\r\nclear the current payslip?"_qs)}},
+    };
+    auto* tabs = find<QTabBar>("TabStrip");
+    int stored = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->payslip().setHeader(payslip::kEmployeeHeader);
+        type("txtPeriod", "1");
+        enterAmount("TDBGridPayments", 0, RowsModel::kAmount, "2000.00");
+        QTest::mouseClick(find<QPushButton>("cmdCalc"), Qt::LeftButton);
+        ++stored;
+        ModalScript storing({okTo(u"the current payslip has been\r\nstored as Payslip No: "_qs +
+                                  QString::number(stored))});
+        find<QAction>("xStore")->trigger();
+        ASSERT_TRUE(storing.finished());
+        ASSERT_EQ(tabs->tabText(1), u"Mr J Smith ["_qs + QString::number(stored) + u']');
+
+        ModalScript answering(c.answers);
+        QTest::mouseClick(find<QPushButton>(c.button), Qt::LeftButton);
+        EXPECT_TRUE(answering.finished());
+        EXPECT_EQ(tabs->tabText(1), "Payslip");
+    }
+}
+
+// With another program holding the database, Recall opened an empty list reading "No. of
+// Payslips: 0", waited, took no notice of Cancel, then said the file was in use and stayed open
+// on the empty list, as if every payslip were gone. Recall says the file is in use and shows no
+// list, with the normal pointer back.
+TEST_F(MainWindowTest, RecallWithTheDatabaseInUseOpenedAnEmptyList) {
+    const store::SideConnection otherProgram(folder.filePath("Levyline.mdb"));
+    ASSERT_TRUE(otherProgram.exec("BEGIN EXCLUSIVE"));
+    QStringList opened;
+    bool normalPointer = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            opened << box->text();
+            normalPointer = QApplication::overrideCursor() == nullptr ||
+                            QApplication::overrideCursor()->shape() == Qt::ArrowCursor;
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            opened << dialog->objectName();
+            dialog->reject();
+        }
+    });
+    watch.start();
+    find<QAction>("xRecall")->trigger();
+    watch.stop();
+    EXPECT_TRUE(otherProgram.exec("ROLLBACK"));
+    EXPECT_EQ(opened, QStringList{u"The payslips could not be listed: the database file is in use "
+                                  "by another program. Close that program, then try again."_qs});
+    EXPECT_TRUE(normalPointer);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MainWindowTest, OptionsOpensOnceWithoutBlockingTheWindow) {

@@ -400,6 +400,36 @@ TEST_F(PrintDialogTest, AFileNamedByItsAddedEndingIsReplacedOnlyWhenTheUserAgree
     }
 }
 
+// A folder of the PDF's name was offered for replacing, then failed ("Filename refers to a
+// directory"). The user is told at once that the name is a folder and chooses again; the folder
+// stays as it was.
+TEST_F(PrintDialogTest, AFolderOfThePdfsNameIsSaidToBeAFolderNotOfferedForReplacing) {
+    const QString folderPath = folder.filePath(qs("adir.pdf"));
+    ASSERT_TRUE(QDir().mkpath(folderPath));
+    const QString told = QDir::toNativeSeparators(folderPath) +
+                         qs(" is a folder.\nChoose another name for the file.");
+    for (const char* typed : {"adir", "adir.pdf"}) {
+        SCOPED_TRACE(typed);
+        messages.shown.clear();
+        messages.asked.clear();
+        files.offered.clear();
+        // Told, the user chooses again and cancels.
+        files.answers = {folder.filePath(qs(typed)), std::nullopt};
+        const auto dialog = open();
+        click(*dialog, "cmdPrint");
+        EXPECT_TRUE(messages.asked.isEmpty()) << messages.asked.join(u" | "_qs).toStdString();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, told);
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(files.offered,
+                  (QStringList{qs("Payslip 3 Mr J Smith.pdf"), folder.filePath(qs(typed))}));
+        EXPECT_TRUE(QFileInfo(folderPath).isDir());
+        EXPECT_TRUE(QDir(folderPath).isEmpty());
+        EXPECT_TRUE(folderEntries().isEmpty());
+        EXPECT_FALSE(dialog->isVisible());
+    }
+}
+
 // A file that cannot be written whole (the disk full) is not saved, an existing one stays as it
 // was, and the failure names the file and says why; the dialog closes as after any print failure.
 // The disk is full from the start, or has room for all of the file but its last byte, which is

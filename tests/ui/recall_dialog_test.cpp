@@ -1,5 +1,5 @@
-// The recall list dialog over a database file: it fills after opening, sorts by the option
-// clicked, searches as the number is typed, and recalls and removes the chosen payslip.
+// The recall list dialog over a database file: it opens on the list read before it, sorts by the
+// option clicked, searches as the number is typed, and recalls and removes the chosen payslip.
 
 #include "ui/recall_dialog.h"
 
@@ -43,10 +43,10 @@ class RecallDialogTest : public store::BookFixture {
             record[PayslipColumn::Display_Name] = u"Mr "_qs + surname;
             ASSERT_TRUE(payslips->store(record).ok());
         }
+        // The list is read before the dialog opens.
+        ASSERT_TRUE(list->loadNewestFirst().ok());
         dialog.emplace(*list);
         dialog->show();
-        // The list fills 100 ms after opening.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return list->rowCount() == 3; }, 2000));
     }
     void TearDown() override {
         dialog.reset();
