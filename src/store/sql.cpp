@@ -2,6 +2,8 @@
 
 #include <QSqlError>
 
+#include "payslip/characters.h"
+
 namespace levyline::store {
 
 Result<QSqlQuery> runStatement(const QSqlDatabase& database, const QString& statement,
@@ -15,6 +17,12 @@ Result<QSqlQuery> runStatement(const QSqlDatabase& database, const QString& stat
     for (const QVariant& value : values) query.addBindValue(value);
     if (!query.exec()) return Failure::fromSqlError(query.lastError());
     return query;
+}
+
+QVariant storedText(const QString& text) {
+    // Qt binds a null text as NULL; an empty text is kept as the empty text it is.
+    if (text.isEmpty()) return QStringLiteral("");
+    return payslip::withWholeCharacters(text);
 }
 
 Result<bool> nextRow(QSqlQuery& query) {
