@@ -158,7 +158,14 @@ bool IniSettings::save(const std::vector<payslip::SettingWrite>& writes, QString
     const std::optional<QString> written = writable && QDir().mkpath(info.absolutePath())
                                                ? writeBeside(fileName, writes)
                                                : std::nullopt;
-    if (written && replaceFile(*written, fileName)) {
+    // The new file takes the old one's permissions; a first file is readable by all and
+    // writable by its owner, as Qt makes one.
+    const QFile::Permissions permissions = info.exists() ? info.permissions()
+                                                         : QFile::ReadOwner | QFile::WriteOwner |
+                                                               QFile::ReadUser | QFile::WriteUser |
+                                                               QFile::ReadGroup | QFile::ReadOther;
+    if (written && QFile::setPermissions(*written, permissions) &&
+        replaceFile(*written, fileName)) {
         // Reads the new file: Qt reads a settings file again once its size or time has changed.
         settings_->sync();
         return true;

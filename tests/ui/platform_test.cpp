@@ -139,10 +139,21 @@ TEST_F(IniSettingsTest, ASaveWritesTheFileAsQtWritesIt) {
         for (const SettingWrite& write : writes)
             qt.setValue(u"Defalts/"_qs + write.key, write.text);
     }
+    ASSERT_TRUE(QFile::setPermissions(
+        path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
+    const QFile::Permissions permissions = QFileInfo(path()).permissions();
     auto settings = IniSettings::atPath(path());
     ASSERT_TRUE(settings->save(writes));
     EXPECT_EQ(contents(path()), contents(byQt));
     for (const SettingWrite& write : writes) EXPECT_EQ(settings->value(write.key, {}), write.text);
+    // The file keeps who may read and write it; a new one is made as Qt makes one.
+    EXPECT_EQ(QFileInfo(path()).permissions(), permissions);
+    const QString made = folder.filePath(u"made.ini"_qs);
+    ASSERT_TRUE(IniSettings::atPath(made)->setValue(u"TaxCode"_qs, u"600L"_qs));
+    const QString madeByQt = folder.filePath(u"madeByQt.ini"_qs);
+    QSettings(madeByQt, QSettings::IniFormat).setValue(u"Defalts/TaxCode"_qs, u"600L"_qs);
+    EXPECT_EQ(contents(made), contents(madeByQt));
+    EXPECT_EQ(QFileInfo(made).permissions(), QFileInfo(madeByQt).permissions());
 }
 
 }  // namespace
