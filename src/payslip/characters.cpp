@@ -30,7 +30,7 @@ QString withWholeCharacters(const QString& text) {
     for (qsizetype index = 0; index < whole.size(); ++index) {
         if (isPairAt(whole, index)) {
             ++index;
-        } else if (whole[index].isSurrogate()) {
+        } else if (whole[index].isSurrogate() || whole[index].unicode() >= 0xFFFE) {
             whole[index] = QChar::ReplacementCharacter;
         }
     }

@@ -11,9 +11,11 @@ namespace levyline::payslip {
 qsizetype characterCount(const QString& text);
 // The first `count` characters of the text, never half of one.
 QString leftCharacters(const QString& text, qsizetype count);
-// The text with every stray half of a character (a UTF-16 surrogate without its partner) made the
-// replacement character U+FFFD. Such a half cannot be written to the database as UTF-8, and read
-// back it would swallow the letter after it.
+// The text with every stray half of a character (a UTF-16 surrogate without its partner), and
+// every U+FFFE and U+FFFF, made the replacement character U+FFFD. Such a half cannot be written to
+// the database as UTF-8, and read back it would swallow the letter after it; U+FFFE and U+FFFF
+// come back from it as U+FFFD. Texts are kept so where they are entered and where they are
+// stored, so that what is shown is what is stored and what comes back.
 QString withWholeCharacters(const QString& text);
 
 }  // namespace levyline::payslip

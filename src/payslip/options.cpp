@@ -100,16 +100,19 @@ void Options::LoadOptions() {
                                : PayslipLayout::Standard;
 }
 
-void Options::SaveOptions() const {
-    if (!okEnabled()) return;
-    const auto writeList = [this](List list) { settings_.setValue(keyOf(list), choice(list)); };
-    const auto writeText = [this](Text box) {
+bool Options::SaveOptions(QString* failure) const {
+    if (!okEnabled()) return false;
+    std::vector<SettingWrite> writes;
+    const auto writeList = [this, &writes](List list) {
+        writes.push_back({keyOf(list), choice(list)});
+    };
+    const auto writeText = [this, &writes](Text box) {
         const QString& typed = text(box);
-        settings_.setValue(keyOf(box), isTaxCode(box) ? typed.trimmed().toUpper() : typed);
+        writes.push_back({keyOf(box), isTaxCode(box) ? typed.trimmed().toUpper() : typed});
     };
 
-    settings_.setValue(u"P45"_qs, booleanText(function_ == DefaultFunction::P45Calculator));
-    settings_.setValue(u"PayslipScreen"_qs, booleanText(function_ == DefaultFunction::Payslip));
+    writes.push_back({u"P45"_qs, booleanText(function_ == DefaultFunction::P45Calculator)});
+    writes.push_back({u"PayslipScreen"_qs, booleanText(function_ == DefaultFunction::Payslip)});
     writeList(List::P45Frequency);
     writeList(List::P45TaxYear);
     writeText(Text::P45TaxCode);
@@ -123,10 +126,12 @@ void Options::SaveOptions() const {
     writeText(Text::WorkingHours);
     writeText(Text::PayGroup);
     writeText(Text::CoName);
-    settings_.setValue(u"LogoPath"_qs, logoPath_);
-    settings_.setValue(u"Payslip"_qs, layout_ == PayslipLayout::ModernPortrait ? u"0"_qs
-                                      : layout_ == PayslipLayout::Classic      ? u"1"_qs
-                                                                               : u"2"_qs);
+    writes.push_back({u"LogoPath"_qs, logoPath_});
+    writes.push_back({u"Payslip"_qs, layout_ == PayslipLayout::ModernPortrait ? u"0"_qs
+                                     : layout_ == PayslipLayout::Classic      ? u"1"_qs
+                                                                              : u"2"_qs});
+    // One save of all seventeen: a store that fails half way must not keep half of them.
+    return settings_.save(writes, failure);
 }
 
 void Options::CheckTaxCodes() {

@@ -88,9 +88,11 @@ class Options {
     // OK is enabled only while both tax codes are valid.
     bool okEnabled() const { return taxCodeValid_ && p45TaxCodeValid_; }
 
-    // OK: writes the seventeen settings in their order. The tax codes are saved trimmed and in
-    // upper case, however their boxes were left. Does nothing while OK is disabled.
-    void SaveOptions() const;
+    // OK: writes the seventeen settings in their order, all or none. The tax codes are saved
+    // trimmed and in upper case, however their boxes were left. Does nothing while OK is
+    // disabled. False when nothing was saved; `failure` then says why when the settings could
+    // not be written.
+    bool SaveOptions(QString* failure = nullptr) const;
 
   private:
     static constexpr std::size_t index(List list) { return static_cast<std::size_t>(list); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QDateTime>
 #include <QString>
 
@@ -34,13 +36,24 @@ class Clipboard {
     virtual void setText(const QString& text) = 0;
 };
 
+// One key of the user's defaults and the text it is given.
+struct SettingWrite {
+    QString key;
+    QString text;
+    bool operator==(const SettingWrite&) const = default;
+};
+
 // The user's defaults, section "Defalts": a read passes the key's default, which an absent key
-// gives back; a write stores the text unchanged.
+// gives back; a write stores the texts unchanged.
 class Settings {
   public:
     virtual ~Settings() = default;
     virtual QString value(const QString& key, const QString& fallback) const = 0;
-    virtual void setValue(const QString& key, const QString& text) = 0;
+    // Stores the texts in their order, all of them or, when the store cannot be written (a full
+    // disk, a read-only file), none: the settings are then as they were, the answer is false and
+    // `failure` says in the user's words why.
+    virtual bool save(const std::vector<SettingWrite>& writes, QString* failure = nullptr) = 0;
+    bool setValue(const QString& key, const QString& text) { return save({{key, text}}); }
 };
 
 // Lets the window's pending events run (Net to Gross does so between its passes, which is how

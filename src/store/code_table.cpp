@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "payslip/characters.h"
 #include "store/sql.h"
 
 namespace levyline::store {
@@ -50,9 +51,9 @@ QString text(const QSqlQuery& query, int column) {
     return value.isNull() ? QStringLiteral("") : value.toString();
 }
 
-// An unset text is written as an empty one; Qt would write it as NULL.
-QString written(const QString& value) {
-    return value.isNull() ? QStringLiteral("") : value;
+// A title as the table keeps it: the title looked up is the title stored.
+QString keptTitle(const QString& title) {
+    return payslip::withWholeCharacters(title);
 }
 
 // Every field of the table in the order in which a code is written.
@@ -60,23 +61,23 @@ QVariantList fieldValues(const CodeDefinition& code) {
     return {
         1,
         0,
-        written(code.title),
+        storedText(code.title),
         typeLetter(code.type),
         code.type == CodeType::Payment ? QStringLiteral("tblPayments")
                                        : QStringLiteral("tblDeductions"),
         QStringLiteral("T"),
         QStringLiteral("50"),
         QStringLiteral("0"),
-        written(code.taxable),
-        written(code.niable),
-        written(code.penable),
-        written(code.pensScheam),
-        written(code.pensEE),
-        written(code.pensEEType),
-        written(code.pensER),
-        written(code.pensERType),
-        written(code.pensDisgard),
-        written(code.pensDisgardType),
+        storedText(code.taxable),
+        storedText(code.niable),
+        storedText(code.penable),
+        storedText(code.pensScheam),
+        storedText(code.pensEE),
+        storedText(code.pensEEType),
+        storedText(code.pensER),
+        storedText(code.pensERType),
+        storedText(code.pensDisgard),
+        storedText(code.pensDisgardType),
     };
 }
 
@@ -152,7 +153,7 @@ std::optional<CodeDefinition> CodeTable::find(CodeType type, const QString& titl
                 .message;
         return std::nullopt;
     }
-    const ListedCode* found = findListed(list.value(), title);
+    const ListedCode* found = findListed(list.value(), keptTitle(title));
     if (found == nullptr) return std::nullopt;
     return found->code;
 }
@@ -187,7 +188,7 @@ Done removeCode(const QSqlDatabase& database, CodeType type, const QString& titl
     if (!transaction) return transaction.failure();
     const Result<std::vector<ListedCode>> list = listCodes(database, type);
     if (!list) return list.failure();
-    const ListedCode* found = findListed(list.value(), title);
+    const ListedCode* found = findListed(list.value(), keptTitle(title));
     if (found == nullptr) return {};
     if (Result<QSqlQuery> removed =
             runStatement(database, QString::fromLatin1(kDeleteCode), {found->rowId});
@@ -202,7 +203,7 @@ Done removeCode(const QSqlDatabase& database, CodeType type, const QString& titl
 bool CodeTable::store(const CodeDefinition& code) {
     lastError_.clear();
     CodeDefinition trimmed = code;
-    trimmed.title = code.title.trimmed();
+    trimmed.title = keptTitle(code.title.trimmed());
     const Done stored = storeCode(database_, trimmed);
     if (stored) return true;
     lastError_ =

@@ -109,6 +109,12 @@ Failure cannotRead(const QString& path, const Failure& failure) {
                                .arg(quoted(path))};
         case Failure::Kind::Damaged:
             return damaged(path);
+        case Failure::Kind::ReadOnly:
+        case Failure::Kind::DiskFull:
+            // Even a read may have to write: a file left half written by a program that broke
+            // off is put right first.
+            return failure.within(
+                QStringLiteral("The database file %1 could not be opened").arg(quoted(path)));
         case Failure::Kind::NotOpen:
         case Failure::Kind::Unreadable:
         case Failure::Kind::NotFound:

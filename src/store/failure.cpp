@@ -1,5 +1,7 @@
 #include "store/failure.h"
 
+#include <QDir>
+
 namespace levyline::store {
 namespace {
 
@@ -7,7 +9,9 @@ namespace {
 // the code on as the native error code; an extended code keeps the primary one in its low byte.
 constexpr int kSqliteBusy = 5;      // another connection holds a lock this one needs
 constexpr int kSqliteLocked = 6;    // the same, within one connection's shared cache
+constexpr int kSqliteReadOnly = 8;  // also a file moved or deleted while open ("DBMOVED")
 constexpr int kSqliteCorrupt = 11;  // "database disk image is malformed"
+constexpr int kSqliteFull = 13;     // "database or disk is full"
 constexpr int kSqliteNotADatabase = 26;
 
 Failure::Kind kindOf(const QSqlError& error) {
@@ -18,8 +22,12 @@ Failure::Kind kindOf(const QSqlError& error) {
         case kSqliteBusy:
         case kSqliteLocked:
             return Failure::Kind::InUse;
+        case kSqliteReadOnly:
+            return Failure::Kind::ReadOnly;
         case kSqliteCorrupt:
             return Failure::Kind::Damaged;
+        case kSqliteFull:
+            return Failure::Kind::DiskFull;
         case kSqliteNotADatabase:
             return Failure::Kind::Unreadable;
         default:
@@ -27,18 +35,35 @@ Failure::Kind kindOf(const QSqlError& error) {
     }
 }
 
+// The database file as a message names it: by its path when it is known.
+QString theFile(const QString& databaseFile) {
+    if (databaseFile.isEmpty()) return QStringLiteral("the database file");
+    return QStringLiteral("the database file \"%1\"").arg(QDir::toNativeSeparators(databaseFile));
+}
+
 }  // namespace
 
-Failure Failure::fromSqlError(const QSqlError& error) {
+Failure Failure::fromSqlError(const QSqlError& error, const QString& databaseFile) {
     const Kind kind = kindOf(error);
-    // SQLite's words for a lock or for damage ("database is locked Unable to fetch row") tell
-    // the user nothing they can act on.
+    // SQLite's words for these ("database is locked Unable to fetch row", "attempt to write a
+    // readonly database", "database or disk is full Unable to commit transaction") tell the user
+    // nothing they can act on.
+    const QString file = theFile(databaseFile);
     switch (kind) {
         case Kind::InUse:
-            return Failure{kind, QStringLiteral("the database file is in use by another program. "
-                                                "Close that program, then try again.")};
+            return Failure{kind, QStringLiteral("%1 is in use by another program. Close that "
+                                                "program, then try again.")
+                                     .arg(file)};
         case Kind::Damaged:
-            return Failure{kind, QStringLiteral("the database file is damaged.")};
+            return Failure{kind, QStringLiteral("%1 is damaged.").arg(file)};
+        case Kind::ReadOnly:
+            return Failure{kind, QStringLiteral("%1 cannot be written: it is read-only or has been "
+                                                "moved.")
+                                     .arg(file)};
+        case Kind::DiskFull:
+            return Failure{kind, QStringLiteral("the disk is full: %1 cannot grow. Make room on "
+                                                "the disk, then try again.")
+                                     .arg(file)};
         case Kind::NotOpen:
         case Kind::Unreadable:
         case Kind::NotFound:

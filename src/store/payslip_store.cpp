@@ -6,7 +6,6 @@
 
 #include "formula/number.h"
 #include "payslip/amounts.h"
-#include "payslip/characters.h"
 #include "store/schema.h"
 #include "store/sql.h"
 
@@ -155,12 +154,6 @@ QVariant storedCell(const QString& cell) {
     if (cell.isEmpty()) return QVariant(QMetaType(QMetaType::Double));
     if (formula::isPlainDecimal(cell.toStdU32String())) return payslip::leadingNumber(cell);
     return storedText(cell);
-}
-
-QVariant storedText(const QString& text) {
-    // Qt binds a null text as NULL; an empty text is kept as the empty text it is.
-    if (text.isEmpty()) return QStringLiteral("");
-    return payslip::withWholeCharacters(text);
 }
 
 QString cellText(const QVariant& stored) {

@@ -46,9 +46,6 @@ class PayslipStore {
 // A grid cell as it is bound: a plain decimal ("1250.5", " -3 ") as its number, an empty cell as
 // NULL, any other text ("N/A", "1,250.00") as a text.
 QVariant storedCell(const QString& cell);
-// A text as it is bound: the empty text as the empty text, never NULL, and a stray half of a
-// character, which SQLite cannot keep as UTF-8, as the replacement character.
-QVariant storedText(const QString& text);
 // A stored cell as the payslip holds it: a number as its plain decimal text with "." as the
 // point whatever the locale, NULL as the empty text, a text as it stands.
 QString cellText(const QVariant& stored);

@@ -1,8 +1,22 @@
 #include "store/sql.h"
 
 #include <QSqlError>
+#include <QUrl>
+
+#include "payslip/characters.h"
 
 namespace levyline::store {
+namespace {
+
+// The path of the connection's file, which a failure names; the program opens its file by a
+// "file:" address, a test may name it plainly.
+QString databaseFile(const QSqlDatabase& database) {
+    const QString name = database.databaseName();
+    if (!name.startsWith(u"file:")) return name;
+    return QUrl(name).toLocalFile();
+}
+
+}  // namespace
 
 Result<QSqlQuery> runStatement(const QSqlDatabase& database, const QString& statement,
                                const QVariantList& values) {
@@ -11,10 +25,18 @@ Result<QSqlQuery> runStatement(const QSqlDatabase& database, const QString& stat
     }
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!query.prepare(statement)) return Failure::fromSqlError(query.lastError());
+    if (!query.prepare(statement)) {
+        return Failure::fromSqlError(query.lastError(), databaseFile(database));
+    }
     for (const QVariant& value : values) query.addBindValue(value);
-    if (!query.exec()) return Failure::fromSqlError(query.lastError());
+    if (!query.exec()) return Failure::fromSqlError(query.lastError(), databaseFile(database));
     return query;
+}
+
+QVariant storedText(const QString& text) {
+    // Qt binds a null text as NULL; an empty text is kept as the empty text it is.
+    if (text.isEmpty()) return QStringLiteral("");
+    return payslip::withWholeCharacters(text);
 }
 
 Result<bool> nextRow(QSqlQuery& query) {
@@ -36,7 +58,9 @@ Result<Transaction> Transaction::begin(QSqlDatabase database) {
     if (!database.isOpen()) {
         return Failure{Failure::Kind::NotOpen, QStringLiteral("The database is not open.")};
     }
-    if (!database.transaction()) return Failure::fromSqlError(database.lastError());
+    if (!database.transaction()) {
+        return Failure::fromSqlError(database.lastError(), databaseFile(database));
+    }
     return Transaction(std::move(database));
 }
 
@@ -57,7 +81,7 @@ Done Transaction::commit() {
         open_ = false;
         return {};
     }
-    const Failure failure = Failure::fromSqlError(database_.lastError());
+    const Failure failure = Failure::fromSqlError(database_.lastError(), databaseFile(database_));
     rollback();
     return failure;
 }

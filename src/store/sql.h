@@ -18,6 +18,11 @@ namespace levyline::store {
 Result<QSqlQuery> runStatement(const QSqlDatabase& database, const QString& statement,
                                const QVariantList& values = {});
 
+// A text as it is bound, in every table: the empty text as the empty text, never NULL, and a
+// stray half of a character, U+FFFE and U+FFFF as the replacement character U+FFFD, which is how
+// SQLite would give them back, or worse.
+QVariant storedText(const QString& text);
+
 // Steps to the next row of a query from `runStatement`: true on a row, false at the end, or the
 // failure of a read that broke off half way.
 Result<bool> nextRow(QSqlQuery& query);

@@ -282,7 +282,7 @@ void MainWindow::editPaymentCodes() {
 }
 
 void MainWindow::openOptions() {
-    OptionsDialog::open(this, settings_);
+    OptionsDialog::open(this, settings_, messages_);
 }
 
 void MainWindow::openAbout() {

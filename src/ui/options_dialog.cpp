@@ -54,7 +54,7 @@ QPushButton* button(const QString& caption, const QString& name, QWidget* parent
 
 }  // namespace
 
-void OptionsDialog::open(QWidget* owner, payslip::Settings& settings) {
+void OptionsDialog::open(QWidget* owner, payslip::Settings& settings, payslip::Messages& messages) {
     // A closed window waits for its deletion hidden; only a shown one is the open one.
     const auto dialogs = owner->findChildren<OptionsDialog*>(Qt::FindDirectChildrenOnly);
     for (OptionsDialog* dialog : dialogs) {
@@ -63,15 +63,17 @@ void OptionsDialog::open(QWidget* owner, payslip::Settings& settings) {
         dialog->activateWindow();
         return;
     }
-    auto* dialog = new OptionsDialog(settings, {}, owner);
+    auto* dialog = new OptionsDialog(settings, messages, {}, owner);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(false);
     dialog->show();
 }
 
-OptionsDialog::OptionsDialog(payslip::Settings& settings, FileChooser chooseFile, QWidget* parent)
+OptionsDialog::OptionsDialog(payslip::Settings& settings, payslip::Messages& messages,
+                             FileChooser chooseFile, QWidget* parent)
     : QDialog(parent),
       options_(settings),
+      messages_(messages),
       chooseFile_(chooseFile ? std::move(chooseFile) : FileChooser(openFileName)) {
     setObjectName(u"frmOptions"_qs);
     setWindowTitle(u"Options"_qs);
@@ -249,7 +251,12 @@ void OptionsDialog::chooseLogo() {
 }
 
 void OptionsDialog::ok() {
-    options_.SaveOptions();
+    QString failure;
+    if (options_.okEnabled() && !options_.SaveOptions(&failure)) {
+        // The window stays open with the user's choices, to try again or to cancel.
+        messages_.show(failure, payslip::MessageIcon::Critical);
+        return;
+    }
     accept();
 }
 

@@ -31,13 +31,13 @@ class OptionsDialog final : public QDialog, private payslip::OptionsObserver {
     // The one Options window of `owner`: made, owned by `owner` (so it goes when the owner
     // goes), shown without blocking it and deleted when it closes. While it is open, a second
     // call only brings it forward: the settings are not read again.
-    static void open(QWidget* owner, payslip::Settings& settings);
+    static void open(QWidget* owner, payslip::Settings& settings, payslip::Messages& messages);
     using QDialog::open;
 
     // Reads the settings now. Without a chooser the logo is chosen in the desktop's open-file
-    // dialog.
-    explicit OptionsDialog(payslip::Settings& settings, FileChooser chooseFile = {},
-                           QWidget* parent = nullptr);
+    // dialog. A save that fails is told through `messages`.
+    explicit OptionsDialog(payslip::Settings& settings, payslip::Messages& messages,
+                           FileChooser chooseFile = {}, QWidget* parent = nullptr);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +55,7 @@ class OptionsDialog final : public QDialog, private payslip::OptionsObserver {
     void ok();
 
     payslip::Options options_;
+    payslip::Messages& messages_;
     FileChooser chooseFile_;
 
     std::array<QComboBox*, payslip::Options::kListCount> lists_{};

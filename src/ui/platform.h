@@ -60,7 +60,9 @@ class WindowEvents final : public payslip::EventPump {
 };
 
 // The user's defaults in an INI file of their own, section "Defalts". The application name is
-// the program file's name followed by its major version ("levyline1").
+// the program file's name followed by its major version ("levyline1"). A save writes the whole
+// file anew beside it and puts it in the file's place only once it is known to be whole, so that
+// a full disk or a read-only file leaves the file as it was.
 class IniSettings final : public payslip::Settings {
   public:
     explicit IniSettings(const QString& applicationName);
@@ -68,7 +70,9 @@ class IniSettings final : public payslip::Settings {
     static std::unique_ptr<IniSettings> atPath(const QString& fileName);
 
     QString value(const QString& key, const QString& fallback) const override;
-    void setValue(const QString& key, const QString& text) override;
+    bool save(const std::vector<payslip::SettingWrite>& writes,
+              QString* failure = nullptr) override;
+    QString fileName() const { return settings_->fileName(); }
 
   private:
     explicit IniSettings(std::unique_ptr<QSettings> settings);

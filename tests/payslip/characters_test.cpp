@@ -32,7 +32,8 @@ TEST(Characters, ACutNeverLeavesHalfACharacter) {
     EXPECT_EQ(characterCount(qs("Dr 😀😀😀😀")), 7);
 }
 
-TEST(Characters, AStrayHalfBecomesTheReplacementCharacterAndAWholeOneStays) {
+// U+FFFE and U+FFFF are treated as a stray half is: SQLite gives both back as U+FFFD.
+TEST(Characters, AStrayHalfOrANonCharacterBecomesTheReplacementCharacterAndAWholeOneStays) {
     struct Case {
         const char* name;
         QString text;
@@ -43,6 +44,10 @@ TEST(Characters, AStrayHalfBecomesTheReplacementCharacterAndAWholeOneStays) {
         {"second half alone", QString(kLow) + u"x"_qs, qs("�x")},
         {"first half at the end", u"x"_qs + kHigh, qs("x�")},
         {"two first halves then a pair", QString(kHigh) + kHigh + kLow, qs("�😀")},
+        {"U+FFFE", u"Pay"_qs + QChar(0xFFFE) + u"x"_qs, qs("Pay�x")},
+        {"U+FFFF", QString(QChar(0xFFFF)), qs("�")},
+        {"the characters beside them stay", qs("\uFFFD\uFFFC\U0001FFFE"),
+         qs("\uFFFD\uFFFC\U0001FFFE")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

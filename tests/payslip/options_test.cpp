@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,9 +27,17 @@ class RecordingSettings final : public Settings {
         const auto found = values.find(key);
         return found == values.end() ? fallback : found->second;
     }
-    void setValue(const QString& key, const QString& text) override {
-        values[key] = text;
-        writes.emplace_back(key, text);
+    bool save(const std::vector<SettingWrite>& saved, QString* failure = nullptr) override {
+        ++saves;
+        if (refusal) {
+            if (failure) *failure = *refusal;
+            return false;
+        }
+        for (const SettingWrite& write : saved) {
+            values[write.key] = write.text;
+            writes.emplace_back(write.key, write.text);
+        }
+        return true;
     }
     QString written(const QString& key) const {
         for (const Write& write : writes)
@@ -37,6 +46,8 @@ class RecordingSettings final : public Settings {
     }
     std::map<QString, QString> values;
     std::vector<Write> writes;
+    int saves = 0;
+    std::optional<QString> refusal;
 };
 
 // What an empty settings section gives, in the order OK writes it.
@@ -72,8 +83,23 @@ TEST(Options, EmptySettingsShowTheDefaultsAndOkWritesAllSeventeenKeysInOrder) {
     EXPECT_EQ(options.payslipLayout(), Layout::Standard);
     EXPECT_TRUE(options.okEnabled());
 
-    options.SaveOptions();
+    EXPECT_TRUE(options.SaveOptions());
     EXPECT_EQ(settings.writes, kDefaults);
+    EXPECT_EQ(settings.saves, 1) << "the seventeen keys are saved together, all or none";
+}
+
+// Settings that cannot be written save nothing, and OK hears why.
+TEST(Options, ASaveTheSettingsRefuseSavesNothingAndSaysWhy) {
+    RecordingSettings settings;
+    settings.values[u"CoName"_qs] = u"Acme"_qs;
+    Options options(settings);
+    options.edit(Text::CoName, u"Acme Ltd"_qs);
+    settings.refusal = u"The settings could not be saved: the disk is full."_qs;
+    QString failure;
+    EXPECT_FALSE(options.SaveOptions(&failure));
+    EXPECT_EQ(failure, *settings.refusal);
+    EXPECT_TRUE(settings.writes.empty());
+    EXPECT_EQ(settings.values[u"CoName"_qs], u"Acme");
 }
 
 TEST(Options, WellFormedSettingsAreSavedAsTheyWereRead) {

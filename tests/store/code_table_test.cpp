@@ -204,6 +204,47 @@ TEST_F(CodeTableTest, TitlesWithQuotesAndPatternCharactersMatchOnlyThemselves) {
     }
 }
 
+// SQLite keeps neither a stray half of a character nor U+FFFE and U+FFFF as they are: a stray
+// first half took the letter after it into one other character, and U+FFFE and U+FFFF came back
+// as U+FFFD, so a code titled with one was never found again under its title. Each is stored as
+// U+FFFD, and the code is found and removed under the title it was stored with.
+TEST_F(CodeTableTest, AStrayHalfOrANonCharacterInATitleIsStoredAsTheReplacementCharacter) {
+    const struct {
+        const char* name;
+        QString title;
+        QString stored;
+    } cases[] = {
+        {"a first half before a letter", u"Bonus "_qs + QChar(0xD800) + u" x"_qs, qs("Bonus � x")},
+        {"a second half", QString(QChar(0xDC00)) + u"Tips"_qs, qs("�Tips")},
+        {"U+FFFE", u"Shift "_qs + QChar(0xFFFE), qs("Shift �")},
+        {"U+FFFF", QString(QChar(0xFFFF)) + u"Car"_qs, qs("�Car")},
+        {"a whole pair", qs("Tips 😀"), qs("Tips 😀")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(table->store(code(c.title, CodeType::Payment, "YNNN")));
+        EXPECT_EQ(titles(table->codes(CodeType::Payment)), QStringList({" Custom", c.stored}));
+        QSqlQuery bytes(Database::connection());
+        ASSERT_TRUE(
+            bytes.exec("SELECT hex(CAST(\"Code Title\" AS BLOB)) FROM SYS_Code "
+                       "WHERE \"Code Type\" = 'P' AND \"Code Title\" <> ' Custom'"));
+        ASSERT_TRUE(bytes.next());
+        EXPECT_EQ(bytes.value(0).toString(),
+                  QString::fromLatin1(c.stored.toUtf8().toHex().toUpper()));
+
+        for (const QString& title : {c.title, c.stored}) {
+            EXPECT_EQ(describe(table->find(CodeType::Payment, title)).section('|', 0, 2),
+                      c.stored + u"|P|Y"_qs);
+        }
+        // Stored again under its title, it is rewritten, not stored twice.
+        ASSERT_TRUE(table->store(code(c.title, CodeType::Payment, "NYNN")));
+        EXPECT_EQ(describe(table->find(CodeType::Payment, c.title)).section('|', 0, 3),
+                  c.stored + u"|P|N|Y"_qs);
+        EXPECT_TRUE(table->remove(CodeType::Payment, c.title));
+        EXPECT_EQ(titles(table->codes(CodeType::Payment)), QStringList{" Custom"});
+    }
+}
+
 TEST_F(CodeTableTest, RemoveTakesOnlyTheCodeOfThatTypeAndTitle) {
     ASSERT_TRUE(table->store(code("Bonus", CodeType::Payment)));
     ASSERT_TRUE(table->store(code("Bonus", CodeType::Deduction)));

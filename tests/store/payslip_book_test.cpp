@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -291,6 +293,82 @@ TEST_F(PayslipBookTest, AStoreThatFailsSaysWhyAndConfirmsNothing) {
     EXPECT_TRUE(h.messages.shown[0].contains(u"disk full"_qs));
     EXPECT_EQ(count(u"tbl_Payslip"_qs), 0);
     EXPECT_EQ(count(u"tblPayments"_qs), 0);
+}
+
+// A store the file cannot take is told in the user's words with the file named, not in SQLite's
+// ("attempt to write a readonly database Unable to fetch row", "database or disk is full Unable
+// to commit transaction"); nothing is confirmed and the file keeps no part of the payslip.
+TEST_F(PayslipBookTest, AStoreTheFileCannotTakeIsToldInTheUsersWordsNamingTheFile) {
+    const QString path = dir.filePath(u"Levyline.db"_qs);
+    const QString named = u"The payslip could not be stored: the database file \""_qs +
+                          QDir::toNativeSeparators(path) + u'"';
+    const QString cannotBeWritten =
+        named + u" cannot be written: it is read-only or has been moved."_qs;
+    const QString diskFull =
+        u"The payslip could not be stored: the disk is full: the database file \""_qs +
+        QDir::toNativeSeparators(path) +
+        u"\" cannot grow. Make room on the disk, then try again."_qs;
+    enum class Befall { Deleted, Moved, ReadOnly, DiskFull };
+    const struct {
+        const char* name;
+        Befall befall;
+        QString told;
+    } cases[] = {
+        {"the file deleted while open", Befall::Deleted, cannotBeWritten},
+        {"the file moved while open", Befall::Moved, cannotBeWritten},
+        {"the file read-only", Befall::ReadOnly, cannotBeWritten},
+        {"the disk full", Befall::DiskFull, diskFull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        QFile::remove(path);
+        QFile::remove(dir.filePath(u"Moved.db"_qs));
+        SetUp();
+        calculate(h);
+        // A department longer than a page of the file: the payslip needs room the file lacks.
+        payslip::PayslipHeader header = kHeader;
+        header.Department = QString(u'D').repeated(6000);
+        h.payslip.setHeader(header);
+
+        std::optional<PayslipStore> readOnlyStore;
+        std::optional<PayslipBook> readOnlyBook;
+        switch (c.befall) {
+            case Befall::Deleted:
+                ASSERT_TRUE(QFile::remove(path));
+                break;
+            case Befall::Moved:
+                ASSERT_TRUE(QFile::rename(path, dir.filePath(u"Moved.db"_qs)));
+                break;
+            case Befall::ReadOnly: {
+                QSqlDatabase readOnly = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"read-only"_qs);
+                readOnly.setConnectOptions(u"QSQLITE_OPEN_READONLY"_qs);
+                readOnly.setDatabaseName(path);
+                ASSERT_TRUE(readOnly.open());
+                readOnlyStore.emplace(readOnly);
+                readOnlyBook.emplace(h.payslip, *readOnlyStore, readOnly, h.messages);
+                break;
+            }
+            case Befall::DiskFull:
+                ASSERT_TRUE(single(u"PRAGMA max_page_count = "_qs +
+                                   single(u"PRAGMA page_count"_qs).toString())
+                                .isValid());
+                break;
+        }
+        PayslipBook& storing = readOnlyBook ? *readOnlyBook : *book;
+        EXPECT_EQ(storing.StorePayslip(requests), BookOutcome::NotWritten);
+        EXPECT_EQ(h.messages.shown, QStringList{c.told});
+        if (c.befall == Befall::ReadOnly || c.befall == Befall::DiskFull) {
+            EXPECT_EQ(count(u"tbl_Payslip"_qs), 0);
+            EXPECT_EQ(count(u"tblPayments"_qs), 0);
+        }
+        readOnlyBook.reset();
+        readOnlyStore.reset();
+        if (QSqlDatabase::contains(u"read-only"_qs)) {
+            QSqlDatabase::database(u"read-only"_qs, false).close();
+            QSqlDatabase::removeDatabase(u"read-only"_qs);
+        }
+    }
 }
 
 // Salaries and hours of a thousand pounds or more, worked out by the row panel: the lines add up

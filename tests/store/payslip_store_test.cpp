@@ -268,6 +268,23 @@ TEST_F(PayslipStoreTest, AStrayHalfOfACharacterIsStoredAsTheReplacementCharacter
     EXPECT_EQ(recalled.value().deductions.at(0).Deduction_Name, qs("�Union"));
 }
 
+// SQLite keeps U+FFFE and U+FFFF but gives both back as U+FFFD: stored as U+FFFD, what is stored
+// is what comes back.
+TEST_F(PayslipStoreTest, ANonCharacterIsStoredAsTheReplacementCharacter) {
+    PayslipRecord record = aPayslip();
+    record[PayslipColumn::Department] = u"Sales "_qs + QChar(0xFFFE);
+    record.deductions = {deduction(QString(QChar(0xFFFF)) + u"Union"_qs, u"12.5"_qs)};
+    const StoredPayslip as = stored(record);
+    EXPECT_EQ(single("SELECT hex(CAST(Department AS BLOB)) FROM tbl_Payslip"),
+              QString::fromLatin1(qs("Sales �").toUtf8().toHex().toUpper()));
+    EXPECT_EQ(single("SELECT hex(CAST(Deduction_Name AS BLOB)) FROM tblDeductions"),
+              QString::fromLatin1(qs("�Union").toUtf8().toHex().toUpper()));
+    const Result<PayslipRecord> recalled = payslips().recall(as.Payslip_ID);
+    ASSERT_TRUE(recalled.ok());
+    EXPECT_EQ(recalled.value()[PayslipColumn::Department], qs("Sales �"));
+    EXPECT_EQ(recalled.value().deductions.at(0).Deduction_Name, qs("�Union"));
+}
+
 TEST_F(PayslipStoreTest, NothingStoredWhereAFigureIsNeededReadsAsZero) {
     const StoredPayslip as = stored();
     run("UPDATE tbl_Payslip SET NI_Rebate_EE = NULL, NI_Rebate = '', Pension_ER = NULL");

@@ -122,9 +122,10 @@ TEST_F(SqlTest, ABadStatementGivesTheDriversReasonWithinTheWorkThatNeededIt) {
     EXPECT_FALSE(runStatement(database(), "SELECT ?", {1, 2}).ok());
 }
 
-// SQLite's own words for a lock or for damage mean nothing to a bookkeeper; a refusal such as a
-// broken constraint keeps them, as they say what was refused.
-TEST(SqlFailure, ALockOrDamageIsToldInTheUsersWordsWithoutTheDriversText) {
+// SQLite's own words for a lock, damage, a file it cannot write or a full disk mean nothing to
+// a bookkeeper; they are told in the user's words, naming the file. A refusal such as a broken
+// constraint keeps them, as they say what was refused.
+TEST(SqlFailure, ALockDamageAReadOnlyFileOrAFullDiskIsToldInTheUsersWordsNamingTheFile) {
     struct Case {
         const char* name;
         const char* code;
@@ -138,20 +139,30 @@ TEST(SqlFailure, ALockOrDamageIsToldInTheUsersWordsWithoutTheDriversText) {
         {"table locked", "6", "database table is locked", Failure::Kind::InUse,
          "in use by another program"},
         {"damaged", "11", "database disk image is malformed", Failure::Kind::Damaged, "is damaged"},
+        {"read-only", "8", "attempt to write a readonly database", Failure::Kind::ReadOnly,
+         "cannot be written: it is read-only or has been moved."},
+        {"moved or deleted while open", "1032", "attempt to write a readonly database",
+         Failure::Kind::ReadOnly, "cannot be written: it is read-only or has been moved."},
+        {"the disk full", "13", "database or disk is full", Failure::Kind::DiskFull,
+         "the disk is full"},
         {"refused", "19", "UNIQUE constraint failed: Lines.Name", Failure::Kind::Refused,
          "UNIQUE constraint failed: Lines.Name"},
     };
+    const QString file = u"/data/payroll/Levyline.mdb"_qs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QSqlError error(QStringLiteral("Unable to fetch row"),
                               QString::fromUtf8(c.driverText), QSqlError::StatementError,
                               QString::fromUtf8(c.code));
-        const Failure told =
-            Failure::fromSqlError(error).within(QStringLiteral("The payslip could not be stored"));
+        const Failure told = Failure::fromSqlError(error, file)
+                                 .within(QStringLiteral("The payslip could not be stored"));
         EXPECT_EQ(told.kind, c.kind);
         EXPECT_TRUE(told.message.startsWith(QStringLiteral("The payslip could not be stored: ")));
         EXPECT_TRUE(told.message.contains(QString::fromUtf8(c.says))) << told.message.toStdString();
         if (c.kind != Failure::Kind::Refused) {
+            EXPECT_TRUE(told.message.contains(u"the database file \""_qs +
+                                              QDir::toNativeSeparators(file) + u'"'))
+                << told.message.toStdString();
             EXPECT_FALSE(told.message.contains(QStringLiteral("Unable to fetch row")))
                 << told.message.toStdString();
             EXPECT_FALSE(told.message.contains(QString::fromUtf8(c.driverText)))

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QStringList>
@@ -75,14 +76,23 @@ class FixedClock final : public Clock {
     QDateTime now() const override { return QDateTime(QDate(2008, 6, 30), QTime(12, 0)); }
 };
 
+// Settings in memory; with a `refusal` they save nothing and give it as the reason.
 class MemorySettings final : public Settings {
   public:
     QString value(const QString& key, const QString& fallback) const override {
         const auto found = values.find(key);
         return found == values.end() ? fallback : found->second;
     }
-    void setValue(const QString& key, const QString& text) override { values[key] = text; }
+    bool save(const std::vector<SettingWrite>& writes, QString* failure = nullptr) override {
+        if (refusal) {
+            if (failure) *failure = *refusal;
+            return false;
+        }
+        for (const SettingWrite& write : writes) values[write.key] = write.text;
+        return true;
+    }
     std::map<QString, QString> values;
+    std::optional<QString> refusal;
 };
 
 class CallbackPump final : public EventPump {

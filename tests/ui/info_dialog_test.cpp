@@ -193,6 +193,9 @@ TEST_F(InfoDialogTest, BoxesCountWholeCharactersAndShowAStrayHalfAsItIsStored) {
         {"initials cut between characters", initials, qs("A😀😀😀😀"), qs("A😀😀😀")},
         {"a stray first half", department, u"Sales "_qs + QChar(0xD83D) + u"x"_qs, qs("Sales �x")},
         {"a stray second half", department, QString(QChar(0xDE00)) + u"Leeds"_qs, qs("�Leeds")},
+        {"U+FFFE, given back by the file as U+FFFD", department, u"Sales "_qs + QChar(0xFFFE),
+         qs("Sales �")},
+        {"U+FFFF", initials, QString(QChar(0xFFFF)), qs("�")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include <QApplication>
@@ -56,7 +57,7 @@ class OptionsDialogTest : public ::testing::Test {
     // A window of its own whose file chooser answers `answer` and remembers what it was asked.
     std::unique_ptr<OptionsDialog> make() {
         auto dialog = std::make_unique<OptionsDialog>(
-            settings, [this](QWidget*, const QString& title, const QString& filter) {
+            settings, messages, [this](QWidget*, const QString& title, const QString& filter) {
                 askedTitle = title;
                 askedFilter = filter;
                 return answer;
@@ -66,6 +67,7 @@ class OptionsDialogTest : public ::testing::Test {
     }
 
     payslip::MemorySettings settings;
+    payslip::TitledMessages messages;
     QString answer;
     QString askedTitle;
     QString askedFilter;
@@ -208,7 +210,7 @@ TEST_F(OptionsDialogTest, OnlyOkSavesAndEveryWayOutDeletesTheWindow) {
         SCOPED_TRACE(row.name);
         settings.values = {{u"CoName"_qs, u"Old Name"_qs}, {u"LogoPath"_qs, u"/logo.bmp"_qs}};
         QWidget owner;
-        OptionsDialog::open(&owner, settings);
+        OptionsDialog::open(&owner, settings, messages);
         const QPointer<OptionsDialog> dialog = owner.findChild<OptionsDialog*>();
         ASSERT_NE(dialog, nullptr);
         auto* name = find<QLineEdit>(dialog, "txtCoName");
@@ -235,10 +237,40 @@ TEST_F(OptionsDialogTest, OnlyOkSavesAndEveryWayOutDeletesTheWindow) {
     }
 }
 
+// Settings that cannot be saved (a full disk) are told, and the window stays open with the
+// user's choices, to try again once there is room or to leave with Cancel.
+TEST_F(OptionsDialogTest, SettingsThatCannotBeSavedAreToldAndTheWindowStaysOpen) {
+    settings.values = {{u"CoName"_qs, u"Old Name"_qs}};
+    settings.refusal = u"The settings could not be saved: the disk is full."_qs;
+    QWidget owner;
+    OptionsDialog::open(&owner, settings, messages);
+    const QPointer<OptionsDialog> dialog = owner.findChild<OptionsDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    auto* name = find<QLineEdit>(dialog, "txtCoName");
+    name->selectAll();
+    QTest::keyClicks(name, u"New Name"_qs);
+
+    QTest::mouseClick(find<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+    deleteClosed();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, *settings.refusal);
+    EXPECT_EQ(messages.shown[0].icon, payslip::MessageIcon::Critical);
+    EXPECT_EQ(settings.values, (std::map<QString, QString>{{u"CoName"_qs, u"Old Name"_qs}}));
+
+    settings.refusal.reset();
+    QTest::mouseClick(find<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+    deleteClosed();
+    EXPECT_EQ(dialog, nullptr);
+    EXPECT_EQ(settings.values[u"CoName"_qs], u"New Name");
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
 TEST_F(OptionsDialogTest, OneModelessWindowAtATimeThatOpeningAgainOnlyBringsForward) {
     QWidget owner;
     owner.show();
-    OptionsDialog::open(&owner, settings);
+    OptionsDialog::open(&owner, settings, messages);
     ASSERT_EQ(shownDialogs(&owner).size(), 1);
     OptionsDialog* first = shownDialogs(&owner).first();
     EXPECT_FALSE(first->isModal());
@@ -246,7 +278,7 @@ TEST_F(OptionsDialogTest, OneModelessWindowAtATimeThatOpeningAgainOnlyBringsForw
     EXPECT_TRUE(owner.isEnabled());
 
     settings.values[u"CoName"_qs] = u"Changed Meanwhile"_qs;
-    OptionsDialog::open(&owner, settings);
+    OptionsDialog::open(&owner, settings, messages);
     ASSERT_EQ(shownDialogs(&owner).size(), 1);
     EXPECT_EQ(shownDialogs(&owner).first(), first);
     EXPECT_EQ(find<QLineEdit>(first, "txtCoName")->text(), u"Your Company Name")
@@ -254,7 +286,7 @@ TEST_F(OptionsDialogTest, OneModelessWindowAtATimeThatOpeningAgainOnlyBringsForw
 
     // Once closed, the next opening is a new window that reads the settings afresh.
     first->close();
-    OptionsDialog::open(&owner, settings);
+    OptionsDialog::open(&owner, settings, messages);
     ASSERT_EQ(shownDialogs(&owner).size(), 1);
     EXPECT_EQ(find<QLineEdit>(shownDialogs(&owner).first(), "txtCoName")->text(),
               u"Changed Meanwhile");
@@ -265,7 +297,7 @@ TEST_F(OptionsDialogTest, OneModelessWindowAtATimeThatOpeningAgainOnlyBringsForw
 TEST_F(OptionsDialogTest, ClosesWithItsOwner) {
     auto owner = std::make_unique<QWidget>();
     owner->show();
-    OptionsDialog::open(owner.get(), settings);
+    OptionsDialog::open(owner.get(), settings, messages);
     const QPointer<OptionsDialog> dialog = owner->findChild<OptionsDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isWindow());

@@ -1,0 +1,160 @@
+// The user's settings file: what a save writes, and that a save the disk cannot take whole
+// leaves the file as it was.
+
+#include "ui/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "support/file_size_limit.h"
+#include "support/qt_text.h"
+
+namespace levyline::ui {
+namespace {
+
+using payslip::SettingWrite;
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A company name long enough to take the file past one disk block.
+const QString kLongName = QString(u'N').repeated(4200);
+
+class IniSettingsTest : public ::testing::Test {
+  protected:
+    QString path() const { return folder.filePath(u"levyline1.ini"_qs); }
+    // The names in the folder: a save leaves no file of its own behind.
+    QStringList entries() const {
+        return QDir(folder.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+    // A settings file of more than one disk block.
+    QByteArray storeLongFile() {
+        QFile::remove(path());
+        auto settings = IniSettings::atPath(path());
+        settings->setValue(u"TaxCode"_qs, u"600L"_qs);
+        settings->setValue(u"CoName"_qs, kLongName);
+        settings->setValue(u"Payslip"_qs, u"1"_qs);
+        return contents(path());
+    }
+    void expectAsItWas(const QByteArray& before) {
+        EXPECT_EQ(contents(path()), before);
+        EXPECT_EQ(entries(), QStringList{u"levyline1.ini"_qs});
+        const auto again = IniSettings::atPath(path());
+        EXPECT_EQ(again->value(u"TaxCode"_qs, u"543L"_qs), u"600L");
+        EXPECT_EQ(again->value(u"CoName"_qs, {}), kLongName);
+        EXPECT_EQ(again->value(u"Payslip"_qs, u"2"_qs), u"1");
+    }
+    QTemporaryDir folder;
+};
+
+// Qt writes a settings file through a buffer and takes a disk that holds only a part of it for
+// success: the file was left cut to what fitted (empty, or 4,096 of its 4,254 bytes), the
+// settings after the cut gone at the next start, and nothing said.
+TEST_F(IniSettingsTest, ASaveTheDiskCannotTakeWholeLeavesTheFileAsItWas) {
+    const struct {
+        const char* name;
+        std::optional<rlim_t> room;  // nothing: all of the file but its last byte
+    } cases[] = {{"no room", 0}, {"room for a block", 4096}, {"all but a byte", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = storeLongFile();
+        ASSERT_GT(before.size(), 4096);
+        auto settings = IniSettings::atPath(path());
+        {
+            const FileSizeLimit limit(c.room.value_or(before.size() - 1));
+            settings->setValue(u"TaxCode"_qs, u"1000L"_qs);
+        }
+        expectAsItWas(before);
+        EXPECT_EQ(settings->value(u"TaxCode"_qs, u"543L"_qs), u"600L");
+    }
+}
+
+// A failed save answers false and names the file; the settings stay as they were, also to the
+// settings object that tried.
+TEST_F(IniSettingsTest, AFailedSaveSaysSoAndNamesTheFile) {
+    const QByteArray before = storeLongFile();
+    auto settings = IniSettings::atPath(path());
+    QString failure;
+    {
+        const FileSizeLimit limit(4096);
+        EXPECT_FALSE(
+            settings->save({{u"TaxCode"_qs, u"1000L"_qs}, {u"Payslip"_qs, u"0"_qs}}, &failure));
+    }
+    EXPECT_TRUE(failure.startsWith(u"The settings could not be saved: "_qs))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(u'"' + QDir::toNativeSeparators(path()) + u'"'))
+        << failure.toStdString();
+    expectAsItWas(before);
+    EXPECT_EQ(settings->value(u"Payslip"_qs, u"2"_qs), u"1");
+
+    // With room again the same save is kept whole.
+    EXPECT_TRUE(settings->save({{u"TaxCode"_qs, u"1000L"_qs}, {u"Payslip"_qs, u"0"_qs}}));
+    EXPECT_EQ(settings->value(u"TaxCode"_qs, u"543L"_qs), u"1000L");
+    EXPECT_EQ(IniSettings::atPath(path())->value(u"Payslip"_qs, u"2"_qs), u"0");
+    EXPECT_EQ(entries(), QStringList{u"levyline1.ini"_qs});
+}
+
+// A settings file the user made read-only is left so, though its folder would let it be replaced.
+TEST_F(IniSettingsTest, AReadOnlyFileIsNotReplaced) {
+    const QByteArray before = storeLongFile();
+    ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadUser));
+    if (QFileInfo(path()).isWritable()) GTEST_SKIP() << "a file of root's is always writable";
+    auto settings = IniSettings::atPath(path());
+    EXPECT_FALSE(settings->save({{u"TaxCode"_qs, u"1000L"_qs}}));
+    expectAsItWas(before);
+}
+
+// The file is written as Qt writes a settings file: the same bytes, in the same order, as a file
+// of the same settings that Qt wrote itself, whatever the texts hold.
+TEST_F(IniSettingsTest, ASaveWritesTheFileAsQtWritesIt) {
+    const std::vector<SettingWrite> writes = {
+        {u"P45"_qs, u"False"_qs},
+        {u"PayslipScreen"_qs, u"True"_qs},
+        {u"TaxBasis"_qs, u""_qs},
+        {u"NICode"_qs, u"A "_qs},
+        {u"PayGroup"_qs, u" Shop floor; nights, \"B\" "_qs},
+        {u"CoName"_qs, qs("Smith & Sons £ \\ @home =1")},
+        {u"LogoPath"_qs, u"@C:\\Pictures\\logo.bmp"_qs},
+        {u"Payslip"_qs, u"2"_qs},
+    };
+    const QString byQt = folder.filePath(u"qt.ini"_qs);
+    {
+        QSettings qt(byQt, QSettings::IniFormat);
+        qt.setValue(u"General/Other"_qs, u"kept"_qs);
+        qt.sync();
+    }
+    ASSERT_TRUE(QFile::copy(byQt, path()));
+    {
+        QSettings qt(byQt, QSettings::IniFormat);
+        for (const SettingWrite& write : writes)
+            qt.setValue(u"Defalts/"_qs + write.key, write.text);
+    }
+    ASSERT_TRUE(QFile::setPermissions(
+        path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
+    const QFile::Permissions permissions = QFileInfo(path()).permissions();
+    auto settings = IniSettings::atPath(path());
+    ASSERT_TRUE(settings->save(writes));
+    EXPECT_EQ(contents(path()), contents(byQt));
+    for (const SettingWrite& write : writes) EXPECT_EQ(settings->value(write.key, {}), write.text);
+    // The file keeps who may read and write it; a new one is made as Qt makes one.
+    EXPECT_EQ(QFileInfo(path()).permissions(), permissions);
+    const QString made = folder.filePath(u"made.ini"_qs);
+    ASSERT_TRUE(IniSettings::atPath(made)->setValue(u"TaxCode"_qs, u"600L"_qs));
+    const QString madeByQt = folder.filePath(u"madeByQt.ini"_qs);
+    QSettings(madeByQt, QSettings::IniFormat).setValue(u"Defalts/TaxCode"_qs, u"600L"_qs);
+    EXPECT_EQ(contents(made), contents(madeByQt));
+    EXPECT_EQ(QFileInfo(made).permissions(), QFileInfo(madeByQt).permissions());
+}
+
+}  // namespace
+}  // namespace levyline::ui
