@@ -4,6 +4,7 @@
 
 #include "payslip/amounts.h"
 #include "payslip/code_checks.h"
+#include "payslip/printed_layouts.h"
 #include "payslip/tax_years.h"
 
 namespace levyline::payslip {
@@ -21,6 +22,12 @@ struct Key {
 };
 
 const QStringList kBooleans = {u"True"_qs, u"False"_qs};
+
+QStringList layoutSettings() {
+    QStringList settings;
+    for (const PayslipLayoutRow& row : kPayslipLayouts) settings << QString::fromUtf16(row.setting);
+    return settings;
+}
 
 const Key* find(const QString& name) {
     static const Key keys[] = {
@@ -40,7 +47,7 @@ const Key* find(const QString& name) {
         {u"PayGroup", u"Your Pay Group", {}},
         {u"CoName", u"Your Company Name", {}},
         {u"LogoPath", u"", {}},
-        {u"Payslip", u"2", {u"0"_qs, u"1"_qs, u"2"_qs}},
+        {u"Payslip", rowOf(kDefaultPayslipLayout).setting, layoutSettings()},
     };
     for (const Key& key : keys) {
         if (name == QStringView(key.name)) return &key;

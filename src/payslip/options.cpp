@@ -94,10 +94,7 @@ void Options::LoadOptions() {
     readText(Text::PayGroup);
     readText(Text::CoName);
     logoPath_ = readSetting(settings_, u"LogoPath"_qs);
-    const QString layout = readSetting(settings_, u"Payslip"_qs);
-    layout_ = layout == u"0"   ? PayslipLayout::ModernPortrait
-              : layout == u"1" ? PayslipLayout::Classic
-                               : PayslipLayout::Standard;
+    layout_ = savedPayslipLayout(settings_);
 }
 
 void Options::SaveOptions() const {
@@ -124,9 +121,7 @@ void Options::SaveOptions() const {
     writeText(Text::PayGroup);
     writeText(Text::CoName);
     settings_.setValue(u"LogoPath"_qs, logoPath_);
-    settings_.setValue(u"Payslip"_qs, layout_ == PayslipLayout::ModernPortrait ? u"0"_qs
-                                      : layout_ == PayslipLayout::Classic      ? u"1"_qs
-                                                                               : u"2"_qs);
+    savePayslipLayout(settings_, layout_);
 }
 
 void Options::CheckTaxCodes() {
