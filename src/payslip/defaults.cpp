@@ -4,7 +4,6 @@
 
 #include "payslip/amounts.h"
 #include "payslip/code_checks.h"
-#include "payslip/printed_layouts.h"
 #include "payslip/tax_years.h"
 
 namespace levyline::payslip {
@@ -73,6 +72,14 @@ QString readSetting(const Settings& settings, const QString& key) {
     // throughout says what was meant, and no count of 0 or below can share a salary out.
     if (found->positive && !(isPlainNumber(value) && leadingNumber(value) > 0)) return fallback;
     return value;
+}
+
+PayslipLayout savedPayslipLayout(const Settings& settings) {
+    const QString saved = readSetting(settings, u"Payslip"_qs);
+    for (const PayslipLayoutRow& row : kPayslipLayouts) {
+        if (saved == QStringView(row.setting)) return row.layout;
+    }
+    return kDefaultPayslipLayout;
 }
 
 }  // namespace levyline::payslip

@@ -121,7 +121,7 @@ void Options::SaveOptions() const {
     writeText(Text::PayGroup);
     writeText(Text::CoName);
     settings_.setValue(u"LogoPath"_qs, logoPath_);
-    savePayslipLayout(settings_, layout_);
+    settings_.setValue(u"Payslip"_qs, QString::fromUtf16(rowOf(layout_).setting));
 }
 
 void Options::CheckTaxCodes() {

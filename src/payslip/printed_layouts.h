@@ -3,14 +3,13 @@
 #include <cstddef>
 #include <iterator>
 
-#include "payslip/services.h"
-
 namespace levyline::payslip {
 
 // The printed payslip layouts, a row each: the print dialog and the Options window offer their
 // buttons in this order, numbered from 0 ("optStyle_0", "OptPayslip_0"), the saved default
-// (setting "Payslip") keeps a layout as its value, and the print layer draws each with its own
-// function (`print::layoutOf`). A new layout is a new row, and its drawing.
+// (setting "Payslip", read by `savedPayslipLayout`) keeps a layout as its value, and the print
+// layer draws each with its own function (`print::layoutOf`). A new layout is a new row, and its
+// drawing.
 enum class PayslipLayout { Modern, Classic, Standard };
 
 struct PayslipLayoutRow {
@@ -47,9 +46,5 @@ static_assert(listedInOrder(), "one row per layout, in the order of PayslipLayou
 constexpr const PayslipLayoutRow& rowOf(PayslipLayout layout) {
     return kPayslipLayouts[indexOf(layout)];
 }
-
-// The saved default layout: the setting "Payslip", read here alone.
-PayslipLayout savedPayslipLayout(const Settings& settings);
-void savePayslipLayout(Settings& settings, PayslipLayout layout);
 
 }  // namespace levyline::payslip
