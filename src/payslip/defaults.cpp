@@ -22,6 +22,12 @@ struct Key {
 
 const QStringList kBooleans = {u"True"_qs, u"False"_qs};
 
+QStringList layoutSettings() {
+    QStringList settings;
+    for (const PayslipLayoutRow& row : kPayslipLayouts) settings << QString::fromUtf16(row.setting);
+    return settings;
+}
+
 const Key* find(const QString& name) {
     static const Key keys[] = {
         {u"P45", u"False", kBooleans},
@@ -40,7 +46,7 @@ const Key* find(const QString& name) {
         {u"PayGroup", u"Your Pay Group", {}},
         {u"CoName", u"Your Company Name", {}},
         {u"LogoPath", u"", {}},
-        {u"Payslip", u"2", {u"0"_qs, u"1"_qs, u"2"_qs}},
+        {u"Payslip", rowOf(kDefaultPayslipLayout).setting, layoutSettings()},
     };
     for (const Key& key : keys) {
         if (name == QStringView(key.name)) return &key;
@@ -66,6 +72,14 @@ QString readSetting(const Settings& settings, const QString& key) {
     // throughout says what was meant, and no count of 0 or below can share a salary out.
     if (found->positive && !(isPlainNumber(value) && leadingNumber(value) > 0)) return fallback;
     return value;
+}
+
+PayslipLayout savedPayslipLayout(const Settings& settings) {
+    const QString saved = readSetting(settings, u"Payslip"_qs);
+    for (const PayslipLayoutRow& row : kPayslipLayouts) {
+        if (saved == QStringView(row.setting)) return row.layout;
+    }
+    return kDefaultPayslipLayout;
 }
 
 }  // namespace levyline::payslip

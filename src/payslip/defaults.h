@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "payslip/printed_layouts.h"
 #include "payslip/services.h"
 
 namespace levyline::payslip {
@@ -14,5 +15,9 @@ QString readSetting(const Settings& settings, const QString& key);
 
 // The default a key's readers pass ("A " for "NICode"); empty for a key of another name.
 QString settingDefault(const QString& key);
+
+// The layout saved as the default (setting "Payslip"); a value that names no layout reads as the
+// default layout.
+PayslipLayout savedPayslipLayout(const Settings& settings);
 
 }  // namespace levyline::payslip

@@ -94,10 +94,7 @@ void Options::LoadOptions() {
     readText(Text::PayGroup);
     readText(Text::CoName);
     logoPath_ = readSetting(settings_, u"LogoPath"_qs);
-    const QString layout = readSetting(settings_, u"Payslip"_qs);
-    layout_ = layout == u"0"   ? PayslipLayout::ModernPortrait
-              : layout == u"1" ? PayslipLayout::Classic
-                               : PayslipLayout::Standard;
+    layout_ = savedPayslipLayout(settings_);
 }
 
 bool Options::SaveOptions(QString* failure) const {
@@ -127,9 +124,7 @@ bool Options::SaveOptions(QString* failure) const {
     writeText(Text::PayGroup);
     writeText(Text::CoName);
     writes.push_back({u"LogoPath"_qs, logoPath_});
-    writes.push_back({u"Payslip"_qs, layout_ == PayslipLayout::ModernPortrait ? u"0"_qs
-                                     : layout_ == PayslipLayout::Classic      ? u"1"_qs
-                                                                              : u"2"_qs});
+    writes.push_back({u"Payslip"_qs, QString::fromUtf16(rowOf(layout_).setting)});
     // One save of all seventeen: a store that fails half way must not keep half of them.
     return settings_.save(writes, failure);
 }

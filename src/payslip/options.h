@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "payslip/printed_layouts.h"
 #include "payslip/services.h"
 
 namespace levyline::payslip {
@@ -24,7 +25,6 @@ class Options {
   public:
     // The tab the payslip window opens on; neither when both settings are "False".
     enum class DefaultFunction { None, P45Calculator, Payslip };
-    enum class PayslipLayout { ModernPortrait, Classic, Standard };
 
     // The drop-down lists.
     enum class List { P45Frequency, P45TaxYear, Frequency, TaxYear, NICode };
@@ -107,7 +107,7 @@ class Options {
     std::array<QString, kListCount> choices_;
     std::array<QString, kTextCount> texts_;
     DefaultFunction function_ = DefaultFunction::None;
-    PayslipLayout layout_ = PayslipLayout::Standard;
+    PayslipLayout layout_ = kDefaultPayslipLayout;
     QString logoPath_;
     bool taxCodeValid_ = false;
     bool p45TaxCodeValid_ = false;

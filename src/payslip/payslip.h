@@ -1,5 +1,22 @@
 #pragma once
 
+// The payslip on screen as one object without widgets, `Payslip`, and the values it is made of:
+// the rows of the payments and deductions grids and their inputs (`GridRow`, `PaymentInputs`,
+// `DeductionInputs`), the to-date pairs and P11 values, the header (`PayslipHeader`, `Field`) and
+// `PayslipData`, all that a calculation reads and writes. A window shows it through
+// `PayslipObserver`; messages, the clock, the clipboard, the settings, the code lists, the event
+// loop and the engines reach it through `PayslipServices`.
+//
+// The members of `Payslip` are defined in four files:
+// - payslip.cpp: start-up, the header fields and their checks (`ValidatePayslipInput`),
+//   `NextPeriod`, `New` and `Reset`, the grids with their codes, rows and totals, the
+//   cumulatives and their views, the amount checks and the stored payslip's number;
+// - calculation.cpp: `Calculate`, the Calc road over the tax year's engines, pensions, the
+//   totals, net pay and the figures carried forward;
+// - net_to_gross.cpp: Net to Gross (`openNetToGross`, `RunNetToGross`);
+// - payslip_record.cpp: `recall`, a stored payslip back on screen, beside `snapshot`, which takes
+//   the record to store from the screen.
+
 #include <algorithm>
 #include <array>
 #include <cstddef>

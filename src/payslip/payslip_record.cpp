@@ -11,8 +11,9 @@ namespace levyline::payslip {
 
 namespace {
 
-// Every column of the payslip table, in the order written: `PayslipColumn` indexes it, the
-// schema declares its fields from it and the store binds and reads them by it.
+// Every column of the payslip table, in the order written: `PayslipColumn` indexes it and the
+// store binds and reads the fields by it. The tables a file holds are declared by the store's
+// schema, each version in its own words; a column added here needs a new version of the tables.
 struct ColumnDefinition {
     PayslipColumn column;
     const char16_t* name;

@@ -8,85 +8,58 @@
 namespace levyline::store {
 namespace {
 
-// How a field is declared. SQLite converts a bound value to the declared type's affinity: a TEXT
-// field would turn a bound number into text and a NUMERIC one would turn the text "007" into 7,
-// so the fields that take a number or a text as the grid holds it, and the money amounts, are
-// declared with no type at all and keep whatever is bound, as it was bound.
-using Form = payslip::FieldForm;
-
-struct Field {
-    const char* name;
-    Form form;
+// The payment and deduction lines' fields in the order written, as version 1 declared them.
+constexpr const char* kPaymentFields[] = {
+    "Payslip_ID", "Payment_Name", "Value",        "WagesValue",    "Salary",
+    "days",       "HOURS",        "Working_Days", "Working_Hours", "Hours_Units",
+    "Rate",       "Multiplier",   "NIable",       "Taxable",       "Penable",
 };
 
-// `Value` and `WagesValue` take a money amount, or the grid's amount as it is held; a line's
-// amount goes into exactly one of them and the other stays NULL, so neither has a default.
-constexpr Field kPaymentFields[] = {
-    {"Payslip_ID", Form::Integer}, {"Payment_Name", Form::AsHeld}, {"Value", Form::AsHeld},
-    {"WagesValue", Form::AsHeld},  {"Salary", Form::Text},         {"days", Form::Text},
-    {"HOURS", Form::Text},         {"Working_Days", Form::Text},   {"Working_Hours", Form::Text},
-    {"Hours_Units", Form::Text},   {"Rate", Form::Text},           {"Multiplier", Form::Text},
-    {"NIable", Form::Text},        {"Taxable", Form::Text},        {"Penable", Form::Text},
+constexpr const char* kDeductionFields[] = {
+    "Payslip_ID", "Deduction_Name", "Value", "Taxable", "NIable", "Penable", "Pens",
 };
 
-constexpr Field kDeductionFields[] = {
-    {"Payslip_ID", Form::Integer}, {"Deduction_Name", Form::AsHeld}, {"Value", Form::AsHeld},
-    {"Taxable", Form::Text},       {"NIable", Form::Text},           {"Penable", Form::Text},
-    {"Pens", Form::Text},
-};
-
-QString declaration(const QString& name, Form form) {
-    switch (form) {
-        case Form::Text:
-            return name + QStringLiteral(" TEXT");
-        case Form::Double:
-            return name + QStringLiteral(" REAL");
-        case Form::Integer:
-            return name + QStringLiteral(" INTEGER NOT NULL");
-        case Form::AsHeld:
-            break;
-    }
-    return name;
-}
-
-QString declarations(std::span<const Field> fields) {
+QStringList names(std::span<const char* const> fields) {
     QStringList list;
-    for (const Field& field : fields) {
-        list << declaration(QString::fromLatin1(field.name), field.form);
-    }
-    return list.join(QStringLiteral(", "));
-}
-
-// The payslip table's fields come from its columns, in the order written.
-QString payslipDeclarations() {
-    QStringList list;
-    for (int index = 0; index < payslip::kPayslipColumnCount; ++index) {
-        const auto column = static_cast<payslip::PayslipColumn>(index);
-        list << declaration(payslip::columnName(column), payslip::columnForm(column));
-    }
-    return list.join(QStringLiteral(", "));
-}
-
-QStringList names(std::span<const Field> fields) {
-    QStringList list;
-    for (const Field& field : fields) list << QString::fromLatin1(field.name);
+    for (const char* field : fields) list << QString::fromLatin1(field);
     return list;
 }
 
-// Version 0 to 1: the payslip tables. `Payslip_ID` is AUTOINCREMENT so that the id of a removed
-// payslip is never handed out again; a payslip's lines are found by its id.
-QStringList payslipTables() {
-    return {
-        QStringLiteral("CREATE TABLE tbl_Payslip (Payslip_ID INTEGER PRIMARY KEY AUTOINCREMENT, ") +
-            payslipDeclarations() + u')',
-        QStringLiteral("CREATE UNIQUE INDEX tbl_Payslip_Payslip_Number "
-                       "ON tbl_Payslip (Payslip_Number)"),
-        QStringLiteral("CREATE TABLE tblPayments (") + declarations(kPaymentFields) + u')',
-        QStringLiteral("CREATE INDEX tblPayments_Payslip_ID ON tblPayments (Payslip_ID)"),
-        QStringLiteral("CREATE TABLE tblDeductions (") + declarations(kDeductionFields) + u')',
-        QStringLiteral("CREATE INDEX tblDeductions_Payslip_ID ON tblDeductions (Payslip_ID)"),
-    };
-}
+// Version 0 to 1: the payslip tables, in the words version 1 made them, which every file of
+// version 1 holds; a later version changes them only by its own step from the version before,
+// so they stay as they are here whatever the payslip's column table becomes.
+//
+// How a field is declared: SQLite converts a bound value to the declared type's affinity, so a
+// TEXT field would turn a bound number into text and a NUMERIC one would turn the text "007" into
+// 7. The fields that take a number or a text as the grid holds it, and the money amounts, are
+// declared with no type at all and keep whatever is bound, as it was bound. `Value` and
+// `WagesValue` take a money amount, or the grid's amount as it is held; a line's amount goes into
+// exactly one of them and the other stays NULL, so neither has a default. `Payslip_ID` is
+// AUTOINCREMENT so that the id of a removed payslip is never handed out again; a payslip's lines
+// are found by its id.
+constexpr const char* kVersionOneTables[] = {
+    "CREATE TABLE tbl_Payslip (Payslip_ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "Payslip_Number INTEGER NOT NULL, Display_Name TEXT, Title TEXT, Initials TEXT, "
+    "Surname TEXT, Ref_Number TEXT, NI_Number TEXT, Department TEXT, Payment_Date TEXT, "
+    "Calc_Date TEXT, payslip_date TEXT, Pay_Group TEXT, Frequency TEXT, Tax_Year TEXT, "
+    "Period TEXT, Code TEXT, Basis TEXT, NI_Code TEXT, Dir TEXT, Display_Methord TEXT, "
+    "PAYE_Tax TEXT, National_Ins TEXT, NI_Rebate_EE REAL, Gross_Pay, aGrossPay TEXT, Tax_Gross, "
+    "Tax_Payed, Earn_For_NI, Nat_Ins_ER, Nat_Ins_EE, Earn_NI_Co, EE_NI_Co, NI_Rebate REAL, "
+    "K_Not_Coll, Pension_EE, Pension_ER REAL, aTaxGross TEXT, aTaxPaid TEXT, aEarnForNI TEXT, "
+    "aNatInsER TEXT, aNatInsEE TEXT, aEarnNICo TEXT, aEENICo TEXT, aNIRebate TEXT, "
+    "aNI_Rebate_EE TEXT, aKNotColl TEXT, aEEPention TEXT, P111a TEXT, P111b TEXT, P111c TEXT, "
+    "P111d TEXT, P111e TEXT, P111f TEXT, P111g TEXT, P111h TEXT, P111i TEXT, P111j TEXT, "
+    "P112 TEXT, P113 TEXT, P114a TEXT, P114b TEXT, P115 TEXT, P116 TEXT, P116a TEXT, P116b TEXT, "
+    "P117 TEXT, P118 TEXT, P119 TEXT)",
+    "CREATE UNIQUE INDEX tbl_Payslip_Payslip_Number ON tbl_Payslip (Payslip_Number)",
+    "CREATE TABLE tblPayments (Payslip_ID INTEGER NOT NULL, Payment_Name, Value, WagesValue, "
+    "Salary TEXT, days TEXT, HOURS TEXT, Working_Days TEXT, Working_Hours TEXT, "
+    "Hours_Units TEXT, Rate TEXT, Multiplier TEXT, NIable TEXT, Taxable TEXT, Penable TEXT)",
+    "CREATE INDEX tblPayments_Payslip_ID ON tblPayments (Payslip_ID)",
+    "CREATE TABLE tblDeductions (Payslip_ID INTEGER NOT NULL, Deduction_Name, Value, "
+    "Taxable TEXT, NIable TEXT, Penable TEXT, Pens TEXT)",
+    "CREATE INDEX tblDeductions_Payslip_ID ON tblDeductions (Payslip_ID)",
+};
 
 }  // namespace
 
@@ -122,8 +95,8 @@ Result<int> schemaVersion(const QSqlDatabase& database) {
 
 Done upgradeSchema(const QSqlDatabase& database, int fromVersion) {
     if (fromVersion < 1) {
-        for (const QString& statement : payslipTables()) {
-            const Result<QSqlQuery> done = runStatement(database, statement);
+        for (const char* statement : kVersionOneTables) {
+            const Result<QSqlQuery> done = runStatement(database, QString::fromLatin1(statement));
             if (!done) return done.failure();
         }
     }

@@ -26,7 +26,6 @@ namespace {
 
 using payslip::Options;
 using Function = Options::DefaultFunction;
-using Layout = Options::PayslipLayout;
 
 // Every picture form a logo may take, then each form on its own.
 const QString kLogoFilter = QStringLiteral(
@@ -155,14 +154,13 @@ OptionsDialog::OptionsDialog(payslip::Settings& settings, payslip::Messages& mes
 
     auto* type = frame(u"Default Payslip Type"_qs, u"FramePayslipType"_qs, this);
     auto* typeColumn = new QVBoxLayout(type);
-    const QString layoutCaptions[] = {u"Modern Portrait"_qs, u"Classic"_qs, u"Standard"_qs};
-    const Layout layoutValues[] = {Layout::ModernPortrait, Layout::Classic, Layout::Standard};
     for (std::size_t i = 0; i < layouts_.size(); ++i) {
-        layouts_[i] = named(new QRadioButton(layoutCaptions[i], type),
+        const payslip::PayslipLayoutRow& row = payslip::kPayslipLayouts[i];
+        layouts_[i] = named(new QRadioButton(QString::fromUtf16(row.optionsCaption), type),
                             u"OptPayslip_"_qs + QString::number(i));
         typeColumn->addWidget(layouts_[i]);
         connect(layouts_[i], &QRadioButton::clicked, this,
-                [this, value = layoutValues[i]] { options_.chooseLayout(value); });
+                [this, layout = row.layout] { options_.chooseLayout(layout); });
     }
 
     ok_ = button(u"OK"_qs, u"cmdOK"_qs, this);
@@ -236,10 +234,9 @@ void OptionsDialog::refresh() {
     functions_[0]->setChecked(function == Function::P45Calculator);
     functions_[1]->setChecked(function == Function::Payslip);
     functionGroup_->setExclusive(true);
-    const Layout layout = options_.payslipLayout();
-    layouts_[0]->setChecked(layout == Layout::ModernPortrait);
-    layouts_[1]->setChecked(layout == Layout::Classic);
-    layouts_[2]->setChecked(layout == Layout::Standard);
+    for (std::size_t i = 0; i < layouts_.size(); ++i) {
+        layouts_[i]->setChecked(payslip::kPayslipLayouts[i].layout == options_.payslipLayout());
+    }
 
     ok_->setEnabled(options_.okEnabled());
 }

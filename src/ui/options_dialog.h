@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "payslip/options.h"
+#include "payslip/printed_layouts.h"
 #include "payslip/services.h"
 
 class QButtonGroup;
@@ -63,8 +64,8 @@ class OptionsDialog final : public QDialog, private payslip::OptionsObserver {
     // optFunction(0) "'P45' Calculator" and optFunction(1) "Payslip".
     std::array<QRadioButton*, 2> functions_{};
     QButtonGroup* functionGroup_ = nullptr;
-    // OptPayslip(0) to OptPayslip(2): Modern Portrait, Classic, Standard.
-    std::array<QRadioButton*, 3> layouts_{};
+    // OptPayslip(0) onwards: the layouts of `payslip::kPayslipLayouts`, in its order.
+    std::array<QRadioButton*, payslip::kPayslipLayoutCount> layouts_{};
     QPushButton* ok_ = nullptr;
 };
 

@@ -18,11 +18,9 @@
 #include <QVBoxLayout>
 
 #include "payslip/defaults.h"
-#include "print/classic_layout.h"
-#include "print/modern_layout.h"
+#include "print/layouts.h"
 #include "print/painter_page.h"
 #include "print/snapshot.h"
-#include "print/standard_layout.h"
 #include "ui/printer_setup.h"
 
 namespace levyline::ui {
@@ -30,17 +28,6 @@ namespace levyline::ui {
 namespace {
 
 constexpr int kCopiesOffered = 100;
-
-struct TypeButton {
-    ReportType type;
-    const char* objectName;
-    const char* caption;
-};
-constexpr TypeButton kTypeButtons[kReportTypeCount] = {
-    {ReportType::Modern, "optStyle_0", "Modern (Portrait)"},
-    {ReportType::Classic, "optStyle_1", "Classic"},
-    {ReportType::Standard, "optStyle_2", "Standard"},
-};
 
 QPushButton* button(const char* name, const char* caption, QWidget* parent) {
     auto* pushed = new QPushButton(QString::fromLatin1(caption), parent);
@@ -69,25 +56,6 @@ QString withPdfEnding(const QString& path) {
 }
 
 }  // namespace
-
-ReportType savedReportType(const payslip::Settings& settings) {
-    const QString saved = payslip::readSetting(settings, QStringLiteral("Payslip"));
-    if (saved == u"0") return ReportType::Modern;
-    if (saved == u"1") return ReportType::Classic;
-    return ReportType::Standard;
-}
-
-print::Layout layoutOf(ReportType type) {
-    switch (type) {
-        case ReportType::Modern:
-            return print::PrintModern;
-        case ReportType::Classic:
-            return print::PrintClassic;
-        case ReportType::Standard:
-            break;
-    }
-    return print::PrintStandard;
-}
 
 QString pdfFileName(const QString& payslipNumber, const QString& displayName) {
     if (payslipNumber.isEmpty()) return QStringLiteral("payslip.pdf");
@@ -126,10 +94,11 @@ PrintDialog::PrintDialog(const PrintDialogParts& parts, QWidget* parent)
     auto* frame = new QGroupBox(QStringLiteral("Report Type"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* typeRow = new QHBoxLayout(frame);
-    for (const TypeButton& spec : kTypeButtons) {
-        auto* option = new QRadioButton(QString::fromLatin1(spec.caption), frame);
-        option->setObjectName(QString::fromLatin1(spec.objectName));
-        types_[static_cast<std::size_t>(spec.type)] = option;
+    for (std::size_t index = 0; index < layouts_.size(); ++index) {
+        const payslip::PayslipLayoutRow& row = payslip::kPayslipLayouts[index];
+        auto* option = new QRadioButton(QString::fromUtf16(row.printCaption), frame);
+        option->setObjectName(QStringLiteral("optStyle_") + QString::number(index));
+        layouts_[index] = option;
         typeRow->addWidget(option);
     }
     layout->addWidget(frame);
@@ -167,7 +136,7 @@ PrintDialog::PrintDialog(const PrintDialogParts& parts, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // Loading: the saved layout, the printer, one copy, then the logo.
-    types_[static_cast<std::size_t>(savedReportType(parts_.settings))]->setChecked(true);
+    layouts_[payslip::indexOf(payslip::savedPayslipLayout(parts_.settings))]->setChecked(true);
     showPrinterName();
     for (int copies = 1; copies <= kCopiesOffered; ++copies) {
         copies_->addItem(QString::number(copies));
@@ -191,15 +160,15 @@ void PrintDialog::setUpPrinter() {
     showPrinterName();
 }
 
-ReportType PrintDialog::chosenType() const {
-    for (const TypeButton& spec : kTypeButtons) {
-        if (types_[static_cast<std::size_t>(spec.type)]->isChecked()) return spec.type;
+payslip::PayslipLayout PrintDialog::chosenLayout() const {
+    for (const payslip::PayslipLayoutRow& row : payslip::kPayslipLayouts) {
+        if (layouts_[payslip::indexOf(row.layout)]->isChecked()) return row.layout;
     }
-    return ReportType::Standard;
+    return payslip::kDefaultPayslipLayout;
 }
 
 void PrintDialog::print() {
-    const print::Layout layout = layoutOf(chosenType());
+    const print::Layout layout = print::layoutOf(chosenLayout());
     const print::PrintSnapshot snapshot =
         print::printSnapshot(parts_.payslip, parts_.settings, copies_->currentText(), logo_);
     if (parts_.setup.currentPrinter().isEmpty()) {

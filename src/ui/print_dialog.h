@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "payslip/payslip.h"
+#include "payslip/printed_layouts.h"
 #include "payslip/services.h"
 #include "print/layout.h"
 #include "print/logo.h"
@@ -20,15 +21,6 @@ class QRadioButton;
 namespace levyline::ui {
 
 class PrinterSetup;
-
-// The payslip layouts the dialog offers, in the order of their buttons.
-enum class ReportType { Modern, Classic, Standard };
-inline constexpr int kReportTypeCount = 3;
-
-// The layout the user saved as the default (setting "Payslip"): "0" Modern, "1" Classic, any
-// other value Standard.
-ReportType savedReportType(const payslip::Settings& settings);
-print::Layout layoutOf(ReportType type);
 
 // The file a payslip printed without a printer is offered as: its stored number and the
 // employee's name ("Payslip 3 Mr J Smith.pdf"), or "payslip.pdf" for a payslip that is not
@@ -65,8 +57,9 @@ struct PrintDialogParts {
 
 // The print dialog ("frmPrint"): the layout, the number of copies and the printer. Made afresh
 // for every opening and shown modally; each opening starts from the saved layout, one copy and
-// the saved logo. Print prints the payslip once in the chosen layout and closes; Cancel and the
-// close box close it; nothing is saved. Esc does not close it.
+// the saved logo. The layouts' buttons are those of `payslip::kPayslipLayouts`, in its order. Print
+// prints the payslip once in the chosen layout and closes; Cancel and the close box close it;
+// nothing is saved. Esc does not close it.
 class PrintDialog final : public DialogKeptFromEsc {
   public:
     explicit PrintDialog(const PrintDialogParts& parts, QWidget* parent = nullptr);
@@ -77,13 +70,13 @@ class PrintDialog final : public DialogKeptFromEsc {
     void print();
     void printToFile(print::Layout layout, const print::PrintSnapshot& snapshot);
     std::optional<QString> choosePdfFile();
-    ReportType chosenType() const;
+    payslip::PayslipLayout chosenLayout() const;
 
     const PrintDialogParts parts_;
     std::optional<print::Logo> logo_;
 
     QLabel* printerName_ = nullptr;
-    std::array<QRadioButton*, kReportTypeCount> types_{};
+    std::array<QRadioButton*, payslip::kPayslipLayoutCount> layouts_{};
     QComboBox* copies_ = nullptr;
 };
 

@@ -16,7 +16,7 @@ namespace levyline::payslip {
 namespace {
 
 using Function = Options::DefaultFunction;
-using Layout = Options::PayslipLayout;
+using Layout = PayslipLayout;
 using List = Options::List;
 using Text = Options::Text;
 using Write = std::pair<QString, QString>;
@@ -161,7 +161,7 @@ TEST(Options, MalformedSettingIsShownAndSavedAsItsKeysDefault) {
 
 TEST(Options, StoredPayslipLayoutSelectsItsButtonAndAnyOtherNumberStandard) {
     const std::pair<const char16_t*, Layout> cases[] = {
-        {u"0", Layout::ModernPortrait},
+        {u"0", Layout::Modern},
         {u"1", Layout::Classic},
         {u"2", Layout::Standard},
         {u"7", Layout::Standard},
@@ -172,6 +172,21 @@ TEST(Options, StoredPayslipLayoutSelectsItsButtonAndAnyOtherNumberStandard) {
         settings.values[u"Payslip"_qs] = QString::fromUtf16(stored);
         EXPECT_EQ(Options(settings).payslipLayout(), layout);
     }
+}
+
+// Users' settings files keep the layouts by these values.
+TEST(Options, EachLayoutIsSavedAsItsOwnValueAndReadBackAsItself) {
+    QStringList saved;
+    for (const PayslipLayoutRow& row : kPayslipLayouts) {
+        SCOPED_TRACE(QString::fromUtf16(row.optionsCaption).toStdString());
+        RecordingSettings settings;
+        Options chosen(settings);
+        chosen.chooseLayout(row.layout);
+        chosen.SaveOptions();
+        saved << settings.values[u"Payslip"_qs];
+        EXPECT_EQ(Options(settings).payslipLayout(), row.layout);
+    }
+    EXPECT_EQ(saved, QStringList({u"0"_qs, u"1"_qs, u"2"_qs}));
 }
 
 TEST(Options, TaxCodesAreSavedTrimmedAndInUpperCaseHoweverTheBoxWasLeft) {

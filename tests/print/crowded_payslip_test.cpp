@@ -2,10 +2,9 @@
 
 #include <QFontMetricsF>
 
+#include "payslip/printed_layouts.h"
 #include "pdf_page.h"
-#include "print/classic_layout.h"
-#include "print/modern_layout.h"
-#include "print/standard_layout.h"
+#include "print/layouts.h"
 
 namespace levyline::print {
 namespace {
@@ -167,11 +166,35 @@ std::vector<RuledBox> classicForm() {
             box({edges(11958, 15427, 2295, 3861)})};
 }
 
-struct CrowdedCase {
-    const char* name;
-    Layout layout;
-    std::vector<RuledBox> (*form)();
-};
+// The ruled boxes of each layout's form.
+std::vector<RuledBox> formOf(payslip::PayslipLayout layout) {
+    switch (layout) {
+        case payslip::PayslipLayout::Modern:
+            return modernForm();
+        case payslip::PayslipLayout::Classic:
+            return classicForm();
+        case payslip::PayslipLayout::Standard:
+            break;
+    }
+    return standardForm();
+}
+
+// The sizes, in points, of the texts each layout prints.
+std::vector<double> sizesOf(payslip::PayslipLayout layout) {
+    switch (layout) {
+        case payslip::PayslipLayout::Modern:
+            return {8, 9, 10, 12};
+        case payslip::PayslipLayout::Classic:
+            return {7, 8};
+        case payslip::PayslipLayout::Standard:
+            break;
+    }
+    return {8, 9, 12};
+}
+
+std::string nameOf(const payslip::PayslipLayoutRow& row) {
+    return QString::fromUtf16(row.printCaption).toStdString();
+}
 
 QString describe(const PdfWord& word, const QRectF& ink) {
     return u"\"%1\" at %2..%3 x %4..%5"_qs.arg(word.text)
@@ -188,18 +211,15 @@ TEST(CrowdedPayslip, TextsRanIntoTheirNeighboursAndAcrossTheRules) {
     PrintSnapshot printed = snapshotOf(h);
     printed.companyName = u"Northern Quarry Supplies Ltd.X"_qs;
     ASSERT_EQ(printed.companyName.size(), 30);
-    const CrowdedCase layouts[] = {{"Modern", PrintModern, modernForm},
-                                   {"Standard", PrintStandard, standardForm},
-                                   {"Classic", PrintClassic, classicForm}};
     // PDF positions are rounded a little.
     constexpr double kSlack = 1;
-    for (const CrowdedCase& row : layouts) {
-        SCOPED_TRACE(row.name);
+    for (const payslip::PayslipLayoutRow& row : payslip::kPayslipLayouts) {
+        SCOPED_TRACE(nameOf(row));
         PdfPage pdf;
-        ASSERT_NO_FATAL_FAILURE(printOnPdf(row.layout, printed, pdf));
+        ASSERT_NO_FATAL_FAILURE(printOnPdf(layoutOf(row.layout), printed, pdf));
         std::vector<QRectF> ink;
         for (const PdfWord& word : pdf.words) ink.push_back(inkOf(word));
-        const std::vector<RuledBox> form = row.form();
+        const std::vector<RuledBox> form = formOf(row.layout);
         for (std::size_t i = 0; i < ink.size(); ++i) {
             for (std::size_t j = i + 1; j < ink.size(); ++j) {
                 const QRectF both = ink[i].intersected(ink[j]);
@@ -228,20 +248,13 @@ TEST(CrowdedPayslip, AnEverydayPayslipKeepsEveryTextAtItsLayoutsSize) {
     enterHoursRowsOnAWeekOneBasis(h);
     enterRow(h.payslip, Grid::Deductions, 0, u"Union"_qs, u"12.5"_qs, false);
     ASSERT_TRUE(calculates(h));
-    const struct {
-        const char* name;
-        Layout layout;
-        std::vector<double> sizes;
-    } layouts[] = {{"Modern", PrintModern, {8, 9, 10, 12}},
-                   {"Standard", PrintStandard, {8, 9, 12}},
-                   {"Classic", PrintClassic, {7, 8}}};
-    for (const auto& row : layouts) {
-        SCOPED_TRACE(row.name);
+    for (const payslip::PayslipLayoutRow& row : payslip::kPayslipLayouts) {
+        SCOPED_TRACE(nameOf(row));
+        const std::vector<double> sizes = sizesOf(row.layout);
         RecordingPage page;
-        ASSERT_TRUE(row.layout(page, snapshotOf(h)));
+        ASSERT_TRUE(layoutOf(row.layout)(page, snapshotOf(h)));
         for (const PrintedText& text : page.texts()) {
-            EXPECT_TRUE(std::find(row.sizes.begin(), row.sizes.end(), text.font.size) !=
-                        row.sizes.end())
+            EXPECT_TRUE(std::find(sizes.begin(), sizes.end(), text.font.size) != sizes.end())
                 << text.text.toStdString() << " at " << text.font.size;
         }
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -8,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include "payslip/payslip_record.h"
 #include "store/code_table.h"
 #include "store/database.h"
+#include "store/payslip_store.h"
 #include "store/schema.h"
 #include "store/sql.h"
 #include "support/qt_text.h"
@@ -17,6 +21,43 @@
 
 namespace levyline::store {
 namespace {
+
+using payslip::DeductionLine;
+using payslip::PaymentLine;
+using payslip::PayslipColumn;
+using payslip::PayslipRecord;
+
+// The payslip tables as version 1 of the file made them, word for word: every file of version 1
+// holds these, whatever the program's column table has become since.
+const char* const kVersionOneTables[] = {
+    "CREATE TABLE tbl_Payslip (Payslip_ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "Payslip_Number INTEGER NOT NULL, Display_Name TEXT, Title TEXT, Initials TEXT, "
+    "Surname TEXT, Ref_Number TEXT, NI_Number TEXT, Department TEXT, Payment_Date TEXT, "
+    "Calc_Date TEXT, payslip_date TEXT, Pay_Group TEXT, Frequency TEXT, Tax_Year TEXT, "
+    "Period TEXT, Code TEXT, Basis TEXT, NI_Code TEXT, Dir TEXT, Display_Methord TEXT, "
+    "PAYE_Tax TEXT, National_Ins TEXT, NI_Rebate_EE REAL, Gross_Pay, aGrossPay TEXT, Tax_Gross, "
+    "Tax_Payed, Earn_For_NI, Nat_Ins_ER, Nat_Ins_EE, Earn_NI_Co, EE_NI_Co, NI_Rebate REAL, "
+    "K_Not_Coll, Pension_EE, Pension_ER REAL, aTaxGross TEXT, aTaxPaid TEXT, aEarnForNI TEXT, "
+    "aNatInsER TEXT, aNatInsEE TEXT, aEarnNICo TEXT, aEENICo TEXT, aNIRebate TEXT, "
+    "aNI_Rebate_EE TEXT, aKNotColl TEXT, aEEPention TEXT, P111a TEXT, P111b TEXT, P111c TEXT, "
+    "P111d TEXT, P111e TEXT, P111f TEXT, P111g TEXT, P111h TEXT, P111i TEXT, P111j TEXT, "
+    "P112 TEXT, P113 TEXT, P114a TEXT, P114b TEXT, P115 TEXT, P116 TEXT, P116a TEXT, P116b TEXT, "
+    "P117 TEXT, P118 TEXT, P119 TEXT)",
+    "CREATE UNIQUE INDEX tbl_Payslip_Payslip_Number ON tbl_Payslip (Payslip_Number)",
+    "CREATE TABLE tblPayments (Payslip_ID INTEGER NOT NULL, Payment_Name, Value, WagesValue, "
+    "Salary TEXT, days TEXT, HOURS TEXT, Working_Days TEXT, Working_Hours TEXT, "
+    "Hours_Units TEXT, Rate TEXT, Multiplier TEXT, NIable TEXT, Taxable TEXT, Penable TEXT)",
+    "CREATE INDEX tblPayments_Payslip_ID ON tblPayments (Payslip_ID)",
+    "CREATE TABLE tblDeductions (Payslip_ID INTEGER NOT NULL, Deduction_Name, Value, "
+    "Taxable TEXT, NIable TEXT, Penable TEXT, Pens TEXT)",
+    "CREATE INDEX tblDeductions_Payslip_ID ON tblDeductions (Payslip_ID)",
+};
+
+QStringList versionOneText() {
+    QStringList statements;
+    for (const char* statement : kVersionOneTables) statements << QString::fromLatin1(statement);
+    return statements;
+}
 
 // A database as the releases that kept codes only made it: the code table, its two " Custom"
 // codes, version 0; here with one code of the user's as well.
@@ -69,6 +110,13 @@ QStringList columns(const QString& table) {
     return names;
 }
 
+// The text of each payslip table and index as the file keeps it, in the order they were made.
+QStringList payslipTablesText() {
+    return rows(
+        "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL "
+        "AND name NOT IN ('SYS_Code', 'sqlite_sequence') ORDER BY rowid");
+}
+
 int version() {
     const Result<int> read = schemaVersion(Database::connection());
     EXPECT_TRUE(read.ok());
@@ -99,9 +147,7 @@ TEST(SchemaUpgrade, ACodesOnlyDatabaseGainsThePayslipTablesAndKeepsItsCodes) {
         ASSERT_TRUE(opened.ok) << opened.message.toStdString();
         EXPECT_EQ(version(), kSchemaVersion);
         EXPECT_EQ(rows(codesQuery), codesBefore);
-        EXPECT_EQ(columns("tbl_Payslip"), QStringList{"Payslip_ID"} + payslipFields());
-        EXPECT_EQ(columns("tblPayments"), paymentFields());
-        EXPECT_EQ(columns("tblDeductions"), deductionFields());
+        EXPECT_EQ(payslipTablesText(), versionOneText());
         EXPECT_EQ(rows("SELECT count(*) FROM tbl_Payslip"), QStringList{"0"});
         Database::close();
 
@@ -165,8 +211,118 @@ TEST(SchemaUpgrade, ANewDatabaseIsMadeAtTheCurrentVersion) {
     const QString path = dir.filePath("Levyline.mdb");
     ASSERT_TRUE(Database::open(path, true).ok);
     EXPECT_EQ(version(), kSchemaVersion);
+    EXPECT_EQ(payslipTablesText(), versionOneText());
+    // The store writes the fields of the column table into these tables.
     EXPECT_EQ(columns("tbl_Payslip"), QStringList{"Payslip_ID"} + payslipFields());
+    EXPECT_EQ(columns("tblPayments"), paymentFields());
+    EXPECT_EQ(columns("tblDeductions"), deductionFields());
     EXPECT_EQ(CodeTable(Database::connection()).codes(CodeType::Payment).size(), 1u);
+    Database::close();
+}
+
+// A payslip as version 1 wrote it: `Payslip_ID` and the 68 fields, in the order of the columns
+// of version 1's payslip table.
+QVariantList versionOnePayslip(int id, const QString& surname) {
+    QVariantList values = {
+        id, id, "Mr J " + surname, "Mr", "J", surname, "007", "AB123456C", "",
+        // Payment_Date, Calc_Date, payslip_date, Pay_Group
+        "30/04/2008", "13/05/2008", "30/04/2008", "Your Pay Group",
+        // Frequency, Tax_Year, Period, Code, Basis, NI_Code, Dir, Display_Methord
+        "Monthly", "08/09", "1", "543L", "", "A", "N", "Exact",
+        // PAYE_Tax, National_Ins, NI_Rebate_EE
+        "309.20", "170.17", 0.35,
+        // Gross_Pay, aGrossPay, then Tax_Gross to Pension_ER
+        2000.0, "0", "N/A", QVariant(), 2000.0, 198.02, 170.17, 0.0, 0.0, 0.0, 0.0, 37.5, 37.5};
+    // aTaxGross to aEEPention
+    for (int pair = 1; pair < 12; ++pair) values << QString::number(pair);
+    // P111a to P119
+    for (int value = 0; value < 21; ++value) values << "P11 " + QString::number(value);
+    return values;
+}
+
+// A file of version 1, made by that version's own text, with the two payslips in it, as that
+// version left it.
+void makeVersionOneDatabase(const QString& path) {
+    makeCodesOnlyDatabase(path);
+    const SideConnection side(path);
+    for (const char* statement : kVersionOneTables) ASSERT_TRUE(side.exec(statement)) << statement;
+    for (const auto& [id, surname] : {std::pair{1, "Smith"}, std::pair{2, "Jones"}}) {
+        const QVariantList values = versionOnePayslip(id, surname);
+        const QStringList marks(values.size(), "?");
+        ASSERT_TRUE(side.exec("INSERT INTO tbl_Payslip VALUES (" + marks.join(", ") + ")", values));
+    }
+    ASSERT_TRUE(side.exec(
+        "INSERT INTO tblPayments (Payslip_ID, Payment_Name, Value, WagesValue, Salary, days, "
+        "HOURS, Working_Days, Working_Hours, Hours_Units, Rate, Multiplier, NIable, Taxable, "
+        "Penable) VALUES (1, 'Salary', NULL, 2000, '24000', '', '', '260', '', '', '', '', 'Y', "
+        "'Y', 'Y'), (2, 'Overtime', 'N/A', NULL, '', '', '10', '', '40.00', '10', '12.50', '1.5', "
+        "'Y', 'Y', 'N'), (1, 'Bonus', 150.5, NULL, '', '', '', '', '', '', '', '', 'N', 'Y', "
+        "'N')"));
+    ASSERT_TRUE(side.exec(
+        "INSERT INTO tblDeductions (Payslip_ID, Deduction_Name, Value, Taxable, NIable, Penable, "
+        "Pens) VALUES (1, 'Union', 12.5, 'N', 'N', 'N', 'N'), (1, 'Pension', 37.5, 'Y', 'N', 'N', "
+        "'Y')"));
+    ASSERT_TRUE(side.exec("PRAGMA user_version = 1"));
+}
+
+// The payslip as the recall gives it back: each figure as its plain decimal, nothing as empty.
+PayslipRecord recalledPayslip(int id, const QString& surname) {
+    const QVariantList values = versionOnePayslip(id, surname);
+    PayslipRecord record;
+    record.Payslip_ID = id;
+    const QStringList names = columns("tbl_Payslip");
+    for (int index = 0; index < payslip::kPayslipColumnCount; ++index) {
+        const auto column = static_cast<PayslipColumn>(index);
+        const QVariant& value = values.value(names.indexOf(payslip::columnName(column)));
+        record[column] = value.isNull() ? QString() : value.toString();
+    }
+    if (id == 1) {
+        record.payments = {
+            PaymentLine{"Salary", "", "2000", "24000", "", "", "260", "", "", "", "", "Y", "Y",
+                        "Y"},
+            PaymentLine{"Bonus", "150.5", "", "", "", "", "", "", "", "", "", "N", "Y", "N"}};
+        record.deductions = {DeductionLine{"Union", "12.5", "N", "N", "N", "N"},
+                             DeductionLine{"Pension", "37.5", "Y", "N", "N", "Y"}};
+    } else {
+        record.payments = {PaymentLine{"Overtime", "N/A", "", "", "", "10", "", "40.00", "10",
+                                       "12.50", "1.5", "Y", "Y", "N"}};
+    }
+    return record;
+}
+
+// The files the users have kept: a later version of the tables is reached from version 1 by its
+// own upgrade steps, and never by making version 1's tables otherwise.
+TEST(SchemaUpgrade, AVersionOneFileWithPayslipsIsOpenedAndItsPayslipsRecalledWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Levyline.mdb");
+    makeVersionOneDatabase(path);
+
+    const OpenResult opened = Database::open(path, false);
+
+    ASSERT_TRUE(opened.ok) << opened.message.toStdString();
+    EXPECT_EQ(version(), kSchemaVersion);
+    {
+        PayslipStore store(Database::connection());
+        for (const auto& [id, surname] : {std::pair{1, "Smith"}, std::pair{2, "Jones"}}) {
+            SCOPED_TRACE(surname);
+            const Result<PayslipRecord> recalled = store.recall(id);
+            ASSERT_TRUE(recalled.ok()) << recalled.failure().message.toStdString();
+            EXPECT_EQ(recalled.value(), recalledPayslip(id, surname));
+        }
+        // A payslip stored in the file now comes back as it went in.
+        const Result<PayslipRecord> first = store.recall(1);
+        ASSERT_TRUE(first.ok());
+        const Result<StoredPayslip> again = store.store(first.value());
+        ASSERT_TRUE(again.ok()) << again.failure().message.toStdString();
+        EXPECT_EQ(again.value().Payslip_Number, 3);
+        PayslipRecord wanted = first.value();
+        wanted.Payslip_ID = again.value().Payslip_ID;
+        wanted[PayslipColumn::Payslip_Number] = "3";
+        const Result<PayslipRecord> recalled = store.recall(again.value().Payslip_ID);
+        ASSERT_TRUE(recalled.ok());
+        EXPECT_EQ(recalled.value(), wanted);
+    }
     Database::close();
 }
 

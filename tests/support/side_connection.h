@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 
 namespace levyline::store {
 
@@ -23,6 +25,13 @@ class SideConnection {
     bool exec(const QString& statement) const {
         QSqlQuery query(QSqlDatabase::database(kName, false));
         return query.exec(statement);
+    }
+    // The statement with its values bound in order.
+    bool exec(const QString& statement, const QVariantList& values) const {
+        QSqlQuery query(QSqlDatabase::database(kName, false));
+        if (!query.prepare(statement)) return false;
+        for (const QVariant& value : values) query.addBindValue(value);
+        return query.exec();
     }
 
   private:
