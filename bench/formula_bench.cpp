@@ -106,6 +106,24 @@ void BM_ReductionOfManyGroupsSecondGeneration(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// A ")" with no "(" before it, followed by groups that each hold the text before it: every pass
+// replaces one of them, and should not read the whole text again to find it.
+void BM_ReductionOfGroupsLikeTheTextBeforeAnUnopenedBracketSecondGeneration(
+    benchmark::State& state) {
+    NullMessageSink messages;
+    SecondGenerationInterpreter interpreter(InterpreterServices{messages});
+    // The "[" makes the bracket counts agree without opening a group.
+    Text text = U"1)[";
+    for (std::int64_t group = 0; group < state.range(0); ++group) text += U"(1)";
+    Text out;
+    for (auto _ : state) {
+        out = interpreter.Calculate(text);
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["characters"] = static_cast<double>(text.size());
+    state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_NiFormulaFirstGeneration);
 BENCHMARK(BM_NiFormulaSecondGeneration);
 BENCHMARK(BM_TaxFormulaFirstGeneration);
@@ -113,6 +131,11 @@ BENCHMARK(BM_TaxFormulaSecondGeneration);
 BENCHMARK(BM_ReductionOfManyGroupsSecondGeneration)
     ->RangeMultiplier(4)
     ->Range(256, 16384)
+    ->Complexity();
+BENCHMARK(BM_ReductionOfGroupsLikeTheTextBeforeAnUnopenedBracketSecondGeneration)
+    ->RangeMultiplier(4)
+    ->Range(1024, 65536)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
 }  // namespace
