@@ -397,6 +397,8 @@ class SecondGenerationInterpreter final : public Interpreter {
     // The passes from `pass` on, each from the text as it stands, for a text in which a ")" has
     // no "(" before it or none is left.
     void reduceRemainingGroups(Text& text, std::size_t pass, std::size_t passes);
+    // A pass done again `times` times after it was done once and failed `failures` times.
+    void repeatPass(std::size_t failures, std::size_t times);
     // The value of a group of a pass with the rule it takes, `after` being the text after its
     // ")"; a view into the group, the workspace or the evaluator's state.
     TextView groupValue(TextView group, GroupSurvey survey, TextView after);

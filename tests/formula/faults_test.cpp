@@ -167,6 +167,25 @@ TEST(Faults, ReducingATextOfManyGroupsTookTimeGrowingWithTheSquareOfItsLength) {
         while (text.size() < length) text += pieces[pick(std::size(pieces))];
         texts.push_back(text);
     }
+    // A ")" with no "(" before it: every pass after it takes the text before it as its group and
+    // replaces the first "(" + group + ")" of the text. Such texts made of groups, their pieces
+    // and brackets, so that a value put in makes new occurrences around it; groups that change
+    // the evaluator or fail, and rules before and after the ")".
+    const TextView groups[] = {U"1",     U"",    U"2+3", U"1/0",   U"5%",  U"12t", U"1.5p",
+                               U"4.567", U"1-8", U"#",   U"0-2rD", U"[1",  U"+",   U"2×",
+                               U"1.2.3", U"3*",  U"p1",  U"ABS",   U"7rU", U"6%+"};
+    for (int i = 0; i < 1500; ++i) {
+        const TextView group = groups[pick(std::size(groups))];
+        Text text = Text(group) + U")";
+        const std::size_t cut = pick(group.size() + 1);
+        const Text around[] = {
+            U"(" + Text(group) + U")",  U"(" + Text(group) + U")", U"(", U")", U"[",  U"]",
+            Text(group.substr(0, cut)), Text(group.substr(cut)),   U"1", U"t", U"rD", U"+"};
+        const std::size_t length = text.size() + pick(40);
+        while (text.size() < length) text += around[pick(std::size(around))];
+        if (pick(2) == 0) text += U")";  // no "(" put round the text then
+        texts.push_back(text);
+    }
     for (const Text& text : texts) {
         SCOPED_TRACE(testing::show(text));
         Harness reduced(Generation::Second);
