@@ -194,7 +194,8 @@ class Interpreter {
     void replaceParameterCalls(Text& text, TextView words, std::span<const std::size_t> wordEnds,
                                Text& lastReplacement);
     // A value that refers to itself ("{pay}" holding "1{pay}") would make every round of the
-    // substitution double the text; past this length the step fails instead.
+    // substitution double the text; past this length the step fails instead. A tax year that
+    // would add more than this to a text fails the step too.
     static constexpr std::size_t kWorkingTextLimit = 1 << 14;
     // Whether "MTaxPeriod" and "WTaxPeriod" take the tax year's start month and day after a ",".
     virtual bool taxPeriodTakesStart() const = 0;
@@ -299,11 +300,15 @@ class Interpreter {
     }
     mutable std::array<std::size_t, kSettings> settingEntries_{};
     mutable std::uint64_t settingsVersion_ = ~std::uint64_t{0};
-    // RequestValues after the variables: the tax year, the parameter and the built-in calls.
-    void substituteCalls(Text& text);
+    // RequestValues after the variables: the tax year, the parameter and the built-in calls;
+    // false where the tax year would make the text too long (putInTaxYear).
+    bool substituteCalls(Text& text);
     // The same for a prepared formula's substituted expression, from the words found beforehand
     // where they are the text's.
-    void substituteCalls(const PreparedScript& script, const PreparedFormula& formula, Text& text);
+    bool substituteCalls(const PreparedScript& script, const PreparedFormula& formula, Text& text);
+    // Every "XXXX" replaced by the tax year; false (the text left as it was) where that would
+    // add more than kWorkingTextLimit characters.
+    static bool putInTaxYear(Text& text, TextView taxYear);
     void substituteBuiltins(Text& text, Text& lastReplacement);
     std::optional<Text> builtinValue(TextView name, TextView argument, const Text& lastReplacement);
     // The rules written into `out`, which must not be the text they read.

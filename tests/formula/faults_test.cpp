@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "support/formula_fixture.h"
@@ -210,6 +211,52 @@ TEST(Faults, ReducingATextOfManyGroupsTookTimeGrowingWithTheSquareOfItsLength) {
         EXPECT_EQ(got.LastLeft, expected.LastLeft);
         EXPECT_EQ(got.LastRight, expected.LastRight);
         EXPECT_EQ(got.PercentBase, expected.PercentBase);
+    }
+}
+
+TEST(Faults, ATaxYearThatHoldsTheYearPlaceholderGrewTheTextWithTheSquareOfItsLength) {
+    // Every "XXXX" takes the tax year, and a tax year of junk that holds "XXXX" itself made a
+    // text of the year's length times its count of "XXXX", which the next formula multiplied
+    // again. A year that would add more to the text than a value may make it fails the step as
+    // such a value does; the tax year itself never adds a character.
+    Text junkYear;
+    for (int i = 0; i < 400; ++i) junkYear += U"XXXX(1+";  // 2,800 characters, 400 "XXXX"
+    auto repeated = [](TextView text, int times) {
+        Text out;
+        for (int i = 0; i < times; ++i) out += text;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        Text year;
+        Text value;    // of the variable v
+        Text formula;  // for x
+        Text expected;
+        std::size_t failures;
+        std::size_t unbalanced;
+    };
+    const Case cases[] = {
+        // 6 × 2,796 characters added
+        {"junk six times", junkYear, repeated(U"XXXX+", 6) + U"1", U"{v}={x}", U"N/A", 1, 0},
+        // 5 × 2,796: stored as it stands, since its brackets do not pair
+        {"junk five times", junkYear, repeated(U"XXXX+", 5) + U"1", U"{v}={x}",
+         repeated(junkYear + U"+", 5) + U"1", 0, 1},
+        // 15,001 characters, and 21,001 with the longer year in them
+        {"a long text", U"08/09", U"", repeated(U"XXXX+", 3000) + U"1={x}", U"2427001", 0, 0},
+        {"a longer year", U"2008/09", U"", repeated(U"XXXX+", 3000) + U"1={x}", U"602427001", 0, 0},
+    };
+    for (const auto generation : kBothGenerations) {
+        for (const auto& row : cases) {
+            SCOPED_TRACE(std::string(generationName(generation)) + " " + row.name);
+            Harness h(generation);
+            h.with({{U"RefYear", U""}, {U"v", U""}, {U"x", U"0"}});
+            h.interpreter->SetValue(U"RefYear", row.year);
+            h.interpreter->SetValue(U"v", row.value);
+            h.step(row.formula);
+            EXPECT_EQ(h.value(U"x"), row.expected);
+            EXPECT_EQ(h.messageCount(FormulaMessage::ArithmeticFailure), row.failures);
+            EXPECT_EQ(h.messageCount(FormulaMessage::UnbalancedBrackets), row.unbalanced);
+        }
     }
 }
 
