@@ -61,8 +61,8 @@ void createOnly(benchmark::State& state, const Year& year) {
 }
 
 // A tax year of junk that holds "XXXX" itself, as no caller should send: each "XXXX" of a text
-// takes the whole of it, and a value that holds it takes it again in the next formula. The
-// counter gives the longest value the run leaves.
+// takes the whole of it, and a value that holds it would take it again in the next formula,
+// where the step fails instead. The counter gives the longest value the run leaves.
 void runWithJunkTaxYear(benchmark::State& state) {
     levyline::formula::NullMessageSink messages;
     std::string refYear;

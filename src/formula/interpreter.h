@@ -12,8 +12,9 @@
 // - the evaluator reads a short number as it meets it and keeps the fixed-point value of what it
 //   pushes, instead of reading texts again
 //   (EvaluateExpression.EveryNumberIsTakenAtTheValueItsTextReadsAs);
-// - the 2008-09 reduction walks the text once for all its passes
-//   (Faults.ReducingATextOfManyGroupsTookTimeGrowingWithTheSquareOfItsLength,
+// - the 2008-09 reduction walks the text once for all its passes, after a ")" with no "(" before
+//   it too, and works a group out again only where its pass finds other than the pass before
+//   found (Faults.ReducingATextOfManyGroupsTookTimeGrowingWithTheSquareOfItsLength,
 //   Reduction.BothGenerationsAgreeOnTheScripts);
 // - Strip_Rools passes over the removals whose first character a group does not hold
 //   (StripRools.RandomTextsLoseWhatTheRemovalsOneAfterTheOtherTakeAway);
