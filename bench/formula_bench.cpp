@@ -134,7 +134,7 @@ BENCHMARK(BM_ReductionOfManyGroupsSecondGeneration)
     ->Complexity();
 BENCHMARK(BM_ReductionOfGroupsLikeTheTextBeforeAnUnopenedBracketSecondGeneration)
     ->RangeMultiplier(4)
-    ->Range(1024, 65536)
+    ->Range(1024, 131072)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 

@@ -91,6 +91,7 @@ void registerAll() {
     benchmark::RegisterBenchmark("IncomeTaxRun/TaxClass2008/JunkTaxYear", runWithJunkTaxYear)
         ->RangeMultiplier(2)
         ->Range(256, 2048)
+        ->Arg(2286)  // 16,002 characters
         ->Unit(benchmark::kMillisecond)
         ->Complexity();
     for (const auto& year : kYears) {
