@@ -124,6 +124,26 @@ void BM_ReductionOfGroupsLikeTheTextBeforeAnUnopenedBracketSecondGeneration(
     state.SetComplexityN(state.range(0));
 }
 
+// The same with the groups inside one another, the text before the ")" long and a rule after
+// each ")": every pass puts in the group's value, and what stands around it makes the group once
+// more for the next pass.
+void BM_ReductionOfNestedGroupsLikeTheTextBeforeAnUnopenedBracketSecondGeneration(
+    benchmark::State& state) {
+    NullMessageSink messages;
+    SecondGenerationInterpreter interpreter(InterpreterServices{messages});
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const Text group = Text(count, U'1') + U"t";  // worth the digits alone
+    Text text = group + U")[" + Text(count, U'(') + group + U")";
+    for (std::size_t i = 1; i < count; ++i) text += U"t)";
+    Text out;
+    for (auto _ : state) {
+        out = interpreter.Calculate(text);
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["characters"] = static_cast<double>(text.size());
+    state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_NiFormulaFirstGeneration);
 BENCHMARK(BM_NiFormulaSecondGeneration);
 BENCHMARK(BM_TaxFormulaFirstGeneration);
@@ -135,6 +155,11 @@ BENCHMARK(BM_ReductionOfManyGroupsSecondGeneration)
 BENCHMARK(BM_ReductionOfGroupsLikeTheTextBeforeAnUnopenedBracketSecondGeneration)
     ->RangeMultiplier(4)
     ->Range(1024, 131072)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_ReductionOfNestedGroupsLikeTheTextBeforeAnUnopenedBracketSecondGeneration)
+    ->RangeMultiplier(4)
+    ->Range(1024, 65536)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
