@@ -106,6 +106,44 @@ void BM_ReductionOfManyGroupsSecondGeneration(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// A ")" with no "(" before it, followed by groups that each hold the text before it: every pass
+// replaces one of them, and should not read the whole text again to find it.
+void BM_ReductionOfGroupsLikeTheTextBeforeAnUnopenedBracketSecondGeneration(
+    benchmark::State& state) {
+    NullMessageSink messages;
+    SecondGenerationInterpreter interpreter(InterpreterServices{messages});
+    // The "[" makes the bracket counts agree without opening a group.
+    Text text = U"1)[";
+    for (std::int64_t group = 0; group < state.range(0); ++group) text += U"(1)";
+    Text out;
+    for (auto _ : state) {
+        out = interpreter.Calculate(text);
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["characters"] = static_cast<double>(text.size());
+    state.SetComplexityN(state.range(0));
+}
+
+// The same with the groups inside one another, the text before the ")" long and a rule after
+// each ")": every pass puts in the group's value, and what stands around it makes the group once
+// more for the next pass.
+void BM_ReductionOfNestedGroupsLikeTheTextBeforeAnUnopenedBracketSecondGeneration(
+    benchmark::State& state) {
+    NullMessageSink messages;
+    SecondGenerationInterpreter interpreter(InterpreterServices{messages});
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const Text group = Text(count, U'1') + U"t";  // worth the digits alone
+    Text text = group + U")[" + Text(count, U'(') + group + U")";
+    for (std::size_t i = 1; i < count; ++i) text += U"t)";
+    Text out;
+    for (auto _ : state) {
+        out = interpreter.Calculate(text);
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["characters"] = static_cast<double>(text.size());
+    state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_NiFormulaFirstGeneration);
 BENCHMARK(BM_NiFormulaSecondGeneration);
 BENCHMARK(BM_TaxFormulaFirstGeneration);
@@ -113,6 +151,16 @@ BENCHMARK(BM_TaxFormulaSecondGeneration);
 BENCHMARK(BM_ReductionOfManyGroupsSecondGeneration)
     ->RangeMultiplier(4)
     ->Range(256, 16384)
+    ->Complexity();
+BENCHMARK(BM_ReductionOfGroupsLikeTheTextBeforeAnUnopenedBracketSecondGeneration)
+    ->RangeMultiplier(4)
+    ->Range(1024, 131072)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_ReductionOfNestedGroupsLikeTheTextBeforeAnUnopenedBracketSecondGeneration)
+    ->RangeMultiplier(4)
+    ->Range(1024, 65536)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,7 +60,40 @@ void createOnly(benchmark::State& state, const Year& year) {
     }
 }
 
+// A tax year of junk that holds "XXXX" itself, as no caller should send: each "XXXX" of a text
+// takes the whole of it, and a value that holds it would take it again in the next formula,
+// where the step fails instead. The counter gives the longest value the run leaves.
+void runWithJunkTaxYear(benchmark::State& state) {
+    levyline::formula::NullMessageSink messages;
+    std::string refYear;
+    for (std::int64_t i = 0; i < state.range(0); ++i) refYear += "XXXX(1+";
+    std::size_t longest = 0;
+    for (auto _ : state) {
+        auto engine = createEngine("TaxClass2008", messages);
+        engine->set("RefYear", refYear);
+        engine->set("payslip_date", "30/06/2008");
+        engine->set("tax_code", "543L");
+        engine->set("Frequency", "M");
+        engine->set("cumulative", "Y");
+        engine->set("pay_for_period", "2000");
+        engine->set("pay_to_date", "4000");
+        engine->Run();
+        longest = 0;
+        for (const auto& [name, value] : engine->properties())
+            longest = std::max(longest, value.size());
+    }
+    state.counters["characters"] = static_cast<double>(refYear.size());
+    state.counters["longest value"] = static_cast<double>(longest);
+    state.SetComplexityN(state.range(0));
+}
+
 void registerAll() {
+    benchmark::RegisterBenchmark("IncomeTaxRun/TaxClass2008/JunkTaxYear", runWithJunkTaxYear)
+        ->RangeMultiplier(2)
+        ->Range(256, 2048)
+        ->Arg(2286)  // 16,002 characters
+        ->Unit(benchmark::kMillisecond)
+        ->Complexity();
     for (const auto& year : kYears) {
         for (const char* code : {"543L", "K453"}) {
             benchmark::RegisterBenchmark(

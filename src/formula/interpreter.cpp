@@ -179,9 +179,8 @@ void Interpreter::formulaStep(const PreparedScript& script, const PreparedFormul
         holderName(work_.result, work_.holder);
     }
     // RequestValues, written into the expression variable as it goes.
-    if (substituteVariables(formula, expression)) {
-        substituteCalls(script, formula, expression);
-    } else {
+    if (!substituteVariables(formula, expression) ||
+        !substituteCalls(script, formula, expression)) {
         failStep();
         expression = U"0";
     }
@@ -268,21 +267,37 @@ bool Interpreter::checkBracketCounts(TextView text, std::size_t around) {
 
 Text Interpreter::RequestValues(TextView expression) {
     Text text(expression);
-    if (!substituteVariables(text)) {
+    if (!substituteVariables(text) || !substituteCalls(text)) {
         failStep();
         return U"0";
     }
-    substituteCalls(text);
     return text;
 }
 
-void Interpreter::substituteCalls(Text& text) {
-    if (contains(text, U"XXXX")) replaceAllExactInPlace(text, U"XXXX", writeTaxYear());
+bool Interpreter::substituteCalls(Text& text) {
+    if (contains(text, U"XXXX") && !putInTaxYear(text, writeTaxYear())) return false;
     // One replacement text serves every call of the pass; a "SplitCode" of an unknown kind
     // leaves what it last held.
     work_.lastReplacement.clear();
     substituteParameterCalls(text, work_.lastReplacement);
     substituteBuiltins(text, work_.lastReplacement);
+    return true;
+}
+
+bool Interpreter::putInTaxYear(Text& text, TextView taxYear) {
+    // A tax year is as long as "XXXX" and adds nothing. One that holds "XXXX" itself would have
+    // each formula after multiply the text by the count of it: where the year would add more
+    // than a value may make the text, the step fails as it does for such a value.
+    static constexpr TextView kPlaceholder = U"XXXX";
+    if (taxYear.size() > kPlaceholder.size()) {
+        const std::size_t most = kWorkingTextLimit / (taxYear.size() - kPlaceholder.size());
+        std::size_t count = 0;
+        for (std::size_t at = text.find(kPlaceholder); at != npos;
+             at = text.find(kPlaceholder, at + kPlaceholder.size()))
+            if (++count > most) return false;
+    }
+    replaceAllExactInPlace(text, kPlaceholder, taxYear);
+    return true;
 }
 
 const Text& Interpreter::writeTaxYear() {
@@ -292,20 +307,20 @@ const Text& Interpreter::writeTaxYear() {
     return work_.taxYear;
 }
 
-void Interpreter::substituteCalls(const PreparedScript& script, const PreparedFormula& formula,
+bool Interpreter::substituteCalls(const PreparedScript& script, const PreparedFormula& formula,
                                   Text& text) {
     TextView words;
     std::span<const std::size_t> wordEnds;
     if (!formula.callWordsKnown || !script.codesFit(*this) ||
         !preparedCallWords(formula, words, wordEnds)) {
-        substituteCalls(text);
-        return;
+        return substituteCalls(text);
     }
     // The substituted text holds an "XXXX" only where the formula's own text does.
-    if (formula.callWordsTakeTaxYear) replaceAllExactInPlace(text, U"XXXX", work_.taxYear);
+    if (formula.callWordsTakeTaxYear && !putInTaxYear(text, work_.taxYear)) return false;
     work_.lastReplacement.clear();
     replaceParameterCalls(text, words, wordEnds, work_.lastReplacement);
     substituteBuiltins(text, work_.lastReplacement);
+    return true;
 }
 
 void Interpreter::replaceParameterCalls(Text& text, TextView words,

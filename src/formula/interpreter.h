@@ -12,8 +12,9 @@
 // - the evaluator reads a short number as it meets it and keeps the fixed-point value of what it
 //   pushes, instead of reading texts again
 //   (EvaluateExpression.EveryNumberIsTakenAtTheValueItsTextReadsAs);
-// - the 2008-09 reduction walks the text once for all its passes
-//   (Faults.ReducingATextOfManyGroupsTookTimeGrowingWithTheSquareOfItsLength,
+// - the 2008-09 reduction walks the text once for all its passes, after a ")" with no "(" before
+//   it too, and works a group out again only where its pass finds other than the pass before
+//   found (Faults.ReducingATextOfManyGroupsTookTimeGrowingWithTheSquareOfItsLength,
 //   Reduction.BothGenerationsAgreeOnTheScripts);
 // - Strip_Rools passes over the removals whose first character a group does not hold
 //   (StripRools.RandomTextsLoseWhatTheRemovalsOneAfterTheOtherTakeAway);
@@ -194,7 +195,8 @@ class Interpreter {
     void replaceParameterCalls(Text& text, TextView words, std::span<const std::size_t> wordEnds,
                                Text& lastReplacement);
     // A value that refers to itself ("{pay}" holding "1{pay}") would make every round of the
-    // substitution double the text; past this length the step fails instead.
+    // substitution double the text; past this length the step fails instead. A tax year that
+    // would add more than this to a text fails the step too.
     static constexpr std::size_t kWorkingTextLimit = 1 << 14;
     // Whether "MTaxPeriod" and "WTaxPeriod" take the tax year's start month and day after a ",".
     virtual bool taxPeriodTakesStart() const = 0;
@@ -299,11 +301,15 @@ class Interpreter {
     }
     mutable std::array<std::size_t, kSettings> settingEntries_{};
     mutable std::uint64_t settingsVersion_ = ~std::uint64_t{0};
-    // RequestValues after the variables: the tax year, the parameter and the built-in calls.
-    void substituteCalls(Text& text);
+    // RequestValues after the variables: the tax year, the parameter and the built-in calls;
+    // false where the tax year would make the text too long (putInTaxYear).
+    bool substituteCalls(Text& text);
     // The same for a prepared formula's substituted expression, from the words found beforehand
     // where they are the text's.
-    void substituteCalls(const PreparedScript& script, const PreparedFormula& formula, Text& text);
+    bool substituteCalls(const PreparedScript& script, const PreparedFormula& formula, Text& text);
+    // Every "XXXX" replaced by the tax year; false (the text left as it was) where that would
+    // add more than kWorkingTextLimit characters.
+    static bool putInTaxYear(Text& text, TextView taxYear);
     void substituteBuiltins(Text& text, Text& lastReplacement);
     std::optional<Text> builtinValue(TextView name, TextView argument, const Text& lastReplacement);
     // The rules written into `out`, which must not be the text they read.
@@ -397,6 +403,8 @@ class SecondGenerationInterpreter final : public Interpreter {
     // The passes from `pass` on, each from the text as it stands, for a text in which a ")" has
     // no "(" before it or none is left.
     void reduceRemainingGroups(Text& text, std::size_t pass, std::size_t passes);
+    // A pass done again `times` times after it was done once and failed `failures` times.
+    void repeatPass(std::size_t failures, std::size_t times);
     // The value of a group of a pass with the rule it takes, `after` being the text after its
     // ")"; a view into the group, the workspace or the evaluator's state.
     TextView groupValue(TextView group, GroupSurvey survey, TextView after);

@@ -39,6 +39,136 @@ void forEachWord(TextView text, F f) {
     }
 }
 
+// The text after a ")" that has no "(" before it, as the passes of the reduction change it. The
+// group of every pass is the text before that ")", which holds no bracket, and each pass replaces
+// the first "(" + group + ")" of the text by the group's value, which holds no bracket either.
+// Such an occurrence is a "(" and a ")" with the group alone between them: read from left to
+// right, the occurrences end in order at the ")" that close the group, and where a value takes
+// the place of one, the text before it and after it can make another around it, but nothing
+// before it can make one that ends there. So the text is read once for all the passes. It is
+// kept as pieces of the text as it came and of the values, so that a value put in again and
+// again is written out once.
+class ReplacedGroups {
+  public:
+    ReplacedGroups(TextView group, TextView rest) : group_(group), rest_(rest) {}
+
+    // A value to put in; its number for replace.
+    std::size_t addValue(TextView value) {
+        values_.emplace_back(value);
+        return values_.size() - 1;
+    }
+
+    // Reads on to the end of the first occurrence of the group in brackets; false (all the text
+    // read) where there is none.
+    bool findNext() {
+        while (next_ < rest_.size()) {
+            const char32_t c = rest_[next_];
+            takeNext();
+            if (c == U'(') {
+                opens_.push_back({pieces_.size() - 1, pieces_.back().length - 1, matched_});
+                matched_ = 0;
+            } else if (c == U')') {
+                if (matched_ == group_.size()) return true;
+                // No "(" before this ")" can open an occurrence any more.
+                opens_.clear();
+                matched_ = npos;
+            } else if (matched_ != npos) {
+                matched_ = matched_ < group_.size() && group_[matched_] == c ? matched_ + 1 : npos;
+            }
+        }
+        return false;
+    }
+
+    // Replaces the occurrence findNext found by value number `value`.
+    void replace(std::size_t value) {
+        const Open open = opens_.back();
+        opens_.pop_back();
+        pieces_.resize(open.piece + 1);
+        pieces_.back().length = open.offset;
+        if (pieces_.back().length == 0) pieces_.pop_back();
+        const TextView text = values_[value];
+        if (!text.empty()) pieces_.push_back({true, value, text.size()});
+        matched_ = open.matchedBefore;
+        if (matched_ == npos) return;
+        // The value read on from where the text before the "(" had come; the same value read
+        // from the same place gives the same.
+        if (fed_.value != value || fed_.from != matched_) {
+            const std::size_t from = matched_;
+            const bool fits =
+                group_.size() - from >= text.size() && group_.substr(from, text.size()) == text;
+            fed_ = {value, from, fits ? from + text.size() : npos};
+        }
+        matched_ = fed_.to;
+    }
+
+    // The text's first characters, up to three and up to its first ")", written into `out`.
+    void writeStart(Text& out) const {
+        out.clear();
+        auto take = [&out](TextView text) {
+            for (const char32_t c : text) {
+                if (out.size() == 3 || c == U')') return false;
+                out.push_back(c);
+            }
+            return true;
+        };
+        for (const Piece& piece : pieces_)
+            if (!take(textOf(piece))) return;
+        take(rest_.substr(next_));
+    }
+
+    // The text as it stands, appended to `out`.
+    void appendTo(Text& out) const {
+        for (const Piece& piece : pieces_) out.append(textOf(piece));
+        out.append(rest_.substr(next_));
+    }
+
+  private:
+    // A piece of the text as it came (from `start`) or value number `start`; never empty.
+    struct Piece {
+        bool value = false;
+        std::size_t start = 0;
+        std::size_t length = 0;
+    };
+    // A "(" that may open an occurrence: its piece, its place in the piece and `matched_` before
+    // it.
+    struct Open {
+        std::size_t piece = 0;
+        std::size_t offset = 0;
+        std::size_t matchedBefore = npos;
+    };
+
+    TextView textOf(const Piece& piece) const {
+        return piece.value ? TextView(values_[piece.start])
+                           : rest_.substr(piece.start, piece.length);
+    }
+
+    // The next character of the text as it came, taken into the pieces.
+    void takeNext() {
+        if (pieces_.empty() || pieces_.back().value ||
+            pieces_.back().start + pieces_.back().length != next_) {
+            pieces_.push_back({false, next_, 0});
+        }
+        ++pieces_.back().length;
+        ++next_;
+    }
+
+    TextView group_;
+    TextView rest_;
+    std::size_t next_ = 0;  // the first character of `rest_` not yet read
+    std::vector<Piece> pieces_;
+    std::vector<Text> values_;
+    std::vector<Open> opens_;
+    // How many characters after the last "(" read are the group's first ones; npos where those
+    // are not, or where a ")" stands after the last "(".
+    std::size_t matched_ = npos;
+    // The last value read on from a place in the group, and where it got to.
+    struct {
+        std::size_t value = npos;
+        std::size_t from = npos;
+        std::size_t to = npos;
+    } fed_;
+};
+
 }  // namespace
 
 SecondGenerationInterpreter::SecondGenerationInterpreter(InterpreterServices services)
@@ -374,57 +504,77 @@ TextView SecondGenerationInterpreter::groupValue(TextView group, GroupSurvey sur
     return value;
 }
 
+void SecondGenerationInterpreter::repeatPass(std::size_t failures, std::size_t times) {
+    // A pass done again shows its messages again and leaves the failure state as it was left.
+    const bool failed = ErrorFlag();
+    for (std::size_t repeat = 0; repeat < times; ++repeat)
+        for (std::size_t i = 0; i < failures; ++i) failStep();
+    SetErrorFlag(failed);
+}
+
 void SecondGenerationInterpreter::reduceRemainingGroups(Text& text, std::size_t pass,
                                                         std::size_t passes) {
-    // The text before the group a pass reduces holds no ")", and the pass changes nothing
-    // before the group's "(": the next pass's search for ")" starts there.
-    std::size_t searchFrom = 0;
-    for (; pass < passes; ++pass) {
-        const EvaluatorInputs now = evaluatorInputs();
-        const std::size_t failedBefore = failedSteps();
-        bool changed = true;
-        // The group closed by the first ")" and opened by the last "(" before it.
-        const std::size_t close = text.find(U')', searchFrom);
-        std::size_t open = npos;
-        const GroupSurvey survey =
-            surveyGroupBefore(text, close == npos ? text.size() : close, open);
-        const TextView head = TextView(text).substr(0, close);
-        // Views into the text, which changes only at the end of the pass.
-        const TextView group = open == npos ? head : head.substr(open + 1);
-        TextView after;
-        if (close != npos) {
-            std::size_t length = 0;
-            while (length < 3 && close + 1 + length < text.size() &&
-                   text[close + 1 + length] != U')')
-                ++length;
-            after = TextView(text).substr(close + 1, length);
+    // Each pass takes the group closed by the first ")" and opened by the last "(" before it. The
+    // reduction gets here where that ")" has no "(" before it, or where no ")" is left; either
+    // way every pass after takes the same group.
+    const std::size_t close = text.find(U')');
+    std::size_t open = npos;
+    const GroupSurvey survey = surveyGroupBefore(text, close == npos ? text.size() : close, open);
+    if (close == npos) {
+        // The group after the last "(" (or the whole text), with nothing after it: the text stays
+        // as it is, and a pass that leaves the evaluator as it found it is done again by the rest.
+        const TextView group = open == npos ? TextView(text) : TextView(text).substr(open + 1);
+        for (; pass < passes; ++pass) {
+            const EvaluatorInputs now = evaluatorInputs();
+            const std::size_t failedBefore = failedSteps();
+            groupValue(group, survey, TextView());
+            if (evaluatorInputs() != now) continue;
+            repeatPass(failedSteps() - failedBefore, passes - pass - 1);
+            return;
         }
-        // Read correctly by the replacement below even where it overlaps what it replaces.
-        const TextView value = groupValue(group, survey, after);
-        if (open != npos && close != npos) {
-            text.replace(open, close - open + 1, value);
-            searchFrom = open;
-        } else if (close != npos) {
-            const Text whole = U"(" + Text(group) + U")";
-            const std::size_t at = text.find(whole);
-            if (at != npos) text.replace(at, whole.size(), value);
-            changed = at != npos;
-            searchFrom = 0;
-        } else {
-            // Without a ")" in the text there is no group of this text in brackets to replace.
-            changed = false;
-            searchFrom = 0;
-        }
-        if (changed || evaluatorInputs() != now) continue;
-        // Its messages are shown again for each pass left, and the failure state is left as this
-        // pass left it.
-        const std::size_t failures = failedSteps() - failedBefore;
-        const bool failed = ErrorFlag();
-        for (std::size_t repeat = pass + 1; repeat < passes; ++repeat)
-            for (std::size_t i = 0; i < failures; ++i) failStep();
-        SetErrorFlag(failed);
         return;
     }
+    // The group is the text before the ")", which holds no bracket; each pass replaces the first
+    // "(" + group + ")" after it by the group's value. The text after the ")" is read once for
+    // them all.
+    Text original;
+    original.swap(text);
+    const TextView group = TextView(original).substr(0, close);
+    ReplacedGroups groups(group, TextView(original).substr(close + 1));
+    // The pass before: where a pass finds the same text after the ")" and the evaluator as the
+    // pass before found them, that pass left the evaluator as it found it, and this one does
+    // again what it did.
+    struct {
+        bool known = false;
+        Text after;
+        EvaluatorInputs inputs;
+        std::size_t failures = 0;
+        std::size_t value = 0;
+    } before;
+    Text after;
+    for (; pass < passes; ++pass) {
+        groups.writeStart(after);
+        const EvaluatorInputs now = evaluatorInputs();
+        const std::size_t failedBefore = failedSteps();
+        std::size_t value = before.value;
+        if (before.known && after == before.after && now == before.inputs) {
+            repeatPass(before.failures, 1);
+        } else {
+            value = groups.addValue(groupValue(group, survey, after));
+            before.known = true;
+            before.after = after;
+            before.inputs = now;
+            before.failures = failedSteps() - failedBefore;
+            before.value = value;
+        }
+        const bool changed = groups.findNext();
+        if (changed) groups.replace(value);
+        if (changed || evaluatorInputs() != now) continue;
+        repeatPass(failedSteps() - failedBefore, passes - pass - 1);
+        break;
+    }
+    text.assign(original, 0, close + 1);
+    groups.appendTo(text);
 }
 
 }  // namespace levyline::formula

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -751,6 +752,33 @@ TEST(IncomeTaxRun, PayThatIsNoNumberFailsTheRunWithoutEndingIt) {
                 EXPECT_EQ(engine->get(result), "N/A") << result;
             EXPECT_EQ(engine->get("period_number"), "1");
         }
+    }
+}
+
+TEST(IncomeTaxRun, ATaxYearOfJunkThatHoldsTheYearPlaceholderFailsTheRun) {
+    // Each "XXXX" of a formula takes the tax year, and a value that holds the year takes it again
+    // for each of its own "XXXX" in the formula after: such a year of 2,800 characters made a
+    // figure of more than a million.
+    std::string junkYear;
+    for (int i = 0; i < 400; ++i) junkYear += "XXXX(1+";
+    for (const auto& year : kTaxYears) {
+        SCOPED_TRACE(year.className);
+        RecordingMessageSink messages;
+        const auto engine = payslip(year.firstYear,
+                                    {{"payslip_date", "30/04"},
+                                     {"tax_code", "543L"},
+                                     {"pay_for_period", "2000"},
+                                     {"pay_to_date", "4000"}},
+                                    messages);
+        ASSERT_NE(engine, nullptr);
+        ASSERT_TRUE(engine->set("RefYear", junkYear));
+        engine->Run();
+        EXPECT_EQ(engine->get("tax_due"), "N/A");
+        EXPECT_NE(std::find(messages.messages.begin(), messages.messages.end(),
+                            FormulaMessage::ArithmeticFailure),
+                  messages.messages.end());
+        for (const auto& [name, value] : engine->properties())
+            EXPECT_LT(value.size(), 20'000u) << name;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "support/formula_fixture.h"
@@ -167,6 +168,25 @@ TEST(Faults, ReducingATextOfManyGroupsTookTimeGrowingWithTheSquareOfItsLength) {
         while (text.size() < length) text += pieces[pick(std::size(pieces))];
         texts.push_back(text);
     }
+    // A ")" with no "(" before it: every pass after it takes the text before it as its group and
+    // replaces the first "(" + group + ")" of the text. Such texts made of groups, their pieces
+    // and brackets, so that a value put in makes new occurrences around it; groups that change
+    // the evaluator or fail, and rules before and after the ")".
+    const TextView groups[] = {U"1",     U"",    U"2+3", U"1/0",   U"5%",  U"12t", U"1.5p",
+                               U"4.567", U"1-8", U"#",   U"0-2rD", U"[1",  U"+",   U"2×",
+                               U"1.2.3", U"3*",  U"p1",  U"ABS",   U"7rU", U"6%+"};
+    for (int i = 0; i < 1500; ++i) {
+        const TextView group = groups[pick(std::size(groups))];
+        Text text = Text(group) + U")";
+        const std::size_t cut = pick(group.size() + 1);
+        const Text around[] = {
+            U"(" + Text(group) + U")",  U"(" + Text(group) + U")", U"(", U")", U"[",  U"]",
+            Text(group.substr(0, cut)), Text(group.substr(cut)),   U"1", U"t", U"rD", U"+"};
+        const std::size_t length = text.size() + pick(40);
+        while (text.size() < length) text += around[pick(std::size(around))];
+        if (pick(2) == 0) text += U")";  // no "(" put round the text then
+        texts.push_back(text);
+    }
     for (const Text& text : texts) {
         SCOPED_TRACE(testing::show(text));
         Harness reduced(Generation::Second);
@@ -191,6 +211,52 @@ TEST(Faults, ReducingATextOfManyGroupsTookTimeGrowingWithTheSquareOfItsLength) {
         EXPECT_EQ(got.LastLeft, expected.LastLeft);
         EXPECT_EQ(got.LastRight, expected.LastRight);
         EXPECT_EQ(got.PercentBase, expected.PercentBase);
+    }
+}
+
+TEST(Faults, ATaxYearThatHoldsTheYearPlaceholderGrewTheTextWithTheSquareOfItsLength) {
+    // Every "XXXX" takes the tax year, and a tax year of junk that holds "XXXX" itself made a
+    // text of the year's length times its count of "XXXX", which the next formula multiplied
+    // again. A year that would add more to the text than a value may make it fails the step as
+    // such a value does; the tax year itself never adds a character.
+    Text junkYear;
+    for (int i = 0; i < 400; ++i) junkYear += U"XXXX(1+";  // 2,800 characters, 400 "XXXX"
+    auto repeated = [](TextView text, int times) {
+        Text out;
+        for (int i = 0; i < times; ++i) out += text;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        Text year;
+        Text value;    // of the variable v
+        Text formula;  // for x
+        Text expected;
+        std::size_t failures;
+        std::size_t unbalanced;
+    };
+    const Case cases[] = {
+        // 6 × 2,796 characters added
+        {"junk six times", junkYear, repeated(U"XXXX+", 6) + U"1", U"{v}={x}", U"N/A", 1, 0},
+        // 5 × 2,796: stored as it stands, since its brackets do not pair
+        {"junk five times", junkYear, repeated(U"XXXX+", 5) + U"1", U"{v}={x}",
+         repeated(junkYear + U"+", 5) + U"1", 0, 1},
+        // 15,001 characters, and 21,001 with the longer year in them
+        {"a long text", U"08/09", U"", repeated(U"XXXX+", 3000) + U"1={x}", U"2427001", 0, 0},
+        {"a longer year", U"2008/09", U"", repeated(U"XXXX+", 3000) + U"1={x}", U"602427001", 0, 0},
+    };
+    for (const auto generation : kBothGenerations) {
+        for (const auto& row : cases) {
+            SCOPED_TRACE(std::string(generationName(generation)) + " " + row.name);
+            Harness h(generation);
+            h.with({{U"RefYear", U""}, {U"v", U""}, {U"x", U"0"}});
+            h.interpreter->SetValue(U"RefYear", row.year);
+            h.interpreter->SetValue(U"v", row.value);
+            h.step(row.formula);
+            EXPECT_EQ(h.value(U"x"), row.expected);
+            EXPECT_EQ(h.messageCount(FormulaMessage::ArithmeticFailure), row.failures);
+            EXPECT_EQ(h.messageCount(FormulaMessage::UnbalancedBrackets), row.unbalanced);
+        }
     }
 }
 
