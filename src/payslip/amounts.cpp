@@ -202,16 +202,19 @@ std::optional<double> moneyValue(const QString& text) {
 }
 
 std::optional<double> keptMoneyValue(const QString& text) {
+    if (text.isEmpty()) return 0.0;
+    if (const auto figure = moneyValue(text)) return figure;
     if (text.trimmed().isEmpty()) return 0.0;
-    return moneyValue(text);
+    return std::nullopt;
 }
 
-std::optional<AmountProblem> amountProblem(const QString& text) {
-    if (text.trimmed().isEmpty()) return std::nullopt;
+CountedAmount countedAmount(const QString& text) {
+    if (text.isEmpty()) return {};
     if (const auto figure = anyMoneyValue(text)) {
-        if (withinAmounts(figure)) return std::nullopt;
-        return AmountProblem::TooLarge;
+        if (withinAmounts(figure)) return {*figure, std::nullopt};
+        return {0, AmountProblem::TooLarge};
     }
+    if (text.trimmed().isEmpty()) return {};
     // A money text whose number begins past the range of a double is too large whatever
     // follows it.
     const auto pound = poundSignAt(text);
@@ -219,9 +222,13 @@ std::optional<AmountProblem> amountProblem(const QString& text) {
         QString plain = text;
         if (*pound >= 0) plain.remove(*pound, 1);
         plain.remove(u',');
-        if (!formula::leadingNumber(plain.toStdU32String())) return AmountProblem::TooLarge;
+        if (!formula::leadingNumber(plain.toStdU32String())) return {0, AmountProblem::TooLarge};
     }
-    return AmountProblem::NotANumber;
+    return {0, AmountProblem::NotANumber};
+}
+
+std::optional<AmountProblem> amountProblem(const QString& text) {
+    return countedAmount(text).problem;
 }
 
 QString amountProblemTip(AmountProblem problem) {

@@ -92,6 +92,13 @@ enum class AmountProblem {
 // What keeps a kept amount from counting: nothing for a figure moneyValue reads, and nothing for
 // an empty cell or one of blanks alone, which holds no amount.
 std::optional<AmountProblem> amountProblem(const QString& text);
+// A kept amount as the checks and the calculation count it, read once: its figure (0 for an empty
+// cell or one of blanks alone), or why it cannot be counted.
+struct CountedAmount {
+    double figure = 0;
+    std::optional<AmountProblem> problem;
+};
+CountedAmount countedAmount(const QString& text);
 // The cell's tip that says why it is marked.
 QString amountProblemTip(AmountProblem problem);
 

@@ -325,32 +325,36 @@ bool Payslip::ValidatePayslipInput() {
     return result;
 }
 
-bool Payslip::amountsValid() const {
+Payslip::AmountsFound Payslip::countAmounts() const {
+    AmountsFound found;
     // A calculation under way checked the amounts when it began; what it writes into the grids
     // are figures it worked out itself, which it checks as it shows them.
-    if (calculating_) return true;
-    for (Grid grid : {Grid::Payments, Grid::Deductions, Grid::Cumulatives}) {
-        for (int r = 0; r < gridRows(grid); ++r) {
-            if (cellProblem(grid, r)) return false;
+    if (calculating_) return found;
+    auto count = [&found](const auto& rows, double& size) {
+        for (const GridRow& row : rows) {
+            const CountedAmount amount = countedAmount(row.amount);
+            if (amount.problem) found.countable = false;
+            size += std::abs(amount.figure);
+        }
+    };
+    count(data_.payments, found.payments);
+    count(data_.deductions, found.deductions);
+    if (data_.cumulativesView == CumulativesView::BroughtForward) {
+        for (int r = 0; r < kCumulativeRows; ++r) {
+            if (isEditableCumulativeRow(r) && amountProblem(data_.cumulatives[r]))
+                found.countable = false;
         }
     }
-    return true;
+    return found;
 }
 
 // The figure a calculation could not work: the payments or deductions together, a figure brought
 // forward, or one of those with the period's pay to date; nullopt when every one stays under
-// kLargestWorkedFigure. The payments and deductions count whatever their signs.
-std::optional<QString> Payslip::figureTooLargeToWork() const {
+// kLargestWorkedFigure.
+std::optional<QString> Payslip::figureTooLargeToWork(const AmountsFound& found) const {
     if (calculating_) return std::nullopt;
-    auto sizeOf = [](const auto& rows) {
-        double size = 0;
-        for (const GridRow& row : rows) size += std::abs(moneyValue(row.amount).value_or(0));
-        return size;
-    };
-    const double payments = sizeOf(data_.payments);
-    if (!(payments < kLargestWorkedFigure)) return u"Total Payments"_qs;
-    const double deductions = sizeOf(data_.deductions);
-    if (!(deductions < kLargestWorkedFigure)) return u"Total Deductions"_qs;
+    if (!(found.payments < kLargestWorkedFigure)) return u"Total Payments"_qs;
+    if (!(found.deductions < kLargestWorkedFigure)) return u"Total Deductions"_qs;
     for (const ShownPair& shown : kShownPairs) {
         if (!isEditableCumulativeRow(shown.row)) continue;
         // The figures the calculation brings forward: those the grid shows or was typed over,
@@ -359,34 +363,34 @@ std::optional<QString> Payslip::figureTooLargeToWork() const {
             data_.CumulativesEdited || data_.cumulativesView == CumulativesView::BroughtForward;
         const QString& text = inGrid ? data_.cumulatives[shown.row] : toDate(shown.pair)[0];
         const QString& label = data_.cumulativeLabels[shown.row];
-        const std::optional<double> figure = keptMoneyValue(text);
-        if (!figure) {
-            if (amountProblem(text) == AmountProblem::TooLarge) return label + u" B/F"_qs;
-            continue;
-        }
-        if (!(std::abs(*figure) < kLargestWorkedFigure)) return label + u" B/F"_qs;
+        const CountedAmount figure = countedAmount(text);
+        if (figure.problem == AmountProblem::TooLarge ||
+            !(std::abs(figure.figure) < kLargestWorkedFigure))
+            return label + u" B/F"_qs;
         // The period's pay and deductions add to the figures of pay to date.
         double period = 0;
-        if (shown.pair == ToDate::GrossPay) period = payments;
+        if (shown.pair == ToDate::GrossPay) period = found.payments;
         if (shown.pair == ToDate::TaxGross || shown.pair == ToDate::EarnForNI)
-            period = payments + deductions;
-        if (shown.pair == ToDate::PensionEE) period = deductions;
-        if (!(std::abs(*figure) + period < kLargestWorkedFigure)) return label + u" to date"_qs;
+            period = found.payments + found.deductions;
+        if (shown.pair == ToDate::PensionEE) period = found.deductions;
+        if (!(std::abs(figure.figure) + period < kLargestWorkedFigure))
+            return label + u" to date"_qs;
     }
     return std::nullopt;
 }
 
 // Whether every amount can be counted and worked; a figure newly found too large is told once.
 bool Payslip::amountsCalculable() {
-    if (!amountsValid()) return false;
-    const std::optional<QString> tooLarge = figureTooLargeToWork();
-    const QString found = tooLarge.value_or(QString());
-    if (found != tooLargeTold_) {
-        tooLargeTold_ = found;
+    const AmountsFound found = countAmounts();
+    if (!found.countable) return false;
+    const std::optional<QString> tooLarge = figureTooLargeToWork(found);
+    const QString named = tooLarge.value_or(QString());
+    if (named != tooLargeTold_) {
+        tooLargeTold_ = named;
         // Net to Gross stops with its own word when its payment grows past what can be worked.
         if (tooLarge && !netToGrossRunning_) {
             services_.messages.show(
-                u"The payslip cannot be calculated: "_qs + found +
+                u"The payslip cannot be calculated: "_qs + named +
                     u" is too large. The tax and NI tables work figures under £1,000,000,000,000.00; correct the figures to calculate."_qs,
                 MessageIcon::Exclamation);
         }

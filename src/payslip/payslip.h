@@ -493,8 +493,16 @@ class Payslip {
     int advanceWeeksPaid() const;
     void showView(CumulativesView view);
     void CarryForward();
-    bool amountsValid() const;
-    std::optional<QString> figureTooLargeToWork() const;
+    // What the check of the grids' amounts found: whether every one can be counted, and what the
+    // payments and the deductions come to whatever their signs.
+    struct AmountsFound {
+        bool countable = true;
+        double payments = 0;
+        double deductions = 0;
+    };
+    AmountsFound countAmounts() const;
+    bool amountsValid() const { return countAmounts().countable; }
+    std::optional<QString> figureTooLargeToWork(const AmountsFound& found) const;
     bool amountsCalculable();
     void checkAmounts();
 

@@ -873,8 +873,13 @@ TEST_F(MainWindowTest, RecallWithTheDatabaseInUseOpenedAnEmptyList) {
     find<QAction>("xRecall")->trigger();
     watch.stop();
     EXPECT_TRUE(otherProgram.exec("ROLLBACK"));
-    EXPECT_EQ(opened, QStringList{u"The payslips could not be listed: the database file is in use "
-                                  "by another program. Close that program, then try again."_qs});
+    // The message names the database file.
+    ASSERT_EQ(opened.size(), 1) << opened.join(u" | "_qs).toStdString();
+    EXPECT_TRUE(opened[0].startsWith(u"The payslips could not be listed: the database file \""_qs))
+        << opened[0].toStdString();
+    EXPECT_TRUE(opened[0].endsWith(
+        u"Levyline.mdb\" is in use by another program. Close that program, then try again."_qs))
+        << opened[0].toStdString();
     EXPECT_TRUE(normalPointer);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
