@@ -96,7 +96,7 @@ TEST(PrintPage, ATextTooBigForItsRoomIsPrintedSmallerThenCut) {
          8,
          "1,234,567.89"},
         {"its own side is kept", Align::Left, 1000, {2000, 1000 + full, 10000}, 9, "1,234,567.89"},
-        {"cut at 6 points", Align::Left, 1000, {0, 1000 + full * 0.5, 10000}, 6, "1,234,56"},
+        {"cut at 6 points", Align::Left, 1000, {0, 1000 + full * 0.5, 10000}, 6, "1,234,5…"},
         {"no room at all", Align::Left, 1000, {0, 1000, 10000}, 6, ""},
         {"a rule just below the line",
          Align::Left,
@@ -147,21 +147,25 @@ TEST(NamesColumn, LinesRunningPastTheSixteenBitRangeStillHaveARoomEachAndOverflo
     const std::vector<QString> names{u"Salary"_qs, u"Bonus"_qs, u"Overtime"_qs};
     const std::vector<QString> amounts{u"1.00"_qs, u"22.00"_qs, u"333.00"_qs};
     // Nothing below the lines to shrink the figures.
-    const FigureColumn figures{5000, amounts, Room{kLowestPosition, kHighestPosition, 40000}};
+    const FigureColumn figures{5000, amounts, names,
+                               Room{kLowestPosition, kHighestPosition, 40000}};
     const Room column{1000, 6000, kHighestPosition};
     // The first line at the last position: the two after it lie beyond the range.
     ASSERT_TRUE(page.setCurrentY(kHighestPosition));
 
-    const std::vector<Room> rooms = namesRooms(page, column, names.size(), {figures});
+    const Result<FittedColumn> fitted = fitFigures(page, figures);
+    ASSERT_TRUE(fitted);
+    const std::vector<Room> rooms = namesRooms(page, column, names.size(), {&fitted.value()});
     ASSERT_EQ(rooms.size(), names.size());
     for (std::size_t line = 0; line < names.size(); ++line) {
         SCOPED_TRACE(line);
-        EXPECT_DOUBLE_EQ(rooms[line].right, 5000 - page.textWidth(amounts[line]) - kClearance);
+        EXPECT_DOUBLE_EQ(rooms[line].right,
+                         5000 - page.textWidth(amounts[line]) - page.blankWidth());
     }
     EXPECT_EQ(page.currentY(), kHighestPosition);
 
     // The first name is printed; the next one fails, never read past the rooms.
-    EXPECT_EQ(printNames(page, 1000, names, column, {figures}).failure().kind,
+    EXPECT_EQ(printNamesAndFigures(page, 1000, names, column, {figures}).failure().kind,
               PrintFailure::Kind::Overflow);
     EXPECT_EQ(page.texts().size(), 1u);
 }
