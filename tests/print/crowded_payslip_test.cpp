@@ -2,14 +2,17 @@
 
 #include <QFontMetricsF>
 
+#include "layout_checks.h"
 #include "pdf_page.h"
 #include "print/classic_layout.h"
+#include "print/format.h"
 #include "print/modern_layout.h"
 #include "print/standard_layout.h"
 
 namespace levyline::print {
 namespace {
 
+using payslip::Field;
 using payslip::Grid;
 
 // Every row of both grids filled with long titles and seven-figure amounts, some paid by hours at
@@ -181,44 +184,175 @@ QString describe(const PdfWord& word, const QRectF& ink) {
         .arg(ink.bottom(), 0, 'f', 0);
 }
 
-TEST(CrowdedPayslip, TextsRanIntoTheirNeighboursAndAcrossTheRules) {
-    payslip::PayslipHarness h;
-    enterFullPayslip(h);
-    ASSERT_TRUE(calculates(h));
-    PrintSnapshot printed = snapshotOf(h);
-    printed.companyName = u"Northern Quarry Supplies Ltd.X"_qs;
-    ASSERT_EQ(printed.companyName.size(), 30);
-    const CrowdedCase layouts[] = {{"Modern", PrintModern, modernForm},
-                                   {"Standard", PrintStandard, standardForm},
-                                   {"Classic", PrintClassic, classicForm}};
+const CrowdedCase kLayouts[] = {{"Modern", PrintModern, modernForm},
+                                {"Standard", PrintStandard, standardForm},
+                                {"Classic", PrintClassic, classicForm}};
+
+// The payslip printed in the layout on a PDF page: no word's letters run into another's, and a
+// word that touches a ruled box lies inside one of its cells.
+void expectWithinTheForm(const CrowdedCase& row, const PrintSnapshot& printed) {
     // PDF positions are rounded a little.
     constexpr double kSlack = 1;
-    for (const CrowdedCase& row : layouts) {
-        SCOPED_TRACE(row.name);
-        PdfPage pdf;
-        ASSERT_NO_FATAL_FAILURE(printOnPdf(row.layout, printed, pdf));
-        std::vector<QRectF> ink;
-        for (const PdfWord& word : pdf.words) ink.push_back(inkOf(word));
-        const std::vector<RuledBox> form = row.form();
-        for (std::size_t i = 0; i < ink.size(); ++i) {
-            for (std::size_t j = i + 1; j < ink.size(); ++j) {
-                const QRectF both = ink[i].intersected(ink[j]);
-                EXPECT_FALSE(both.width() > kSlack && both.height() > kSlack)
-                    << describe(pdf.words[i], ink[i]).toStdString() << " over "
-                    << describe(pdf.words[j], ink[j]).toStdString();
-            }
-            for (auto box = form.begin(); box != form.end(); ++box) {
-                const QRectF touched = box->whole.intersected(ink[i]);
-                if (touched.width() <= kSlack || touched.height() <= kSlack) continue;
-                const bool inACell = std::any_of(box, form.end(), [&](const RuledBox& over) {
-                    return std::any_of(over.cells.begin(), over.cells.end(), [&](QRectF cell) {
-                        return cell.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(ink[i]);
-                    });
-                });
-                EXPECT_TRUE(inACell)
-                    << describe(pdf.words[i], ink[i]).toStdString() << " crosses a rule";
-            }
+    PdfPage pdf;
+    ASSERT_NO_FATAL_FAILURE(printOnPdf(row.layout, printed, pdf));
+    std::vector<QRectF> ink;
+    for (const PdfWord& word : pdf.words) ink.push_back(inkOf(word));
+    const std::vector<RuledBox> form = row.form();
+    for (std::size_t i = 0; i < ink.size(); ++i) {
+        for (std::size_t j = i + 1; j < ink.size(); ++j) {
+            const QRectF both = ink[i].intersected(ink[j]);
+            EXPECT_FALSE(both.width() > kSlack && both.height() > kSlack)
+                << describe(pdf.words[i], ink[i]).toStdString() << " over "
+                << describe(pdf.words[j], ink[j]).toStdString();
         }
+        for (auto box = form.begin(); box != form.end(); ++box) {
+            const QRectF touched = box->whole.intersected(ink[i]);
+            if (touched.width() <= kSlack || touched.height() <= kSlack) continue;
+            const bool inACell = std::any_of(box, form.end(), [&](const RuledBox& over) {
+                return std::any_of(over.cells.begin(), over.cells.end(), [&](QRectF cell) {
+                    return cell.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(ink[i]);
+                });
+            });
+            EXPECT_TRUE(inACell) << describe(pdf.words[i], ink[i]).toStdString()
+                                 << " crosses a rule";
+        }
+    }
+}
+
+// Where the letters of a printed text start and end along its line, the blanks around it left
+// out.
+std::pair<double, double> lettersOf(const PrintedText& text) {
+    const QString bare = text.text.trimmed();
+    const qsizetype before = bare.isEmpty() ? 0 : text.text.indexOf(bare);
+    const double start = text.x + widthOf(text.font, text.text.left(before));
+    return {start, start + widthOf(text.font, bare)};
+}
+
+// Two texts on one line keep at least a blank of the font of the one on the left between their
+// letters.
+void expectABlankBetweenNeighbours(const RecordingPage& page) {
+    std::vector<PrintedText> texts;
+    for (const PrintedText& text : page.texts()) {
+        if (!text.text.trimmed().isEmpty()) texts.push_back(text);
+    }
+    for (const PrintedText& left : texts) {
+        const auto [leftStart, leftEnd] = lettersOf(left);
+        const double blank = widthOf(left.font, u" "_qs);
+        for (const PrintedText& right : texts) {
+            const auto [rightStart, rightEnd] = lettersOf(right);
+            if (&left == &right || rightStart < leftStart) continue;
+            // Lines overlap where their capitals do.
+            const double leftFoot = left.y + left.font.size * kTwipsPerPoint * 0.7;
+            const double rightFoot = right.y + right.font.size * kTwipsPerPoint * 0.7;
+            if (right.y >= leftFoot || left.y >= rightFoot) continue;
+            EXPECT_GE(rightStart - leftEnd, blank - 1e-6)
+                << '"' << left.text.toStdString() << "\" and \"" << right.text.toStdString() << '"';
+        }
+    }
+}
+
+// A printed text that is the start of one of the texts entered stops there only with a cut mark:
+// every cut is seen.
+void expectEveryCutMarked(const RecordingPage& page, const PrintSnapshot& payslip,
+                          const std::vector<QString>& entered) {
+    const auto enteredAs = [&](const auto& matches) {
+        return std::any_of(entered.begin(), entered.end(), matches);
+    };
+    for (const PrintedText& printed : page.texts()) {
+        const QString text = printed.text.trimmed();
+        // A text of the payslip printed whole ("Monthly") may begin another.
+        const bool whole = std::any_of(payslip.fields.begin(), payslip.fields.end(),
+                                       [&](const QString& field) { return field == text; });
+        if (text.size() < 2 || whole ||
+            enteredAs([&](const QString& e) { return e.trimmed() == text; }))
+            continue;
+        EXPECT_FALSE(enteredAs([&](const QString& e) { return e.startsWith(text); }))
+            << '"' << text.toStdString() << "\" is cut without a mark";
+        if (text.endsWith(kCutMark)) {
+            EXPECT_TRUE(enteredAs([&](const QString& e) { return e.startsWith(text.chopped(1)); }))
+                << text.toStdString();
+        }
+    }
+}
+
+// The texts the crowded payslip was given.
+std::vector<QString> enteredTexts(const PrintSnapshot& printed) {
+    std::vector<QString> texts = {printed.header.Display_Name, printed.header.Ref_Number,
+                                  printed.header.Department, printed.header.Pay_Group,
+                                  printed.companyName};
+    for (const payslip::GridRow& row : printed.payments) texts.push_back(row.name);
+    for (const payslip::GridRow& row : printed.deductions) texts.push_back(row.name);
+    return texts;
+}
+
+PrintSnapshot crowdedPayslip() {
+    payslip::PayslipHarness h;
+    enterFullPayslip(h);
+    EXPECT_TRUE(calculates(h));
+    PrintSnapshot printed = snapshotOf(h);
+    printed.companyName = u"Northern Quarry Supplies Ltd.X"_qs;
+    return printed;
+}
+
+TEST(CrowdedPayslip, TextsRanIntoTheirNeighboursAndAcrossTheRules) {
+    const PrintSnapshot printed = crowdedPayslip();
+    ASSERT_EQ(printed.companyName.size(), 30);
+    for (const CrowdedCase& row : kLayouts) {
+        SCOPED_TRACE(row.name);
+        expectWithinTheForm(row, printed);
+    }
+}
+
+TEST(CrowdedPayslip, ACutNameWasNotMarkedAndEndedAgainstTheTextBesideIt) {
+    const PrintSnapshot printed = crowdedPayslip();
+    for (const CrowdedCase& row : kLayouts) {
+        SCOPED_TRACE(row.name);
+        RecordingPage page;
+        ASSERT_TRUE(row.layout(page, printed));
+        expectABlankBetweenNeighbours(page);
+        expectEveryCutMarked(page, printed, enteredTexts(printed));
+    }
+}
+
+// Deductions "Give As You Earn charity donation no. 01" to "no. 11", each of 12,345.67, a pay
+// group that fills its cell, on the crowded payslip's employee.
+PrintSnapshot donationsPayslip() {
+    payslip::PayslipHarness h;
+    startMonthOne(h.payslip);
+    payslip::PayslipHeader header = kHeader;
+    header.Pay_Group = u"Monthly salaried staff of the northern region"_qs;
+    h.payslip.setHeader(header);
+    enterRow(h.payslip, Grid::Payments, 0, u"Basic Pay"_qs, u"200000"_qs);
+    for (int row = 0; row < payslip::kDeductionRows; ++row) {
+        enterRow(h.payslip, Grid::Deductions, row,
+                 u"Give As You Earn charity donation no. %1"_qs.arg(row + 1, 2, 10, QChar(u'0')),
+                 u"12345.67"_qs, false);
+    }
+    EXPECT_TRUE(calculates(h));
+    PrintSnapshot printed = snapshotOf(h);
+    printed.companyName = u"Northern Quarry Supplies Ltd."_qs;
+    return printed;
+}
+
+TEST(CrowdedPayslip, TitlesThatDifferAtTheEndWereCutAlikeWithoutAMark) {
+    const PrintSnapshot printed = donationsPayslip();
+    for (const CrowdedCase& row : kLayouts) {
+        SCOPED_TRACE(row.name);
+        RecordingPage page;
+        ASSERT_TRUE(row.layout(page, printed));
+        expectABlankBetweenNeighbours(page);
+        expectEveryCutMarked(page, printed, enteredTexts(printed));
+        // Each title is printed whole or marked as cut.
+        int titles = 0;
+        for (const PrintedText& text : page.texts()) {
+            if (!text.text.startsWith(u"Give"_qs)) continue;
+            ++titles;
+            const bool whole =
+                std::any_of(printed.deductions.begin(), printed.deductions.end(),
+                            [&](const payslip::GridRow& row) { return row.name == text.text; });
+            EXPECT_TRUE(whole || text.text.endsWith(kCutMark)) << text.text.toStdString();
+        }
+        EXPECT_EQ(titles, payslip::kDeductionRows);
     }
 }
 
@@ -243,6 +377,85 @@ TEST(CrowdedPayslip, AnEverydayPayslipKeepsEveryTextAtItsLayoutsSize) {
             EXPECT_TRUE(std::find(row.sizes.begin(), row.sizes.end(), text.font.size) !=
                         row.sizes.end())
                 << text.text.toStdString() << " at " << text.font.size;
+        }
+    }
+}
+
+// The figures every layout prints as the payslip shows them: the basic pay, PAYE tax and NI,
+// the totals, the net pay and the tax paid to date.
+std::vector<QString> figuresOf(const PrintSnapshot& p) {
+    return {FormatMoney(p.payments[0].amount, false),
+            FormatMoney(p.text(Field::PayeTax), false),
+            FormatMoney(p.text(Field::EmployeeNI), false),
+            p.text(Field::TotalPayments).trimmed(),
+            p.text(Field::TotalDeductions).trimmed(),
+            p.text(Field::NetPay).trimmed(),
+            FormatMoney(p.cumulatives[payslip::kTaxPaidRow], false)};
+}
+
+// A calculated payslip of month 1 paying this basic pay.
+PrintSnapshot basicPayOf(const QString& pay) {
+    payslip::PayslipHarness h;
+    startMonthOne(h.payslip);
+    enterRow(h.payslip, Grid::Payments, 0, u"Basic Pay"_qs, pay);
+    EXPECT_TRUE(calculates(h));
+    return snapshotOf(h);
+}
+
+// A payslip showing the largest figures the window takes, below ten million million pounds, and
+// the negative ones as wide: every amount, total and figure to date.
+PrintSnapshot largestFigures() {
+    PrintSnapshot p = basicPayOf(u"2000"_qs);
+    const QString largest = u"9999999999999.99"_qs;
+    p.payments[0].amount = largest;
+    p.deductions[0] = {u"Loan"_qs, false, false, u"-"_qs + largest};
+    p.fields[static_cast<std::size_t>(Field::PayeTax)] = largest;
+    p.fields[static_cast<std::size_t>(Field::EmployeeNI)] = largest;
+    p.fields[static_cast<std::size_t>(Field::TotalPayments)] = u"£9,999,999,999,999.99"_qs;
+    p.fields[static_cast<std::size_t>(Field::TotalDeductions)] = u"£9,999,999,999,999.99"_qs;
+    p.fields[static_cast<std::size_t>(Field::NetPay)] = u"-£9,999,999,999,999.99"_qs;
+    for (QString& figure : p.cumulatives) figure = largest;
+    p.toDate[static_cast<std::size_t>(payslip::ToDate::NatInsER)] = {u"0"_qs, largest};
+    for (QString& earnings : p.p11) earnings = u"9,999,999,999,999.99"_qs;
+    return p;
+}
+
+TEST(LargeFigures, AFigureTooWideForItsBoxWasCutInPlaceOfPrintedWholeOrRefused) {
+    // For each layout (Modern, Standard, Classic): nothing when every figure is printed whole, or
+    // the figure that is too wide even at the smallest size, with its text.
+    using Refused = std::optional<std::pair<QString, QString>>;
+    const struct {
+        const char* name;
+        PrintSnapshot payslip;
+        Refused refused[3];
+    } cases[] = {
+        {"basic pay of 170,000,000", basicPayOf(u"170000000"_qs), {}},
+        {"basic pay of 1,000,000,000",
+         basicPayOf(u"1000000000"_qs),
+         {std::nullopt, std::pair{u"Total Payments"_qs, u"£1,000,000,000.00"_qs}, std::nullopt}},
+        {"the largest figures the window shows",
+         largestFigures(),
+         {std::nullopt, std::pair{u"Basic Pay"_qs, u"9,999,999,999,999.99"_qs}, std::nullopt}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        for (std::size_t layout = 0; layout < std::size(kLayouts); ++layout) {
+            SCOPED_TRACE(kLayouts[layout].name);
+            RecordingPage page;
+            if (const Refused& refused = row.refused[layout]) {
+                // Nothing printed, and the message names the figure.
+                const QString message =
+                    PrintFailure::tooLarge(refused->first, refused->second).description;
+                EXPECT_TRUE(message.contains(refused->first) && message.contains(refused->second));
+                expectNothingPrintedAndShown(page, kLayouts[layout].layout, row.payslip, message);
+                continue;
+            }
+            ASSERT_TRUE(kLayouts[layout].layout(page, row.payslip));
+            for (const QString& figure : figuresOf(row.payslip)) {
+                EXPECT_FALSE(page.textsOf(figure).empty()) << figure.toStdString();
+            }
+            for (const PrintedText& text : page.texts()) EXPECT_GE(text.font.size, kSmallestPoints);
+            expectWithinTheForm(kLayouts[layout], row.payslip);
         }
     }
 }
