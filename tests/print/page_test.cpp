@@ -128,6 +128,44 @@ TEST(PrintPage, ATextTooBigForItsRoomIsPrintedSmallerThenCut) {
     }
 }
 
+TEST(PrintPage, AFigureTooWideAtTheSmallestSizeWasCutInPlaceOfMovedWithinItsRoomOrRefused) {
+    // Right-aligned at 5000: at 6 points the figure is wider than the room left of 5000.
+    const QString figure = u"9,999,999,999,999.99"_qs;
+    const double smallest = widthOf(PageFont{u"Arial"_qs, kSmallestPoints, false}, figure);
+    struct Case {
+        const char* name;
+        Room room;
+        std::optional<double> left;  // where the whole figure starts, or none when refused
+    } cases[] = {
+        {"moved right, as little as it must",
+         {5000 - smallest + 100, 5200, 10000},
+         5000 - smallest + 100},
+        {"moved right up to the room's end", {5000 - smallest + 100, 5100, 10000}, 5100 - smallest},
+        {"refused when the whole room is too narrow",
+         {5000 - smallest + 100, 5050, 10000},
+         std::nullopt},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        RecordingPage page;
+        const Done printed =
+            page.printFigureAt(Align::Right, 5000, 1000, figure, row.room, u"Basic Pay"_qs);
+        if (!row.left) {
+            ASSERT_FALSE(printed);
+            EXPECT_EQ(printed.failure().kind, PrintFailure::Kind::TooLarge);
+            EXPECT_TRUE(
+                printed.failure().description.contains(u"Basic Pay (9,999,999,999,999.99)"_qs));
+            EXPECT_TRUE(page.texts().empty());
+            continue;
+        }
+        ASSERT_TRUE(printed);
+        const PrintedText text = page.texts().at(0);
+        EXPECT_EQ(text.text, figure);
+        EXPECT_EQ(text.font.size, kSmallestPoints);
+        EXPECT_NEAR(text.x, *row.left, 1e-6);
+    }
+}
+
 TEST(PrintPage, PositionsPastTheSixteenBitRangeOverflow) {
     RecordingPage page;
     EXPECT_EQ(page.setCurrentY(32768).failure().kind, PrintFailure::Kind::Overflow);
