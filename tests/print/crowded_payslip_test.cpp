@@ -430,6 +430,9 @@ TEST(LargeFigures, AFigureTooWideForItsBoxWasCutInPlaceOfPrintedWholeOrRefused) 
         Refused refused[3];
     } cases[] = {
         {"basic pay of 170,000,000", basicPayOf(u"170000000"_qs), {}},
+        {"basic pay of 999,999,999.99, whose total payments Standard prints",
+         basicPayOf(u"999999999.99"_qs),
+         {}},
         {"basic pay of 1,000,000,000",
          basicPayOf(u"1000000000"_qs),
          {std::nullopt, std::pair{u"Total Payments"_qs, u"£1,000,000,000.00"_qs}, std::nullopt}},
