@@ -179,7 +179,7 @@ QString cutAt(const QString& text, qsizetype length) {
 }  // namespace
 
 FittedText PrintPage::fitted(Align align, double x, double y, const QString& text, const Room& room,
-                             bool figure) const {
+                             TextKind kind) const {
     const auto fitsAcross = [&](const FittedText& at) {
         // The side the text stands on at x is kept whatever the room.
         return (align == Align::Left || at.left >= room.left) &&
@@ -199,7 +199,7 @@ FittedText PrintPage::fitted(Align align, double x, double y, const QString& tex
     // At the smallest size only the width is mended: a text that still reaches below its room is
     // printed as it is rather than lost.
     if (fitsAcross(fitted)) return fitted;
-    if (figure) {
+    if (kind == TextKind::Figure) {
         // A figure keeps every character: it moves within its room, away from its x, as little as
         // it must.
         const double width = fitted.right - fitted.left;
@@ -239,12 +239,12 @@ FittedText PrintPage::fit(Align align, double x, const QString& text, const Room
 
 FittedText PrintPage::fit(Align align, double x, double y, const QString& text,
                           const Room& room) const {
-    return fitted(align, x, y, text, room, false);
+    return fitted(align, x, y, text, room, TextKind::Name);
 }
 
 Result<FittedText> PrintPage::fitFigure(Align align, double x, double y, const QString& text,
                                         const Room& room, const QString& name) const {
-    FittedText figure = fitted(align, x, y, text, room, true);
+    FittedText figure = fitted(align, x, y, text, room, TextKind::Figure);
     if (!figure.fits) return PrintFailure::tooLarge(name, text);
     return figure;
 }

@@ -215,9 +215,12 @@ class PrintPage {
     static double inkDepth(const Face& face, const QString& text);
     // The text placed as `printAt` places it, in the current font whatever its room.
     FittedText unfitted(Align align, double x, const QString& text) const;
+    // What a text too wide for its room at the smallest size becomes: a name is cut, a figure
+    // moves within its room or does not fit.
+    enum class TextKind { Name, Figure };
     // The text in its room, as `fit` and `fitFigure` fit it.
     FittedText fitted(Align align, double x, double y, const QString& text, const Room& room,
-                      bool figure) const;
+                      TextKind kind) const;
 
     // Faces are kept where they were made while the page lives.
     mutable std::deque<Face> faces_;
