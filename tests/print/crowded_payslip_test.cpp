@@ -454,8 +454,26 @@ TEST(LargeFigures, AFigureTooWideForItsBoxWasCutInPlaceOfPrintedWholeOrRefused) 
                 continue;
             }
             ASSERT_TRUE(kLayouts[layout].layout(page, row.payslip));
-            for (const QString& figure : figuresOf(row.payslip)) {
+            const std::vector<QString> figures = figuresOf(row.payslip);
+            for (const QString& figure : figures) {
                 EXPECT_FALSE(page.textsOf(figure).empty()) << figure.toStdString();
+            }
+            // Nor is any of them printed cut anywhere else, nor any figure to date.
+            std::vector<QString> everyFigure = figures;
+            for (const QString& toDate : row.payslip.cumulatives)
+                everyFigure.push_back(FormatMoney(toDate, false));
+            // The period ("1") and the other texts printed as they stand are no cut figures.
+            const auto asItStands = [&](const QString& printed) {
+                return std::find(row.payslip.fields.begin(), row.payslip.fields.end(), printed) !=
+                       row.payslip.fields.end();
+            };
+            for (const PrintedText& text : page.texts()) {
+                const QString printed = text.text.trimmed();
+                if (printed.isEmpty() || asItStands(printed)) continue;
+                for (const QString& figure : everyFigure) {
+                    EXPECT_FALSE(printed != figure && figure.startsWith(printed))
+                        << printed.toStdString() << " of " << figure.toStdString();
+                }
             }
             for (const PrintedText& text : page.texts()) EXPECT_GE(text.font.size, kSmallestPoints);
             expectWithinTheForm(kLayouts[layout], row.payslip);
