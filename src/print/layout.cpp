@@ -97,12 +97,12 @@ Result<FittedColumn> fitFigures(const PrintPage& page, const FigureColumn& figur
 }
 
 std::vector<Room> namesRooms(const PrintPage& page, const Room& column, std::size_t lines,
-                             std::initializer_list<const FittedColumn*> figures) {
+                             const std::vector<FittedColumn>& figures) {
     const double blank = page.blankWidth();
     std::vector<Room> rooms(lines, column);
-    for (const FittedColumn* figure : figures) {
-        for (std::size_t line = 0; line < lines && line < figure->size(); ++line) {
-            const FittedText& fitted = (*figure)[line];
+    for (const FittedColumn& figure : figures) {
+        for (std::size_t line = 0; line < lines && line < figure.size(); ++line) {
+            const FittedText& fitted = figure[line];
             if (fitted.text.isEmpty()) continue;
             rooms[line].right = std::min(rooms[line].right, fitted.left - blank);
         }
@@ -126,16 +126,11 @@ Done printNamesAndFigures(PrintPage& page, double x, const std::vector<QString>&
     std::vector<FittedColumn> fitted;
     fitted.reserve(figures.size());
     for (const FigureColumn& figure : figures) {
-        Result<FittedColumn> column = fitFigures(page, figure);
-        if (!column) return column.failure();
-        fitted.push_back(column.value());
+        Result<FittedColumn> lines = fitFigures(page, figure);
+        if (!lines) return lines.failure();
+        fitted.push_back(lines.value());
     }
-    std::vector<Room> rooms;
-    if (fitted.size() == 1) rooms = namesRooms(page, column, names.size(), {&fitted[0]});
-    if (fitted.size() == 2)
-        rooms = namesRooms(page, column, names.size(), {&fitted[0], &fitted[1]});
-    if (fitted.size() == 3)
-        rooms = namesRooms(page, column, names.size(), {&fitted[0], &fitted[1], &fitted[2]});
+    const std::vector<Room> rooms = namesRooms(page, column, names.size(), fitted);
     for (std::size_t line = 0; line < names.size(); ++line)
         LEVYLINE_PRINT_TRY(page.printAt(Align::Left, x, names[line], rooms[line]));
     for (const FittedColumn& figure : fitted) {

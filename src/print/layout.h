@@ -74,7 +74,7 @@ Result<FittedColumn> fitFigures(const PrintPage& page, const FigureColumn& figur
 // to a blank before the nearest of the figures fitted on that line to its right, or to the
 // column's right where the line has none; one room a line, beyond the page's range too.
 std::vector<Room> namesRooms(const PrintPage& page, const Room& column, std::size_t lines,
-                             std::initializer_list<const FittedColumn*> figures);
+                             const std::vector<FittedColumn>& figures);
 
 // A column of names starting at x and the columns of figures beside it, all from the page's
 // current line: each name in the column's room up to the figures printed on its line to its

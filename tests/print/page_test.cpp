@@ -193,7 +193,7 @@ TEST(NamesColumn, LinesRunningPastTheSixteenBitRangeStillHaveARoomEachAndOverflo
 
     const Result<FittedColumn> fitted = fitFigures(page, figures);
     ASSERT_TRUE(fitted);
-    const std::vector<Room> rooms = namesRooms(page, column, names.size(), {&fitted.value()});
+    const std::vector<Room> rooms = namesRooms(page, column, names.size(), {fitted.value()});
     ASSERT_EQ(rooms.size(), names.size());
     for (std::size_t line = 0; line < names.size(); ++line) {
         SCOPED_TRACE(line);
