@@ -83,8 +83,9 @@ Room withFoot(Room room, int foot) {
     room.bottom = foot;
     return room;
 }
-Room upTo(Room room, double right) {
-    room.right = right - kClearance;
+// The room up to a blank before the text that starts at `right`.
+Room upTo(Room room, double right, double blank) {
+    room.right = right - blank;
     return room;
 }
 
@@ -105,6 +106,8 @@ struct HeaderItem {
     double x;
     std::optional<int> y;
     Room room;
+    // A figure's name: a figure is printed whole or not at all.
+    std::optional<QString> figure = std::nullopt;
 };
 constexpr std::optional<int> kNextLine = std::nullopt;
 
@@ -126,7 +129,7 @@ QString employerNI(const PrintSnapshot& payslip) {
 // text in the header's bold face: the employee's name just after the "EMPLOYEE" caption, and the
 // P11 earnings left of the x 13670 by the width of the tax period.
 std::vector<HeaderItem> headerItems(const PrintSnapshot& payslip, double employeeWidth,
-                                    double periodWidth, const SharedCells& shared) {
+                                    double periodWidth, double blank, const SharedCells& shared) {
     const payslip::PayslipHeader& header = payslip.header;
     const auto toDate = [&](int row) {
         // A cell that holds no figure (an empty one before any calculation) prints as it stands.
@@ -137,13 +140,13 @@ std::vector<HeaderItem> headerItems(const PrintSnapshot& payslip, double employe
     const double earningsX = 13670 - periodWidth;
     using enum Weight;
     using enum Align;
-    const Room earnings{kLowestPosition, earningsX - kClearance, 2277 - 13};
+    const Room earnings{kLowestPosition, earningsX - blank, 2277 - 13};
     const Room p11{earningsX, kHighestPosition, 2277 - 13};
     const Room addressReference = addressReferenceRoom();
     return {
         // The header box's top row.
         {header.Pay_Group, Bold, Centre, 2065, 112,
-         upTo(cell(kTopRowLeft, kTopRowSplit, kTopRowFoot), shared.companyNameLeft)},
+         upTo(cell(kTopRowLeft, kTopRowSplit, kTopRowFoot), shared.companyNameLeft, blank)},
         {payslip.companyName, Bold, Centre, 3790, 112,
          cell(kTopRowLeft, kTopRowSplit, kTopRowFoot)},
         {QStringLiteral("EMPLOYEE"), Regular, Left, 4825, 116,
@@ -152,13 +155,13 @@ std::vector<HeaderItem> headerItems(const PrintSnapshot& payslip, double employe
          cell(kTopRowSplit, kTopRowRight, kTopRowFoot)},
         {QStringLiteral("ANALYSIS CODE"), Regular, Centre, 9395, 60, rightBoxCell(false, 250)},
         {QStringLiteral("EMPLOYEE NO."), Regular, Centre, 10790, 60, rightBoxCell(true, 250)},
-        {QStringLiteral("DATE"), Regular, Left, 985, 444, upTo(kLeftCell, 1950)},
+        {QStringLiteral("DATE"), Regular, Left, 985, 444, upTo(kLeftCell, 1950, blank)},
         {header.Payment_Date, Bold, Left, 1950, 440, kLeftCell},
         {QStringLiteral("CUMULATIVE TO DATE"), Regular, Centre, 4740, 414, cell(2958, 7013, 604)},
         {QStringLiteral("PRV.EMPLOYMENT"), Regular, Centre, 7780, 414, cell(7022, 8542, 604)},
         {header.Department, Bold, Centre, 9410, 270, rightBoxCell(false, 443)},
         {header.Ref_Number, Bold, Centre, 10810, 270, rightBoxCell(true, 443)},
-        {QStringLiteral("TAX CODE"), Regular, Left, 985, 624, upTo(kLeftCell, 1950)},
+        {QStringLiteral("TAX CODE"), Regular, Left, 985, 624, upTo(kLeftCell, 1950, blank)},
         {code, Bold, Left, 1950, 620, kLeftCell},
         {QStringLiteral("GROSS"), Regular, Centre, 3605, 604, gridCell(0, 0)},
         {QStringLiteral("GROSS TAXABLE"), Regular, Centre, 4955, 604, gridCell(1, 0)},
@@ -166,24 +169,30 @@ std::vector<HeaderItem> headerItems(const PrintSnapshot& payslip, double employe
         {QStringLiteral("GROSS TAXABLE"), Regular, Centre, 7765, 604, gridCell(3, 0)},
         {QStringLiteral("HOURS"), Regular, Centre, 9290, 449, rightBoxRow(false, 608)},
         {QStringLiteral("OVERTIME"), Regular, Centre, 10695, 449, rightBoxRow(true, 608)},
-        {QStringLiteral("NI NUMBER"), Regular, Left, 985, 794, upTo(kLeftCell, 1950)},
+        {QStringLiteral("NI NUMBER"), Regular, Left, 985, 794, upTo(kLeftCell, 1950, blank)},
         {header.NI_Number, Bold, Left, 1950, 790, kLeftCell},
-        {toDate(payslip::kGrossPayRow), Bold, Centre, 3590, 755, gridCell(0, 1)},
-        {toDate(payslip::kTaxGrossRow), Bold, Centre, 4965, 755, gridCell(1, 1)},
-        {toDate(payslip::kTaxPaidRow), Bold, Centre, 6390, 755, gridCell(2, 1)},
+        {toDate(payslip::kGrossPayRow), Bold, Centre, 3590, 755, gridCell(0, 1),
+         toDateName(payslip, payslip::kGrossPayRow)},
+        {toDate(payslip::kTaxGrossRow), Bold, Centre, 4965, 755, gridCell(1, 1),
+         toDateName(payslip, payslip::kTaxGrossRow)},
+        {toDate(payslip::kTaxPaidRow), Bold, Centre, 6390, 755, gridCell(2, 1),
+         toDateName(payslip, payslip::kTaxPaidRow)},
         {QStringLiteral("RATE"), Regular, Centre, 9275, 769, rightBoxRow(false, 921)},
         {QStringLiteral("ADDITIONAL"), Regular, Centre, 10655, 769, rightBoxRow(true, 921)},
-        {QStringLiteral("NI CODE"), Regular, Left, 985, 954, upTo(kLeftCell, 1950)},
+        {QStringLiteral("NI CODE"), Regular, Left, 985, 954, upTo(kLeftCell, 1950, blank)},
         {payslip.text(Field::NICode), Bold, Left, 1950, 950, kLeftCell},
         {QStringLiteral("NI CONTRIBUTION"), Regular, Centre, 3625, 929, gridCell(0, 2)},
         {QStringLiteral("TAX PERIOD"), Regular, Centre, 6375, 929, gridCell(2, 2)},
         {QStringLiteral("TAX"), Regular, Centre, 7785, 929, gridCell(3, 2)},
-        {QStringLiteral("STATUS"), Regular, Left, 985, 1109, upTo(kLeftCell, 1950)},
-        {toDate(payslip::kNatInsEERow), Bold, Centre, 3620, 1105, gridCell(0, 3)},
-        {payslip.text(Field::Period), Bold, Centre, 6375, 1105, gridCell(2, 3)},
+        {QStringLiteral("STATUS"), Regular, Left, 985, 1109, upTo(kLeftCell, 1950, blank)},
+        {toDate(payslip::kNatInsEERow), Bold, Centre, 3620, 1105, gridCell(0, 3),
+         toDateName(payslip, payslip::kNatInsEERow)},
+        {payslip.text(Field::Period), Bold, Centre, 6375, 1105, gridCell(2, 3),
+         QStringLiteral("Tax period")},
         {QStringLiteral("HOL. CREDITS"), Regular, Centre, 9290, 1109, rightBoxRow(false, 1270)},
         {QStringLiteral("EMPLOYERS NI"), Regular, Centre, 10660, 1109, rightBoxRow(true, 1270)},
-        {employerNI(payslip), Bold, Centre, 10665, 1275, rightBoxRow(true, 1423)},
+        {employerNI(payslip), Bold, Centre, 10665, 1275, rightBoxRow(true, 1423),
+         QStringLiteral("Employers NI")},
         {QStringLiteral("BALANCES"), Regular, Centre, 10135, 1454, withFoot(kRightBoxWhole, 1610)},
         // The headings of the payments and deductions boxes.
         {QStringLiteral("PAYMENTS"), Regular, Centre, 3185, 1554, kPaymentsHeading},
@@ -205,12 +214,15 @@ std::vector<HeaderItem> headerItems(const PrintSnapshot& payslip, double employe
         {QStringLiteral("EARNINGS UP TO LEL"), Regular, Left, 11905, 574, earnings},
         {QStringLiteral("EARNINGS LEL TO ET"), Regular, Left, 11905, kNextLine, earnings},
         {QStringLiteral("EARNINGS ABOVE ET"), Regular, Left, 11905, kNextLine, earnings},
-        {payslip.p11Of(payslip::P11::P111a), Bold, Left, earningsX, 570, p11},
-        {payslip.p11Of(payslip::P11::P111b), Bold, Left, earningsX, kNextLine, p11},
-        {payslip.p11Of(payslip::P11::P111c), Bold, Left, earningsX, kNextLine, p11},
+        {payslip.p11Of(payslip::P11::P111a), Bold, Left, earningsX, 570, p11,
+         QStringLiteral("Earnings up to LEL")},
+        {payslip.p11Of(payslip::P11::P111b), Bold, Left, earningsX, kNextLine, p11,
+         QStringLiteral("Earnings LEL to ET")},
+        {payslip.p11Of(payslip::P11::P111c), Bold, Left, earningsX, kNextLine, p11,
+         QStringLiteral("Earnings above ET")},
         // The address window.
         {header.Display_Name, Bold, Left, 12000, 2340,
-         upTo(kAddressWindow, shared.addressReferenceLeft)},
+         upTo(kAddressWindow, shared.addressReferenceLeft, blank)},
         {header.Ref_Number, Bold, Right, 15355, 2340, addressReference},
         {header.Pay_Group, Bold, Left, 12000, 3670, kAddressWindow},
     };
@@ -245,10 +257,17 @@ Done printHeader(PrintPage& page, const PrintSnapshot& payslip, std::int16_t for
                                           onPage(addressReferenceRoom(), formTop));
     if (!reference.text.isEmpty()) shared.addressReferenceLeft = reference.left;
 
-    for (const HeaderItem& item : headerItems(payslip, employeeWidth, periodWidth, shared)) {
+    const double blank = page.blankWidth();
+    for (const HeaderItem& item : headerItems(payslip, employeeWidth, periodWidth, blank, shared)) {
         page.setBold(item.weight == Weight::Bold);
         if (item.y) LEVYLINE_PRINT_TRY(moveTo(page, formTop, *item.y));
-        LEVYLINE_PRINT_TRY(page.printAt(item.align, item.x, item.text, onPage(item.room, formTop)));
+        const Room room = onPage(item.room, formTop);
+        if (item.figure) {
+            LEVYLINE_PRINT_TRY(page.printFigureAt(item.align, item.x, page.currentY(), item.text,
+                                                  room, *item.figure));
+        } else {
+            LEVYLINE_PRINT_TRY(page.printAt(item.align, item.x, item.text, room));
+        }
     }
     return {};
 }
@@ -259,41 +278,42 @@ Done printRows(PrintPage& page, const PrintSnapshot& payslip, std::int16_t formT
     const GridLines grid = gridLines(payslip);
     const Room payments = onPage(kPaymentsBody, formTop);
     const Room deductions = onPage(kDeductionsBody, formTop);
-    const FigureColumn hours{
-        kHoursX,
-        grid.hours,
-        {kHoursX - (kRatesX - kHoursX - kClearance), kHoursX, payments.bottom}};
-    const FigureColumn rates{kRatesX, grid.rates, {kHoursX + kClearance, kRatesX, payments.bottom}};
+    // Each figure keeps a blank from the one before it on its line.
+    const double blank = page.blankWidth();
+    const FigureColumn hours{kHoursX,
+                             grid.hours,
+                             grid.hourNames,
+                             {kHoursX - (kRatesX - kHoursX - blank), kHoursX, payments.bottom}};
+    const FigureColumn rates{
+        kRatesX, grid.rates, grid.rateNames, {kHoursX + blank, kRatesX, payments.bottom}};
     const FigureColumn paymentAmounts{kPaymentAmountsX,
                                       grid.paymentAmounts,
-                                      {kRatesX + kClearance, payments.right, payments.bottom}};
-    const FigureColumn deductionAmounts{kDeductionAmountsX, grid.deductionAmounts, deductions};
+                                      grid.paymentFigureNames,
+                                      {kRatesX + blank, payments.right, payments.bottom}};
+    const FigureColumn deductionAmounts{kDeductionAmountsX, grid.deductionAmounts,
+                                        grid.deductionFigureNames, deductions};
 
     LEVYLINE_PRINT_TRY(moveTo(page, formTop, kRowsTop));
-    LEVYLINE_PRINT_TRY(
-        printNames(page, 985, grid.paymentNames, payments, {hours, rates, paymentAmounts}));
-    for (const FigureColumn& figures : {paymentAmounts, hours, rates}) {
-        LEVYLINE_PRINT_TRY(moveTo(page, formTop, kRowsTop));
-        LEVYLINE_PRINT_TRY(printFigures(page, figures));
-    }
+    LEVYLINE_PRINT_TRY(printNamesAndFigures(page, 985, grid.paymentNames, payments,
+                                            {paymentAmounts, hours, rates}));
     LEVYLINE_PRINT_TRY(moveTo(page, formTop, kRowsTop));
-    LEVYLINE_PRINT_TRY(printNames(page, 5785, grid.deductionNames, deductions, {deductionAmounts}));
-    LEVYLINE_PRINT_TRY(moveTo(page, formTop, kRowsTop));
-    return printFigures(page, deductionAmounts);
+    return printNamesAndFigures(page, 5785, grid.deductionNames, deductions, {deductionAmounts});
 }
 
 Done printTotals(PrintPage& page, const PrintSnapshot& payslip, std::int16_t formTop) {
     LEVYLINE_PRINT_TRY(moveTo(page, formTop, kTotalsY));
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Right, kPaymentAmountsX,
-                                    payslip.text(Field::TotalPayments),
-                                    onPage(kPaymentsTotal, formTop)));
+    LEVYLINE_PRINT_TRY(page.printFigureAt(
+        Align::Right, kPaymentAmountsX, page.currentY(), payslip.text(Field::TotalPayments),
+        onPage(kPaymentsTotal, formTop), QStringLiteral("Total Payments")));
     // The total deductions end at their x by their width without blanks around them.
     LEVYLINE_PRINT_TRY(moveTo(page, formTop, kTotalsY));
     LEVYLINE_PRINT_TRY(printEndingAt(page, kDeductionAmountsX, payslip.text(Field::TotalDeductions),
-                                     onPage(kDeductionsTotal, formTop)));
+                                     onPage(kDeductionsTotal, formTop),
+                                     QStringLiteral("Total Deductions")));
     LEVYLINE_PRINT_TRY(moveTo(page, formTop, kTotalsY));
-    return page.printAt(Align::Right, kNetPayX, payslip.text(Field::NetPay).trimmed(),
-                        onPage(kNetPayTotal, formTop));
+    return page.printFigureAt(Align::Right, kNetPayX, page.currentY(),
+                              payslip.text(Field::NetPay).trimmed(), onPage(kNetPayTotal, formTop),
+                              QStringLiteral("Net Pay"));
 }
 
 }  // namespace

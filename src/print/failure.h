@@ -16,6 +16,7 @@ struct PrintFailure {
         Overflow,    // a number or a page position beyond the 16-bit range
         Refused,     // the printer refused a setting (no copies at all)
         Printer,     // the printer could not take the document
+        TooLarge,    // a figure too wide for its room on the form even at the smallest size
     };
 
     Kind kind = Kind::Printer;
@@ -25,6 +26,13 @@ struct PrintFailure {
     static PrintFailure overflow() { return {Kind::Overflow, QStringLiteral("Overflow")}; }
     static PrintFailure refused() {
         return {Kind::Refused, QStringLiteral("Invalid property value")};
+    }
+    // The figure named, as it would print, with its text.
+    static PrintFailure tooLarge(const QString& name, const QString& figure) {
+        return {Kind::TooLarge,
+                QStringLiteral("%1 (%2) is too large to print in its box on this payslip, even at "
+                               "the smallest size, so nothing was printed.")
+                    .arg(name, figure.trimmed())};
     }
     bool operator==(const PrintFailure&) const = default;
 };

@@ -24,24 +24,56 @@ Done startPage(PrintPage& page, Orientation orientation, const PrintSnapshot& pa
     return {};
 }
 
+namespace {
+
+// A row's name as a figure's name, or its place in its grid when it has none.
+QString rowName(const QString& name, const QString& grid, std::size_t row) {
+    const QString trimmed = name.trimmed();
+    if (!trimmed.isEmpty()) return trimmed;
+    return QStringLiteral("%1 row %2").arg(grid).arg(row + 1);
+}
+
+}  // namespace
+
 GridLines gridLines(const PrintSnapshot& payslip) {
     GridLines grid;
-    for (const payslip::GridRow& payment : payslip.payments) {
+    for (std::size_t row = 0; row < payslip.payments.size(); ++row) {
+        const payslip::GridRow& payment = payslip.payments[row];
         grid.paymentNames.push_back(payment.name);
         grid.paymentAmounts.push_back(FormatMoney(payment.amount, false));
+        grid.paymentFigureNames.push_back(rowName(payment.name, QStringLiteral("Payment"), row));
     }
-    for (const payslip::PaymentInputs& inputs : payslip.paymentInputs) {
+    for (std::size_t row = 0; row < payslip.paymentInputs.size(); ++row) {
+        const payslip::PaymentInputs& inputs = payslip.paymentInputs[row];
         grid.hours.push_back(inputs.hoursUnits);
         grid.rates.push_back(inputs.rate);
+        const QString name = row < grid.paymentFigureNames.size()
+                                 ? grid.paymentFigureNames[row]
+                                 : rowName(QString(), QStringLiteral("Payment"), row);
+        grid.hourNames.push_back(name + QStringLiteral(" hours"));
+        grid.rateNames.push_back(name + QStringLiteral(" rate"));
     }
-    grid.deductionNames = {kFixedDeductionNames[0].trimmed(), kFixedDeductionNames[1].trimmed()};
+    for (const QString& fixed : kFixedDeductionNames) {
+        grid.deductionNames.push_back(fixed.trimmed());
+        grid.deductionFigureNames.push_back(fixed.trimmed());
+    }
     grid.deductionAmounts = {FormatMoney(payslip.text(payslip::Field::PayeTax), false),
                              FormatMoney(payslip.text(payslip::Field::EmployeeNI), false)};
-    for (const payslip::GridRow& deduction : payslip.deductions) {
+    for (std::size_t row = 0; row < payslip.deductions.size(); ++row) {
+        const payslip::GridRow& deduction = payslip.deductions[row];
         grid.deductionNames.push_back(deduction.name);
         grid.deductionAmounts.push_back(FormatMoney(deduction.amount, false));
+        grid.deductionFigureNames.push_back(
+            rowName(deduction.name, QStringLiteral("Deduction"), row));
     }
     return grid;
+}
+
+QString toDateName(const PrintSnapshot& payslip, int row) {
+    const auto at = static_cast<std::size_t>(row);
+    const QString label = payslip.cumulativeLabels[at].trimmed();
+    if (label.isEmpty()) return QStringLiteral("Cumulative row %1").arg(row + 1);
+    return label + QStringLiteral(" to date");
 }
 
 Done printLines(PrintPage& page, Align align, double x, const std::vector<QString>& lines,
@@ -50,58 +82,105 @@ Done printLines(PrintPage& page, Align align, double x, const std::vector<QStrin
     return {};
 }
 
-std::vector<Room> namesRooms(const PrintPage& page, const Room& column, std::size_t lines,
-                             std::initializer_list<FigureColumn> figures) {
-    // A line beyond the page's range still has its room: it fails when it is printed.
+Result<FittedColumn> fitFigures(const PrintPage& page, const FigureColumn& figures) {
+    FittedColumn fitted;
     double y = page.currentY();
-    std::vector<Room> rooms;
-    for (std::size_t line = 0; line < lines; ++line) {
-        Room room = column;
-        for (const FigureColumn& figure : figures) {
-            if (line >= figure.entries.size() || figure.entries[line].isEmpty()) continue;
-            const FittedText fitted =
-                page.fit(Align::Right, figure.x, y, figure.entries[line], figure.room);
-            room.right = std::min(room.right, fitted.left - kClearance);
-        }
-        rooms.push_back(room);
+    for (std::size_t line = 0; line < figures.entries.size(); ++line) {
+        const Result<FittedText> figure =
+            page.fitFigure(Align::Right, figures.x, y, figures.entries[line], figures.room,
+                           line < figures.names.size() ? figures.names[line] : QString());
+        if (!figure) return figure.failure();
+        fitted.push_back(figure.value());
         y += page.lineHeight();
+    }
+    return fitted;
+}
+
+std::vector<Room> namesRooms(const PrintPage& page, const Room& column, std::size_t lines,
+                             const std::vector<FittedColumn>& figures) {
+    const double blank = page.blankWidth();
+    std::vector<Room> rooms(lines, column);
+    for (const FittedColumn& figure : figures) {
+        for (std::size_t line = 0; line < lines && line < figure.size(); ++line) {
+            const FittedText& fitted = figure[line];
+            if (fitted.text.isEmpty()) continue;
+            rooms[line].right = std::min(rooms[line].right, fitted.left - blank);
+        }
     }
     return rooms;
 }
 
-Done printFigures(PrintPage& page, const FigureColumn& figures) {
-    return printLines(page, Align::Right, figures.x, figures.entries, figures.room);
-}
+namespace {
 
-Done printNames(PrintPage& page, double x, const std::vector<QString>& names, const Room& column,
-                std::initializer_list<FigureColumn> figures) {
-    const std::vector<Room> rooms = namesRooms(page, column, names.size(), figures);
-    for (std::size_t line = 0; line < names.size(); ++line)
-        LEVYLINE_PRINT_TRY(page.printAt(Align::Left, x, names[line], rooms[line]));
+// The fitted texts of a column, each on its line from the page's current line.
+Done printFitted(PrintPage& page, const FittedColumn& column) {
+    for (const FittedText& text : column) LEVYLINE_PRINT_TRY(page.print(text));
     return {};
 }
 
-Done printCaptioned(PrintPage& page, double captionX, double figureX, double y,
-                    const QString& caption, const QString& figure, const Room& box) {
-    LEVYLINE_PRINT_TRY(page.setCurrentY(y));
-    const FittedText fitted = page.fit(Align::Right, figureX, figure, box);
-    Room captionRoom = box;
-    if (!figure.isEmpty()) captionRoom.right = fitted.left - kClearance;
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, captionX, y, caption, captionRoom));
-    LEVYLINE_PRINT_TRY(page.setCurrentY(y));
-    return page.print(fitted);
+}  // namespace
+
+Done printNamesAndFigures(PrintPage& page, double x, const std::vector<QString>& names,
+                          const Room& column, std::initializer_list<FigureColumn> figures) {
+    const double top = page.currentY();
+    std::vector<FittedColumn> fitted;
+    fitted.reserve(figures.size());
+    for (const FigureColumn& figure : figures) {
+        Result<FittedColumn> lines = fitFigures(page, figure);
+        if (!lines) return lines.failure();
+        fitted.push_back(lines.value());
+    }
+    const std::vector<Room> rooms = namesRooms(page, column, names.size(), fitted);
+    for (std::size_t line = 0; line < names.size(); ++line)
+        LEVYLINE_PRINT_TRY(page.printAt(Align::Left, x, names[line], rooms[line]));
+    for (const FittedColumn& figure : fitted) {
+        LEVYLINE_PRINT_TRY(page.setCurrentY(top));
+        LEVYLINE_PRINT_TRY(printFitted(page, figure));
+    }
+    return {};
 }
 
-Done printEndingAt(PrintPage& page, double x, const QString& text, const Room& room) {
+Done printFigures(PrintPage& page, const FigureColumn& figures) {
+    const Result<FittedColumn> fitted = fitFigures(page, figures);
+    if (!fitted) return fitted.failure();
+    return printFitted(page, fitted.value());
+}
+
+Done printCaptioned(PrintPage& page, double captionX, double figureX, double y,
+                    const QString& caption, const QString& figure, const QString& name,
+                    const Room& box) {
+    LEVYLINE_PRINT_TRY(page.setCurrentY(y));
+    const Result<FittedText> fitted = page.fitFigure(Align::Right, figureX, y, figure, box, name);
+    if (!fitted) return fitted.failure();
+    Room captionRoom = box;
+    if (!figure.isEmpty()) captionRoom.right = fitted.value().left - page.blankWidth();
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, captionX, y, caption, captionRoom));
+    LEVYLINE_PRINT_TRY(page.setCurrentY(y));
+    return page.print(fitted.value());
+}
+
+Done printEndingAt(PrintPage& page, double x, const QString& text, const Room& room,
+                   const std::optional<QString>& figureName) {
     const QString bare = text.trimmed();
-    const FittedText fitted = page.fit(Align::Right, x, bare, room);
-    FittedText printed = fitted;
-    printed.align = Align::Left;
-    printed.anchor = fitted.left;
-    printed.text = fitted.text.size() == bare.size()
-                       ? text
-                       : text.left(text.indexOf(bare) + fitted.text.size());
-    return page.print(printed);
+    FittedText fitted;
+    if (figureName) {
+        const Result<FittedText> figure =
+            page.fitFigure(Align::Right, x, page.currentY(), bare, room, *figureName);
+        if (!figure) return figure.failure();
+        fitted = figure.value();
+    } else {
+        fitted = page.fit(Align::Right, x, bare, room);
+    }
+    // Printed from where the bare text starts with the blanks around it as they stand, up to the
+    // cut of a cut one.
+    const QString printed =
+        fitted.text == bare ? text : text.left(text.indexOf(bare)) + fitted.text;
+    if (printed == fitted.text) {
+        fitted.align = Align::Left;
+        fitted.anchor = fitted.left;
+        return page.print(fitted);
+    }
+    return page.print(page.place(fitted.font, Align::Left, fitted.left, printed));
 }
 
 Done printDocument(PrintPage& page, Layout layout, const PrintSnapshot& payslip) {

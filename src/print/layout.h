@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "payslip/services.h"
@@ -28,7 +29,9 @@ Done startPage(PrintPage& page, Orientation orientation, const PrintSnapshot& pa
 
 // The entries of the grid columns, one grid row to a line, an empty row too, so that line n of
 // every column stands level: the payments with their hours and rates, and the deductions after
-// PAYE tax and NI. Amounts as FormatMoney writes them without the pound sign.
+// PAYE tax and NI. Amounts as FormatMoney writes them without the pound sign. Each figure has its
+// name, the one a message gives it when it cannot be printed: its row's name ("Overtime",
+// "Overtime hours", "Overtime rate"), or its row's place when the row has no name.
 struct GridLines {
     std::vector<QString> paymentNames;
     std::vector<QString> paymentAmounts;
@@ -36,46 +39,65 @@ struct GridLines {
     std::vector<QString> rates;
     std::vector<QString> deductionNames;
     std::vector<QString> deductionAmounts;
+    std::vector<QString> paymentFigureNames;
+    std::vector<QString> hourNames;
+    std::vector<QString> rateNames;
+    std::vector<QString> deductionFigureNames;
 };
 GridLines gridLines(const PrintSnapshot& payslip);
+
+// The name of a figure to date of the cumulatives grid ("Gross Pay to date").
+QString toDateName(const PrintSnapshot& payslip, int row);
 
 // Each line at x, one below the other from the page's current line, each kept in the room.
 Done printLines(PrintPage& page, Align align, double x, const std::vector<QString>& lines,
                 const Room& room);
 
-// Texts keep this far from the rules of their box and from the text beside them.
+// Texts keep this far from the rules of their box. From the text beside them they keep at least
+// a blank's width of their font (PrintPage::blankWidth), so that two texts never read as one.
 inline constexpr double kClearance = 15;
 
-// A column of figures printed right-aligned at x, each line in the room.
+// A column of figures printed right-aligned at x, each line in the room, and the name of each.
 struct FigureColumn {
     double x;
     const std::vector<QString>& entries;
+    const std::vector<QString>& names;
     Room room;
 };
 
-// The room of each line of a column of names, line by line down from the page's current line:
-// up to the nearest of the figures printed on that line to its right, or to the column's right
-// where the line has none; one room a line, beyond the page's range too.
-std::vector<Room> namesRooms(const PrintPage& page, const Room& column, std::size_t lines,
-                             std::initializer_list<FigureColumn> figures);
+// A column's figures fitted each on its line, line by line down from the page's current line.
+using FittedColumn = std::vector<FittedText>;
+// Fails, naming it, at the first figure that cannot be printed whole in its room.
+Result<FittedColumn> fitFigures(const PrintPage& page, const FigureColumn& figures);
 
-// The figures right-aligned at their x, each line in their room, from the page's current line.
+// The room of each line of a column of names, line by line down from the page's current line: up
+// to a blank before the nearest of the figures fitted on that line to its right, or to the
+// column's right where the line has none; one room a line, beyond the page's range too.
+std::vector<Room> namesRooms(const PrintPage& page, const Room& column, std::size_t lines,
+                             const std::vector<FittedColumn>& figures);
+
+// A column of names starting at x and the columns of figures beside it, all from the page's
+// current line: each name in the column's room up to the figures printed on its line to its
+// right, each figure whole in its own room. Fails, printing nothing of them, when a figure
+// cannot be printed whole.
+Done printNamesAndFigures(PrintPage& page, double x, const std::vector<QString>& names,
+                          const Room& column, std::initializer_list<FigureColumn> figures);
+
+// The figures of a column alone, right-aligned at their x from the page's current line.
 Done printFigures(PrintPage& page, const FigureColumn& figures);
 
-// A column of names starting at x from the page's current line, each line in the column's room
-// up to the nearest of the figures printed on that line to its right.
-Done printNames(PrintPage& page, double x, const std::vector<QString>& names, const Room& column,
-                std::initializer_list<FigureColumn> figures);
-
-// A caption and its figure on one line of a box: the caption from `captionX` up to the figure,
-// which ends at `figureX`; both in the box's room.
+// A caption and its figure on one line of a box: the caption from `captionX` up to a blank
+// before the figure, which ends at `figureX`; both in the box's room. The figure is printed
+// whole, or fails as `name`.
 Done printCaptioned(PrintPage& page, double captionX, double figureX, double y,
-                    const QString& caption, const QString& figure, const Room& box);
+                    const QString& caption, const QString& figure, const QString& name,
+                    const Room& box);
 
 // The text printed on the current line to end at x by its width without the blanks around it,
 // kept in the room (the bare text fits it): blanks after it run on past x, blanks before it move
-// it right.
-Done printEndingAt(PrintPage& page, double x, const QString& text, const Room& room);
+// it right. A name is cut to fit; a figure, given its name, is printed whole or fails.
+Done printEndingAt(PrintPage& page, double x, const QString& text, const Room& room,
+                   const std::optional<QString>& figureName = std::nullopt);
 
 // Prints the payslip in the layout and sends the page to the printer. On any failure, the
 // layout's or the printer's, the document is cancelled, so nothing of it is printed, and the

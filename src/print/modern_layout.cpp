@@ -41,8 +41,9 @@ const Room kPaymentsSummary = formRoom(3538, 7050, 9565);
 const Room kPaymentsTotal = formRoom(3539, 7053, 10215);
 const Room kDeductionsTotal = formRoom(7127, 10506, 10215);
 const Room kNetPayBox = formRoom(7131, 10503, 10911);
-// The company name stands left of "PRIVATE AND CONFIDENTIAL", above the address box.
-const Room kCompanyNameRoom = formRoom(0, 7445, 250);
+// The company name stands left of "PRIVATE AND CONFIDENTIAL", which starts at this x of the
+// form, above the address box.
+constexpr double kConfidentialX = 7445;
 
 // The sum of the amounts of the payments marked taxable (non-payable ones included), or of those
 // paid and not marked taxable (a non-payable payment is left out of the pay, as in the total
@@ -61,29 +62,31 @@ double paymentsTotal(const PrintSnapshot& payslip, Payments which) {
     return sum;
 }
 
+// A line of the year to date column; a figure to date is named as one ("Tax Paid to date").
 struct YearToDateLine {
     QString label;
     QString value;
+    bool toDate = false;
 };
 
 std::vector<YearToDateLine> yearToDate(const PrintSnapshot& payslip) {
     const auto figure = [&](int row) { return payslip.cumulatives[static_cast<std::size_t>(row)]; };
     return {
-        {QStringLiteral("Taxable Pay"), figure(payslip::kTaxGrossRow)},
-        {QStringLiteral("Pension Contribution"), figure(payslip::kPensionEERow)},
-        {QStringLiteral("Tax Paid"), figure(payslip::kTaxPaidRow)},
-        {QStringLiteral("NI Employee"), figure(payslip::kNatInsEERow)},
+        {QStringLiteral("Taxable Pay"), figure(payslip::kTaxGrossRow), true},
+        {QStringLiteral("Pension Contribution"), figure(payslip::kPensionEERow), true},
+        {QStringLiteral("Tax Paid"), figure(payslip::kTaxPaidRow), true},
+        {QStringLiteral("NI Employee"), figure(payslip::kNatInsEERow), true},
         {QStringLiteral("NI Cont Out"), QString()},
-        {QStringLiteral("NI Company"), figure(payslip::kNatInsERRow)},
+        {QStringLiteral("NI Company"), figure(payslip::kNatInsERRow), true},
         {QStringLiteral("Frequency"), payslip.text(Field::Frequency)},
         {QStringLiteral("Tax Period No."), payslip.text(Field::Period)},
         {QStringLiteral("Tax Code"), payslip.text(Field::Code)},
         {QStringLiteral("Tax Basis"), payslip.text(Field::Basis)},
         {QStringLiteral("NI Number"), payslip.header.NI_Number},
         {QStringLiteral("NI Code"), payslip.text(Field::NICode)},
-        {QStringLiteral("NI able Earnings"), figure(payslip::kEarnForNIRow)},
+        {QStringLiteral("NI able Earnings"), figure(payslip::kEarnForNIRow), true},
         {QStringLiteral("COE"), QString()},
-        {QStringLiteral("K Code Not Coll."), figure(payslip::kKNotCollRow)},
+        {QStringLiteral("K Code Not Coll."), figure(payslip::kKNotCollRow), true},
     };
 }
 
@@ -99,7 +102,7 @@ Done printHeader(PrintPage& page, const PrintSnapshot& payslip) {
     const FittedText reference =
         page.fit(Align::Right, kReferenceX, header.Ref_Number, referenceRoom);
     Room nameRoom = kReferenceLeft;
-    if (!reference.text.isEmpty()) nameRoom.right = reference.left - kClearance;
+    if (!reference.text.isEmpty()) nameRoom.right = reference.left - page.blankWidth();
     LEVYLINE_PRINT_TRY(page.print(reference));
     LEVYLINE_PRINT_TRY(page.printAt(Align::Left, kStripNameX, 6230, header.Display_Name, nameRoom));
     LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 1015, 2465, header.Display_Name, kAddressLeft));
@@ -115,49 +118,54 @@ Done printColumns(PrintPage& page, const PrintSnapshot& payslip) {
     const GridLines grid = gridLines(payslip);
     std::vector<QString> labels;
     std::vector<QString> values;
+    std::vector<QString> valueNames;
     for (const YearToDateLine& line : yearToDate(payslip)) {
         labels.push_back(line.label);
         values.push_back(FormatMoney(line.value, false));
+        valueNames.push_back(line.toDate ? line.label + QStringLiteral(" to date") : line.label);
     }
-    const FigureColumn paymentAmounts{7720, grid.paymentAmounts, kPaymentsColumn};
-    const FigureColumn deductionAmounts{11170, grid.deductionAmounts, kDeductionsColumn};
-    const FigureColumn yearToDateValues{4120, values, kYearToDateColumn};
     // Each column of names and the figures beside it, every entry on its own line from the
     // columns' top, an empty one too, so that a grid row stands on the same line in both.
     const struct {
         double x;
         const std::vector<QString>& names;
-        const FigureColumn& figures;
-    } columns[] = {{4285, grid.paymentNames, paymentAmounts},
-                   {7870, grid.deductionNames, deductionAmounts},
-                   {820, labels, yearToDateValues}};
+        FigureColumn figures;
+    } columns[] = {{4285,
+                    grid.paymentNames,
+                    {7720, grid.paymentAmounts, grid.paymentFigureNames, kPaymentsColumn}},
+                   {7870,
+                    grid.deductionNames,
+                    {11170, grid.deductionAmounts, grid.deductionFigureNames, kDeductionsColumn}},
+                   {820, labels, {4120, values, valueNames, kYearToDateColumn}}};
     for (const auto& column : columns) {
         LEVYLINE_PRINT_TRY(page.setCurrentY(kColumnsTop));
-        LEVYLINE_PRINT_TRY(
-            printNames(page, column.x, column.names, column.figures.room, {column.figures}));
-        LEVYLINE_PRINT_TRY(page.setCurrentY(kColumnsTop));
-        LEVYLINE_PRINT_TRY(printFigures(page, column.figures));
+        LEVYLINE_PRINT_TRY(printNamesAndFigures(page, column.x, column.names, column.figures.room,
+                                                {column.figures}));
     }
     return {};
 }
 
 Done printTotals(PrintPage& page, const PrintSnapshot& payslip) {
     LEVYLINE_PRINT_TRY(printCaptioned(page, 7870, 11170, 11870, QStringLiteral("Total Deductions"),
-                                      payslip.text(Field::TotalDeductions), kDeductionsTotal));
+                                      payslip.text(Field::TotalDeductions),
+                                      QStringLiteral("Total Deductions"), kDeductionsTotal));
     LEVYLINE_PRINT_TRY(printCaptioned(page, 4285, 7720, 11870, QStringLiteral("Total Payments"),
-                                      payslip.text(Field::TotalPayments), kPaymentsTotal));
+                                      payslip.text(Field::TotalPayments),
+                                      QStringLiteral("Total Payments"), kPaymentsTotal));
     page.setFontSize(10);
     LEVYLINE_PRINT_TRY(printCaptioned(page, 7870, 11170, 12600, QStringLiteral("Net Pay"),
-                                      payslip.text(Field::NetPay).trimmed(), kNetPayBox));
+                                      payslip.text(Field::NetPay).trimmed(),
+                                      QStringLiteral("Net Pay"), kNetPayBox));
     page.setFontSize(9);
     // A payslip without total payments (a new one) is not printed.
     if (!payslip::moneyValue(payslip.text(Field::TotalPayments))) return PrintFailure::notANumber();
-    LEVYLINE_PRINT_TRY(printCaptioned(
-        page, 4285, 7720, kFormY + 8880, QStringLiteral("Non Taxable Payments"),
-        FormatMoney(paymentsTotal(payslip, Payments::PaidNotTaxable), true), kPaymentsSummary));
+    LEVYLINE_PRINT_TRY(
+        printCaptioned(page, 4285, 7720, kFormY + 8880, QStringLiteral("Non Taxable Payments"),
+                       FormatMoney(paymentsTotal(payslip, Payments::PaidNotTaxable), true),
+                       QStringLiteral("Non Taxable Payments"), kPaymentsSummary));
     return printCaptioned(page, 4285, 7720, kFormY + 9330, QStringLiteral("Taxable Pay"),
                           FormatMoney(paymentsTotal(payslip, Payments::Taxable), true),
-                          kPaymentsSummary);
+                          QStringLiteral("Taxable Pay"), kPaymentsSummary);
 }
 
 }  // namespace
@@ -185,8 +193,10 @@ Done PrintModern(PrintPage& page, const PrintSnapshot& payslip) {
 
     page.setFontSize(12);
     page.setBold(true);
+    Room companyNameRoom = formRoom(0, kConfidentialX, 250);
+    companyNameRoom.right = kFormX + kConfidentialX - page.blankWidth();
     return page.printAt(Align::Left, kFormX + 100, kFormY - 100, payslip.companyName,
-                        kCompanyNameRoom);
+                        companyNameRoom);
 }
 
 }  // namespace levyline::print

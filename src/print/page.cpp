@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 namespace levyline::print {
 
@@ -81,33 +82,155 @@ Done PrintPage::setCurrentY(double y) {
     return {};
 }
 
-std::vector<PrintPage::Piece> PrintPage::pieces(const QFont& font, const QString& text) const {
-    std::vector<Piece> result;
-    double offset = 0;
-    const QStringList parts = text.split(u'\t');
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0) offset = (std::floor(offset / kTabStopTwips) + 1) * kTabStopTwips;
-        result.push_back({offset, parts[i]});
-        offset += measure(font, parts[i]);
+const PrintPage::Face& PrintPage::faceOf(const PageFont& font) const {
+    for (const Face& face : faces_) {
+        if (face.font == font) return face;
     }
+    const QFont face = font.font();
+    return faces_.emplace_back(Face{font, face, metricsOf(face)});
+}
+
+PrintPage::Measured PrintPage::measured(const Face& face, const QString& text) const {
+    if (!text.contains(u'\t')) {
+        const double width = face.metrics.horizontalAdvance(text);
+        return {{{0, text}}, width};
+    }
+    Measured result;
+    double offset = 0;
+    for (const QString& part : text.split(u'\t')) {
+        if (!result.pieces.empty())
+            offset = (std::floor(offset / kTabStopTwips) + 1) * kTabStopTwips;
+        result.pieces.push_back({offset, part});
+        offset += face.metrics.horizontalAdvance(part);
+    }
+    result.width = offset;
     return result;
 }
 
-double PrintPage::widthIn(const QFont& font, const QString& text) const {
-    const std::vector<Piece> parts = pieces(font, text);
-    return parts.back().offset + measure(font, parts.back().text);
-}
-
 double PrintPage::textWidth(const QString& text) const {
-    return widthIn(font_.font(), text);
+    return measured(faceOf(font_), text).width;
 }
 
-std::pair<double, double> PrintPage::extent(const QFont& font, Align align, double x,
-                                            const QString& text) const {
-    const double width = widthIn(font, text);
-    if (align == Align::Right) return {x - width, x};
-    if (align == Align::Centre) return {x - width / 2, x + width / 2};
-    return {x, x + width};
+double PrintPage::blankWidth() const {
+    return faceOf(font_).metrics.horizontalAdvance(u' ');
+}
+
+double PrintPage::inkDepth(const Face& face, const QString& text) {
+    QString letters = text;
+    letters.replace(u'\t', u' ');
+    return face.metrics.ascent() + face.metrics.tightBoundingRect(letters).bottom();
+}
+
+double PrintPage::lineHeight() const {
+    return faceOf(font_).metrics.lineSpacing();
+}
+
+FittedText PrintPage::place(const PageFont& font, Align align, double x,
+                            const QString& text) const {
+    Measured measure = measured(faceOf(font), text);
+    double left = x;
+    if (align == Align::Right) left = x - measure.width;
+    if (align == Align::Centre) left = x - measure.width / 2;
+    return {text, font, left, left + measure.width, align, x, std::move(measure.pieces)};
+}
+
+FittedText PrintPage::unfitted(Align align, double x, const QString& text) const {
+    return place(font_, align, x, text);
+}
+
+namespace {
+
+// The room a text placed on x has on the side or sides it may grow to: right of x, left of it, or
+// twice the nearer of the two for a centred text.
+double roomBeside(Align align, double x, const Room& room) {
+    if (align == Align::Left) return room.right - x;
+    if (align == Align::Right) return x - room.left;
+    return 2 * std::min(x - room.left, room.right - x);
+}
+
+// The sizes from `points` down: the next one to try after `points` was too big for a text
+// `width` wide where `room` was to be had, judged by the width shrinking with the size, half a
+// point at a time and never below the smallest size.
+double nextSize(double points, double width, double room) {
+    const double step = points - kShrinkStep;
+    if (!(width > 0) || !(room > 0)) return std::max(kSmallestPoints, step);
+    const double guess = std::floor(points * room / width / kShrinkStep) * kShrinkStep;
+    return std::max(kSmallestPoints, std::min(step, guess));
+}
+
+// Where a text can be cut: after each whole character (a letter with its accents), shortest
+// first, the whole text left out.
+std::vector<qsizetype> cutPoints(const QString& text) {
+    std::vector<qsizetype> points;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
+        if (at < text.size()) points.push_back(at);
+    }
+    return points;
+}
+
+// The text cut after `length` characters, without the blanks before the cut, and the cut mark.
+QString cutAt(const QString& text, qsizetype length) {
+    QString cut = text.left(length);
+    while (!cut.isEmpty() && cut.back().isSpace()) cut.chop(1);
+    return cut + kCutMark;
+}
+
+}  // namespace
+
+FittedText PrintPage::fitted(Align align, double x, double y, const QString& text, const Room& room,
+                             TextKind kind) const {
+    const auto fitsAcross = [&](const FittedText& at) {
+        // The side the text stands on at x is kept whatever the room.
+        return (align == Align::Left || at.left >= room.left) &&
+               (align == Align::Right || at.right <= room.right);
+    };
+    const auto fitsDown = [&](const FittedText& at) {
+        return at.text.isEmpty() || y + inkDepth(faceOf(at.font), at.text) <= room.bottom;
+    };
+    FittedText fitted = place(font_, align, x, text);
+    while (!(fitsAcross(fitted) && fitsDown(fitted)) && fitted.font.size > kSmallestPoints) {
+        PageFont smaller = fitted.font;
+        smaller.size = fitsAcross(fitted) ? std::max(kSmallestPoints, smaller.size - kShrinkStep)
+                                          : nextSize(smaller.size, fitted.right - fitted.left,
+                                                     roomBeside(align, x, room));
+        fitted = place(smaller, align, x, text);
+    }
+    // At the smallest size only the width is mended: a text that still reaches below its room is
+    // printed as it is rather than lost.
+    if (fitsAcross(fitted)) return fitted;
+    if (kind == TextKind::Figure) {
+        // A figure keeps every character: it moves within its room, away from its x, as little as
+        // it must.
+        const double width = fitted.right - fitted.left;
+        double left = std::max(fitted.left, room.left);
+        left = std::min(left, room.right - width);
+        fitted.fits = left >= room.left && left + width <= room.right;
+        if (fitted.fits) {
+            fitted.left = left;
+            fitted.right = left + width;
+        }
+        return fitted;
+    }
+    // A name is cut after the most whole characters whose cut, marked, fits; nothing is left of
+    // one where even the mark alone is too wide. A longer cut is never narrower, so the cuts are
+    // searched by halves.
+    std::vector<qsizetype> lengths = cutPoints(text);
+    lengths.insert(lengths.begin(), 0);
+    FittedText best = place(fitted.font, align, x, QString());
+    std::size_t low = 0;
+    std::size_t high = lengths.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        FittedText cut = place(fitted.font, align, x, cutAt(text, lengths[middle]));
+        if (fitsAcross(cut)) {
+            best = std::move(cut);
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return best;
 }
 
 FittedText PrintPage::fit(Align align, double x, const QString& text, const Room& room) const {
@@ -116,51 +239,22 @@ FittedText PrintPage::fit(Align align, double x, const QString& text, const Room
 
 FittedText PrintPage::fit(Align align, double x, double y, const QString& text,
                           const Room& room) const {
-    FittedText fitted{text, font_, 0, 0, align, x};
-    const auto fitsAcross = [&] {
-        const auto [left, right] = extent(fitted.font.font(), align, x, fitted.text);
-        fitted.left = left;
-        fitted.right = right;
-        // The side the text stands on at x is kept whatever the room.
-        return (align == Align::Left || left >= room.left) &&
-               (align == Align::Right || right <= room.right);
-    };
-    const auto fitsDown = [&] {
-        return fitted.text.isEmpty() ||
-               y + inkDepth(fitted.font.font(), fitted.text) <= room.bottom;
-    };
-    while (!(fitsAcross() && fitsDown()) && fitted.font.size > kSmallestPoints) {
-        fitted.font.size = std::max(kSmallestPoints, fitted.font.size - kShrinkStep);
-    }
-    // At the smallest size only the width is mended, a whole character at a time: a text that
-    // still reaches below its room is printed as it is rather than lost.
-    while (!fitsAcross() && !fitted.text.isEmpty()) {
-        qsizetype cut = fitted.text.size() - 1;
-        if (cut > 0 && fitted.text.at(cut).isLowSurrogate()) --cut;
-        fitted.text.truncate(cut);
-    }
-    return fitted;
+    return fitted(align, x, y, text, room, TextKind::Name);
 }
 
-double PrintPage::inkDepthIn(const QFontMetricsF& metrics, const QString& text) {
-    QString letters = text;
-    letters.replace(u'\t', u' ');
-    return metrics.ascent() + metrics.tightBoundingRect(letters).bottom();
-}
-
-double PrintPage::lineHeight() const {
-    return lineSpacing(font_.font());
-}
-
-FittedText PrintPage::unfitted(Align align, double x, const QString& text) const {
-    const auto [left, right] = extent(font_.font(), align, x, text);
-    return {text, font_, left, right, align, x};
+Result<FittedText> PrintPage::fitFigure(Align align, double x, double y, const QString& text,
+                                        const Room& room, const QString& name) const {
+    FittedText figure = fitted(align, x, y, text, room, TextKind::Figure);
+    if (!figure.fits) return PrintFailure::tooLarge(name, text);
+    return figure;
 }
 
 Done PrintPage::print(const FittedText& text) {
     LEVYLINE_PRINT_TRY(setCurrentX(text.left));
     if (!within16Bits(y_)) return PrintFailure::overflow();
-    drawText({text.text, QPointF(x_, y_), text.font, text.align, text.anchor});
+    const Face& face = faceOf(text.font);
+    drawText({text.text, QPointF(x_, y_), text.font, text.align, text.anchor, text.pieces,
+              face.face, face.metrics.ascent()});
     x_ = 0;
     // The next line may fall beyond the page's range; only a text printed there fails.
     y_ += lineHeight();
@@ -174,6 +268,14 @@ Done PrintPage::printAt(Align align, double x, const QString& text, const Room& 
 Done PrintPage::printAt(Align align, double x, double y, const QString& text, const Room& room) {
     LEVYLINE_PRINT_TRY(setCurrentY(y));
     return printAt(align, x, text, room);
+}
+
+Done PrintPage::printFigureAt(Align align, double x, double y, const QString& text,
+                              const Room& room, const QString& name) {
+    LEVYLINE_PRINT_TRY(setCurrentY(y));
+    const Result<FittedText> figure = fitFigure(align, x, y, text, room, name);
+    if (!figure) return figure.failure();
+    return print(figure.value());
 }
 
 Done PrintPage::printLine(const QString& text) {

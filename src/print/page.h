@@ -1,10 +1,13 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -13,8 +16,6 @@
 
 #include "print/failure.h"
 
-class QFont;
-class QFontMetricsF;
 class QPainter;
 
 namespace levyline::print {
@@ -55,13 +56,24 @@ struct Room {
     double bottom = kHighestPosition;
 };
 
-// Texts too big for their room are printed smaller, half a point at a time, down to this size;
-// one still too wide at it is cut at a whole character.
+// Texts too big for their room are printed smaller, half a point at a time, down to this size,
+// the smallest that still reads well. A name still too wide at it is cut at a whole character and
+// ends in kCutMark, so that a reader sees where it stops and that it went on; a figure is never
+// cut: it may take the whole of its room, and when even that is too narrow it is not printed.
 inline constexpr double kSmallestPoints = 6;
 inline constexpr double kShrinkStep = 0.5;
+inline const QString kCutMark = QStringLiteral("\u2026");
 
-// A text as it fits its room: the text (cut when even the smallest size was too wide), the font
-// it prints in, where it starts and ends, and how the layout placed it.
+// A piece of a printed text between tabs, and how far from the text's start it stands.
+struct TextPiece {
+    double offset = 0;
+    QString text;
+};
+
+// A text as it fits its room: the text (a name cut when even the smallest size was too wide), the
+// font it prints in, where it starts and ends, how the layout placed it, and its pieces as they
+// were measured, so that printing it measures nothing again. A figure too wide for its room even
+// at the smallest size does not fit and keeps its whole text.
 struct FittedText {
     QString text;
     PageFont font;
@@ -69,6 +81,8 @@ struct FittedText {
     double right = 0;
     Align align = Align::Left;
     double anchor = 0;
+    std::vector<TextPiece> pieces;
+    bool fits = true;
 };
 
 // A picture the page can draw scaled into a rectangle: a drawing of our own made in its own
@@ -124,6 +138,9 @@ class PrintPage {
 
     // The printed width of a text in the current font (tabs taken to their stops).
     double textWidth(const QString& text) const;
+    // The width of a blank in the current font: the least gap between a text and the text beside
+    // it on its line.
+    double blankWidth() const;
     // The height of one printed line of the current font.
     double lineHeight() const;
     // Prints the text as a line at the print position.
@@ -132,17 +149,26 @@ class PrintPage {
     Done printAt(Align align, double x, const QString& text);
     // The same at y.
     Done printAt(Align align, double x, double y, const QString& text);
-    // The text placed as `printAt` places it on the current line, kept in its room: in the
-    // current font when it fits, else smaller, else cut. Its place stays: a smaller text still
-    // starts, ends or is centred at `x` with the top of its line at the current y.
+    // A name placed as `printAt` places it on the current line, kept in its room: in the current
+    // font when it fits, else smaller, else cut. Its place stays: a smaller text still starts,
+    // ends or is centred at `x` with the top of its line at the current y.
     FittedText fit(Align align, double x, const QString& text, const Room& room) const;
     // The same with the top of its line at y, wherever the print position stands.
     FittedText fit(Align align, double x, double y, const QString& text, const Room& room) const;
+    // A figure placed the same way, whole: smaller when it must be, and when even the smallest
+    // size is too wide beside x, anywhere in its room. One that cannot fit at all fails, naming
+    // the figure as `name` ("Basic Pay", "Net Pay").
+    Result<FittedText> fitFigure(Align align, double x, double y, const QString& text,
+                                 const Room& room, const QString& name) const;
+    // The text in the font placed at x as `printAt` places it, whatever its room.
+    FittedText place(const PageFont& font, Align align, double x, const QString& text) const;
     // Prints the fitted text as a line; the print position moves one line of the current font
     // lower, so the lines of a column stay level whatever size each is printed at.
     Done print(const FittedText& text);
     Done printAt(Align align, double x, const QString& text, const Room& room);
     Done printAt(Align align, double x, double y, const QString& text, const Room& room);
+    Done printFigureAt(Align align, double x, double y, const QString& text, const Room& room,
+                       const QString& name);
     Done drawPicture(const PagePicture& picture, const QRectF& target);
 
     // Sends the document to the printer.
@@ -151,42 +177,53 @@ class PrintPage {
     virtual void cancelDocument() = 0;
 
   protected:
-    // One printed text: where its line's top-left corner stands, the font, and how the layout
-    // placed it (the x it was aligned on).
+    // One printed text: where its line's top-left corner stands, the font, how the layout placed
+    // it (the x it was aligned on), and its pieces with the face and its ascent to draw them in.
     struct TextRun {
         QString text;
         QPointF topLeft;
         PageFont font;
         Align align = Align::Left;
         double anchor = 0;
+        const std::vector<TextPiece>& pieces;
+        const QFont& face;
+        double ascent = 0;
     };
     // The paper's size in twips, portrait.
     virtual QSizeF paperSize() const = 0;
-    // The plain width (no tabs) and the line height of a text in a font.
-    virtual double measure(const QFont& font, const QString& text) const = 0;
-    virtual double lineSpacing(const QFont& font) const = 0;
-    // How far below the top of its line the lowest letter of a text reaches.
-    virtual double inkDepth(const QFont& font, const QString& text) const = 0;
-    // The same, as these metrics of a font measure it; tabs count as blanks.
-    static double inkDepthIn(const QFontMetricsF& metrics, const QString& text);
+    // The metrics of a face as the page measures it; asked once for each font.
+    virtual QFontMetricsF metricsOf(const QFont& face) const = 0;
     virtual void drawText(const TextRun& run) = 0;
     virtual void paintPicture(const PagePicture& picture, const QRectF& target) = 0;
 
-    // The offset of each tab-separated piece of a text from its start, tabs taken to their stops.
-    struct Piece {
-        double offset;
-        QString text;
-    };
-    std::vector<Piece> pieces(const QFont& font, const QString& text) const;
-
   private:
+    // A font with its face and metrics, made once for the page.
+    struct Face {
+        PageFont font;
+        QFont face;
+        QFontMetricsF metrics;
+    };
+    const Face& faceOf(const PageFont& font) const;
+    // The pieces of a text between tabs, each from its tab stop, and the width of the whole.
+    struct Measured {
+        std::vector<TextPiece> pieces;
+        double width = 0;
+    };
+    Measured measured(const Face& face, const QString& text) const;
+    // How far below the top of its line the lowest letter of a text reaches; tabs count as
+    // blanks.
+    static double inkDepth(const Face& face, const QString& text);
     // The text placed as `printAt` places it, in the current font whatever its room.
     FittedText unfitted(Align align, double x, const QString& text) const;
-    // Where the text starts and ends in the font when placed at x.
-    std::pair<double, double> extent(const QFont& font, Align align, double x,
-                                     const QString& text) const;
-    double widthIn(const QFont& font, const QString& text) const;
+    // What a text too wide for its room at the smallest size becomes: a name is cut, a figure
+    // moves within its room or does not fit.
+    enum class TextKind { Name, Figure };
+    // The text in its room, as `fit` and `fitFigure` fit it.
+    FittedText fitted(Align align, double x, double y, const QString& text, const Room& room,
+                      TextKind kind) const;
 
+    // Faces are kept where they were made while the page lives.
+    mutable std::deque<Face> faces_;
     Orientation orientation_ = Orientation::Portrait;
     int copies_ = 1;
     PageFont font_;

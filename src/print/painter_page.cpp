@@ -19,29 +19,19 @@ QSizeF PainterPage::paperSize() const {
     return millimetres / kMillimetresPerInch * kTwipsPerInch;
 }
 
-double PainterPage::measure(const QFont& font, const QString& text) const {
-    return QFontMetricsF(font, &device_).horizontalAdvance(text);
-}
-
-double PainterPage::lineSpacing(const QFont& font) const {
-    return QFontMetricsF(font, &device_).lineSpacing();
-}
-
-double PainterPage::inkDepth(const QFont& font, const QString& text) const {
-    return inkDepthIn(QFontMetricsF(font, &device_), text);
+QFontMetricsF PainterPage::metricsOf(const QFont& face) const {
+    return QFontMetricsF(face, &device_);
 }
 
 void PainterPage::drawText(const TextRun& run) {
-    const QFont font = run.font.font();
-    const double ascent = QFontMetricsF(font, &device_).ascent();
-    std::vector<Piece> parts = pieces(font, run.text);
-    drawings_.push_back([font, ascent, parts = std::move(parts), at = run.topLeft](QPainter& p) {
-        p.setFont(font);
-        p.setPen(Qt::black);
-        for (const Piece& piece : parts) {
-            p.drawText(QPointF(at.x() + piece.offset, at.y() + ascent), piece.text);
-        }
-    });
+    drawings_.push_back(
+        [font = run.face, ascent = run.ascent, parts = run.pieces, at = run.topLeft](QPainter& p) {
+            p.setFont(font);
+            p.setPen(Qt::black);
+            for (const TextPiece& piece : parts) {
+                p.drawText(QPointF(at.x() + piece.offset, at.y() + ascent), piece.text);
+            }
+        });
 }
 
 void PainterPage::paintPicture(const PagePicture& picture, const QRectF& target) {

@@ -61,8 +61,6 @@ constexpr int kTotalsRule = 4828;
 constexpr int kFrameFoot = 5288;
 // "Pay Statement" in the title strip ends before this x.
 constexpr double kTitleEnd = 3060;
-// The hours stand left of the rates, in as much room as the rates have.
-constexpr double kRatesRoom = kRatesX - kHoursX - kClearance;
 
 // The form's top and the lines its columns and totals stand on, as the printer takes them:
 // 16-bit whole twips, the top rounded with halves to the even neighbour.
@@ -109,26 +107,30 @@ Done printHeader(PrintPage& page, const PrintSnapshot& payslip, std::int16_t top
     const payslip::PayslipHeader& header = payslip.header;
     const Result<std::int16_t> boxes = add16(top, kHeaderBoxesLine);
     if (!boxes) return boxes.failure();
-    // One text in each of the five header boxes, left to right.
+    // One text in each of the five header boxes, left to right; the last is the period.
     const struct {
         double x;
         const QString& text;
     } boxTexts[] = {{1075, header.Ref_Number},
                     {2185, header.Display_Name},
                     {5380, header.Payment_Date},
-                    {6610, header.Pay_Group},
-                    {10000, payslip.text(Field::Period)}};
+                    {6610, header.Pay_Group}};
+    const auto boxRoomOf = [&](std::size_t box) {
+        return boxRoom(kHeaderRules[box], kHeaderRules[box + 1], top, kBandTopRule);
+    };
     for (std::size_t box = 0; box < std::size(boxTexts); ++box) {
-        const Room room = boxRoom(kHeaderRules[box], kHeaderRules[box + 1], top, kBandTopRule);
-        LEVYLINE_PRINT_TRY(
-            page.printAt(Align::Left, boxTexts[box].x, boxes.value(), boxTexts[box].text, room));
+        LEVYLINE_PRINT_TRY(page.printAt(Align::Left, boxTexts[box].x, boxes.value(),
+                                        boxTexts[box].text, boxRoomOf(box)));
     }
-    // The band: each text up to the next one.
+    LEVYLINE_PRINT_TRY(page.printFigureAt(Align::Left, 10000, boxes.value(),
+                                          payslip.text(Field::Period), boxRoomOf(4),
+                                          QStringLiteral("Tax period")));
+    // The band: each text up to a blank before the next one.
     const Result<std::int16_t> band = add16(top, kBandLine);
     if (!band) return band.failure();
     const Room bandRoom = boxRoom(kFrameLeft, kFrameRight, top, kColumnsTopRule);
     const auto upTo = [&](double next) {
-        return Room{bandRoom.left, next - kClearance, bandRoom.bottom};
+        return Room{bandRoom.left, next - page.blankWidth(), bandRoom.bottom};
     };
     LEVYLINE_PRINT_TRY(
         page.printAt(Align::Left, 1075, band.value(), header.Department, upTo(5305)));
@@ -142,7 +144,11 @@ Done printColumns(PrintPage& page, const PrintSnapshot& payslip, const FormLines
     const std::vector<QString> labels(payslip.cumulativeLabels.begin(),
                                       payslip.cumulativeLabels.end());
     std::vector<QString> figures;
-    for (const QString& figure : payslip.cumulatives) figures.push_back(FormatMoney(figure, false));
+    std::vector<QString> figureNames;
+    for (std::size_t row = 0; row < payslip.cumulatives.size(); ++row) {
+        figures.push_back(FormatMoney(payslip.cumulatives[row], false));
+        figureNames.push_back(toDateName(payslip, static_cast<int>(row)));
+    }
 
     const std::int16_t line = lines.columns;
     const auto column = [&](std::size_t index, int bottom) {
@@ -150,43 +156,49 @@ Done printColumns(PrintPage& page, const PrintSnapshot& payslip, const FormLines
     };
     const Room payments = column(0, kTotalsRule);
     const FigureColumn paymentAmounts{kPaymentAmountsX, grid.paymentAmounts,
-                                      column(1, kTotalsRule)};
-    const FigureColumn hours{kHoursX, grid.hours, {kHoursX - kRatesRoom, kHoursX, payments.bottom}};
-    const FigureColumn rates{
-        kRatesX,
-        grid.rates,
-        {kHoursX + kClearance, std::min(kRatesX, payments.right), payments.bottom}};
+                                      grid.paymentFigureNames, column(1, kTotalsRule)};
+    const double blank = page.blankWidth();
+    // The hours stand left of the rates, in as much room as the rates have; the rates keep a
+    // blank from the hours.
+    const double ratesRoom = kRatesX - kHoursX - blank;
+    const FigureColumn hours{
+        kHoursX, grid.hours, grid.hourNames, {kHoursX - ratesRoom, kHoursX, payments.bottom}};
+    const FigureColumn rates{kRatesX,
+                             grid.rates,
+                             grid.rateNames,
+                             {kHoursX + blank, std::min(kRatesX, payments.right), payments.bottom}};
     // Each payment's name up to its hours, or its rate when it has no hours.
     LEVYLINE_PRINT_TRY(page.setCurrentY(line));
-    LEVYLINE_PRINT_TRY(
-        printNames(page, kPaymentNamesX, grid.paymentNames, payments, {hours, rates}));
-    for (const FigureColumn& figures : {paymentAmounts, hours, rates}) {
-        LEVYLINE_PRINT_TRY(page.setCurrentY(line));
-        LEVYLINE_PRINT_TRY(printFigures(page, figures));
-    }
+    LEVYLINE_PRINT_TRY(printNamesAndFigures(page, kPaymentNamesX, grid.paymentNames, payments,
+                                            {paymentAmounts, hours, rates}));
     LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Left, kDeductionNamesX, grid.deductionNames,
                                    column(2, kTotalDeductionsRule)));
-    LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Right, kDeductionAmountsX,
-                                   grid.deductionAmounts, column(3, kTotalDeductionsRule)));
+    LEVYLINE_PRINT_TRY(page.setCurrentY(line));
+    LEVYLINE_PRINT_TRY(
+        printFigures(page, {kDeductionAmountsX, grid.deductionAmounts, grid.deductionFigureNames,
+                            column(3, kTotalDeductionsRule)}));
     LEVYLINE_PRINT_TRY(
         printColumn(page, line, Align::Left, kCumulativeLabelsX, labels, column(4, kTotalsRule)));
-    return printColumn(page, line, Align::Right, kCumulativeAmountsX, figures,
-                       column(5, kTotalsRule));
+    LEVYLINE_PRINT_TRY(page.setCurrentY(line));
+    return printFigures(page, {kCumulativeAmountsX, figures, figureNames, column(5, kTotalsRule)});
 }
 
 Done printTotals(PrintPage& page, const PrintSnapshot& payslip, const FormLines& lines) {
     const auto box = [&](std::size_t column, int bottom) {
         return boxRoom(kColumnRules[column], kColumnRules[column + 1], lines.top, bottom);
     };
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Right, kDeductionAmountsX, lines.totalDeductions,
-                                    payslip.text(Field::TotalDeductions), box(3, kTotalsRule)));
-    LEVYLINE_PRINT_TRY(page.printAt(Align::Right, kPaymentAmountsX, lines.totals,
-                                    payslip.text(Field::TotalPayments), box(1, kFrameFoot)));
+    LEVYLINE_PRINT_TRY(page.printFigureAt(Align::Right, kDeductionAmountsX, lines.totalDeductions,
+                                          payslip.text(Field::TotalDeductions), box(3, kTotalsRule),
+                                          QStringLiteral("Total Deductions")));
+    LEVYLINE_PRINT_TRY(page.printFigureAt(Align::Right, kPaymentAmountsX, lines.totals,
+                                          payslip.text(Field::TotalPayments), box(1, kFrameFoot),
+                                          QStringLiteral("Total Payments")));
     // The net pay in both the "NET PAY" and the "PAY RECEIVABLE" boxes.
     const QString netPay = payslip.text(Field::NetPay).trimmed();
-    LEVYLINE_PRINT_TRY(
-        page.printAt(Align::Right, kDeductionAmountsX, lines.totals, netPay, box(3, kFrameFoot)));
-    return page.printAt(Align::Right, kRightEdge, lines.totals, netPay, box(5, kFrameFoot));
+    LEVYLINE_PRINT_TRY(page.printFigureAt(Align::Right, kDeductionAmountsX, lines.totals, netPay,
+                                          box(3, kFrameFoot), QStringLiteral("Net Pay")));
+    return page.printFigureAt(Align::Right, kRightEdge, lines.totals, netPay, box(5, kFrameFoot),
+                              QStringLiteral("Net Pay"));
 }
 
 }  // namespace
@@ -221,7 +233,8 @@ Done PrintStandard(PrintPage& page, const PrintSnapshot& payslip) {
     const Result<std::int16_t> title = add16(top, kTitleLine);
     if (!title) return title.failure();
     LEVYLINE_PRINT_TRY(page.setCurrentY(title.value()));
-    const Room strip{kTitleEnd + kClearance, kFrameRight - kClearance, top + kFrameTop - kHalfRule};
+    const Room strip{kTitleEnd + page.blankWidth(), kFrameRight - kClearance,
+                     top + kFrameTop - kHalfRule};
     return printEndingAt(page, kRightEdge, payslip.companyName, strip);
 }
 

@@ -2,13 +2,16 @@
 
 #include <QFontMetricsF>
 
+#include "layout_checks.h"
 #include "payslip/printed_layouts.h"
 #include "pdf_page.h"
+#include "print/format.h"
 #include "print/layouts.h"
 
 namespace levyline::print {
 namespace {
 
+using payslip::Field;
 using payslip::Grid;
 
 // Every row of both grids filled with long titles and seven-figure amounts, some paid by hours at
@@ -166,34 +169,34 @@ std::vector<RuledBox> classicForm() {
             box({edges(11958, 15427, 2295, 3861)})};
 }
 
-// The ruled boxes of each layout's form.
-std::vector<RuledBox> formOf(payslip::PayslipLayout layout) {
-    switch (layout) {
+// Each printed layout with the ruled boxes of its form and the sizes, in points, of its texts.
+struct CrowdedCase {
+    std::string name;
+    payslip::PayslipLayout which;
+    Layout layout;
+    std::vector<RuledBox> (*form)();
+    std::vector<double> sizes;
+};
+
+CrowdedCase crowdedCaseOf(const payslip::PayslipLayoutRow& row) {
+    CrowdedCase c{QString::fromUtf16(row.printCaption).toStdString(),
+                  row.layout,
+                  layoutOf(row.layout),
+                  standardForm,
+                  {8, 9, 12}};
+    switch (row.layout) {
         case payslip::PayslipLayout::Modern:
-            return modernForm();
+            c.form = modernForm;
+            c.sizes = {8, 9, 10, 12};
+            break;
         case payslip::PayslipLayout::Classic:
-            return classicForm();
+            c.form = classicForm;
+            c.sizes = {7, 8};
+            break;
         case payslip::PayslipLayout::Standard:
             break;
     }
-    return standardForm();
-}
-
-// The sizes, in points, of the texts each layout prints.
-std::vector<double> sizesOf(payslip::PayslipLayout layout) {
-    switch (layout) {
-        case payslip::PayslipLayout::Modern:
-            return {8, 9, 10, 12};
-        case payslip::PayslipLayout::Classic:
-            return {7, 8};
-        case payslip::PayslipLayout::Standard:
-            break;
-    }
-    return {8, 9, 12};
-}
-
-std::string nameOf(const payslip::PayslipLayoutRow& row) {
-    return QString::fromUtf16(row.printCaption).toStdString();
+    return c;
 }
 
 QString describe(const PdfWord& word, const QRectF& ink) {
@@ -204,41 +207,178 @@ QString describe(const PdfWord& word, const QRectF& ink) {
         .arg(ink.bottom(), 0, 'f', 0);
 }
 
-TEST(CrowdedPayslip, TextsRanIntoTheirNeighboursAndAcrossTheRules) {
-    payslip::PayslipHarness h;
-    enterFullPayslip(h);
-    ASSERT_TRUE(calculates(h));
-    PrintSnapshot printed = snapshotOf(h);
-    printed.companyName = u"Northern Quarry Supplies Ltd.X"_qs;
-    ASSERT_EQ(printed.companyName.size(), 30);
+const std::vector<CrowdedCase> kLayouts = [] {
+    std::vector<CrowdedCase> cases;
+    for (const payslip::PayslipLayoutRow& row : payslip::kPayslipLayouts)
+        cases.push_back(crowdedCaseOf(row));
+    return cases;
+}();
+
+// The payslip printed in the layout on a PDF page: no word's letters run into another's, and a
+// word that touches a ruled box lies inside one of its cells.
+void expectWithinTheForm(const CrowdedCase& row, const PrintSnapshot& printed) {
     // PDF positions are rounded a little.
     constexpr double kSlack = 1;
-    for (const payslip::PayslipLayoutRow& row : payslip::kPayslipLayouts) {
-        SCOPED_TRACE(nameOf(row));
-        PdfPage pdf;
-        ASSERT_NO_FATAL_FAILURE(printOnPdf(layoutOf(row.layout), printed, pdf));
-        std::vector<QRectF> ink;
-        for (const PdfWord& word : pdf.words) ink.push_back(inkOf(word));
-        const std::vector<RuledBox> form = formOf(row.layout);
-        for (std::size_t i = 0; i < ink.size(); ++i) {
-            for (std::size_t j = i + 1; j < ink.size(); ++j) {
-                const QRectF both = ink[i].intersected(ink[j]);
-                EXPECT_FALSE(both.width() > kSlack && both.height() > kSlack)
-                    << describe(pdf.words[i], ink[i]).toStdString() << " over "
-                    << describe(pdf.words[j], ink[j]).toStdString();
-            }
-            for (auto box = form.begin(); box != form.end(); ++box) {
-                const QRectF touched = box->whole.intersected(ink[i]);
-                if (touched.width() <= kSlack || touched.height() <= kSlack) continue;
-                const bool inACell = std::any_of(box, form.end(), [&](const RuledBox& over) {
-                    return std::any_of(over.cells.begin(), over.cells.end(), [&](QRectF cell) {
-                        return cell.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(ink[i]);
-                    });
-                });
-                EXPECT_TRUE(inACell)
-                    << describe(pdf.words[i], ink[i]).toStdString() << " crosses a rule";
-            }
+    PdfPage pdf;
+    ASSERT_NO_FATAL_FAILURE(printOnPdf(row.layout, printed, pdf));
+    std::vector<QRectF> ink;
+    for (const PdfWord& word : pdf.words) ink.push_back(inkOf(word));
+    const std::vector<RuledBox> form = row.form();
+    for (std::size_t i = 0; i < ink.size(); ++i) {
+        for (std::size_t j = i + 1; j < ink.size(); ++j) {
+            const QRectF both = ink[i].intersected(ink[j]);
+            EXPECT_FALSE(both.width() > kSlack && both.height() > kSlack)
+                << describe(pdf.words[i], ink[i]).toStdString() << " over "
+                << describe(pdf.words[j], ink[j]).toStdString();
         }
+        for (auto box = form.begin(); box != form.end(); ++box) {
+            const QRectF touched = box->whole.intersected(ink[i]);
+            if (touched.width() <= kSlack || touched.height() <= kSlack) continue;
+            const bool inACell = std::any_of(box, form.end(), [&](const RuledBox& over) {
+                return std::any_of(over.cells.begin(), over.cells.end(), [&](QRectF cell) {
+                    return cell.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(ink[i]);
+                });
+            });
+            EXPECT_TRUE(inACell) << describe(pdf.words[i], ink[i]).toStdString()
+                                 << " crosses a rule";
+        }
+    }
+}
+
+// Where the letters of a printed text start and end along its line, the blanks around it left
+// out.
+std::pair<double, double> lettersOf(const PrintedText& text) {
+    const QString bare = text.text.trimmed();
+    const qsizetype before = bare.isEmpty() ? 0 : text.text.indexOf(bare);
+    const double start = text.x + widthOf(text.font, text.text.left(before));
+    return {start, start + widthOf(text.font, bare)};
+}
+
+// Two texts on one line keep at least a blank of the font of the one on the left between their
+// letters.
+void expectABlankBetweenNeighbours(const RecordingPage& page) {
+    std::vector<PrintedText> texts;
+    for (const PrintedText& text : page.texts()) {
+        if (!text.text.trimmed().isEmpty()) texts.push_back(text);
+    }
+    for (const PrintedText& left : texts) {
+        const auto [leftStart, leftEnd] = lettersOf(left);
+        const double blank = widthOf(left.font, u" "_qs);
+        for (const PrintedText& right : texts) {
+            const auto [rightStart, rightEnd] = lettersOf(right);
+            if (&left == &right || rightStart < leftStart) continue;
+            // Lines overlap where their capitals do.
+            const double leftFoot = left.y + left.font.size * kTwipsPerPoint * 0.7;
+            const double rightFoot = right.y + right.font.size * kTwipsPerPoint * 0.7;
+            if (right.y >= leftFoot || left.y >= rightFoot) continue;
+            EXPECT_GE(rightStart - leftEnd, blank - 1e-6)
+                << '"' << left.text.toStdString() << "\" and \"" << right.text.toStdString() << '"';
+        }
+    }
+}
+
+// A printed text that is the start of one of the texts entered stops there only with a cut mark:
+// every cut is seen.
+void expectEveryCutMarked(const RecordingPage& page, const PrintSnapshot& payslip,
+                          const std::vector<QString>& entered) {
+    const auto enteredAs = [&](const auto& matches) {
+        return std::any_of(entered.begin(), entered.end(), matches);
+    };
+    for (const PrintedText& printed : page.texts()) {
+        const QString text = printed.text.trimmed();
+        // A text of the payslip printed whole ("Monthly") may begin another.
+        const bool whole = std::any_of(payslip.fields.begin(), payslip.fields.end(),
+                                       [&](const QString& field) { return field == text; });
+        if (text.size() < 2 || whole ||
+            enteredAs([&](const QString& e) { return e.trimmed() == text; }))
+            continue;
+        EXPECT_FALSE(enteredAs([&](const QString& e) { return e.startsWith(text); }))
+            << '"' << text.toStdString() << "\" is cut without a mark";
+        if (text.endsWith(kCutMark)) {
+            EXPECT_TRUE(enteredAs([&](const QString& e) { return e.startsWith(text.chopped(1)); }))
+                << text.toStdString();
+        }
+    }
+}
+
+// The texts the crowded payslip was given.
+std::vector<QString> enteredTexts(const PrintSnapshot& printed) {
+    std::vector<QString> texts = {printed.header.Display_Name, printed.header.Ref_Number,
+                                  printed.header.Department, printed.header.Pay_Group,
+                                  printed.companyName};
+    for (const payslip::GridRow& row : printed.payments) texts.push_back(row.name);
+    for (const payslip::GridRow& row : printed.deductions) texts.push_back(row.name);
+    return texts;
+}
+
+PrintSnapshot crowdedPayslip() {
+    payslip::PayslipHarness h;
+    enterFullPayslip(h);
+    EXPECT_TRUE(calculates(h));
+    PrintSnapshot printed = snapshotOf(h);
+    printed.companyName = u"Northern Quarry Supplies Ltd.X"_qs;
+    return printed;
+}
+
+TEST(CrowdedPayslip, TextsRanIntoTheirNeighboursAndAcrossTheRules) {
+    const PrintSnapshot printed = crowdedPayslip();
+    ASSERT_EQ(printed.companyName.size(), 30);
+    for (const CrowdedCase& row : kLayouts) {
+        SCOPED_TRACE(row.name);
+        expectWithinTheForm(row, printed);
+    }
+}
+
+TEST(CrowdedPayslip, ACutNameWasNotMarkedAndEndedAgainstTheTextBesideIt) {
+    const PrintSnapshot printed = crowdedPayslip();
+    for (const CrowdedCase& row : kLayouts) {
+        SCOPED_TRACE(row.name);
+        RecordingPage page;
+        ASSERT_TRUE(row.layout(page, printed));
+        expectABlankBetweenNeighbours(page);
+        expectEveryCutMarked(page, printed, enteredTexts(printed));
+    }
+}
+
+// Deductions "Give As You Earn charity donation no. 01" to "no. 11", each of 12,345.67, a pay
+// group that fills its cell, on the crowded payslip's employee.
+PrintSnapshot donationsPayslip() {
+    payslip::PayslipHarness h;
+    startMonthOne(h.payslip);
+    payslip::PayslipHeader header = kHeader;
+    header.Pay_Group = u"Monthly salaried staff of the northern region"_qs;
+    h.payslip.setHeader(header);
+    enterRow(h.payslip, Grid::Payments, 0, u"Basic Pay"_qs, u"200000"_qs);
+    for (int row = 0; row < payslip::kDeductionRows; ++row) {
+        enterRow(h.payslip, Grid::Deductions, row,
+                 u"Give As You Earn charity donation no. %1"_qs.arg(row + 1, 2, 10, QChar(u'0')),
+                 u"12345.67"_qs, false);
+    }
+    EXPECT_TRUE(calculates(h));
+    PrintSnapshot printed = snapshotOf(h);
+    printed.companyName = u"Northern Quarry Supplies Ltd."_qs;
+    return printed;
+}
+
+TEST(CrowdedPayslip, TitlesThatDifferAtTheEndWereCutAlikeWithoutAMark) {
+    const PrintSnapshot printed = donationsPayslip();
+    for (const CrowdedCase& row : kLayouts) {
+        SCOPED_TRACE(row.name);
+        RecordingPage page;
+        ASSERT_TRUE(row.layout(page, printed));
+        expectABlankBetweenNeighbours(page);
+        expectEveryCutMarked(page, printed, enteredTexts(printed));
+        // Each title is printed whole or marked as cut.
+        int titles = 0;
+        for (const PrintedText& text : page.texts()) {
+            if (!text.text.startsWith(u"Give"_qs)) continue;
+            ++titles;
+            const bool whole =
+                std::any_of(printed.deductions.begin(), printed.deductions.end(),
+                            [&](const payslip::GridRow& row) { return row.name == text.text; });
+            EXPECT_TRUE(whole || text.text.endsWith(kCutMark)) << text.text.toStdString();
+        }
+        EXPECT_EQ(titles, payslip::kDeductionRows);
     }
 }
 
@@ -248,14 +388,115 @@ TEST(CrowdedPayslip, AnEverydayPayslipKeepsEveryTextAtItsLayoutsSize) {
     enterHoursRowsOnAWeekOneBasis(h);
     enterRow(h.payslip, Grid::Deductions, 0, u"Union"_qs, u"12.5"_qs, false);
     ASSERT_TRUE(calculates(h));
-    for (const payslip::PayslipLayoutRow& row : payslip::kPayslipLayouts) {
-        SCOPED_TRACE(nameOf(row));
-        const std::vector<double> sizes = sizesOf(row.layout);
+    for (const CrowdedCase& row : kLayouts) {
+        SCOPED_TRACE(row.name);
         RecordingPage page;
-        ASSERT_TRUE(layoutOf(row.layout)(page, snapshotOf(h)));
+        ASSERT_TRUE(row.layout(page, snapshotOf(h)));
         for (const PrintedText& text : page.texts()) {
-            EXPECT_TRUE(std::find(sizes.begin(), sizes.end(), text.font.size) != sizes.end())
+            EXPECT_TRUE(std::find(row.sizes.begin(), row.sizes.end(), text.font.size) !=
+                        row.sizes.end())
                 << text.text.toStdString() << " at " << text.font.size;
+        }
+    }
+}
+
+// The figures every layout prints as the payslip shows them: the basic pay, PAYE tax and NI,
+// the totals, the net pay and the tax paid to date.
+std::vector<QString> figuresOf(const PrintSnapshot& p) {
+    return {FormatMoney(p.payments[0].amount, false),
+            FormatMoney(p.text(Field::PayeTax), false),
+            FormatMoney(p.text(Field::EmployeeNI), false),
+            p.text(Field::TotalPayments).trimmed(),
+            p.text(Field::TotalDeductions).trimmed(),
+            p.text(Field::NetPay).trimmed(),
+            FormatMoney(p.cumulatives[payslip::kTaxPaidRow], false)};
+}
+
+// A calculated payslip of month 1 paying this basic pay.
+PrintSnapshot basicPayOf(const QString& pay) {
+    payslip::PayslipHarness h;
+    startMonthOne(h.payslip);
+    enterRow(h.payslip, Grid::Payments, 0, u"Basic Pay"_qs, pay);
+    EXPECT_TRUE(calculates(h));
+    return snapshotOf(h);
+}
+
+// A payslip showing the largest figures the window takes, below ten million million pounds, and
+// the negative ones as wide: every amount, total and figure to date.
+PrintSnapshot largestFigures() {
+    PrintSnapshot p = basicPayOf(u"2000"_qs);
+    const QString largest = u"9999999999999.99"_qs;
+    p.payments[0].amount = largest;
+    p.deductions[0] = {u"Loan"_qs, false, false, u"-"_qs + largest};
+    p.fields[static_cast<std::size_t>(Field::PayeTax)] = largest;
+    p.fields[static_cast<std::size_t>(Field::EmployeeNI)] = largest;
+    p.fields[static_cast<std::size_t>(Field::TotalPayments)] = u"£9,999,999,999,999.99"_qs;
+    p.fields[static_cast<std::size_t>(Field::TotalDeductions)] = u"£9,999,999,999,999.99"_qs;
+    p.fields[static_cast<std::size_t>(Field::NetPay)] = u"-£9,999,999,999,999.99"_qs;
+    for (QString& figure : p.cumulatives) figure = largest;
+    p.toDate[static_cast<std::size_t>(payslip::ToDate::NatInsER)] = {u"0"_qs, largest};
+    for (QString& earnings : p.p11) earnings = u"9,999,999,999,999.99"_qs;
+    return p;
+}
+
+TEST(LargeFigures, AFigureTooWideForItsBoxWasCutInPlaceOfPrintedWholeOrRefused) {
+    // Nothing when every figure is printed whole, or the figure that Standard's narrower boxes
+    // cannot hold even at the smallest size, with its text.
+    using Refused = std::optional<std::pair<QString, QString>>;
+    const struct {
+        const char* name;
+        PrintSnapshot payslip;
+        Refused refusedInStandard;  // Modern and Classic print every figure whole
+    } cases[] = {
+        {"basic pay of 170,000,000", basicPayOf(u"170000000"_qs), {}},
+        {"basic pay of 999,999,999.99, whose total payments Standard prints",
+         basicPayOf(u"999999999.99"_qs),
+         {}},
+        {"basic pay of 1,000,000,000", basicPayOf(u"1000000000"_qs),
+         std::pair{u"Total Payments"_qs, u"£1,000,000,000.00"_qs}},
+        {"the largest figures the window shows", largestFigures(),
+         std::pair{u"Basic Pay"_qs, u"9,999,999,999,999.99"_qs}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        for (std::size_t layout = 0; layout < std::size(kLayouts); ++layout) {
+            SCOPED_TRACE(kLayouts[layout].name);
+            RecordingPage page;
+            const Refused refused = kLayouts[layout].which == payslip::PayslipLayout::Standard
+                                        ? row.refusedInStandard
+                                        : std::nullopt;
+            if (refused) {
+                // Nothing printed, and the message names the figure.
+                const QString message =
+                    PrintFailure::tooLarge(refused->first, refused->second).description;
+                EXPECT_TRUE(message.contains(refused->first) && message.contains(refused->second));
+                expectNothingPrintedAndShown(page, kLayouts[layout].layout, row.payslip, message);
+                continue;
+            }
+            ASSERT_TRUE(kLayouts[layout].layout(page, row.payslip));
+            const std::vector<QString> figures = figuresOf(row.payslip);
+            for (const QString& figure : figures) {
+                EXPECT_FALSE(page.textsOf(figure).empty()) << figure.toStdString();
+            }
+            // Nor is any of them printed cut anywhere else, nor any figure to date.
+            std::vector<QString> everyFigure = figures;
+            for (const QString& toDate : row.payslip.cumulatives)
+                everyFigure.push_back(FormatMoney(toDate, false));
+            // The period ("1") and the other texts printed as they stand are no cut figures.
+            const auto asItStands = [&](const QString& printed) {
+                return std::find(row.payslip.fields.begin(), row.payslip.fields.end(), printed) !=
+                       row.payslip.fields.end();
+            };
+            for (const PrintedText& text : page.texts()) {
+                const QString printed = text.text.trimmed();
+                if (printed.isEmpty() || asItStands(printed)) continue;
+                for (const QString& figure : everyFigure) {
+                    EXPECT_FALSE(printed != figure && figure.startsWith(printed))
+                        << printed.toStdString() << " of " << figure.toStdString();
+                }
+            }
+            for (const PrintedText& text : page.texts()) EXPECT_GE(text.font.size, kSmallestPoints);
+            expectWithinTheForm(kLayouts[layout], row.payslip);
         }
     }
 }

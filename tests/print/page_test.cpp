@@ -96,7 +96,7 @@ TEST(PrintPage, ATextTooBigForItsRoomIsPrintedSmallerThenCut) {
          8,
          "1,234,567.89"},
         {"its own side is kept", Align::Left, 1000, {2000, 1000 + full, 10000}, 9, "1,234,567.89"},
-        {"cut at 6 points", Align::Left, 1000, {0, 1000 + full * 0.5, 10000}, 6, "1,234,56"},
+        {"cut at 6 points", Align::Left, 1000, {0, 1000 + full * 0.5, 10000}, 6, "1,234,5…"},
         {"no room at all", Align::Left, 1000, {0, 1000, 10000}, 6, ""},
         {"a rule just below the line",
          Align::Left,
@@ -128,6 +128,44 @@ TEST(PrintPage, ATextTooBigForItsRoomIsPrintedSmallerThenCut) {
     }
 }
 
+TEST(PrintPage, AFigureTooWideAtTheSmallestSizeWasCutInPlaceOfMovedWithinItsRoomOrRefused) {
+    // Right-aligned at 5000: at 6 points the figure is wider than the room left of 5000.
+    const QString figure = u"9,999,999,999,999.99"_qs;
+    const double smallest = widthOf(PageFont{u"Arial"_qs, kSmallestPoints, false}, figure);
+    struct Case {
+        const char* name;
+        Room room;
+        std::optional<double> left;  // where the whole figure starts, or none when refused
+    } cases[] = {
+        {"moved right, as little as it must",
+         {5000 - smallest + 100, 5200, 10000},
+         5000 - smallest + 100},
+        {"moved right up to the room's end", {5000 - smallest + 100, 5100, 10000}, 5100 - smallest},
+        {"refused when the whole room is too narrow",
+         {5000 - smallest + 100, 5050, 10000},
+         std::nullopt},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        RecordingPage page;
+        const Done printed =
+            page.printFigureAt(Align::Right, 5000, 1000, figure, row.room, u"Basic Pay"_qs);
+        if (!row.left) {
+            ASSERT_FALSE(printed);
+            EXPECT_EQ(printed.failure().kind, PrintFailure::Kind::TooLarge);
+            EXPECT_TRUE(
+                printed.failure().description.contains(u"Basic Pay (9,999,999,999,999.99)"_qs));
+            EXPECT_TRUE(page.texts().empty());
+            continue;
+        }
+        ASSERT_TRUE(printed);
+        const PrintedText text = page.texts().at(0);
+        EXPECT_EQ(text.text, figure);
+        EXPECT_EQ(text.font.size, kSmallestPoints);
+        EXPECT_NEAR(text.x, *row.left, 1e-6);
+    }
+}
+
 TEST(PrintPage, PositionsPastTheSixteenBitRangeOverflow) {
     RecordingPage page;
     EXPECT_EQ(page.setCurrentY(32768).failure().kind, PrintFailure::Kind::Overflow);
@@ -147,21 +185,25 @@ TEST(NamesColumn, LinesRunningPastTheSixteenBitRangeStillHaveARoomEachAndOverflo
     const std::vector<QString> names{u"Salary"_qs, u"Bonus"_qs, u"Overtime"_qs};
     const std::vector<QString> amounts{u"1.00"_qs, u"22.00"_qs, u"333.00"_qs};
     // Nothing below the lines to shrink the figures.
-    const FigureColumn figures{5000, amounts, Room{kLowestPosition, kHighestPosition, 40000}};
+    const FigureColumn figures{5000, amounts, names,
+                               Room{kLowestPosition, kHighestPosition, 40000}};
     const Room column{1000, 6000, kHighestPosition};
     // The first line at the last position: the two after it lie beyond the range.
     ASSERT_TRUE(page.setCurrentY(kHighestPosition));
 
-    const std::vector<Room> rooms = namesRooms(page, column, names.size(), {figures});
+    const Result<FittedColumn> fitted = fitFigures(page, figures);
+    ASSERT_TRUE(fitted);
+    const std::vector<Room> rooms = namesRooms(page, column, names.size(), {fitted.value()});
     ASSERT_EQ(rooms.size(), names.size());
     for (std::size_t line = 0; line < names.size(); ++line) {
         SCOPED_TRACE(line);
-        EXPECT_DOUBLE_EQ(rooms[line].right, 5000 - page.textWidth(amounts[line]) - kClearance);
+        EXPECT_DOUBLE_EQ(rooms[line].right,
+                         5000 - page.textWidth(amounts[line]) - page.blankWidth());
     }
     EXPECT_EQ(page.currentY(), kHighestPosition);
 
     // The first name is printed; the next one fails, never read past the rooms.
-    EXPECT_EQ(printNames(page, 1000, names, column, {figures}).failure().kind,
+    EXPECT_EQ(printNamesAndFigures(page, 1000, names, column, {figures}).failure().kind,
               PrintFailure::Kind::Overflow);
     EXPECT_EQ(page.texts().size(), 1u);
 }

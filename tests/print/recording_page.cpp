@@ -39,16 +39,8 @@ std::vector<PrintedText> RecordingPage::textsOf(const QString& text) const {
     return found;
 }
 
-double RecordingPage::measure(const QFont& font, const QString& text) const {
-    return QFontMetricsF(font).horizontalAdvance(text);
-}
-
-double RecordingPage::lineSpacing(const QFont& font) const {
-    return QFontMetricsF(font).lineSpacing();
-}
-
-double RecordingPage::inkDepth(const QFont& font, const QString& text) const {
-    return inkDepthIn(QFontMetricsF(font), text);
+QFontMetricsF RecordingPage::metricsOf(const QFont& face) const {
+    return QFontMetricsF(face);
 }
 
 void RecordingPage::drawText(const TextRun& run) {

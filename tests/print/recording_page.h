@@ -47,9 +47,7 @@ class RecordingPage final : public PrintPage {
 
   protected:
     QSizeF paperSize() const override { return paper_; }
-    double measure(const QFont& font, const QString& text) const override;
-    double lineSpacing(const QFont& font) const override;
-    double inkDepth(const QFont& font, const QString& text) const override;
+    QFontMetricsF metricsOf(const QFont& face) const override;
     void drawText(const TextRun& run) override;
     void paintPicture(const PagePicture& picture, const QRectF& target) override;
 
