@@ -453,8 +453,8 @@ TEST(ScriptedNetToGross, CalculationThatCannotBeMadeEndsTheRun) {
 }
 
 // Other pay of 400,000 million and a deduction of -200,000 million: the second pass needs a
-// payment of -600,000 million, which with the other pay is past what the tax tables work. Calc refused it without a word
-// and the results of the first pass stood beside the new payment.
+// payment of -600,000 million, which with the other pay is past what the tax tables work. Calc
+// refused it without a word and the results of the first pass stood beside the new payment.
 TEST(ScriptedNetToGross, PaymentWorkedBackPastAnyRealPayEndsTheRunWithItsMessage) {
     ScriptedEngineFactory engines;
     PayslipHarness h(&engines);
