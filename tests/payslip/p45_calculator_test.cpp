@@ -741,6 +741,15 @@ TEST_F(P45CalculatorTest, PayDateOutsideTheTaxPeriodWasTaken) {
     EXPECT_TRUE(calculator.calculateEnabled());
 }
 
+// The tab on the real engines of the tax years, with its services recorded.
+struct CalculatorWithEngines {
+    CalculatorWithEngines() { calculator.loadDefaults(); }
+    RecordingMessages messages;
+    RecordingClipboard clipboard;
+    MemorySettings settings;
+    StandardEngineFactory engines{messages};
+    P45Calculator calculator{P45Services{messages, clipboard, settings, engines, kUnitedKingdom}};
+};
 TEST(P45CalculatorWithEngines, PayDateInThePeriodStillDecidesTheTables) {
     // Month 2 of 2008-09, 543L, 8,000 to date: free pay 906.52, taxable 7,093 in whole pounds.
     // Paid before 18 May the basic rate band to date is 34,600 / 6 = 5,766.67: 20% of it is
@@ -756,13 +765,9 @@ TEST(P45CalculatorWithEngines, PayDateInThePeriodStillDecidesTheTables) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.payDate);
-        RecordingMessages messages;
-        RecordingClipboard clipboard;
-        MemorySettings settings;
-        StandardEngineFactory engines(messages);
-        P45Calculator calculator(
-            P45Services{messages, clipboard, settings, engines, kUnitedKingdom});
-        calculator.loadDefaults();
+        CalculatorWithEngines tab;
+        P45Calculator& calculator = tab.calculator;
+        const RecordingMessages& messages = tab.messages;
         fill(calculator, {.period = "2", .totalPay = "8000", .payDate = row.payDate});
         calculator.Calculate();
         EXPECT_EQ(calculator.calculateEnabled(), !std::string(row.result).empty());
@@ -837,13 +842,9 @@ TEST(P45CalculatorWithEngines, WorksTheTaxDueToDate) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        RecordingMessages messages;
-        RecordingClipboard clipboard;
-        MemorySettings settings;
-        StandardEngineFactory engines(messages);
-        P45Calculator calculator(
-            P45Services{messages, clipboard, settings, engines, kUnitedKingdom});
-        calculator.loadDefaults();
+        CalculatorWithEngines tab;
+        P45Calculator& calculator = tab.calculator;
+        const RecordingMessages& messages = tab.messages;
         fill(calculator, row.entry);
         ASSERT_TRUE(calculator.calculateEnabled());
         calculator.Calculate();
@@ -884,13 +885,9 @@ TEST(P45CalculatorWithEngines, KCodeLimitIsCutToThePennyBelowAsOnThePayslip) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        RecordingMessages messages;
-        RecordingClipboard clipboard;
-        MemorySettings settings;
-        StandardEngineFactory engines(messages);
-        P45Calculator calculator(
-            P45Services{messages, clipboard, settings, engines, kUnitedKingdom});
-        calculator.loadDefaults();
+        CalculatorWithEngines tab;
+        P45Calculator& calculator = tab.calculator;
+        const RecordingMessages& messages = tab.messages;
         fill(calculator, row.entry);
         ASSERT_TRUE(calculator.calculateEnabled());
         calculator.Calculate();
@@ -917,13 +914,9 @@ TEST(P45CalculatorWithEngines, LastFortnightAndFourWeeksOfTheYearGetAResult) {
     // Weeks 54 and 56 begin in the next tax year; the engine is given the start of week 53.
     for (PayFrequency frequency : {PayFrequency::Fortnightly, PayFrequency::Lunar}) {
         SCOPED_TRACE(frequencyText(frequency).toStdString());
-        RecordingMessages messages;
-        RecordingClipboard clipboard;
-        MemorySettings settings;
-        StandardEngineFactory engines(messages);
-        P45Calculator calculator(
-            P45Services{messages, clipboard, settings, engines, kUnitedKingdom});
-        calculator.loadDefaults();
+        CalculatorWithEngines tab;
+        P45Calculator& calculator = tab.calculator;
+        const RecordingMessages& messages = tab.messages;
         fill(calculator, {.frequency = frequency,
                           .period = frequency == PayFrequency::Lunar ? "56" : "54",
                           .totalPay = "30000"});

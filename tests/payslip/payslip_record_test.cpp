@@ -286,16 +286,21 @@ TEST(PayslipRecords, RowRulesOfStoreAndUpdate) {
     EXPECT_EQ(store.deductions[0].Taxable, u"N"_qs);
 }
 
-// From Next until the next Calc the carried-forward view is not offered; figures typed over the
-// brought-forward ones then must not be stored as the figures carried forward.
-TEST(PayslipRecords, FiguresTypedAfterNextWereStoredAsCarriedForward) {
-    PayslipHarness h;
-    Payslip& p = h.payslip;
+// A payslip of month 1 of Basic Pay 2,000.00, calculated.
+void calculateMonthOne(Payslip& p) {
     p.start();
     p.setHeader(kHeader);
     setInputs(p, u"Monthly"_qs, u"1"_qs);
     addRow(p, Grid::Payments, 0, u"Basic Pay"_qs, u"2000.00"_qs);
     ASSERT_TRUE(p.Calculate());
+}
+
+// From Next until the next Calc the carried-forward view is not offered; figures typed over the
+// brought-forward ones then must not be stored as the figures carried forward.
+TEST(PayslipRecords, FiguresTypedAfterNextWereStoredAsCarriedForward) {
+    PayslipHarness h;
+    Payslip& p = h.payslip;
+    ASSERT_NO_FATAL_FAILURE(calculateMonthOne(p));
     const PayslipRecord calculated = snapshot(p, StoreKind::Store);
     p.NextPeriod();
     ASSERT_FALSE(p.data().carriedForwardViewEnabled);
@@ -326,11 +331,7 @@ TEST(PayslipRecords, FiguresTypedAfterNextWereStoredAsCarriedForward) {
 TEST(PayslipRecords, RecalledFigureBroughtForwardTooLargeToWorkIsNamed) {
     PayslipHarness h;
     Payslip& p = h.payslip;
-    p.start();
-    p.setHeader(kHeader);
-    setInputs(p, u"Monthly"_qs, u"1"_qs);
-    addRow(p, Grid::Payments, 0, u"Basic Pay"_qs, u"2000.00"_qs);
-    ASSERT_TRUE(p.Calculate());
+    ASSERT_NO_FATAL_FAILURE(calculateMonthOne(p));
     PayslipRecord record = snapshot(p, StoreKind::Store);
     record[PayslipColumn::aTaxGross] = u"1e15"_qs;
 

@@ -10,7 +10,6 @@
 #include <sys/resource.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -29,6 +28,7 @@
 
 #include "fake_printers.h"
 #include "find_widget.h"
+#include "support/file_size_limit.h"
 #include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 #include "ui/printer_setup.h"
@@ -56,29 +56,6 @@ class FakeChooser final : public PdfFileChooser {
     std::optional<QString> answer;
     std::deque<std::optional<QString>> answers;
     QStringList offered;
-};
-
-// While it stands, no file of this process may grow beyond `bytes`, as on a disk that is nearly
-// full: a write past that fails ("File too large") instead of ending the process.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
 };
 
 QByteArray contents(const QString& path) {
