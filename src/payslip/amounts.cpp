@@ -184,9 +184,9 @@ constexpr qsizetype kShortAmount = 48;
 // the digits as a whole number over an exact power of ten, which a double divides correctly
 // rounded. nullopt for any other text, which the general reading reads.
 std::optional<double> plainMoneyValue(const QString& text) {
-    constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char16_t* at = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* const end = at + text.size();
     auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
