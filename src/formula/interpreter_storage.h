@@ -52,7 +52,7 @@ class OperandList {
 
     void clear() { size_ = 0; }
     // A new operand on top, for the caller to write.
-    Text& push() {
+    [[gnu::always_inline]] Text& push() {
         if (size_ == texts_.size()) {
             texts_.emplace_back();
             known_.emplace_back();
@@ -65,8 +65,10 @@ class OperandList {
         value.writeText(push());
         known_[size_ - 1] = value;
     }
-    // A new operand on top: a text known to read as `value`.
-    void push(TextView text, Fixed value) {
+    // A new operand on top: a text known to read as `value`. The evaluator pushes every number
+    // it reads, mostly a few characters long: the push is laid out where it is made, where a
+    // call would cost more than the copy.
+    [[gnu::always_inline]] void push(TextView text, Fixed value) {
         copyText(push(), text);
         known_[size_ - 1] = value;
     }

@@ -68,8 +68,9 @@ struct ExactHash {
 template <typename Value>
 using ExactMap = std::unordered_map<Text, Value, ExactHash, std::equal_to<>>;
 
-// `from` copied into `to`, reusing its storage; `from` may be a view into `to`.
-inline void copyText(Text& to, TextView from) {
+// `from` copied into `to`, reusing its storage; `from` may be a view into `to`. Mostly a few
+// characters, so it is laid out where it is called.
+[[gnu::always_inline]] inline void copyText(Text& to, TextView from) {
     const std::less<const char32_t*> before;
     const char32_t* const storage = to.data();
     if (!before(from.data(), storage) && before(from.data(), storage + to.capacity() + 1)) {

@@ -177,7 +177,59 @@ constexpr qsizetype kShortAmount = 48;
 // money text holds them (see moneyValue), the rest read as a plain number; nullopt for a text
 // laid out otherwise or that is no number. A short text without surrogates is the same in UTF-32
 // unit for unit.
+// The figure of a money text as it is mostly written: blanks, an optional sign, an optional pound
+// sign, digits whose whole part is either ungrouped or grouped in threes after its first one to
+// three, an optional point and decimals, blanks; at most 18 digits making a whole number below
+// 2^53, with at most 22 decimals. One pass gives what the general reading gives for such a text:
+// the digits as a whole number over an exact power of ten, which a double divides correctly
+// rounded. nullopt for any other text, which the general reading reads.
+std::optional<double> plainMoneyValue(const QString& text) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char16_t* at = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = at + text.size();
+    auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    while (at != end && *at == u' ') ++at;
+    bool negative = false;
+    if (at != end && (*at == u'-' || *at == u'+')) negative = *at++ == u'-';
+    if (at != end && *at == u'£') ++at;
+    std::uint64_t value = 0;
+    int digits = 0;
+    int run = 0;  // digits of the whole part since its start or its last ","
+    bool grouped = false;
+    for (; at != end; ++at) {
+        if (isDigit(*at)) {
+            value = value * 10 + (*at - u'0');
+            ++digits;
+            ++run;
+        } else if (*at == u',' && run >= 1 && run <= 3 && (!grouped || run == 3)) {
+            grouped = true;
+            run = 0;
+        } else {
+            break;
+        }
+    }
+    if (grouped && run != 3) return std::nullopt;
+    int decimals = 0;
+    if (at != end && *at == u'.') {
+        for (++at; at != end && isDigit(*at); ++at) {
+            value = value * 10 + (*at - u'0');
+            ++digits;
+            ++decimals;
+        }
+    }
+    while (at != end && *at == u' ') ++at;
+    if (at != end || digits == 0 || digits > 18 || decimals > 22 ||
+        value >= (std::uint64_t{1} << 53))
+        return std::nullopt;
+    const double magnitude = static_cast<double>(value) / kPowersOfTen[decimals];
+    if (magnitude == 0) return 0.0;
+    return negative ? -magnitude : magnitude;
+}
+
 std::optional<double> anyMoneyValue(const QString& text) {
+    if (const auto figure = plainMoneyValue(text)) return figure;
     const auto pound = poundSignAt(text);
     if (!pound || !plainGrouping(text, u',')) return std::nullopt;
     std::array<char32_t, kShortAmount> buffer;

@@ -332,6 +332,7 @@ Payslip::AmountsFound Payslip::countAmounts() const {
     if (calculating_) return found;
     auto count = [&found](const auto& rows, double& size) {
         for (const GridRow& row : rows) {
+            if (row.amount.isEmpty()) continue;  // counts as nothing
             const CountedAmount amount = countedAmount(row.amount);
             if (amount.problem) found.countable = false;
             size += std::abs(amount.figure);
@@ -384,13 +385,12 @@ bool Payslip::amountsCalculable() {
     const AmountsFound found = countAmounts();
     if (!found.countable) return false;
     const std::optional<QString> tooLarge = figureTooLargeToWork(found);
-    const QString named = tooLarge.value_or(QString());
-    if (named != tooLargeTold_) {
-        tooLargeTold_ = named;
+    if (tooLarge ? *tooLarge != tooLargeTold_ : !tooLargeTold_.isEmpty()) {
+        tooLargeTold_ = tooLarge.value_or(QString());
         // Net to Gross stops with its own word when its payment grows past what can be worked.
         if (tooLarge && !netToGrossRunning_) {
             services_.messages.show(
-                u"The payslip cannot be calculated: "_qs + named +
+                u"The payslip cannot be calculated: "_qs + *tooLarge +
                     u" is too large. The tax and NI tables work figures under £1,000,000,000,000.00; correct the figures to calculate."_qs,
                 MessageIcon::Exclamation);
         }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "formula/number.h"
 #include "payslip/amounts.h"
 
 namespace levyline::payslip {
@@ -197,6 +202,44 @@ TEST(Amounts, EngineAndShownMoneyFiguresIgnoreTheLocale) {
     EXPECT_EQ(moneyValue(u"-£20.00"_qs), -20);
     EXPECT_EQ(moneyValue(u"£1,200.00 "_qs), 1200);
     EXPECT_EQ(moneyValue(u"abc"_qs), std::nullopt);
+}
+
+// A money text is its number with the pound sign and the thousands separators left out: what the
+// engines' reading gives for that number, bit for bit, whatever the digits, the grouping, the
+// decimals or the blanks around it, and however far past what a double holds exactly.
+TEST(Amounts, MoneyTextReadsAsItsNumberWithoutPoundSignAndSeparators) {
+    std::mt19937 random(2008);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int i = 0; i < 20000; ++i) {
+        QString text(pick(3) == 0 ? pick(3) : 0, u' ');
+        if (pick(3) == 0) text += pick(2) == 0 ? u'-' : u'+';
+        if (pick(2) == 0) text += u'£';
+        const int whole = pick(20);
+        const bool grouped = whole > 3 && pick(2) == 0;
+        for (int d = 0; d < whole; ++d) {
+            if (grouped && d > 0 && (whole - d) % 3 == 0) text += u',';
+            text += QChar(u'0' + (d == 0 && pick(4) != 0 ? 1 + pick(9) : pick(10)));
+        }
+        if (whole == 0 || pick(2) == 0) {
+            text += u'.';
+            for (int d = whole == 0 ? 1 + pick(24) : pick(25); d > 0; --d)
+                text += QChar(u'0' + pick(10));
+        }
+        if (pick(3) == 0) text += QString(1 + pick(2), u' ');
+        SCOPED_TRACE(text.toStdString());
+
+        QString number = text;
+        number.remove(u'£');
+        number.remove(u',');
+        std::optional<double> expected = formula::readNumber(number.toStdU32String());
+        ASSERT_TRUE(expected.has_value());
+        if (!(std::abs(*expected) < 1e13)) expected.reset();  // no amount
+        const std::optional<double> read = moneyValue(text);
+        ASSERT_EQ(read.has_value(), expected.has_value());
+        if (read) {
+            EXPECT_EQ(std::memcmp(&*read, &*expected, sizeof(double)), 0) << *read;
+        }
+    }
 }
 
 }  // namespace
