@@ -171,12 +171,6 @@ QString poundMoney(double value) {
 
 namespace {
 
-constexpr qsizetype kShortAmount = 48;
-
-// The figure of a money text at any size: the pound sign and the thousands separators where a
-// money text holds them (see moneyValue), the rest read as a plain number; nullopt for a text
-// laid out otherwise or that is no number. A short text without surrogates is the same in UTF-32
-// unit for unit.
 // The figure of a money text as it is mostly written: blanks, an optional sign, an optional pound
 // sign, digits whose whole part is either ungrouped or grouped in threes after its first one to
 // three, an optional point and decimals, blanks; at most 18 digits making a whole number below
@@ -228,23 +222,25 @@ std::optional<double> plainMoneyValue(const QString& text) {
     return negative ? -magnitude : magnitude;
 }
 
-std::optional<double> anyMoneyValue(const QString& text) {
-    if (const auto figure = plainMoneyValue(text)) return figure;
+// The number of a money text: the text without its pound sign and its thousands separators,
+// where it holds them as a money text does (see moneyValue); nullopt for a text laid out
+// otherwise.
+std::optional<std::u32string> numberOfMoneyText(const QString& text) {
     const auto pound = poundSignAt(text);
     if (!pound || !plainGrouping(text, u',')) return std::nullopt;
-    std::array<char32_t, kShortAmount> buffer;
-    std::size_t size = 0;
-    bool plainUnits = text.size() <= kShortAmount;
-    for (qsizetype i = 0; plainUnits && i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isSurrogate()) plainUnits = false;
-        if (i != *pound && c != u',') buffer[size++] = c.unicode();
-    }
-    if (plainUnits) return formula::readNumber(formula::TextView(buffer.data(), size));
     QString plain = text;
     if (*pound >= 0) plain.remove(*pound, 1);
     plain.remove(u',');
-    return formula::readNumber(plain.toStdU32String());
+    return plain.toStdU32String();
+}
+
+// The figure of a money text at any size: its number read as a plain number; nullopt for a text
+// laid out otherwise or that is no number.
+std::optional<double> anyMoneyValue(const QString& text) {
+    if (const auto figure = plainMoneyValue(text)) return figure;
+    const auto number = numberOfMoneyText(text);
+    if (!number) return std::nullopt;
+    return formula::readNumber(*number);
 }
 
 }  // namespace
@@ -254,10 +250,13 @@ std::optional<double> moneyValue(const QString& text) {
 }
 
 std::optional<double> keptMoneyValue(const QString& text) {
-    if (text.isEmpty()) return 0.0;
-    if (const auto figure = moneyValue(text)) return figure;
-    if (text.trimmed().isEmpty()) return 0.0;
-    return std::nullopt;
+    const CountedAmount amount = countedAmount(text);
+    if (amount.problem) return std::nullopt;
+    return amount.figure;
+}
+
+double keptFigure(const QString& text) {
+    return countedAmount(text).figure;
 }
 
 CountedAmount countedAmount(const QString& text) {
@@ -269,13 +268,8 @@ CountedAmount countedAmount(const QString& text) {
     if (text.trimmed().isEmpty()) return {};
     // A money text whose number begins past the range of a double is too large whatever
     // follows it.
-    const auto pound = poundSignAt(text);
-    if (pound && plainGrouping(text, u',')) {
-        QString plain = text;
-        if (*pound >= 0) plain.remove(*pound, 1);
-        plain.remove(u',');
-        if (!formula::leadingNumber(plain.toStdU32String())) return {0, AmountProblem::TooLarge};
-    }
+    if (const auto number = numberOfMoneyText(text); number && !formula::leadingNumber(*number))
+        return {0, AmountProblem::TooLarge};
     return {0, AmountProblem::NotANumber};
 }
 

@@ -75,9 +75,7 @@ std::optional<double> moneyValue(const QString& text);
 std::optional<double> keptMoneyValue(const QString& text);
 // The figure a kept amount counts as: keptMoneyValue, and 0 for a text that is no amount (which
 // the checks keep from any calculation).
-inline double keptFigure(const QString& text) {
-    return keptMoneyValue(text).value_or(0.0);
-}
+double keptFigure(const QString& text);
 
 // The tax and NI tables work any figure under one million million pounds to the penny and give
 // no figure from it on: what a payslip's payments, deductions and figures brought forward come

@@ -120,8 +120,7 @@ void Payslip::Net2Gross(double wanted) {
         UpdateTotalDeductions();
         // A payment worked back past any amount a payslip holds cannot be calculated: the results
         // of the pass before no longer belong to the rows, and the user is told why the run ends.
-        if (const AmountsFound found = countAmounts();
-            !found.countable || figureTooLargeToWork(found)) {
+        if (!amountsCalculable()) {
             Reset(ResetKind::ReloadBroughtForward);
             services_.messages.show(
                 u"Net to Gross has stopped: the payment needed for that net pay is past any amount a payslip holds. Check the other payments and deductions."_qs,

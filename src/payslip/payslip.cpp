@@ -327,9 +327,6 @@ bool Payslip::ValidatePayslipInput() {
 
 Payslip::AmountsFound Payslip::countAmounts() const {
     AmountsFound found;
-    // A calculation under way checked the amounts when it began; what it writes into the grids
-    // are figures it worked out itself, which it checks as it shows them.
-    if (calculating_) return found;
     auto count = [&found](const auto& rows, double& size) {
         for (const GridRow& row : rows) {
             if (row.amount.isEmpty()) continue;  // counts as nothing
@@ -340,11 +337,18 @@ Payslip::AmountsFound Payslip::countAmounts() const {
     };
     count(data_.payments, found.payments);
     count(data_.deductions, found.deductions);
-    if (data_.cumulativesView == CumulativesView::BroughtForward) {
-        for (int r = 0; r < kCumulativeRows; ++r) {
-            if (isEditableCumulativeRow(r) && amountProblem(data_.cumulatives[r]))
-                found.countable = false;
-        }
+    // The figures the calculation brings forward: those the grid shows or was typed over, else
+    // those kept. Only those shown can be corrected, and only they keep Calc off when they cannot
+    // be counted.
+    const bool shown = data_.cumulativesView == CumulativesView::BroughtForward;
+    const bool inGrid = data_.CumulativesEdited || shown;
+    for (std::size_t i = 0; i < std::size(kShownPairs); ++i) {
+        const ShownPair& pair = kShownPairs[i];
+        if (!isEditableCumulativeRow(pair.row)) continue;
+        const CountedAmount figure =
+            countedAmount(inGrid ? data_.cumulatives[pair.row] : toDate(pair.pair)[0]);
+        if (shown && figure.problem) found.countable = false;
+        found.broughtForward[i] = figure;
     }
     return found;
 }
@@ -353,18 +357,12 @@ Payslip::AmountsFound Payslip::countAmounts() const {
 // forward, or one of those with the period's pay to date; nullopt when every one stays under
 // kLargestWorkedFigure.
 std::optional<QString> Payslip::figureTooLargeToWork(const AmountsFound& found) const {
-    if (calculating_) return std::nullopt;
     if (!(found.payments < kLargestWorkedFigure)) return u"Total Payments"_qs;
     if (!(found.deductions < kLargestWorkedFigure)) return u"Total Deductions"_qs;
-    for (const ShownPair& shown : kShownPairs) {
-        if (!isEditableCumulativeRow(shown.row)) continue;
-        // The figures the calculation brings forward: those the grid shows or was typed over,
-        // else those kept.
-        const bool inGrid =
-            data_.CumulativesEdited || data_.cumulativesView == CumulativesView::BroughtForward;
-        const QString& text = inGrid ? data_.cumulatives[shown.row] : toDate(shown.pair)[0];
+    for (std::size_t i = 0; i < std::size(kShownPairs); ++i) {
+        const ShownPair& shown = kShownPairs[i];
+        const CountedAmount& figure = found.broughtForward[i];
         const QString& label = data_.cumulativeLabels[shown.row];
-        const CountedAmount figure = countedAmount(text);
         if (figure.problem == AmountProblem::TooLarge ||
             !(std::abs(figure.figure) < kLargestWorkedFigure))
             return label + u" B/F"_qs;
@@ -382,6 +380,9 @@ std::optional<QString> Payslip::figureTooLargeToWork(const AmountsFound& found) 
 
 // Whether every amount can be counted and worked; a figure newly found too large is told once.
 bool Payslip::amountsCalculable() {
+    // A calculation under way checked the amounts when it began; what it writes into the grids
+    // are figures it worked out itself, which it checks as it shows them.
+    if (calculating_) return true;
     const AmountsFound found = countAmounts();
     if (!found.countable) return false;
     const std::optional<QString> tooLarge = figureTooLargeToWork(found);

@@ -493,15 +493,16 @@ class Payslip {
     int advanceWeeksPaid() const;
     void showView(CumulativesView view);
     void CarryForward();
-    // What the check of the grids' amounts found: whether every one can be counted, and what the
-    // payments and the deductions come to whatever their signs.
+    // What the check of the grids' amounts found: whether every one can be counted, what the
+    // payments and the deductions come to whatever their signs, and the figures the calculation
+    // would bring forward (of the rows of kShownPairs the user may correct).
     struct AmountsFound {
         bool countable = true;
         double payments = 0;
         double deductions = 0;
+        std::array<CountedAmount, std::size(kShownPairs)> broughtForward{};
     };
     AmountsFound countAmounts() const;
-    bool amountsValid() const { return countAmounts().countable; }
     std::optional<QString> figureTooLargeToWork(const AmountsFound& found) const;
     bool amountsCalculable();
     void checkAmounts();
