@@ -227,6 +227,16 @@ void addDeduction(Payslip& p, int row, const QString& name, const QString& amoun
 
 class WorkedPayslips : public ::testing::Test {
   protected:
+    // Week 1 of 2008-09, 543L, category A, a director off the annual basis paid a fee of `pay`.
+    void startWeeklyDirector(const QString& pay) {
+        p.start();
+        setHeader(p, "Weekly", "08/09", "1", "543L", "A ");
+        p.clickDirector();
+        ASSERT_EQ(p.text(Field::Dir), u"A"_qs);
+        ASSERT_FALSE(p.data().DirectorAnnual);
+        addPayment(p, 0, u"Director's Fee"_qs, pay);
+    }
+
     PayslipHarness h;
     Payslip& p = h.payslip;
 };
@@ -558,12 +568,7 @@ TEST(DirectorsAppointedInTheYear, WeeklyOrMonthlyPayWasBandedAgainstTheWholeAppo
 // (40040 - 5435) is 3806.55 and 1% of 2650 is 26.50; the employer 12.8% of 34605 and of 2650,
 // 4429.44 + 339.20. Week 53 (500) is worked on the year's 43190 in the same way: 5.00 more.
 TEST_F(WorkedPayslips, WeeklyDirectorsYearWasNeverPutRightOnTheAnnualBasis) {
-    p.start();
-    setHeader(p, "Weekly", "08/09", "1", "543L", "A ");
-    p.clickDirector();
-    ASSERT_EQ(p.text(Field::Dir), u"A"_qs);
-    ASSERT_FALSE(p.data().DirectorAnnual);
-    addPayment(p, 0, u"Director's Fee"_qs, u"80.00"_qs);
+    ASSERT_NO_FATAL_FAILURE(startWeeklyDirector(u"80.00"_qs));
     const char* const pays[] = {"80.00", "250.00", "1200.00", "600.00"};
     for (int week = 1; week <= 52; ++week) {
         SCOPED_TRACE(week);
@@ -597,12 +602,7 @@ TEST_F(WorkedPayslips, WeeklyDirectorsYearWasNeverPutRightOnTheAnnualBasis) {
 // (36000 - 5435) is 3362.15, the employer's 12.8% 3912.32. Banded a week at a time the year came
 // to 2467.40 (employer 3909.12), and a week 52 with no pay then took the other 894.75.
 TEST_F(WorkedPayslips, WeeklyDirectorPaidInAdvanceIntoWeek52WasNeverPutOnTheAnnualBasis) {
-    p.start();
-    setHeader(p, "Weekly", "08/09", "1", "543L", "A ");
-    p.clickDirector();
-    ASSERT_EQ(p.text(Field::Dir), u"A"_qs);
-    ASSERT_FALSE(p.data().DirectorAnnual);
-    addPayment(p, 0, u"Director's Fee"_qs, u"500.00"_qs);
+    ASSERT_NO_FATAL_FAILURE(startWeeklyDirector(u"500.00"_qs));
     for (int week = 1; week <= 49; ++week) {
         SCOPED_TRACE(week);
         if (week > 1) p.NextPeriod();
