@@ -72,7 +72,6 @@ class IniSettings final : public payslip::Settings {
     QString value(const QString& key, const QString& fallback) const override;
     bool save(const std::vector<payslip::SettingWrite>& writes,
               QString* failure = nullptr) override;
-    QString fileName() const { return settings_->fileName(); }
 
   private:
     explicit IniSettings(std::unique_ptr<QSettings> settings);

@@ -13,6 +13,7 @@
 #include "payslip/codes.h"
 #include "store/code_table.h"
 #include "store/database.h"
+#include "support/file_bytes.h"
 #include "support/qt_text.h"
 
 namespace levyline::app {
@@ -45,11 +46,6 @@ class TemporaryHome {
     QByteArray dataHome_;
     bool hadDataHome_;
 };
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void storePayment(const QString& title) {
     CodeDefinition code;

@@ -15,6 +15,7 @@
 #include "store/database.h"
 #include "store/payslip_store.h"
 #include "store/sql.h"
+#include "support/file_bytes.h"
 #include "support/qt_text.h"
 
 namespace levyline::store {
@@ -24,11 +25,6 @@ using payslip::DeductionLine;
 using payslip::PaymentLine;
 using payslip::PayslipColumn;
 using payslip::PayslipRecord;
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 PaymentLine payment(const QString& name, const QString& value, const QString& wages = {}) {
     return PaymentLine{name,

@@ -16,6 +16,7 @@
 #include "store/payslip_store.h"
 #include "store/schema.h"
 #include "store/sql.h"
+#include "support/file_bytes.h"
 #include "support/qt_text.h"
 #include "support/side_connection.h"
 
@@ -79,11 +80,6 @@ void makeCodesOnlyDatabase(const QString& path) {
          }) {
         ASSERT_TRUE(side.exec(statement)) << statement;
     }
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The rows of a query as texts, each field followed by its stored type.

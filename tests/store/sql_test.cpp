@@ -10,15 +10,11 @@
 
 #include "store/database.h"
 #include "store/sql.h"
+#include "support/file_bytes.h"
 #include "support/qt_text.h"
 
 namespace levyline::store {
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A database file of the program with a table of lines whose third insert is refused by a
 // trigger, as a full disk or a broken constraint would refuse it half way through a payslip.

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/qt_text.h"
 
@@ -20,11 +21,6 @@ namespace levyline::ui {
 namespace {
 
 using payslip::SettingWrite;
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A company name long enough to take the file past one disk block.
 const QString kLongName = QString(u'N').repeated(4200);
@@ -44,10 +40,10 @@ class IniSettingsTest : public ::testing::Test {
         settings->setValue(u"TaxCode"_qs, u"600L"_qs);
         settings->setValue(u"CoName"_qs, kLongName);
         settings->setValue(u"Payslip"_qs, u"1"_qs);
-        return contents(path());
+        return bytesOf(path());
     }
     void expectAsItWas(const QByteArray& before) {
-        EXPECT_EQ(contents(path()), before);
+        EXPECT_EQ(bytesOf(path()), before);
         EXPECT_EQ(entries(), QStringList{u"levyline1.ini"_qs});
         const auto again = IniSettings::atPath(path());
         EXPECT_EQ(again->value(u"TaxCode"_qs, u"543L"_qs), u"600L");
@@ -144,7 +140,7 @@ TEST_F(IniSettingsTest, ASaveWritesTheFileAsQtWritesIt) {
     const QFile::Permissions permissions = QFileInfo(path()).permissions();
     auto settings = IniSettings::atPath(path());
     ASSERT_TRUE(settings->save(writes));
-    EXPECT_EQ(contents(path()), contents(byQt));
+    EXPECT_EQ(bytesOf(path()), bytesOf(byQt));
     for (const SettingWrite& write : writes) EXPECT_EQ(settings->value(write.key, {}), write.text);
     // The file keeps who may read and write it; a new one is made as Qt makes one.
     EXPECT_EQ(QFileInfo(path()).permissions(), permissions);
@@ -152,7 +148,7 @@ TEST_F(IniSettingsTest, ASaveWritesTheFileAsQtWritesIt) {
     ASSERT_TRUE(IniSettings::atPath(made)->setValue(u"TaxCode"_qs, u"600L"_qs));
     const QString madeByQt = folder.filePath(u"madeByQt.ini"_qs);
     QSettings(madeByQt, QSettings::IniFormat).setValue(u"Defalts/TaxCode"_qs, u"600L"_qs);
-    EXPECT_EQ(contents(made), contents(madeByQt));
+    EXPECT_EQ(bytesOf(made), bytesOf(madeByQt));
     EXPECT_EQ(QFileInfo(made).permissions(), QFileInfo(madeByQt).permissions());
 }
 

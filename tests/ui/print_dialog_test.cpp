@@ -28,6 +28,7 @@
 
 #include "fake_printers.h"
 #include "find_widget.h"
+#include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/payslip_fixture.h"
 #include "support/qt_text.h"
@@ -58,10 +59,6 @@ class FakeChooser final : public PdfFileChooser {
     QStringList offered;
 };
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -369,7 +366,7 @@ TEST_F(PrintDialogTest, AFileNamedByItsAddedEndingIsReplacedOnlyWhenTheUserAgree
             EXPECT_EQ(pdfInfo(pdfPath(), "Pages"), qs("1"));
             EXPECT_EQ(files.offered, QStringList{qs("Payslip 3 Mr J Smith.pdf")});
         } else {
-            EXPECT_EQ(contents(pdfPath()), lastMonth);
+            EXPECT_EQ(bytesOf(pdfPath()), lastMonth);
             EXPECT_EQ(files.offered, (QStringList{qs("Payslip 3 Mr J Smith.pdf"), pdfPath()}));
         }
         EXPECT_TRUE(messages.shown.empty());
@@ -448,7 +445,7 @@ TEST_F(PrintDialogTest, APdfThatCannotBeWrittenIsNotSavedAndItsFailureNamesTheFi
         EXPECT_FALSE(dialog->isVisible());
         if (c.existing) {
             EXPECT_EQ(folderEntries(), QStringList{qs("payslip.pdf")});
-            EXPECT_EQ(contents(c.path), lastMonth);
+            EXPECT_EQ(bytesOf(c.path), lastMonth);
         } else {
             EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u' ').toStdString();
         }
