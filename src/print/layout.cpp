@@ -147,10 +147,10 @@ Done printFigures(PrintPage& page, const FigureColumn& figures) {
 }
 
 Done printCaptioned(PrintPage& page, double captionX, double figureX, double y,
-                    const QString& caption, const QString& figure, const QString& name,
-                    const Room& box) {
+                    const QString& caption, const QString& figure, const Room& box) {
     LEVYLINE_PRINT_TRY(page.setCurrentY(y));
-    const Result<FittedText> fitted = page.fitFigure(Align::Right, figureX, y, figure, box, name);
+    const Result<FittedText> fitted =
+        page.fitFigure(Align::Right, figureX, y, figure, box, caption);
     if (!fitted) return fitted.failure();
     Room captionRoom = box;
     if (!figure.isEmpty()) captionRoom.right = fitted.value().left - page.blankWidth();

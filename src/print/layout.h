@@ -88,10 +88,9 @@ Done printFigures(PrintPage& page, const FigureColumn& figures);
 
 // A caption and its figure on one line of a box: the caption from `captionX` up to a blank
 // before the figure, which ends at `figureX`; both in the box's room. The figure is printed
-// whole, or fails as `name`.
+// whole, or fails named by its caption.
 Done printCaptioned(PrintPage& page, double captionX, double figureX, double y,
-                    const QString& caption, const QString& figure, const QString& name,
-                    const Room& box);
+                    const QString& caption, const QString& figure, const Room& box);
 
 // The text printed on the current line to end at x by its width without the blanks around it,
 // kept in the room (the bare text fits it): blanks after it run on past x, blanks before it move

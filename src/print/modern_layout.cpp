@@ -147,25 +147,21 @@ Done printColumns(PrintPage& page, const PrintSnapshot& payslip) {
 
 Done printTotals(PrintPage& page, const PrintSnapshot& payslip) {
     LEVYLINE_PRINT_TRY(printCaptioned(page, 7870, 11170, 11870, QStringLiteral("Total Deductions"),
-                                      payslip.text(Field::TotalDeductions),
-                                      QStringLiteral("Total Deductions"), kDeductionsTotal));
+                                      payslip.text(Field::TotalDeductions), kDeductionsTotal));
     LEVYLINE_PRINT_TRY(printCaptioned(page, 4285, 7720, 11870, QStringLiteral("Total Payments"),
-                                      payslip.text(Field::TotalPayments),
-                                      QStringLiteral("Total Payments"), kPaymentsTotal));
+                                      payslip.text(Field::TotalPayments), kPaymentsTotal));
     page.setFontSize(10);
     LEVYLINE_PRINT_TRY(printCaptioned(page, 7870, 11170, 12600, QStringLiteral("Net Pay"),
-                                      payslip.text(Field::NetPay).trimmed(),
-                                      QStringLiteral("Net Pay"), kNetPayBox));
+                                      payslip.text(Field::NetPay).trimmed(), kNetPayBox));
     page.setFontSize(9);
     // A payslip without total payments (a new one) is not printed.
     if (!payslip::moneyValue(payslip.text(Field::TotalPayments))) return PrintFailure::notANumber();
-    LEVYLINE_PRINT_TRY(
-        printCaptioned(page, 4285, 7720, kFormY + 8880, QStringLiteral("Non Taxable Payments"),
-                       FormatMoney(paymentsTotal(payslip, Payments::PaidNotTaxable), true),
-                       QStringLiteral("Non Taxable Payments"), kPaymentsSummary));
+    LEVYLINE_PRINT_TRY(printCaptioned(
+        page, 4285, 7720, kFormY + 8880, QStringLiteral("Non Taxable Payments"),
+        FormatMoney(paymentsTotal(payslip, Payments::PaidNotTaxable), true), kPaymentsSummary));
     return printCaptioned(page, 4285, 7720, kFormY + 9330, QStringLiteral("Taxable Pay"),
                           FormatMoney(paymentsTotal(payslip, Payments::Taxable), true),
-                          QStringLiteral("Taxable Pay"), kPaymentsSummary);
+                          kPaymentsSummary);
 }
 
 }  // namespace
