@@ -320,6 +320,15 @@ PrintSnapshot crowdedPayslip() {
     return printed;
 }
 
+// The payslip printed in the layout on the page: its texts keep a blank apart and every cut is
+// marked.
+void printWithNamesApartAndCutsMarked(const CrowdedCase& row, const PrintSnapshot& printed,
+                                      RecordingPage& page) {
+    ASSERT_TRUE(row.layout(page, printed));
+    expectABlankBetweenNeighbours(page);
+    expectEveryCutMarked(page, printed, enteredTexts(printed));
+}
+
 TEST(CrowdedPayslip, TextsRanIntoTheirNeighboursAndAcrossTheRules) {
     const PrintSnapshot printed = crowdedPayslip();
     ASSERT_EQ(printed.companyName.size(), 30);
@@ -334,9 +343,7 @@ TEST(CrowdedPayslip, ACutNameWasNotMarkedAndEndedAgainstTheTextBesideIt) {
     for (const CrowdedCase& row : kLayouts) {
         SCOPED_TRACE(row.name);
         RecordingPage page;
-        ASSERT_TRUE(row.layout(page, printed));
-        expectABlankBetweenNeighbours(page);
-        expectEveryCutMarked(page, printed, enteredTexts(printed));
+        ASSERT_NO_FATAL_FAILURE(printWithNamesApartAndCutsMarked(row, printed, page));
     }
 }
 
@@ -365,9 +372,7 @@ TEST(CrowdedPayslip, TitlesThatDifferAtTheEndWereCutAlikeWithoutAMark) {
     for (const CrowdedCase& row : kLayouts) {
         SCOPED_TRACE(row.name);
         RecordingPage page;
-        ASSERT_TRUE(row.layout(page, printed));
-        expectABlankBetweenNeighbours(page);
-        expectEveryCutMarked(page, printed, enteredTexts(printed));
+        ASSERT_NO_FATAL_FAILURE(printWithNamesApartAndCutsMarked(row, printed, page));
         // Each title is printed whole or marked as cut.
         int titles = 0;
         for (const PrintedText& text : page.texts()) {
