@@ -43,13 +43,13 @@ GridLines gridLines(const PrintSnapshot& payslip) {
         grid.paymentAmounts.push_back(FormatMoney(payment.amount, false));
         grid.paymentFigureNames.push_back(rowName(payment.name, QStringLiteral("Payment"), row));
     }
+    // Each payment's hours and rate are named after it.
+    static_assert(payslip::kRowInputs <= payslip::kPaymentRows);
     for (std::size_t row = 0; row < payslip.paymentInputs.size(); ++row) {
         const payslip::PaymentInputs& inputs = payslip.paymentInputs[row];
         grid.hours.push_back(inputs.hoursUnits);
         grid.rates.push_back(inputs.rate);
-        const QString name = row < grid.paymentFigureNames.size()
-                                 ? grid.paymentFigureNames[row]
-                                 : rowName(QString(), QStringLiteral("Payment"), row);
+        const QString& name = grid.paymentFigureNames[row];
         grid.hourNames.push_back(name + QStringLiteral(" hours"));
         grid.rateNames.push_back(name + QStringLiteral(" rate"));
     }
