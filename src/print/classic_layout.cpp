@@ -83,11 +83,6 @@ Room withFoot(Room room, int foot) {
     room.bottom = foot;
     return room;
 }
-// The room up to a blank before the text that starts at `right`.
-Room upTo(Room room, double right, double blank) {
-    room.right = right - blank;
-    return room;
-}
 
 // The reference in the address window takes its right half at most.
 Room addressReferenceRoom() {

@@ -152,8 +152,8 @@ Done printCaptioned(PrintPage& page, double captionX, double figureX, double y,
     const Result<FittedText> fitted =
         page.fitFigure(Align::Right, figureX, y, figure, box, caption);
     if (!fitted) return fitted.failure();
-    Room captionRoom = box;
-    if (!figure.isEmpty()) captionRoom.right = fitted.value().left - page.blankWidth();
+    const Room captionRoom =
+        figure.isEmpty() ? box : upTo(box, fitted.value().left, page.blankWidth());
     LEVYLINE_PRINT_TRY(page.printAt(Align::Left, captionX, y, caption, captionRoom));
     LEVYLINE_PRINT_TRY(page.setCurrentY(y));
     return page.print(fitted.value());

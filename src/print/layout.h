@@ -56,6 +56,11 @@ Done printLines(PrintPage& page, Align align, double x, const std::vector<QStrin
 // Texts keep this far from the rules of their box. From the text beside them they keep at least
 // a blank's width of their font (PrintPage::blankWidth), so that two texts never read as one.
 inline constexpr double kClearance = 15;
+// The room up to a blank before the text beside it on the right, which starts at `next`.
+inline Room upTo(Room room, double next, double blank) {
+    room.right = next - blank;
+    return room;
+}
 
 // A column of figures printed right-aligned at x, each line in the room, and the name of each.
 struct FigureColumn {

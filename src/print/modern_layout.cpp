@@ -101,8 +101,9 @@ Done printHeader(PrintPage& page, const PrintSnapshot& payslip) {
                              kReferenceLeft.bottom};
     const FittedText reference =
         page.fit(Align::Right, kReferenceX, header.Ref_Number, referenceRoom);
-    Room nameRoom = kReferenceLeft;
-    if (!reference.text.isEmpty()) nameRoom.right = reference.left - page.blankWidth();
+    const Room nameRoom = reference.text.isEmpty()
+                              ? kReferenceLeft
+                              : upTo(kReferenceLeft, reference.left, page.blankWidth());
     LEVYLINE_PRINT_TRY(page.print(reference));
     LEVYLINE_PRINT_TRY(page.printAt(Align::Left, kStripNameX, 6230, header.Display_Name, nameRoom));
     LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 1015, 2465, header.Display_Name, kAddressLeft));
@@ -189,10 +190,9 @@ Done PrintModern(PrintPage& page, const PrintSnapshot& payslip) {
 
     page.setFontSize(12);
     page.setBold(true);
-    Room companyNameRoom = formRoom(0, kConfidentialX, 250);
-    companyNameRoom.right = kFormX + kConfidentialX - page.blankWidth();
-    return page.printAt(Align::Left, kFormX + 100, kFormY - 100, payslip.companyName,
-                        companyNameRoom);
+    return page.printAt(
+        Align::Left, kFormX + 100, kFormY - 100, payslip.companyName,
+        upTo(formRoom(0, kConfidentialX, 250), kFormX + kConfidentialX, page.blankWidth()));
 }
 
 }  // namespace levyline::print
