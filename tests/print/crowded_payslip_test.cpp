@@ -464,10 +464,10 @@ TEST(LargeFigures, AFigureTooWideForItsBoxWasCutInPlaceOfPrintedWholeOrRefused) 
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        for (std::size_t layout = 0; layout < std::size(kLayouts); ++layout) {
-            SCOPED_TRACE(kLayouts[layout].name);
+        for (const CrowdedCase& layout : kLayouts) {
+            SCOPED_TRACE(layout.name);
             RecordingPage page;
-            const Refused refused = kLayouts[layout].which == payslip::PayslipLayout::Standard
+            const Refused refused = layout.which == payslip::PayslipLayout::Standard
                                         ? row.refusedInStandard
                                         : std::nullopt;
             if (refused) {
@@ -475,10 +475,10 @@ TEST(LargeFigures, AFigureTooWideForItsBoxWasCutInPlaceOfPrintedWholeOrRefused) 
                 const QString message =
                     PrintFailure::tooLarge(refused->first, refused->second).description;
                 EXPECT_TRUE(message.contains(refused->first) && message.contains(refused->second));
-                expectNothingPrintedAndShown(page, kLayouts[layout].layout, row.payslip, message);
+                expectNothingPrintedAndShown(page, layout.layout, row.payslip, message);
                 continue;
             }
-            ASSERT_TRUE(kLayouts[layout].layout(page, row.payslip));
+            ASSERT_TRUE(layout.layout(page, row.payslip));
             const std::vector<QString> figures = figuresOf(row.payslip);
             for (const QString& figure : figures) {
                 EXPECT_FALSE(page.textsOf(figure).empty()) << figure.toStdString();
@@ -501,7 +501,7 @@ TEST(LargeFigures, AFigureTooWideForItsBoxWasCutInPlaceOfPrintedWholeOrRefused) 
                 }
             }
             for (const PrintedText& text : page.texts()) EXPECT_GE(text.font.size, kSmallestPoints);
-            expectWithinTheForm(kLayouts[layout], row.payslip);
+            expectWithinTheForm(layout, row.payslip);
         }
     }
 }
