@@ -83,11 +83,6 @@ Room withFoot(Room room, int foot) {
     room.bottom = foot;
     return room;
 }
-// The room up to a blank before the text that starts at `right`.
-Room upTo(Room room, double right, double blank) {
-    room.right = right - blank;
-    return room;
-}
 
 // The reference in the address window takes its right half at most.
 Room addressReferenceRoom() {
@@ -263,8 +258,8 @@ Done printHeader(PrintPage& page, const PrintSnapshot& payslip, std::int16_t for
         if (item.y) LEVYLINE_PRINT_TRY(moveTo(page, formTop, *item.y));
         const Room room = onPage(item.room, formTop);
         if (item.figure) {
-            LEVYLINE_PRINT_TRY(page.printFigureAt(item.align, item.x, page.currentY(), item.text,
-                                                  room, *item.figure));
+            LEVYLINE_PRINT_TRY(
+                page.printFigureAt(item.align, item.x, item.text, room, *item.figure));
         } else {
             LEVYLINE_PRINT_TRY(page.printAt(item.align, item.x, item.text, room));
         }
@@ -302,18 +297,17 @@ Done printRows(PrintPage& page, const PrintSnapshot& payslip, std::int16_t formT
 
 Done printTotals(PrintPage& page, const PrintSnapshot& payslip, std::int16_t formTop) {
     LEVYLINE_PRINT_TRY(moveTo(page, formTop, kTotalsY));
-    LEVYLINE_PRINT_TRY(page.printFigureAt(
-        Align::Right, kPaymentAmountsX, page.currentY(), payslip.text(Field::TotalPayments),
-        onPage(kPaymentsTotal, formTop), QStringLiteral("Total Payments")));
+    LEVYLINE_PRINT_TRY(
+        page.printFigureAt(Align::Right, kPaymentAmountsX, payslip.text(Field::TotalPayments),
+                           onPage(kPaymentsTotal, formTop), QStringLiteral("Total Payments")));
     // The total deductions end at their x by their width without blanks around them.
     LEVYLINE_PRINT_TRY(moveTo(page, formTop, kTotalsY));
     LEVYLINE_PRINT_TRY(printEndingAt(page, kDeductionAmountsX, payslip.text(Field::TotalDeductions),
                                      onPage(kDeductionsTotal, formTop),
                                      QStringLiteral("Total Deductions")));
     LEVYLINE_PRINT_TRY(moveTo(page, formTop, kTotalsY));
-    return page.printFigureAt(Align::Right, kNetPayX, page.currentY(),
-                              payslip.text(Field::NetPay).trimmed(), onPage(kNetPayTotal, formTop),
-                              QStringLiteral("Net Pay"));
+    return page.printFigureAt(Align::Right, kNetPayX, payslip.text(Field::NetPay).trimmed(),
+                              onPage(kNetPayTotal, formTop), QStringLiteral("Net Pay"));
 }
 
 }  // namespace

@@ -43,13 +43,13 @@ GridLines gridLines(const PrintSnapshot& payslip) {
         grid.paymentAmounts.push_back(FormatMoney(payment.amount, false));
         grid.paymentFigureNames.push_back(rowName(payment.name, QStringLiteral("Payment"), row));
     }
+    // Each payment's hours and rate are named after it.
+    static_assert(payslip::kRowInputs <= payslip::kPaymentRows);
     for (std::size_t row = 0; row < payslip.paymentInputs.size(); ++row) {
         const payslip::PaymentInputs& inputs = payslip.paymentInputs[row];
         grid.hours.push_back(inputs.hoursUnits);
         grid.rates.push_back(inputs.rate);
-        const QString name = row < grid.paymentFigureNames.size()
-                                 ? grid.paymentFigureNames[row]
-                                 : rowName(QString(), QStringLiteral("Payment"), row);
+        const QString& name = grid.paymentFigureNames[row];
         grid.hourNames.push_back(name + QStringLiteral(" hours"));
         grid.rateNames.push_back(name + QStringLiteral(" rate"));
     }
@@ -147,13 +147,13 @@ Done printFigures(PrintPage& page, const FigureColumn& figures) {
 }
 
 Done printCaptioned(PrintPage& page, double captionX, double figureX, double y,
-                    const QString& caption, const QString& figure, const QString& name,
-                    const Room& box) {
+                    const QString& caption, const QString& figure, const Room& box) {
     LEVYLINE_PRINT_TRY(page.setCurrentY(y));
-    const Result<FittedText> fitted = page.fitFigure(Align::Right, figureX, y, figure, box, name);
+    const Result<FittedText> fitted =
+        page.fitFigure(Align::Right, figureX, y, figure, box, caption);
     if (!fitted) return fitted.failure();
-    Room captionRoom = box;
-    if (!figure.isEmpty()) captionRoom.right = fitted.value().left - page.blankWidth();
+    const Room captionRoom =
+        figure.isEmpty() ? box : upTo(box, fitted.value().left, page.blankWidth());
     LEVYLINE_PRINT_TRY(page.printAt(Align::Left, captionX, y, caption, captionRoom));
     LEVYLINE_PRINT_TRY(page.setCurrentY(y));
     return page.print(fitted.value());

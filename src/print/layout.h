@@ -56,6 +56,11 @@ Done printLines(PrintPage& page, Align align, double x, const std::vector<QStrin
 // Texts keep this far from the rules of their box. From the text beside them they keep at least
 // a blank's width of their font (PrintPage::blankWidth), so that two texts never read as one.
 inline constexpr double kClearance = 15;
+// The room up to a blank before the text beside it on the right, which starts at `next`.
+inline Room upTo(Room room, double next, double blank) {
+    room.right = next - blank;
+    return room;
+}
 
 // A column of figures printed right-aligned at x, each line in the room, and the name of each.
 struct FigureColumn {
@@ -88,10 +93,9 @@ Done printFigures(PrintPage& page, const FigureColumn& figures);
 
 // A caption and its figure on one line of a box: the caption from `captionX` up to a blank
 // before the figure, which ends at `figureX`; both in the box's room. The figure is printed
-// whole, or fails as `name`.
+// whole, or fails named by its caption.
 Done printCaptioned(PrintPage& page, double captionX, double figureX, double y,
-                    const QString& caption, const QString& figure, const QString& name,
-                    const Room& box);
+                    const QString& caption, const QString& figure, const Room& box);
 
 // The text printed on the current line to end at x by its width without the blanks around it,
 // kept in the room (the bare text fits it): blanks after it run on past x, blanks before it move

@@ -101,8 +101,9 @@ Done printHeader(PrintPage& page, const PrintSnapshot& payslip) {
                              kReferenceLeft.bottom};
     const FittedText reference =
         page.fit(Align::Right, kReferenceX, header.Ref_Number, referenceRoom);
-    Room nameRoom = kReferenceLeft;
-    if (!reference.text.isEmpty()) nameRoom.right = reference.left - page.blankWidth();
+    const Room nameRoom = reference.text.isEmpty()
+                              ? kReferenceLeft
+                              : upTo(kReferenceLeft, reference.left, page.blankWidth());
     LEVYLINE_PRINT_TRY(page.print(reference));
     LEVYLINE_PRINT_TRY(page.printAt(Align::Left, kStripNameX, 6230, header.Display_Name, nameRoom));
     LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 1015, 2465, header.Display_Name, kAddressLeft));
@@ -147,25 +148,21 @@ Done printColumns(PrintPage& page, const PrintSnapshot& payslip) {
 
 Done printTotals(PrintPage& page, const PrintSnapshot& payslip) {
     LEVYLINE_PRINT_TRY(printCaptioned(page, 7870, 11170, 11870, QStringLiteral("Total Deductions"),
-                                      payslip.text(Field::TotalDeductions),
-                                      QStringLiteral("Total Deductions"), kDeductionsTotal));
+                                      payslip.text(Field::TotalDeductions), kDeductionsTotal));
     LEVYLINE_PRINT_TRY(printCaptioned(page, 4285, 7720, 11870, QStringLiteral("Total Payments"),
-                                      payslip.text(Field::TotalPayments),
-                                      QStringLiteral("Total Payments"), kPaymentsTotal));
+                                      payslip.text(Field::TotalPayments), kPaymentsTotal));
     page.setFontSize(10);
     LEVYLINE_PRINT_TRY(printCaptioned(page, 7870, 11170, 12600, QStringLiteral("Net Pay"),
-                                      payslip.text(Field::NetPay).trimmed(),
-                                      QStringLiteral("Net Pay"), kNetPayBox));
+                                      payslip.text(Field::NetPay).trimmed(), kNetPayBox));
     page.setFontSize(9);
     // A payslip without total payments (a new one) is not printed.
     if (!payslip::moneyValue(payslip.text(Field::TotalPayments))) return PrintFailure::notANumber();
-    LEVYLINE_PRINT_TRY(
-        printCaptioned(page, 4285, 7720, kFormY + 8880, QStringLiteral("Non Taxable Payments"),
-                       FormatMoney(paymentsTotal(payslip, Payments::PaidNotTaxable), true),
-                       QStringLiteral("Non Taxable Payments"), kPaymentsSummary));
+    LEVYLINE_PRINT_TRY(printCaptioned(
+        page, 4285, 7720, kFormY + 8880, QStringLiteral("Non Taxable Payments"),
+        FormatMoney(paymentsTotal(payslip, Payments::PaidNotTaxable), true), kPaymentsSummary));
     return printCaptioned(page, 4285, 7720, kFormY + 9330, QStringLiteral("Taxable Pay"),
                           FormatMoney(paymentsTotal(payslip, Payments::Taxable), true),
-                          QStringLiteral("Taxable Pay"), kPaymentsSummary);
+                          kPaymentsSummary);
 }
 
 }  // namespace
@@ -193,10 +190,9 @@ Done PrintModern(PrintPage& page, const PrintSnapshot& payslip) {
 
     page.setFontSize(12);
     page.setBold(true);
-    Room companyNameRoom = formRoom(0, kConfidentialX, 250);
-    companyNameRoom.right = kFormX + kConfidentialX - page.blankWidth();
-    return page.printAt(Align::Left, kFormX + 100, kFormY - 100, payslip.companyName,
-                        companyNameRoom);
+    return page.printAt(
+        Align::Left, kFormX + 100, kFormY - 100, payslip.companyName,
+        upTo(formRoom(0, kConfidentialX, 250), kFormX + kConfidentialX, page.blankWidth()));
 }
 
 }  // namespace levyline::print

@@ -270,6 +270,11 @@ Done PrintPage::printAt(Align align, double x, double y, const QString& text, co
     return printAt(align, x, text, room);
 }
 
+Done PrintPage::printFigureAt(Align align, double x, const QString& text, const Room& room,
+                              const QString& name) {
+    return printFigureAt(align, x, y_, text, room, name);
+}
+
 Done PrintPage::printFigureAt(Align align, double x, double y, const QString& text,
                               const Room& room, const QString& name) {
     LEVYLINE_PRINT_TRY(setCurrentY(y));

@@ -167,6 +167,10 @@ class PrintPage {
     Done print(const FittedText& text);
     Done printAt(Align align, double x, const QString& text, const Room& room);
     Done printAt(Align align, double x, double y, const QString& text, const Room& room);
+    // The figure fitted as `fitFigure` fits it, then printed as a line; one that cannot fit
+    // fails, printing nothing.
+    Done printFigureAt(Align align, double x, const QString& text, const Room& room,
+                       const QString& name);
     Done printFigureAt(Align align, double x, double y, const QString& text, const Room& room,
                        const QString& name);
     Done drawPicture(const PagePicture& picture, const QRectF& target);

@@ -129,13 +129,11 @@ Done printHeader(PrintPage& page, const PrintSnapshot& payslip, std::int16_t top
     const Result<std::int16_t> band = add16(top, kBandLine);
     if (!band) return band.failure();
     const Room bandRoom = boxRoom(kFrameLeft, kFrameRight, top, kColumnsTopRule);
-    const auto upTo = [&](double next) {
-        return Room{bandRoom.left, next - page.blankWidth(), bandRoom.bottom};
-    };
-    LEVYLINE_PRINT_TRY(
-        page.printAt(Align::Left, 1075, band.value(), header.Department, upTo(5305)));
-    LEVYLINE_PRINT_TRY(
-        page.printAt(Align::Left, 5305, band.value(), codeLine(payslip), upTo(9775)));
+    const double blank = page.blankWidth();
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 1075, band.value(), header.Department,
+                                    upTo(bandRoom, 5305, blank)));
+    LEVYLINE_PRINT_TRY(page.printAt(Align::Left, 5305, band.value(), codeLine(payslip),
+                                    upTo(bandRoom, 9775, blank)));
     return page.printAt(Align::Left, 9775, band.value(), payslip.text(Field::Frequency), bandRoom);
 }
 

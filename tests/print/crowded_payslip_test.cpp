@@ -320,6 +320,15 @@ PrintSnapshot crowdedPayslip() {
     return printed;
 }
 
+// The payslip printed in the layout on the page: its texts keep a blank apart and every cut is
+// marked.
+void printWithNamesApartAndCutsMarked(const CrowdedCase& row, const PrintSnapshot& printed,
+                                      RecordingPage& page) {
+    ASSERT_TRUE(row.layout(page, printed));
+    expectABlankBetweenNeighbours(page);
+    expectEveryCutMarked(page, printed, enteredTexts(printed));
+}
+
 TEST(CrowdedPayslip, TextsRanIntoTheirNeighboursAndAcrossTheRules) {
     const PrintSnapshot printed = crowdedPayslip();
     ASSERT_EQ(printed.companyName.size(), 30);
@@ -334,9 +343,7 @@ TEST(CrowdedPayslip, ACutNameWasNotMarkedAndEndedAgainstTheTextBesideIt) {
     for (const CrowdedCase& row : kLayouts) {
         SCOPED_TRACE(row.name);
         RecordingPage page;
-        ASSERT_TRUE(row.layout(page, printed));
-        expectABlankBetweenNeighbours(page);
-        expectEveryCutMarked(page, printed, enteredTexts(printed));
+        ASSERT_NO_FATAL_FAILURE(printWithNamesApartAndCutsMarked(row, printed, page));
     }
 }
 
@@ -365,9 +372,7 @@ TEST(CrowdedPayslip, TitlesThatDifferAtTheEndWereCutAlikeWithoutAMark) {
     for (const CrowdedCase& row : kLayouts) {
         SCOPED_TRACE(row.name);
         RecordingPage page;
-        ASSERT_TRUE(row.layout(page, printed));
-        expectABlankBetweenNeighbours(page);
-        expectEveryCutMarked(page, printed, enteredTexts(printed));
+        ASSERT_NO_FATAL_FAILURE(printWithNamesApartAndCutsMarked(row, printed, page));
         // Each title is printed whole or marked as cut.
         int titles = 0;
         for (const PrintedText& text : page.texts()) {
@@ -459,10 +464,10 @@ TEST(LargeFigures, AFigureTooWideForItsBoxWasCutInPlaceOfPrintedWholeOrRefused) 
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        for (std::size_t layout = 0; layout < std::size(kLayouts); ++layout) {
-            SCOPED_TRACE(kLayouts[layout].name);
+        for (const CrowdedCase& layout : kLayouts) {
+            SCOPED_TRACE(layout.name);
             RecordingPage page;
-            const Refused refused = kLayouts[layout].which == payslip::PayslipLayout::Standard
+            const Refused refused = layout.which == payslip::PayslipLayout::Standard
                                         ? row.refusedInStandard
                                         : std::nullopt;
             if (refused) {
@@ -470,10 +475,10 @@ TEST(LargeFigures, AFigureTooWideForItsBoxWasCutInPlaceOfPrintedWholeOrRefused) 
                 const QString message =
                     PrintFailure::tooLarge(refused->first, refused->second).description;
                 EXPECT_TRUE(message.contains(refused->first) && message.contains(refused->second));
-                expectNothingPrintedAndShown(page, kLayouts[layout].layout, row.payslip, message);
+                expectNothingPrintedAndShown(page, layout.layout, row.payslip, message);
                 continue;
             }
-            ASSERT_TRUE(kLayouts[layout].layout(page, row.payslip));
+            ASSERT_TRUE(layout.layout(page, row.payslip));
             const std::vector<QString> figures = figuresOf(row.payslip);
             for (const QString& figure : figures) {
                 EXPECT_FALSE(page.textsOf(figure).empty()) << figure.toStdString();
@@ -496,7 +501,7 @@ TEST(LargeFigures, AFigureTooWideForItsBoxWasCutInPlaceOfPrintedWholeOrRefused) 
                 }
             }
             for (const PrintedText& text : page.texts()) EXPECT_GE(text.font.size, kSmallestPoints);
-            expectWithinTheForm(kLayouts[layout], row.payslip);
+            expectWithinTheForm(layout, row.payslip);
         }
     }
 }
