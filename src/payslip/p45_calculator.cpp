@@ -68,7 +68,7 @@ QString P45Calculator::infoText() {
     return QStringLiteral(
         "Note: Week 53, 54 and 56 are calculated on W1/2/4 basis!\r\n"
         "\r\n"
-        "When calculating the last week for fortnightly (54) and lunar (56)\r\n"
+        "When calculating the last week for weekly (53), fortnightly (54) and lunar (56)\r\n"
         "Calculate up to week 52 separately, note the tax and then calculate the last week on its "
         "own and add the two tax values together.\r\n");
 }

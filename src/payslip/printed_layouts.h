@@ -8,15 +8,17 @@ namespace levyline::payslip {
 // The printed payslip layouts, a row each: the print dialog and the Options window offer their
 // buttons in this order, numbered from 0 ("optStyle_0", "OptPayslip_0"), the saved default
 // (setting "Payslip", read by `savedPayslipLayout`) keeps a layout as its value, and the print
-// layer draws each with its own function (`print::layoutOf`). A new layout is a new row, and its
-// drawing.
+// layer draws each with its own function (`print::layoutOf`). A new layout is a value here, a row
+// of `kPayslipLayouts` and a `case` in `print::layoutOf`.
 enum class PayslipLayout { Modern, Classic, Standard };
 
 struct PayslipLayoutRow {
     PayslipLayout layout;
     // Its value in the setting "Payslip".
     const char16_t* setting;
-    // The captions of its buttons in the print dialog and in the Options window.
+    // The captions of its buttons in the print dialog and in the Options window. They are kept
+    // here rather than beside the dialogs so that a layout is added in one row: each dialog makes
+    // a button of every row.
     const char16_t* printCaption;
     const char16_t* optionsCaption;
 };

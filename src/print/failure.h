@@ -3,8 +3,10 @@
 #include <optional>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include <QString>
+#include <QStringList>
 
 namespace levyline::print {
 
@@ -19,8 +21,18 @@ struct PrintFailure {
         TooLarge,    // a figure too wide for its room on the form even at the smallest size
     };
 
+    // A figure too wide for its box: its name ("Basic Pay", "Net Pay") and its text as it would
+    // print.
+    struct Figure {
+        QString name;
+        QString text;
+        bool operator==(const Figure&) const = default;
+    };
+
     Kind kind = Kind::Printer;
     QString description;
+    // The figures too wide for their boxes (TooLarge only), each once, in the order met.
+    std::vector<Figure> figures{};
 
     static PrintFailure notANumber() { return {Kind::NotANumber, QStringLiteral("Type mismatch")}; }
     static PrintFailure overflow() { return {Kind::Overflow, QStringLiteral("Overflow")}; }
@@ -29,10 +41,27 @@ struct PrintFailure {
     }
     // The figure named, as it would print, with its text.
     static PrintFailure tooLarge(const QString& name, const QString& figure) {
-        return {Kind::TooLarge,
-                QStringLiteral("%1 (%2) is too large to print in its box on this payslip, even at "
-                               "the smallest size, so nothing was printed.")
-                    .arg(name, figure.trimmed())};
+        return tooLarge({{name, figure.trimmed()}});
+    }
+    // Every figure named at once, each with its text ("Basic Pay (…), Overtime (…) and Net Pay
+    // (…) are too large …"), and after them `advice` when there is any.
+    static PrintFailure tooLarge(const std::vector<Figure>& figures, const QString& advice = {}) {
+        QStringList named;
+        for (const Figure& figure : figures)
+            named << QStringLiteral("%1 (%2)").arg(figure.name, figure.text);
+        const QString last = named.isEmpty() ? QString() : named.takeLast();
+        QString description =
+            named.isEmpty()
+                ? QStringLiteral(
+                      "%1 is too large to print in its box on this payslip, even at the "
+                      "smallest size, so nothing was printed.")
+                      .arg(last)
+                : QStringLiteral(
+                      "%1 and %2 are too large to print in their boxes on this payslip, "
+                      "even at the smallest size, so nothing was printed.")
+                      .arg(named.join(QStringLiteral(", ")), last);
+        if (!advice.isEmpty()) description += u' ' + advice;
+        return {Kind::TooLarge, description, figures};
     }
     bool operator==(const PrintFailure&) const = default;
 };
@@ -71,6 +100,13 @@ class Result<void> {
 };
 
 using Done = Result<void>;
+
+// What came of a step that gives a value: done, or the failure that stopped it.
+template <typename T>
+Done outcome(const Result<T>& result) {
+    if (!result) return result.failure();
+    return {};
+}
 
 // Runs each step while the steps before it succeeded: `TRY(page.setCurrentY(y));`.
 #define LEVYLINE_PRINT_TRY(step)                              \

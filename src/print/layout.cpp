@@ -82,17 +82,34 @@ Done printLines(PrintPage& page, Align align, double x, const std::vector<QStrin
     return {};
 }
 
+Done WideFigures::keep(const Done& step) {
+    if (step.ok()) return {};
+    if (step.failure().kind != PrintFailure::Kind::TooLarge) return step;
+    for (const PrintFailure::Figure& figure : step.failure().figures) {
+        if (std::find(figures_.begin(), figures_.end(), figure) == figures_.end())
+            figures_.push_back(figure);
+    }
+    return {};
+}
+
+Done WideFigures::result(const QString& advice) const {
+    if (figures_.empty()) return {};
+    return PrintFailure::tooLarge(figures_, advice);
+}
+
 Result<FittedColumn> fitFigures(const PrintPage& page, const FigureColumn& figures) {
     FittedColumn fitted;
+    WideFigures wide;
     double y = page.currentY();
     for (std::size_t line = 0; line < figures.entries.size(); ++line) {
         const Result<FittedText> figure =
             page.fitFigure(Align::Right, figures.x, y, figures.entries[line], figures.room,
                            line < figures.names.size() ? figures.names[line] : QString());
-        if (!figure) return figure.failure();
-        fitted.push_back(figure.value());
+        if (figure) fitted.push_back(figure.value());
+        LEVYLINE_PRINT_TRY(wide.keep(outcome(figure)));
         y += page.lineHeight();
     }
+    if (!wide.empty()) return wide.result().failure();
     return fitted;
 }
 
@@ -125,11 +142,13 @@ Done printNamesAndFigures(PrintPage& page, double x, const std::vector<QString>&
     const double top = page.currentY();
     std::vector<FittedColumn> fitted;
     fitted.reserve(figures.size());
+    WideFigures wide;
     for (const FigureColumn& figure : figures) {
-        Result<FittedColumn> lines = fitFigures(page, figure);
-        if (!lines) return lines.failure();
-        fitted.push_back(lines.value());
+        const Result<FittedColumn> lines = fitFigures(page, figure);
+        if (lines) fitted.push_back(lines.value());
+        LEVYLINE_PRINT_TRY(wide.keep(outcome(lines)));
     }
+    LEVYLINE_PRINT_TRY(wide.result());
     const std::vector<Room> rooms = namesRooms(page, column, names.size(), fitted);
     for (std::size_t line = 0; line < names.size(); ++line)
         LEVYLINE_PRINT_TRY(page.printAt(Align::Left, x, names[line], rooms[line]));

@@ -62,6 +62,23 @@ inline Room upTo(Room room, double next, double blank) {
     return room;
 }
 
+// The figures a layout cannot print whole, gathered while it goes on with the rest of the
+// payslip, so that its one failure names every one of them.
+class WideFigures {
+  public:
+    // A step's failure when it is not a figure too wide; the figures of one that is are kept
+    // and the layout goes on.
+    Done keep(const Done& step);
+    bool empty() const { return figures_.empty(); }
+    const std::vector<PrintFailure::Figure>& figures() const { return figures_; }
+    // Done when every figure was printed whole, else the failure naming them all, with `advice`
+    // after them.
+    Done result(const QString& advice = {}) const;
+
+  private:
+    std::vector<PrintFailure::Figure> figures_;
+};
+
 // A column of figures printed right-aligned at x, each line in the room, and the name of each.
 struct FigureColumn {
     double x;
@@ -72,7 +89,7 @@ struct FigureColumn {
 
 // A column's figures fitted each on its line, line by line down from the page's current line.
 using FittedColumn = std::vector<FittedText>;
-// Fails, naming it, at the first figure that cannot be printed whole in its room.
+// Fails, naming every one of them, when figures cannot be printed whole in their room.
 Result<FittedColumn> fitFigures(const PrintPage& page, const FigureColumn& figures);
 
 // The room of each line of a column of names, line by line down from the page's current line: up
@@ -83,8 +100,8 @@ std::vector<Room> namesRooms(const PrintPage& page, const Room& column, std::siz
 
 // A column of names starting at x and the columns of figures beside it, all from the page's
 // current line: each name in the column's room up to the figures printed on its line to its
-// right, each figure whole in its own room. Fails, printing nothing of them, when a figure
-// cannot be printed whole.
+// right, each figure whole in its own room. Fails, printing nothing of them and naming every
+// figure of the columns that cannot be printed whole, when there is one.
 Done printNamesAndFigures(PrintPage& page, double x, const std::vector<QString>& names,
                           const Room& column, std::initializer_list<FigureColumn> figures);
 

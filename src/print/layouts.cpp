@@ -1,3 +1,5 @@
+// The drawing function of each printed layout, one `case` a layout of `kPayslipLayouts`.
+
 #include "print/layouts.h"
 
 #include "print/classic_layout.h"

@@ -176,42 +176,43 @@ QString cutAt(const QString& text, qsizetype length) {
     return cut + kCutMark;
 }
 
+// Whether a placed text keeps within its room across: the side it stands on at x is kept whatever
+// the room.
+bool fitsAcross(Align align, const Room& room, const FittedText& at) {
+    return (align == Align::Left || at.left >= room.left) &&
+           (align == Align::Right || at.right <= room.right);
+}
+
 }  // namespace
 
-FittedText PrintPage::fitted(Align align, double x, double y, const QString& text, const Room& room,
-                             TextKind kind) const {
-    const auto fitsAcross = [&](const FittedText& at) {
-        // The side the text stands on at x is kept whatever the room.
-        return (align == Align::Left || at.left >= room.left) &&
-               (align == Align::Right || at.right <= room.right);
-    };
+FittedText PrintPage::shrunk(Align align, double x, double y, const QString& text,
+                             const Room& room) const {
     const auto fitsDown = [&](const FittedText& at) {
         return at.text.isEmpty() || y + inkDepth(faceOf(at.font), at.text) <= room.bottom;
     };
     FittedText fitted = place(font_, align, x, text);
-    while (!(fitsAcross(fitted) && fitsDown(fitted)) && fitted.font.size > kSmallestPoints) {
+    while (!(fitsAcross(align, room, fitted) && fitsDown(fitted)) &&
+           fitted.font.size > kSmallestPoints) {
         PageFont smaller = fitted.font;
-        smaller.size = fitsAcross(fitted) ? std::max(kSmallestPoints, smaller.size - kShrinkStep)
-                                          : nextSize(smaller.size, fitted.right - fitted.left,
-                                                     roomBeside(align, x, room));
+        smaller.size =
+            fitsAcross(align, room, fitted)
+                ? std::max(kSmallestPoints, smaller.size - kShrinkStep)
+                : nextSize(smaller.size, fitted.right - fitted.left, roomBeside(align, x, room));
         fitted = place(smaller, align, x, text);
     }
     // At the smallest size only the width is mended: a text that still reaches below its room is
     // printed as it is rather than lost.
-    if (fitsAcross(fitted)) return fitted;
-    if (kind == TextKind::Figure) {
-        // A figure keeps every character: it moves within its room, away from its x, as little as
-        // it must.
-        const double width = fitted.right - fitted.left;
-        double left = std::max(fitted.left, room.left);
-        left = std::min(left, room.right - width);
-        fitted.fits = left >= room.left && left + width <= room.right;
-        if (fitted.fits) {
-            fitted.left = left;
-            fitted.right = left + width;
-        }
-        return fitted;
-    }
+    return fitted;
+}
+
+FittedText PrintPage::fit(Align align, double x, const QString& text, const Room& room) const {
+    return fit(align, x, y_, text, room);
+}
+
+FittedText PrintPage::fit(Align align, double x, double y, const QString& text,
+                          const Room& room) const {
+    FittedText fitted = shrunk(align, x, y, text, room);
+    if (fitsAcross(align, room, fitted)) return fitted;
     // A name is cut after the most whole characters whose cut, marked, fits; nothing is left of
     // one where even the mark alone is too wide. A longer cut is never narrower, so the cuts are
     // searched by halves.
@@ -223,7 +224,7 @@ FittedText PrintPage::fitted(Align align, double x, double y, const QString& tex
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
         FittedText cut = place(fitted.font, align, x, cutAt(text, lengths[middle]));
-        if (fitsAcross(cut)) {
+        if (fitsAcross(align, room, cut)) {
             best = std::move(cut);
             low = middle + 1;
         } else {
@@ -233,19 +234,18 @@ FittedText PrintPage::fitted(Align align, double x, double y, const QString& tex
     return best;
 }
 
-FittedText PrintPage::fit(Align align, double x, const QString& text, const Room& room) const {
-    return fit(align, x, y_, text, room);
-}
-
-FittedText PrintPage::fit(Align align, double x, double y, const QString& text,
-                          const Room& room) const {
-    return fitted(align, x, y, text, room, TextKind::Name);
-}
-
 Result<FittedText> PrintPage::fitFigure(Align align, double x, double y, const QString& text,
                                         const Room& room, const QString& name) const {
-    FittedText figure = fitted(align, x, y, text, room, TextKind::Figure);
-    if (!figure.fits) return PrintFailure::tooLarge(name, text);
+    FittedText figure = shrunk(align, x, y, text, room);
+    if (fitsAcross(align, room, figure)) return figure;
+    // A figure keeps every character: it moves within its room, away from its x, as little as it
+    // must, or is not printed.
+    const double width = figure.right - figure.left;
+    const double left = std::min(std::max(figure.left, room.left), room.right - width);
+    if (!(left >= room.left && left + width <= room.right))
+        return PrintFailure::tooLarge(name, text);
+    figure.left = left;
+    figure.right = left + width;
     return figure;
 }
 

@@ -72,8 +72,7 @@ struct TextPiece {
 
 // A text as it fits its room: the text (a name cut when even the smallest size was too wide), the
 // font it prints in, where it starts and ends, how the layout placed it, and its pieces as they
-// were measured, so that printing it measures nothing again. A figure too wide for its room even
-// at the smallest size does not fit and keeps its whole text.
+// were measured, so that printing it measures nothing again.
 struct FittedText {
     QString text;
     PageFont font;
@@ -82,7 +81,6 @@ struct FittedText {
     Align align = Align::Left;
     double anchor = 0;
     std::vector<TextPiece> pieces;
-    bool fits = true;
 };
 
 // A picture the page can draw scaled into a rectangle: a drawing of our own made in its own
@@ -219,12 +217,10 @@ class PrintPage {
     static double inkDepth(const Face& face, const QString& text);
     // The text placed as `printAt` places it, in the current font whatever its room.
     FittedText unfitted(Align align, double x, const QString& text) const;
-    // What a text too wide for its room at the smallest size becomes: a name is cut, a figure
-    // moves within its room or does not fit.
-    enum class TextKind { Name, Figure };
-    // The text in its room, as `fit` and `fitFigure` fit it.
-    FittedText fitted(Align align, double x, double y, const QString& text, const Room& room,
-                      TextKind kind) const;
+    // The text placed as `printAt` places it, at the largest size from the current font's down
+    // to the smallest at which it keeps within its room; at the smallest size only its width is
+    // judged. Still too wide there, `fit` cuts a name and `fitFigure` moves a figure or fails.
+    FittedText shrunk(Align align, double x, double y, const QString& text, const Room& room) const;
 
     // Faces are kept where they were made while the page lives.
     mutable std::deque<Face> faces_;

@@ -1,5 +1,6 @@
 #include "print/standard_layout.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -137,8 +138,9 @@ Done printHeader(PrintPage& page, const PrintSnapshot& payslip, std::int16_t top
     return page.printAt(Align::Left, 9775, band.value(), payslip.text(Field::Frequency), bandRoom);
 }
 
-Done printColumns(PrintPage& page, const PrintSnapshot& payslip, const FormLines& lines) {
-    const GridLines grid = gridLines(payslip);
+// The columns, the figures too wide for their boxes kept in `wide` while the rest is printed.
+Done printColumns(PrintPage& page, const PrintSnapshot& payslip, const GridLines& grid,
+                  const FormLines& lines, WideFigures& wide) {
     const std::vector<QString> labels(payslip.cumulativeLabels.begin(),
                                       payslip.cumulativeLabels.end());
     std::vector<QString> figures;
@@ -167,36 +169,70 @@ Done printColumns(PrintPage& page, const PrintSnapshot& payslip, const FormLines
                              {kHoursX + blank, std::min(kRatesX, payments.right), payments.bottom}};
     // Each payment's name up to its hours, or its rate when it has no hours.
     LEVYLINE_PRINT_TRY(page.setCurrentY(line));
-    LEVYLINE_PRINT_TRY(printNamesAndFigures(page, kPaymentNamesX, grid.paymentNames, payments,
-                                            {paymentAmounts, hours, rates}));
+    LEVYLINE_PRINT_TRY(wide.keep(printNamesAndFigures(page, kPaymentNamesX, grid.paymentNames,
+                                                      payments, {paymentAmounts, hours, rates})));
     LEVYLINE_PRINT_TRY(printColumn(page, line, Align::Left, kDeductionNamesX, grid.deductionNames,
                                    column(2, kTotalDeductionsRule)));
     LEVYLINE_PRINT_TRY(page.setCurrentY(line));
-    LEVYLINE_PRINT_TRY(
+    LEVYLINE_PRINT_TRY(wide.keep(
         printFigures(page, {kDeductionAmountsX, grid.deductionAmounts, grid.deductionFigureNames,
-                            column(3, kTotalDeductionsRule)}));
+                            column(3, kTotalDeductionsRule)})));
     LEVYLINE_PRINT_TRY(
         printColumn(page, line, Align::Left, kCumulativeLabelsX, labels, column(4, kTotalsRule)));
     LEVYLINE_PRINT_TRY(page.setCurrentY(line));
-    return printFigures(page, {kCumulativeAmountsX, figures, figureNames, column(5, kTotalsRule)});
+    return wide.keep(
+        printFigures(page, {kCumulativeAmountsX, figures, figureNames, column(5, kTotalsRule)}));
 }
 
-Done printTotals(PrintPage& page, const PrintSnapshot& payslip, const FormLines& lines) {
+// The totals and the net pay, the figures too wide for their boxes kept in `wide`.
+Done printTotals(PrintPage& page, const PrintSnapshot& payslip, const FormLines& lines,
+                 WideFigures& wide) {
     const auto box = [&](std::size_t column, int bottom) {
         return boxRoom(kColumnRules[column], kColumnRules[column + 1], lines.top, bottom);
     };
-    LEVYLINE_PRINT_TRY(page.printFigureAt(Align::Right, kDeductionAmountsX, lines.totalDeductions,
-                                          payslip.text(Field::TotalDeductions), box(3, kTotalsRule),
-                                          QStringLiteral("Total Deductions")));
-    LEVYLINE_PRINT_TRY(page.printFigureAt(Align::Right, kPaymentAmountsX, lines.totals,
-                                          payslip.text(Field::TotalPayments), box(1, kFrameFoot),
-                                          QStringLiteral("Total Payments")));
     // The net pay in both the "NET PAY" and the "PAY RECEIVABLE" boxes.
     const QString netPay = payslip.text(Field::NetPay).trimmed();
-    LEVYLINE_PRINT_TRY(page.printFigureAt(Align::Right, kDeductionAmountsX, lines.totals, netPay,
-                                          box(3, kFrameFoot), QStringLiteral("Net Pay")));
-    return page.printFigureAt(Align::Right, kRightEdge, lines.totals, netPay, box(5, kFrameFoot),
-                              QStringLiteral("Net Pay"));
+    const struct {
+        double x;
+        std::int16_t y;
+        QString figure;
+        Room room;
+        QString name;
+    } totals[] = {
+        {kDeductionAmountsX, lines.totalDeductions, payslip.text(Field::TotalDeductions),
+         box(3, kTotalsRule), QStringLiteral("Total Deductions")},
+        {kPaymentAmountsX, lines.totals, payslip.text(Field::TotalPayments), box(1, kFrameFoot),
+         QStringLiteral("Total Payments")},
+        {kDeductionAmountsX, lines.totals, netPay, box(3, kFrameFoot), QStringLiteral("Net Pay")},
+        {kRightEdge, lines.totals, netPay, box(5, kFrameFoot), QStringLiteral("Net Pay")},
+    };
+    for (const auto& total : totals) {
+        LEVYLINE_PRINT_TRY(wide.keep(page.printFigureAt(Align::Right, total.x, total.y,
+                                                        total.figure, total.room, total.name)));
+    }
+    return {};
+}
+
+// What the user is told besides the figures Standard's narrow boxes cannot hold: Modern and
+// Classic hold every amount the window takes; Classic's hours and rates have wider boxes, and
+// Modern prints none.
+QString otherLayoutsAdvice(const GridLines& grid, const WideFigures& wide) {
+    const auto isOneOf = [](const PrintFailure::Figure& figure, const std::vector<QString>& names,
+                            const std::vector<QString>& texts) {
+        for (std::size_t line = 0; line < names.size() && line < texts.size(); ++line) {
+            if (figure.name == names[line] && figure.text == texts[line].trimmed()) return true;
+        }
+        return false;
+    };
+    const bool hoursOrRates =
+        std::any_of(wide.figures().begin(), wide.figures().end(), [&](const auto& figure) {
+            return isOneOf(figure, grid.hourNames, grid.hours) ||
+                   isOneOf(figure, grid.rateNames, grid.rates);
+        });
+    if (!hoursOrRates) return QStringLiteral("The Modern and Classic layouts print them whole.");
+    return QStringLiteral(
+        "The Modern and Classic layouts print every amount whole; Classic's boxes "
+        "for hours and rates are wider, and Modern prints none.");
 }
 
 }  // namespace
@@ -218,11 +254,14 @@ Done PrintStandard(PrintPage& page, const PrintSnapshot& payslip) {
     LEVYLINE_PRINT_TRY(page.drawPicture(standardStationery(),
                                         QRectF(QPointF(kFormLeft, top), kStandardStationerySize)));
 
-    LEVYLINE_PRINT_TRY(printHeader(page, payslip, top));
+    // A figure too wide for its box stops nothing else: every one is named at the end.
+    WideFigures wide;
+    LEVYLINE_PRINT_TRY(wide.keep(printHeader(page, payslip, top)));
     page.setBold(false);
-    LEVYLINE_PRINT_TRY(printColumns(page, payslip, lines.value()));
+    const GridLines grid = gridLines(payslip);
+    LEVYLINE_PRINT_TRY(printColumns(page, payslip, grid, lines.value(), wide));
     page.setFontSize(8);
-    LEVYLINE_PRINT_TRY(printTotals(page, payslip, lines.value()));
+    LEVYLINE_PRINT_TRY(printTotals(page, payslip, lines.value(), wide));
 
     // The name ends at the right edge whatever blanks it carries after it; blanks before it
     // move it right. It stands in the title strip right of "Pay Statement", above the frame.
@@ -233,7 +272,8 @@ Done PrintStandard(PrintPage& page, const PrintSnapshot& payslip) {
     LEVYLINE_PRINT_TRY(page.setCurrentY(title.value()));
     const Room strip{kTitleEnd + page.blankWidth(), kFrameRight - kClearance,
                      top + kFrameTop - kHalfRule};
-    return printEndingAt(page, kRightEdge, payslip.companyName, strip);
+    LEVYLINE_PRINT_TRY(printEndingAt(page, kRightEdge, payslip.companyName, strip));
+    return wide.result(otherLayoutsAdvice(grid, wide));
 }
 
 }  // namespace levyline::print

@@ -11,7 +11,8 @@ namespace levyline::print {
 // payments with their hours and rates, deductions and figures to date, the totals, the net pay
 // twice, the company name in the title strip and the logo above the form's right end. Fails, with
 // nothing drawn, on a copies text that is no whole number or a page so tall that the form's
-// positions pass the 16-bit range.
+// positions pass the 16-bit range; and, naming every one of them and the layouts that hold them,
+// on figures too wide for the form's boxes.
 Done PrintStandard(PrintPage& page, const PrintSnapshot& payslip);
 
 }  // namespace levyline::print

@@ -116,7 +116,7 @@ class SplashPicture final : public QWidget {
 
 class SplashWindow final : public QDialog {
   public:
-    explicit SplashWindow(QWidget* over) : QDialog(over) {
+    SplashWindow() {
         setObjectName(QStringLiteral("frmSplash"));
         setWindowTitle(QStringLiteral("Quillon:Levyline 2008"));
         // No frame and no close box, not in the taskbar.
@@ -161,8 +161,6 @@ class SplashWindow final : public QDialog {
         timer_->setSingleShot(true);
         timer_->setInterval(5000);
         connect(timer_, &QTimer::timeout, this, [this] { finish(); });
-
-        if (over) over->installEventFilter(this);
     }
 
     // When its time is up it stays on screen and calls `due`, once.
@@ -188,11 +186,6 @@ class SplashWindow final : public QDialog {
             return;
         }
         QDialog::keyPressEvent(event);
-    }
-    // The window it stands over closed: so does the splash.
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parent() && event->type() == QEvent::Hide && !event->spontaneous()) finish();
-        return QDialog::eventFilter(watched, event);
     }
 
   private:
@@ -372,10 +365,11 @@ void AboutDialog::StartSysInfo() {
 
 namespace {
 
-SplashWindow* placedSplash(QWidget* over) {
-    auto* splash = new SplashWindow(over);
+// The splash standing alone, centred on the screen.
+SplashWindow* placedSplash() {
+    auto* splash = new SplashWindow;
     splash->adjustSize();
-    if (const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen()) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         splash->move(screen->availableGeometry().center() - splash->rect().center());
     }
     return splash;
@@ -383,17 +377,8 @@ SplashWindow* placedSplash(QWidget* over) {
 
 }  // namespace
 
-void showSplash(QWidget* over) {
-    SplashWindow* splash = placedSplash(over);
-    if (hasDisplay()) {
-        splash->exec();
-    } else {
-        splash->show();
-    }
-}
-
 void showSplashThen(const std::function<void()>& work) {
-    const QPointer<SplashWindow> splash = placedSplash(nullptr);
+    const QPointer<SplashWindow> splash = placedSplash();
     if (hasDisplay()) {
         QEventLoop due;
         splash->holdWhenDue([&due] { due.quit(); });

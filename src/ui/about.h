@@ -52,16 +52,11 @@ class AboutDialog final : public QDialog {
     void StartSysInfo();
 };
 
-// The splash. It closes on a click on it (its links excepted), on a key that gives a character,
-// or 5 seconds after it opens. Shown modally over `over` where there is a display to show it on:
-// the caller goes on when it has closed. With no display (the offscreen platform) it is shown
-// without waiting. It closes when `over` closes and goes when `over` goes. With no `over` it
-// stands alone, centred on the screen.
-void showSplash(QWidget* over);
-
-// The splash at start-up, standing alone: shown as showSplash shows it, and when it would close
-// it stays on screen while `work` runs (the database opened, which may wait for another program
-// to let go of the file), then closes.
+// The splash at start-up, standing alone, centred on the screen. Its time is up on a click on it
+// (its links excepted), on a key that gives a character, or 5 seconds after it opens. Where there
+// is a display to show it on, the caller waits until then; with none (the offscreen platform) it
+// goes on at once. The splash then stays on screen while `work` runs (the database opened, which
+// may wait for another program to let go of the file), and closes.
 void showSplashThen(const std::function<void()>& work);
 
 }  // namespace levyline::ui

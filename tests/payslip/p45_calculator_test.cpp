@@ -301,6 +301,15 @@ TEST_F(P45CalculatorTest, ClearingThePeriodHidesTheSpanAndTheLastWeeksShowTheNot
         qs("Note: Week 53, 54 and 56 are calculated on W1/2/4 basis!\r\n\r\nWhen")));
 }
 
+// The note is shown for week 53 too, yet its advice on the last period named only the
+// fortnightly 54 and the four-weekly 56.
+TEST(P45Note, ItsAdviceOnTheLastPeriodLeftOutWeek53) {
+    const QStringList lines = P45Calculator::infoText().split(qs("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[2], qs("When calculating the last week for weekly (53), fortnightly (54) and "
+                           "lunar (56)"));
+}
+
 // --- Calculate ------------------------------------------------------------------------------
 
 TEST_F(P45CalculatorTest, CalculateHandsTheEngineTheP45) {

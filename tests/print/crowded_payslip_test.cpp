@@ -472,9 +472,11 @@ TEST(LargeFigures, AFigureTooWideForItsBoxWasCutInPlaceOfPrintedWholeOrRefused) 
                                         : std::nullopt;
             if (refused) {
                 // Nothing printed, and the message names the figure.
-                const QString message =
-                    PrintFailure::tooLarge(refused->first, refused->second).description;
-                EXPECT_TRUE(message.contains(refused->first) && message.contains(refused->second));
+                const Done printed = printDocument(page, layout.layout, row.payslip);
+                ASSERT_FALSE(printed);
+                const QString message = printed.failure().description;
+                EXPECT_TRUE(message.contains(refused->first + u" ("_qs + refused->second + u')'))
+                    << message.toStdString();
                 expectNothingPrintedAndShown(page, layout.layout, row.payslip, message);
                 continue;
             }
@@ -502,6 +504,79 @@ TEST(LargeFigures, AFigureTooWideForItsBoxWasCutInPlaceOfPrintedWholeOrRefused) 
             }
             for (const PrintedText& text : page.texts()) EXPECT_GE(text.font.size, kSmallestPoints);
             expectWithinTheForm(layout, row.payslip);
+        }
+    }
+}
+
+// Hours and rates print as typed, each whole up to the width its layout's boxes hold: Standard
+// refuses one from 10,000,000.00, Classic from 1,000,000,000.00.
+TEST(LargeFigures, HoursAndRatesPrintWholeUpToTheirLayoutsLimit) {
+    const struct {
+        const char* figure;
+        bool inStandard;
+        bool inClassic;
+    } cases[] = {
+        {"9,999,999.99", true, true},
+        {"10,000,000.00", false, true},
+        {"999,999,999.99", false, true},
+        {"1,000,000,000.00", false, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.figure);
+        for (const bool rate : {false, true}) {
+            PrintSnapshot p = basicPayOf(u"2000"_qs);
+            p.paymentInputs[0].hoursUnits = rate ? u"1"_qs : QString::fromUtf8(row.figure);
+            p.paymentInputs[0].rate = rate ? QString::fromUtf8(row.figure) : u"1"_qs;
+            for (const auto& [layout, prints] :
+                 {std::pair{payslip::PayslipLayout::Standard, row.inStandard},
+                  std::pair{payslip::PayslipLayout::Classic, row.inClassic}}) {
+                RecordingPage page;
+                const Done printed = layoutOf(layout)(page, p);
+                EXPECT_EQ(printed.ok(), prints)
+                    << (rate ? "rate in " : "hours in ")
+                    << QString::fromUtf16(rowOf(layout).printCaption).toStdString();
+                if (prints) {
+                    EXPECT_EQ(page.textsOf(QString::fromUtf8(row.figure)).size(), 1u);
+                }
+            }
+        }
+    }
+}
+
+// Standard refused a payslip one too-wide figure a Print, so that one with many took as many
+// tries to learn them all; nor were the layouts that hold them named.
+TEST(LargeFigures, StandardNamedOneFigureTooWideAPrint) {
+    PrintSnapshot hourly = basicPayOf(u"2000"_qs);
+    hourly.paymentInputs[0].hoursUnits = u"1"_qs;
+    hourly.paymentInputs[0].rate = u"12,345,678.00"_qs;
+    hourly.paymentInputs[1].hoursUnits = u"10,000,000.00"_qs;
+    hourly.paymentInputs[1].rate = u"9,999,999.99"_qs;
+    const struct {
+        const char* name;
+        PrintSnapshot payslip;
+        QString told;
+    } cases[] = {
+        {"a basic pay of 20,000,000,000", basicPayOf(u"20000000000"_qs),
+         u"Basic Pay (20,000,000,000.00), Gross Pay to date (20,000,000,000.00), Tax.Gross to date "
+         "(20,000,000,000.00), Earn For NI to date (20,000,000,000.00), Total Deductions "
+         "(£8,199,999,525.60), Total Payments (£20,000,000,000.00) and Net Pay "
+         "(£11,800,000,474.40) are too large to print in their boxes on this payslip, even at the "
+         "smallest size, so nothing was printed. The Modern and Classic layouts print them whole."_qs},
+        {"an hourly rate of 12,345,678.00 and hours of 10,000,000.00", hourly,
+         u"Payment row 2 hours (10,000,000.00) and Basic Pay rate (12,345,678.00) are too large to "
+         "print in their boxes on this payslip, even at the smallest size, so nothing was printed. "
+         "The Modern and Classic layouts print every amount whole; Classic's boxes for hours and "
+         "rates are wider, and Modern prints none."_qs},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        RecordingPage page;
+        expectNothingPrintedAndShown(page, layoutOf(payslip::PayslipLayout::Standard), row.payslip,
+                                     row.told);
+        for (const payslip::PayslipLayout other :
+             {payslip::PayslipLayout::Modern, payslip::PayslipLayout::Classic}) {
+            RecordingPage elsewhere;
+            EXPECT_TRUE(layoutOf(other)(elsewhere, row.payslip));
         }
     }
 }

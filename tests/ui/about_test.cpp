@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -20,6 +20,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "find_widget.h"
 #include "support/qt_text.h"
@@ -123,6 +124,22 @@ TEST(About, LinksOpenTheirAddressesAndLeaveTheWindowOpen) {
     EXPECT_TRUE(about.isVisible());
 }
 
+// The splash as start-up shows it, standing alone, handed to `act` while the start-up's work
+// runs: with no display to show it on, start-up goes on at once with the splash on screen.
+void whileTheSplashShows(const std::function<void(QWidget& splash)>& act) {
+    bool worked = false;
+    showSplashThen([&] {
+        worked = true;
+        QWidget* splash = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == u"frmSplash" && widget->isVisible()) splash = widget;
+        }
+        ASSERT_NE(splash, nullptr);
+        act(*splash);
+    });
+    EXPECT_TRUE(worked);
+}
+
 // Each release of the mouse opened the link, so a double click opened two mail windows.
 TEST(About, ADoubleClickOnALinkOpenedItTwice) {
     OpenedUrls mail("mailto");
@@ -131,13 +148,11 @@ TEST(About, ADoubleClickOnALinkOpenedItTwice) {
     doubleClick(findNamed<QLabel>(about, "Label3"));
     EXPECT_EQ(mail.urls.size(), 1);
 
-    QWidget window;
-    showSplash(&window);
-    auto* splash = window.findChild<QWidget*>(qs("frmSplash"));
-    ASSERT_NE(splash, nullptr);
-    doubleClick(findNamed<QLabel>(*splash, "Label2"));
-    EXPECT_EQ(mail.urls.size(), 2);
-    EXPECT_TRUE(splash->isVisible());
+    whileTheSplashShows([&](QWidget& splash) {
+        doubleClick(findNamed<QLabel>(splash, "Label2"));
+        EXPECT_EQ(mail.urls.size(), 2);
+        EXPECT_TRUE(splash.isVisible());
+    });
 }
 
 // The desktop's opener reports success for any file, so a missing help page went unnoticed.
@@ -200,47 +215,70 @@ TEST(Splash, ClosesOnAClickOrACharacterButNotOnItsLinks) {
     OpenedUrls mail("mailto");
     for (const SplashCase& c : cases) {
         SCOPED_TRACE(c.name);
-        QWidget window;
-        showSplash(&window);
-        QPointer<QWidget> splash = window.findChild<QWidget*>(qs("frmSplash"));
-        ASSERT_TRUE(splash);
-        ASSERT_TRUE(splash->isVisible());
-        c.act(*splash);
-        EXPECT_EQ(splash && splash->isVisible(), !c.closes);
+        whileTheSplashShows([&](QWidget& shown) {
+            const QPointer<QWidget> splash = &shown;
+            c.act(shown);
+            EXPECT_EQ(splash && splash->isVisible(), !c.closes);
+        });
     }
     EXPECT_EQ(mail.urls.size(), 1);
 }
 
 TEST(Splash, ShowsTheTitleAndVersion) {
-    QWidget window;
-    showSplash(&window);
-    auto* splash = window.findChild<QWidget*>(qs("frmSplash"));
-    ASSERT_NE(splash, nullptr);
-    EXPECT_EQ(splash->windowTitle(), qs("Quillon:Levyline 2008"));
-    EXPECT_EQ(findNamed<QLabel>(*splash, "lblCompanyProduct")->text(), qs("Quillon:"));
-    EXPECT_EQ(findNamed<QLabel>(*splash, "lblProductName")->text(), qs("Levyline 2008"));
-    EXPECT_EQ(findNamed<QLabel>(*splash, "lblVersion")->text(), versionText());
+    whileTheSplashShows([](QWidget& splash) {
+        EXPECT_EQ(splash.windowTitle(), qs("Quillon:Levyline 2008"));
+        EXPECT_EQ(findNamed<QLabel>(splash, "lblCompanyProduct")->text(), qs("Quillon:"));
+        EXPECT_EQ(findNamed<QLabel>(splash, "lblProductName")->text(), qs("Levyline 2008"));
+        EXPECT_EQ(findNamed<QLabel>(splash, "lblVersion")->text(), versionText());
+    });
 }
 
-// With no display the splash waited for its timer, holding up the start-up for 5 seconds; and
-// it stayed on when the window it stood over closed or went.
-TEST(Splash, BlockedStartUpWithoutADisplayAndOutlivedTheWindow) {
-    auto window = std::make_unique<QWidget>();
-    showSplash(window.get());
-    QPointer<QWidget> splash = window->findChild<QWidget*>(qs("frmSplash"));
-    ASSERT_TRUE(splash);
-    EXPECT_TRUE(splash->isVisible());  // still open: showSplash did not wait for it
+// Counts the mouse events that reach a window or anything on it.
+class MouseEventCount : public QObject {
+  public:
+    int count = 0;
 
-    window->show();
-    window->close();
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (dynamic_cast<QMouseEvent*>(event)) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The click that closes the splash reaches nothing of the window start-up opens beneath it, where
+// the splash stood: its press closes the splash, and its release, which the window system gives to
+// the window under the pointer once the splash is gone, goes to the window that took the press.
+TEST(Splash, AClickThatClosesItReachesNothingBeneath) {
+    QWidget beneath;
+    auto* button = new QPushButton(qs("Calc"), &beneath);
+    button->setGeometry(0, 0, 400, 200);
+    MouseEventCount reached;
+    beneath.installEventFilter(&reached);
+    button->installEventFilter(&reached);
+    whileTheSplashShows([&](QWidget& shown) {
+        beneath.setGeometry(shown.geometry());
+        beneath.show();
+        const QPointer<QWidget> splash = &shown;
+        const QPoint at = shown.geometry().center();
+        QWindow* pressed = shown.windowHandle();
+        QTest::mousePress(pressed, Qt::LeftButton, {}, pressed->mapFromGlobal(at));
+        // The release goes to the window that took the press while it is on screen, else to the
+        // window under the pointer.
+        const bool gone = !splash || !splash->isVisible();
+        QWindow* released = gone ? beneath.windowHandle() : pressed;
+        QTest::mouseRelease(released, Qt::LeftButton, {}, released->mapFromGlobal(at));
+        EXPECT_TRUE(!splash || !splash->isVisible());
+    });
+    EXPECT_EQ(reached.count, 0);
+}
+
+// With no display the splash waited for its timer, holding up the start-up for 5 seconds.
+TEST(Splash, BlockedStartUpWithoutADisplay) {
+    QPointer<QWidget> splash;
+    whileTheSplashShows([&](QWidget& shown) { splash = &shown; });
+    // It closes once the start-up's work is done.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!splash || !splash->isVisible());
-
-    window = std::make_unique<QWidget>();
-    showSplash(window.get());
-    splash = window->findChild<QWidget*>(qs("frmSplash"));
-    ASSERT_TRUE(splash);
-    window.reset();
-    EXPECT_FALSE(splash);
 }
 
 // With no X server there are no lights to read.
