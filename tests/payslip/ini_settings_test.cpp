@@ -1,7 +1,7 @@
 // The user's settings file: what a save writes, and that a save the disk cannot take whole
 // leaves the file as it was.
 
-#include "ui/platform.h"
+#include "payslip/ini_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,8 @@
 #include "support/file_size_limit.h"
 #include "support/qt_text.h"
 
-namespace levyline::ui {
+namespace levyline::payslip {
 namespace {
-
-using payslip::SettingWrite;
 
 // A company name long enough to take the file past one disk block.
 const QString kLongName = QString(u'N').repeated(4200);
@@ -153,4 +151,4 @@ TEST_F(IniSettingsTest, ASaveWritesTheFileAsQtWritesIt) {
 }
 
 }  // namespace
-}  // namespace levyline::ui
+}  // namespace levyline::payslip
