@@ -11,8 +11,10 @@ namespace levyline::payslip {
 
 // The user's defaults in an INI file of their own, section "Defalts". The application name is
 // the program file's name followed by its major version ("levyline1"). A save writes the whole
-// file anew beside it and puts it in the file's place only once it is known to be whole, so that
-// a full disk or a read-only file leaves the file as it was.
+// file anew beside it and puts it in the file's place only once it is known to be whole and is
+// on the disk, so that a full disk, a read-only file or a power cut leaves the file as it was.
+// The file keeps its permissions; a settings file that is a link stays one, and the file it
+// leads to is saved.
 class IniSettings final : public Settings {
   public:
     explicit IniSettings(const QString& applicationName);
