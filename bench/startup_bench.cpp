@@ -8,16 +8,16 @@
 #include <QTemporaryDir>
 
 #include "app/program.h"
+#include "payslip/ini_settings.h"
 #include "store/code_table.h"
 #include "store/database.h"
-#include "ui/platform.h"
 
 namespace {
 
 void BM_StartupToShownWindow(benchmark::State& state) {
     QTemporaryDir folder;
     const QString database = folder.filePath("Levyline.mdb");
-    auto settings = levyline::ui::IniSettings::atPath(folder.filePath("settings.ini"));
+    auto settings = levyline::payslip::IniSettings::atPath(folder.filePath("settings.ini"));
     // The first start creates the database; the measured ones open it, as a user's do.
     if (!levyline::store::Database::open(database, true).ok) {
         state.SkipWithError("the database could not be created");

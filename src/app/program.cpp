@@ -10,6 +10,7 @@
 #include <QSysInfo>
 
 #include "app/startup.h"
+#include "payslip/ini_settings.h"
 #include "store/database.h"
 #include "ui/about.h"
 #include "ui/platform.h"
@@ -97,7 +98,7 @@ int runProgram(int argc, char** argv, const StartupOptions& options) {
         messages.show(opened.message, payslip::MessageIcon::Critical);
         return 1;
     }
-    ui::IniSettings settings(applicationName);
+    payslip::IniSettings settings(applicationName);
     int result = 0;
     {
         // The window, the code table and the payslip store hold queries on the connection: they

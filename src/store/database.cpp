@@ -92,6 +92,13 @@ Done createTables(const QSqlDatabase& database) {
     return transaction.value().commit();
 }
 
+// The failure of the work on the file `path` that `what` says could not be done ("could not be
+// opened"), with the file named once: a failure told in the user's words names it already.
+Failure failedOn(const QString& path, const QString& what, const Failure& failure) {
+    if (failure.toldInUsersWords()) return failure.within(QStringLiteral("The database ") + what);
+    return failure.within(QStringLiteral("The database file %1 ").arg(quoted(path)) + what);
+}
+
 // SQLite's own report of the damage names pages and cells: nothing a user can act on.
 Failure damaged(const QString& path) {
     return Failure{
@@ -111,10 +118,10 @@ Failure cannotRead(const QString& path, const Failure& failure) {
             return damaged(path);
         case Failure::Kind::ReadOnly:
         case Failure::Kind::DiskFull:
+        case Failure::Kind::DiskError:
             // Even a read may have to write: a file left half written by a program that broke
             // off is put right first.
-            return failure.within(
-                QStringLiteral("The database file %1 could not be opened").arg(quoted(path)));
+            return failedOn(path, QStringLiteral("could not be opened"), failure);
         case Failure::Kind::NotOpen:
         case Failure::Kind::Unreadable:
         case Failure::Kind::NotFound:
@@ -190,10 +197,11 @@ std::optional<Failure> checkAndUpgrade(const QSqlDatabase& database, const QStri
     }
     if (version.value() < kSchemaVersion) {
         const auto upgradeFailed = [&path](const Failure& failure) {
-            return Failure{failure.kind,
-                           QStringLiteral("The database file %1 could not be brought up to date "
-                                          "for this version of the program: %2")
-                               .arg(quoted(path), failure.message)};
+            return failedOn(
+                path,
+                QStringLiteral("could not be brought up to date for this version of the "
+                               "program"),
+                failure);
         };
         Result<Transaction> transaction = Transaction::begin(database);
         if (!transaction) return upgradeFailed(transaction.failure());
@@ -241,10 +249,10 @@ std::optional<Failure> openConnection(const QString& path, bool create) {
     database.setDatabaseName(sqliteUri(path, OpenMode::ReadWrite));
     if (!database.open()) {
         if (create) QFile::remove(path);
-        return Failure::fromSqlError(database.lastError())
-            .within(QStringLiteral("The database file %1 could not be %2")
-                        .arg(quoted(path),
-                             create ? QStringLiteral("created") : QStringLiteral("opened")));
+        return failedOn(
+            path,
+            create ? QStringLiteral("could not be created") : QStringLiteral("could not be opened"),
+            Failure::fromSqlError(database.lastError(), path));
     }
     if (create) {
         const Done created = createTables(database);
@@ -253,8 +261,7 @@ std::optional<Failure> openConnection(const QString& path, bool create) {
         // A half-made file would be refused at the next start; without it the next start
         // tries again.
         QFile::remove(path);
-        return created.failure().within(
-            QStringLiteral("The database file %1 could not be created").arg(quoted(path)));
+        return failedOn(path, QStringLiteral("could not be created"), created.failure());
     }
     std::optional<Failure> problem = checkFile(database, path);
     if (!problem) problem = checkAndUpgrade(database, path);
@@ -301,9 +308,8 @@ OpenResult Database::copy(const QString& from, const QString& to) {
         if (source.open()) {
             problem = copyWhileRead(source, from, to);
         } else {
-            problem = Failure::fromSqlError(source.lastError())
-                          .within(QStringLiteral("The database file %1 could not be opened")
-                                      .arg(quoted(from)));
+            problem = failedOn(from, QStringLiteral("could not be opened"),
+                               Failure::fromSqlError(source.lastError(), from));
         }
         source.close();
     }

@@ -19,19 +19,23 @@ struct Failure {
         Unreadable,    // the file is not a database this program can read
         NotFound,      // the file, or a table the program needs, is not there
         NewerVersion,  // the file was made by a newer version of the program
-        ReadOnly,  // the file cannot be written: it is read-only, or moved or deleted while open
-        DiskFull,  // the disk has no room for what the work writes
-        Refused,   // the database refused the work (a constraint, say)
+        ReadOnly,   // the file cannot be written: it is read-only, or moved or deleted while open
+        DiskFull,   // the disk has no room for what the work writes
+        DiskError,  // the disk failed to read or write the file, or the file reached a size limit
+        Refused,    // the database refused the work (a constraint, say)
     };
 
     Kind kind = Kind::Refused;
     QString message;
 
     // The failure of a statement on the database file `databaseFile`, sorted by SQLite's result
-    // code. A lock held by another program, a damaged file, a file that cannot be written and a
-    // full disk are told in the user's words, naming the file when it is given; for any other
-    // failure the message is the driver's.
+    // code. A lock held by another program, a damaged file, a file that cannot be written, a
+    // full disk and a disk error are told in the user's words, naming the file when it is given;
+    // for any other failure the message is the driver's.
     static Failure fromSqlError(const QSqlError& error, const QString& databaseFile = {});
+
+    // Whether `fromSqlError` tells a failure of this kind in the user's words, with the file.
+    bool toldInUsersWords() const;
 
     // The same failure told as part of the work that needed it: "<what>: <message>".
     Failure within(const QString& what) const;

@@ -8,7 +8,9 @@
 namespace levyline::store {
 namespace {
 
-// The payment and deduction lines' fields in the order written, as version 1 declared them.
+// The fields this version writes a payment or deduction line to, reads it from and looks for
+// when it opens a file, in the order written: today's lists, not the tables as version 1 made
+// them, which `kVersionOneTables` keeps.
 constexpr const char* kPaymentFields[] = {
     "Payslip_ID", "Payment_Name", "Value",        "WagesValue",    "Salary",
     "days",       "HOURS",        "Working_Days", "Working_Hours", "Hours_Units",

@@ -77,13 +77,15 @@ Done Transaction::commit() {
     if (!open_) {
         return Failure{Failure::Kind::Refused, QStringLiteral("The work was already ended.")};
     }
-    if (database_.commit()) {
+    // Qt's own commit hands on SQLite's words without its result code, which is what tells a
+    // lock from a full disk or a disk error; the statement's failure keeps it.
+    const Result<QSqlQuery> committed = runStatement(database_, QStringLiteral("COMMIT"));
+    if (committed) {
         open_ = false;
         return {};
     }
-    const Failure failure = Failure::fromSqlError(database_.lastError(), databaseFile(database_));
     rollback();
-    return failure;
+    return committed.failure();
 }
 
 void Transaction::rollback() {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <memory>
-
-#include <QSettings>
 #include <QString>
 
 #include "payslip/services.h"
@@ -18,8 +15,8 @@ QString applicationTitle();
 // The window caption: "Quillon:Levyline 2008 " and the version ("1.0.0").
 QString windowCaption(const QString& version);
 
-// The payslip's outside world on the desktop: message boxes, the clock, the clipboard, the
-// user's settings file and the window's event loop.
+// The payslip's outside world on the desktop: message boxes, the clock, the clipboard and the
+// window's event loop; the user's settings file is payslip::IniSettings.
 
 // While one lives, the pointer over every window of the program shows that the program is busy:
 // it waits for the database file while another program holds it. A message shown meanwhile
@@ -57,25 +54,6 @@ class SystemClipboard final : public payslip::Clipboard {
 class WindowEvents final : public payslip::EventPump {
   public:
     void processEvents() override;
-};
-
-// The user's defaults in an INI file of their own, section "Defalts". The application name is
-// the program file's name followed by its major version ("levyline1"). A save writes the whole
-// file anew beside it and puts it in the file's place only once it is known to be whole, so that
-// a full disk or a read-only file leaves the file as it was.
-class IniSettings final : public payslip::Settings {
-  public:
-    explicit IniSettings(const QString& applicationName);
-    // Settings kept in a file of the caller's choosing (tests).
-    static std::unique_ptr<IniSettings> atPath(const QString& fileName);
-
-    QString value(const QString& key, const QString& fallback) const override;
-    bool save(const std::vector<payslip::SettingWrite>& writes,
-              QString* failure = nullptr) override;
-
-  private:
-    explicit IniSettings(std::unique_ptr<QSettings> settings);
-    std::unique_ptr<QSettings> settings_;
 };
 
 // The application name of the settings: the program file's name without its extension, then

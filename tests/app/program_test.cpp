@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "payslip/ini_settings.h"
 #include "store/code_table.h"
 #include "store/database.h"
 #include "support/qt_text.h"
@@ -40,7 +41,7 @@ class ProgramTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(store::Database::open(folder.filePath("Levyline.mdb"), true).ok);
-        settings = ui::IniSettings::atPath(folder.filePath("settings.ini"));
+        settings = payslip::IniSettings::atPath(folder.filePath("settings.ini"));
         codes = std::make_unique<store::CodeTable>(store::Database::connection());
         program = std::make_unique<Program>(*settings, *codes, store::Database::connection());
     }
@@ -50,7 +51,7 @@ class ProgramTest : public ::testing::Test {
         store::Database::close();
     }
     QTemporaryDir folder;
-    std::unique_ptr<ui::IniSettings> settings;
+    std::unique_ptr<payslip::IniSettings> settings;
     std::unique_ptr<store::CodeTable> codes;
     std::unique_ptr<Program> program;
 };

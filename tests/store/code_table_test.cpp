@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include "store/code_table.h"
 #include "store/database.h"
 #include "support/qt_text.h"
+#include "support/side_connection.h"
 
 namespace levyline::store {
 namespace {
@@ -279,6 +281,25 @@ TEST_F(CodeTableTest, AReadOnlyDatabaseIsReadButRefusesChanges) {
         readOnly.close();
     }
     QSqlDatabase::removeDatabase("read-only");
+    EXPECT_EQ(rows(), before);
+}
+
+// Another program reading the file lets a change be written but not committed. It was told in
+// the driver's words ("database is locked Unable to commit transaction").
+TEST_F(CodeTableTest, AChangeRefusedAtItsCommitIsToldInTheUsersWordsNamingTheFile) {
+    ASSERT_TRUE(table->store(code("Bonus")));
+    const QStringList before = rows();
+    {
+        const SideConnection otherProgram(path);
+        ASSERT_TRUE(otherProgram.exec("BEGIN"));
+        ASSERT_TRUE(otherProgram.exec("SELECT COUNT(*) FROM SYS_Code"));
+        EXPECT_FALSE(table->store(code("Overtime")));
+    }
+    EXPECT_EQ(table->lastError(),
+              "The code \"Overtime\" could not be stored: the database file \"" +
+                  QDir::toNativeSeparators(path) +
+                  "\" is in use by another program. Close that program, then "
+                  "try again.");
     EXPECT_EQ(rows(), before);
 }
 

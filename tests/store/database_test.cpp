@@ -13,6 +13,7 @@
 
 #include "store/code_table.h"
 #include "store/database.h"
+#include "support/file_size_limit.h"
 #include "support/qt_text.h"
 #include "support/side_connection.h"
 
@@ -220,6 +221,27 @@ TEST(DatabaseOpen, ADatabaseThatCannotBeCreatedLeavesNothingBehind) {
 
     EXPECT_FALSE(opened.ok);
     EXPECT_TRUE(opened.message.contains("could not be created")) << opened.message.toStdString();
+    EXPECT_TRUE(contents(dir.path()).empty());
+    EXPECT_FALSE(Database::connection().isValid());
+}
+
+// The disk takes the empty file but not its tables: SQLite refuses the commit that writes them,
+// as a limit on the file's size does. It was told in the driver's words ("disk I/O error Unable
+// to commit transaction").
+TEST(DatabaseOpen, ANewDatabaseTheDiskWillNotTakeIsToldInTheUsersWordsNamingTheFileOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Levyline.db");
+    OpenResult opened;
+    {
+        const FileSizeLimit limit(16 * 1024);
+        opened = Database::open(path, true);
+    }
+    EXPECT_FALSE(opened.ok);
+    EXPECT_EQ(opened.message, "The database could not be created: the database file \"" +
+                                  QDir::toNativeSeparators(path) +
+                                  "\" could not be written or read: the disk failed, or the file "
+                                  "reached a limit on its size.");
     EXPECT_TRUE(contents(dir.path()).empty());
     EXPECT_FALSE(Database::connection().isValid());
 }

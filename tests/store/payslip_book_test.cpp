@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -20,7 +21,9 @@
 #include "store/payslip_store.h"
 #include "store/sql.h"
 #include "support/book_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/qt_text.h"
+#include "support/side_connection.h"
 
 namespace levyline::store {
 namespace {
@@ -368,6 +371,80 @@ TEST_F(PayslipBookTest, AStoreTheFileCannotTakeIsToldInTheUsersWordsNamingTheFil
             QSqlDatabase::database(u"read-only"_qs, false).close();
             QSqlDatabase::removeDatabase(u"read-only"_qs);
         }
+    }
+}
+
+// SQLite takes some refusals only at the commit: a file that has to grow past a limit on its
+// size, or another program reading the file. They were told in the driver's words ("disk I/O
+// error Unable to commit transaction", "database is locked Unable to commit transaction"); now
+// as the refusals before the commit are, naming the file, and the file keeps what it held.
+TEST_F(PayslipBookTest, AWriteRefusedAtItsCommitIsToldInTheUsersWordsAndLeavesTheFileAsItWas) {
+    const QString file = u"the database file \""_qs +
+                         QDir::toNativeSeparators(dir.filePath(u"Levyline.db"_qs)) + u'"';
+    const QString diskError =
+        file +
+        u" could not be written or read: the disk failed, or the file reached a limit "
+        "on its size."_qs;
+    const QString inUse =
+        file + u" is in use by another program. Close that program, then try again."_qs;
+    enum class Work { Store, Update, Remove };
+    enum class Befall { SizeLimit, ReaderLock };
+    const struct {
+        const char* name;
+        Work work;
+        Befall befall;
+        QString told;
+    } cases[] = {
+        {"a store past the size limit", Work::Store, Befall::SizeLimit,
+         u"The payslip could not be stored: "_qs + diskError},
+        {"an update past the size limit", Work::Update, Befall::SizeLimit,
+         u"The payslip could not be updated: "_qs + diskError},
+        {"a removal while another program reads", Work::Remove, Befall::ReaderLock,
+         u"The payslip could not be removed: "_qs + inUse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        QFile::remove(dir.filePath(u"Levyline.db"_qs));
+        SetUp();
+        calculate(h);
+        ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
+        const std::int32_t stored = h.payslip.data().CurrentPayslipID;
+        h.messages.shown.clear();
+        // A department longer than a page of the file: the work needs pages the file lacks.
+        payslip::PayslipHeader header = kHeader;
+        header.Department = QString(u'D').repeated(6000);
+        h.payslip.setHeader(header);
+        const QString fileName = dir.filePath(u"Levyline.db"_qs);
+        const auto fileSize = static_cast<rlim_t>(QFileInfo(fileName).size());
+        {
+            std::optional<FileSizeLimit> limit;
+            std::optional<SideConnection> otherProgram;
+            if (c.befall == Befall::SizeLimit) {
+                limit.emplace(fileSize);
+            } else {
+                otherProgram.emplace(fileName);
+                ASSERT_TRUE(otherProgram->exec(u"BEGIN"_qs));
+                ASSERT_TRUE(otherProgram->exec(u"SELECT COUNT(*) FROM tbl_Payslip"_qs));
+            }
+            switch (c.work) {
+                case Work::Store:
+                    EXPECT_EQ(book->StorePayslip(requests), BookOutcome::NotWritten);
+                    break;
+                case Work::Update:
+                    EXPECT_EQ(book->UpdatePayslip(requests), BookOutcome::NotWritten);
+                    break;
+                case Work::Remove:
+                    EXPECT_FALSE(book->DeleteRecord(stored));
+                    break;
+            }
+        }
+        EXPECT_EQ(h.messages.shown, QStringList{c.told});
+        EXPECT_EQ(single(u"PRAGMA integrity_check"_qs).toString(), u"ok"_qs);
+        EXPECT_EQ(count(u"tbl_Payslip"_qs), 1);
+        EXPECT_EQ(count(u"tblPayments"_qs), 1);
+        EXPECT_EQ(count(u"tblDeductions"_qs), 1);
+        EXPECT_EQ(single(u"SELECT Department FROM tbl_Payslip"_qs).toString(), kHeader.Department);
     }
 }
 

@@ -32,6 +32,7 @@
 
 #include "app/program.h"
 #include "find_widget.h"
+#include "payslip/ini_settings.h"
 #include "payslip/summaries.h"
 #include "store/code_table.h"
 #include "store/database.h"
@@ -161,7 +162,7 @@ class MainWindowTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(store::Database::open(folder.filePath("Levyline.mdb"), true).ok);
-        settings = IniSettings::atPath(folder.filePath("settings.ini"));
+        settings = payslip::IniSettings::atPath(folder.filePath("settings.ini"));
         codes = std::make_unique<store::CodeTable>(store::Database::connection());
         program = std::make_unique<app::Program>(*settings, *codes, store::Database::connection());
         window = &program->window();
@@ -242,7 +243,7 @@ class MainWindowTest : public ::testing::Test {
     }
 
     QTemporaryDir folder;
-    std::unique_ptr<IniSettings> settings;
+    std::unique_ptr<payslip::IniSettings> settings;
     std::unique_ptr<store::CodeTable> codes;
     std::unique_ptr<app::Program> program;
     MainWindow* window = nullptr;
@@ -975,10 +976,10 @@ TEST_F(MainWindowTest, ClosingDuringNetToGrossStopsTheRunThenCloses) {
 
 TEST(Settings, SettingsRoundTripAndNameTheProgramAndItsMajorVersion) {
     QTemporaryDir folder;
-    auto settings = IniSettings::atPath(folder.filePath("settings.ini"));
+    auto settings = payslip::IniSettings::atPath(folder.filePath("settings.ini"));
     EXPECT_EQ(settings->value("TaxCode", "543L"), "543L");
     settings->setValue("TaxCode", "600L");
-    auto again = IniSettings::atPath(folder.filePath("settings.ini"));
+    auto again = payslip::IniSettings::atPath(folder.filePath("settings.ini"));
     EXPECT_EQ(again->value("TaxCode", "543L"), "600L");
     EXPECT_EQ(settingsApplicationName("/usr/bin/Payroll.exe", 4), "Payroll4");
 }

@@ -1,10 +1,17 @@
 // The user's settings file: what a save writes, and that a save the disk cannot take whole
 // leaves the file as it was.
 
-#include "ui/platform.h"
+#include "payslip/ini_settings.h"
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
 #include <optional>
 
 #include <QDir>
@@ -17,10 +24,21 @@
 #include "support/file_size_limit.h"
 #include "support/qt_text.h"
 
-namespace levyline::ui {
+namespace levyline::payslip {
 namespace {
 
-using payslip::SettingWrite;
+// Qt gives a file's "user" permissions as the running user may use it, whoever owns it.
+const QFile::Permissions kUserPermissions = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+
+// How a child process that runs `work` ended, as waitpid tells it: `work`'s answer is its exit
+// status.
+int inChildProcess(const std::function<int()>& work) {
+    const pid_t child = fork();
+    if (child == 0) _exit(work());
+    int status = -1;
+    if (child > 0) waitpid(child, &status, 0);
+    return status;
+}
 
 // A company name long enough to take the file past one disk block.
 const QString kLongName = QString(u'N').repeated(4200);
@@ -101,13 +119,89 @@ TEST_F(IniSettingsTest, AFailedSaveSaysSoAndNamesTheFile) {
 }
 
 // A settings file the user made read-only is left so, though its folder would let it be replaced.
+// Root may write any file, so under root the save is made by another user (nobody), whose file
+// and folder they are.
 TEST_F(IniSettingsTest, AReadOnlyFileIsNotReplaced) {
     const QByteArray before = storeLongFile();
     ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadUser));
-    if (QFileInfo(path()).isWritable()) GTEST_SKIP() << "a file of root's is always writable";
-    auto settings = IniSettings::atPath(path());
-    EXPECT_FALSE(settings->save({{u"TaxCode"_qs, u"1000L"_qs}}));
+    const auto save = [this] {
+        return IniSettings::atPath(path())->save({{u"TaxCode"_qs, u"1000L"_qs}});
+    };
+    if (geteuid() != 0) {
+        EXPECT_FALSE(save());
+    } else {
+        constexpr uid_t kNobody = 65534;
+        for (const QString& owned : {folder.path(), path()}) {
+            ASSERT_EQ(chown(QFile::encodeName(owned).constData(), kNobody, kNobody), 0);
+        }
+        const int status = inChildProcess([&save] {
+            const bool becameNobody = setgroups(0, nullptr) == 0 &&
+                                      setresgid(kNobody, kNobody, kNobody) == 0 &&
+                                      setresuid(kNobody, kNobody, kNobody) == 0;
+            if (!becameNobody) return 2;
+            return save() ? 1 : 0;
+        });
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 2) << "the save could not be made as nobody";
+        EXPECT_NE(WEXITSTATUS(status), 1) << "the read-only file was saved";
+    }
     expectAsItWas(before);
+}
+
+// Root may write a read-only file too: the file saved keeps who may read and write it. It was
+// made writable by its owner (0644).
+TEST_F(IniSettingsTest, AReadOnlyFileSavedByRootStaysReadOnly) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may save a read-only file";
+    storeLongFile();
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path(), readOnly));
+    ASSERT_TRUE(IniSettings::atPath(path())->save({{u"TaxCode"_qs, u"1000L"_qs}}));
+    EXPECT_EQ(IniSettings::atPath(path())->value(u"TaxCode"_qs, {}), u"1000L");
+    EXPECT_EQ(QFileInfo(path()).permissions() & ~kUserPermissions, readOnly);
+}
+
+// A settings file that is a link (to a file kept elsewhere, say) stays a link, here a link to a
+// link: the save writes the file they lead to, beside which its temporary files are made. The
+// link was made a plain file of the new settings, and the file it led to kept the old ones.
+TEST_F(IniSettingsTest, ASaveThroughALinkWritesTheFileItLeadsTo) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"kept"_qs));
+    const QString kept = folder.filePath(u"kept/levyline.ini"_qs);
+    ASSERT_TRUE(IniSettings::atPath(kept)->setValue(u"TaxCode"_qs, u"600L"_qs));
+    ASSERT_TRUE(QFile::link(u"levyline.ini"_qs, folder.filePath(u"kept/link.ini"_qs)));
+    ASSERT_TRUE(QFile::link(u"kept/link.ini"_qs, path()));
+
+    auto settings = IniSettings::atPath(path());
+    ASSERT_TRUE(settings->save({{u"TaxCode"_qs, u"1000L"_qs}, {u"Payslip"_qs, u"0"_qs}}));
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder.filePath(u"kept/link.ini"_qs)).isSymLink());
+    EXPECT_EQ(IniSettings::atPath(kept)->value(u"TaxCode"_qs, {}), u"1000L");
+    EXPECT_EQ(settings->value(u"Payslip"_qs, {}), u"0");
+    EXPECT_EQ(entries(), (QStringList{u"kept"_qs, u"levyline1.ini"_qs}));
+    EXPECT_EQ(QDir(folder.filePath(u"kept"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{u"levyline.ini"_qs, u"link.ini"_qs}));
+}
+
+// A save stopped dead (kill -9, a power cut) leaves its temporary files; the next save clears
+// them. They were kept for good: 74 files after 150 kills. Here the save is stopped at its first
+// write past a limit on the size of a file, as a kill stops it: while it copies the file beside
+// it, or while Qt writes the new settings.
+TEST_F(IniSettingsTest, TheFilesOfASaveStoppedDeadAreClearedByTheNextSave) {
+    const QByteArray before = storeLongFile();
+    for (const auto room : {rlim_t{4096}, static_cast<rlim_t>(before.size() + 8)}) {
+        const int status = inChildProcess([this, room] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{room, room};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            IniSettings::atPath(path())->save({{u"CoName"_qs, kLongName + kLongName}});
+            return 0;
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+    }
+    ASSERT_GT(entries().size(), 1);
+
+    ASSERT_TRUE(IniSettings::atPath(path())->save({{u"TaxCode"_qs, u"1000L"_qs}}));
+    EXPECT_EQ(entries(), QStringList{u"levyline1.ini"_qs});
+    EXPECT_EQ(IniSettings::atPath(path())->value(u"CoName"_qs, {}), kLongName);
 }
 
 // The file is written as Qt writes a settings file: the same bytes, in the same order, as a file
@@ -153,4 +247,4 @@ TEST_F(IniSettingsTest, ASaveWritesTheFileAsQtWritesIt) {
 }
 
 }  // namespace
-}  // namespace levyline::ui
+}  // namespace levyline::payslip

@@ -1,0 +1,210 @@
+#include "payslip/ini_settings.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QVariant>
+
+namespace levyline::payslip {
+
+namespace {
+
+const QString kSection = QStringLiteral("Defalts");
+
+// How long a save waits for another program's save of the same file.
+constexpr int kLockWait = 5000;  // milliseconds
+
+}  // namespace
+
+IniSettings::IniSettings(const QString& applicationName)
+    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                            applicationName, applicationName)) {}
+
+IniSettings::IniSettings(std::unique_ptr<QSettings> settings) : settings_(std::move(settings)) {}
+
+std::unique_ptr<IniSettings> IniSettings::atPath(const QString& fileName) {
+    return std::unique_ptr<IniSettings>(
+        new IniSettings(std::make_unique<QSettings>(fileName, QSettings::IniFormat)));
+}
+
+QString IniSettings::value(const QString& key, const QString& fallback) const {
+    const QVariant stored = settings_->value(kSection + u'/' + key);
+    // A value that is not a text (a list written by hand into the file) counts as absent.
+    if (!stored.isValid() || stored.typeId() != QMetaType::QString) return fallback;
+    return stored.toString();
+}
+
+namespace {
+
+// A save's own files beside the file it writes, named after it: "levyline1.ini.saving-" and six
+// letters or digits (the draft, and the file that takes the settings file's place), and what Qt
+// makes beside one while it writes it (".lock", or six more letters or digits). A save stopped
+// dead leaves them behind; the next save clears them.
+const QString kSaving = QStringLiteral(".saving-");
+
+bool isLeftBySave(const QString& name, const QString& fileName) {
+    static const QString kRest = QStringLiteral("[A-Za-z0-9_-]{6}(\\.lock|\\.[A-Za-z0-9_-]{6})?");
+    const QRegularExpression left(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(fileName + kSaving) + kRest));
+    return left.match(name).hasMatch();
+}
+
+// Removes what saves stopped dead left beside the file `file`. Only while the save's lock is held:
+// no other save is then making such files.
+void clearLeftovers(const QFileInfo& file) {
+    QDir folder = file.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (isLeftBySave(name, file.fileName())) folder.remove(name);
+    }
+}
+
+// A file of a new name beside `fileName` that no settings object has read yet: Qt keeps what it
+// read of a settings file, so only a new name is read afresh from the disk.
+std::optional<QString> newFileBeside(const QString& fileName, const QByteArray& contents) {
+    QTemporaryFile file(fileName + kSaving + u"XXXXXX"_qs);
+    if (!file.open()) return std::nullopt;
+    if (file.write(contents) != contents.size() || !file.flush()) return std::nullopt;
+    file.close();
+    file.setAutoRemove(false);
+    return file.fileName();
+}
+
+// The file a save writes: the settings file, or the file its link leads to, through as many
+// links as the system itself follows; nothing for links that go round in a loop.
+std::optional<QString> fileLinkedTo(const QString& fileName) {
+    constexpr int kMostLinks = 40;
+    QString path = QFileInfo(fileName).absoluteFilePath();
+    for (int link = 0; link <= kMostLinks; ++link) {
+        const QFileInfo info(path);
+        if (!info.isSymLink()) return path;
+        path = info.symLinkTarget();
+    }
+    return std::nullopt;
+}
+
+// The permissions a file keeps over a save. Qt gives its "user" permissions as the running user
+// may use the file, and root may write any: only the owner's, the group's and others' are the
+// file's own.
+QFile::Permissions ownPermissions(const QFileInfo& file) {
+    return file.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
+// Puts what is written to a file, or a folder's record of its files, on the disk.
+bool syncToDisk(const QString& path) {
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) return false;
+    const bool synced = ::fsync(handle) == 0;
+    ::close(handle);
+    return synced;
+}
+
+bool replaceFile(const QString& from, const QString& to) {
+    std::error_code error;
+    std::filesystem::rename(from.toStdU16String(), to.toStdU16String(), error);
+    return !error;
+}
+
+// Every key of a settings file with its value, as Qt reads them.
+std::map<QString, QVariant> everyValue(const QSettings& settings) {
+    std::map<QString, QVariant> values;
+    for (const QString& key : settings.allKeys()) values[key] = settings.value(key);
+    return values;
+}
+
+// Writes the settings file `fileName` with the texts of `writes` beside what it holds, to a new
+// file beside it; the new file's name when it was written whole. Qt writes the file but does not
+// notice when the disk takes only a part of it, so the file is read back under a name of its own
+// and must hold every key with its value.
+std::optional<QString> writeBeside(const QString& fileName,
+                                   const std::vector<SettingWrite>& writes) {
+    QByteArray held;
+    if (QFile file(fileName); file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        held = file.readAll();
+        if (file.error() != QFileDevice::NoError) return std::nullopt;
+    }
+    const std::optional<QString> draft = newFileBeside(fileName, held);
+    if (!draft) return std::nullopt;
+    std::optional<std::map<QString, QVariant>> meant;
+    {
+        QSettings writer(*draft, QSettings::IniFormat);
+        for (const SettingWrite& write : writes) {
+            writer.setValue(kSection + u'/' + write.key, write.text);
+        }
+        writer.sync();
+        if (writer.status() == QSettings::NoError) meant = everyValue(writer);
+    }
+    std::optional<QString> written;
+    if (meant) written = newFileBeside(fileName, {});
+    if (written && replaceFile(*draft, *written)) {
+        const QSettings reader(*written, QSettings::IniFormat);
+        if (reader.status() == QSettings::NoError && everyValue(reader) == meant) return written;
+    }
+    QFile::remove(*draft);
+    if (written) QFile::remove(*written);
+    return std::nullopt;
+}
+
+// Saves the settings into the file `file`, a plain file or none, replacing it whole; whether it
+// was.
+bool saveInto(const QFileInfo& file, const std::vector<SettingWrite>& writes) {
+    // A file the user made read-only is left so, although the folder would let it be replaced.
+    if (file.exists() && !file.isWritable()) return false;
+    if (!QDir().mkpath(file.absolutePath())) return false;
+    // The lock Qt takes to write a settings file: one save at a time, by any program.
+    QLockFile lock(file.absoluteFilePath() + u".lock"_qs);
+    if (!lock.tryLock(kLockWait)) return false;
+    clearLeftovers(file);
+    const std::optional<QString> written = writeBeside(file.absoluteFilePath(), writes);
+    if (!written) return false;
+    // The new file takes the old one's permissions; a first file is readable by all and
+    // writable by its owner, as Qt makes one.
+    const QFile::Permissions permissions =
+        file.exists() ? ownPermissions(file)
+                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    // On the disk before it takes the old file's place, so that a power cut leaves one of them
+    // whole.
+    if (QFile::setPermissions(*written, permissions) && syncToDisk(*written) &&
+        replaceFile(*written, file.absoluteFilePath())) {
+        // The folder's record of the new file: the save has been made whatever becomes of it.
+        syncToDisk(file.absolutePath());
+        return true;
+    }
+    QFile::remove(*written);
+    return false;
+}
+
+}  // namespace
+
+bool IniSettings::save(const std::vector<SettingWrite>& writes, QString* failure) {
+    // Through a link, the file it leads to is written and the link stays.
+    const std::optional<QString> fileName = fileLinkedTo(settings_->fileName());
+    if (fileName && saveInto(QFileInfo(*fileName), writes)) {
+        // Reads the new file: Qt reads a settings file again once its size or time has changed.
+        settings_->sync();
+        return true;
+    }
+    if (failure) {
+        *failure =
+            QStringLiteral(
+                "The settings could not be saved: the settings file %1 could not be "
+                "written. The disk may be full, or the file or its folder read-only. "
+                "The settings are as they were.")
+                .arg(u'"' + QDir::toNativeSeparators(fileName.value_or(settings_->fileName())) +
+                     u'"');
+    }
+    return false;
+}
+
+}  // namespace levyline::payslip
