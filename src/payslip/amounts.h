@@ -17,11 +17,11 @@ namespace levyline::payslip {
 // "1,234.00" gives 1, "" gives 0).
 double leadingNumber(const QString& text);
 
-// A money text as the user may type it in the locale's number format: blanks around it, an
-// optional sign, an optional "£", digits with the locale's thousands separators (grouping three
-// digits each, as in moneyValue) and one decimal separator, an optional exponent. nullopt for
-// anything else, the empty text included, and for a figure of ten million million pounds or more,
-// which no payslip holds to the penny.
+// A money text as the user may type it in the locale's number format: blanks around it (a tab or
+// a line end makes it none, as in moneyValue), an optional sign, an optional "£", digits with the
+// locale's thousands separators (grouping three digits each, as in moneyValue) and one decimal
+// separator, an optional exponent. nullopt for anything else, the empty text included, and for a
+// figure of ten million million pounds or more, which no payslip holds to the penny.
 std::optional<double> strictNumber(const QString& text, const QLocale& locale);
 inline bool isNumeric(const QString& text, const QLocale& locale) {
     return strictNumber(text, locale).has_value();

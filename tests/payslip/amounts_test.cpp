@@ -130,6 +130,8 @@ TEST(Amounts, CommasOnlyGroupThousandsInThrees) {
         {"£1,23", std::nullopt},
         {"1£2", std::nullopt},
         {"££5", std::nullopt},
+        {"12\t", std::nullopt},  // only blanks stand around an amount
+        {"\n12", std::nullopt},
         {"1,234.50", 1234.5},
         {"1234.5", 1234.5},
         {"1e3", 1000},
