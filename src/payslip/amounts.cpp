@@ -184,8 +184,9 @@ QString decimalText(const formula::Decimal& value) {
 }
 
 QString enteredAmount(const QString& typed, const QLocale& locale) {
-    const auto figure = strictNumber(typed, locale);
-    return figure ? decimalText(*figure) : typed;
+    auto figure = strictNumber(typed, locale);
+    if (!figure) figure = moneyValue(typed);
+    return figure ? decimalText(penceHalfAway(*figure)) : typed;
 }
 
 formula::Decimal penceHalfAway(double value) {

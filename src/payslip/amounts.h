@@ -31,9 +31,11 @@ inline bool isNumeric(const QString& text, const QLocale& locale) {
 // neighbour (0.5 gives 0, 2.5 gives 2); 0 outside the 32-bit range.
 int wholeNumber(const QString& text, const QLocale& locale);
 
-// An amount as the user types it, in the locale's number format, kept as the decimal text of its
-// figure ("1,234.5" typed in the United Kingdom, "1.234,5" in Germany: "1234.5"); a text that is
-// no number is kept as typed (and counts as nothing).
+// An amount as the user types it, in the locale's number format (or as a money text, as
+// moneyValue reads it), kept as the decimal text of its figure taken to the penny, a half penny
+// away from zero as the money pictures round ("1,234.5" typed in the United Kingdom, "1.234,5" in
+// Germany: "1234.5"; "2359.765": "2359.77"), so that what a cell shows is what is worked and
+// stored. A text that is no amount is kept as typed (and counts as nothing).
 QString enteredAmount(const QString& typed, const QLocale& locale);
 
 // The shortest text of at most 15 significant digits, "." as the point, no separators
