@@ -55,57 +55,96 @@ std::optional<double> withinAmounts(std::optional<double> value) {
 
 namespace {
 
-// Whether each thousands separator `group` stands where one belongs: in the whole part of the
-// number, after its first one to three digits and before each further run of exactly three
-// ("1,234,567.50"; never "1,2,3", "1,,000", "12," or "1.234,50" where "," groups).
-bool plainGrouping(QStringView text, QChar group) {
-    bool started = false;  // a digit of the whole part has been read
-    bool ended = false;    // the whole part is over
-    bool grouped = false;
-    int run = 0;  // digits since the last separator, or since the first digit
-    for (const QChar c : text) {
-        if (!ended && c >= u'0' && c <= u'9') {
-            started = true;
-            ++run;
-        } else if (c == group) {
-            if (ended || !started || run > 3 || (grouped && run != 3)) return false;
-            grouped = true;
-            run = 0;
-        } else if (started || !(c.isSpace() || c == u'+' || c == u'-' || c == u'£')) {
-            // A decimal point, an exponent or a trailing blank ends the whole part; before
-            // it, only the blanks, the sign and the pound sign may stand.
-            if (!ended && grouped && run != 3) return false;
-            ended = true;
-        }
-    }
-    return ended || !grouped || run == 3;
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
 }
 
-// Where the one pound sign a money text may hold stands: at its start, after the blanks and an
-// optional sign; -1 for a text without one, nullopt for a text with a pound sign anywhere else.
-std::optional<qsizetype> poundSignAt(QStringView text) {
+// Where a money text's number begins: after the blanks before it (up to `start`), an optional
+// sign and one optional "£" straight after the sign. `sign` and `pound` are where those stand, -1
+// for none.
+struct MoneyHead {
+    qsizetype start = 0;
+    qsizetype sign = -1;
+    qsizetype pound = -1;
+    qsizetype number = 0;
+    bool negative(QStringView text) const { return sign >= 0 && text[sign] == u'-'; }
+};
+
+MoneyHead moneyHead(QStringView text) {
+    MoneyHead head;
     qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace()) ++i;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
-    const qsizetype at = i < text.size() && text[i] == u'£' ? i : -1;
-    if (text.indexOf(u'£', at + 1) >= 0) return std::nullopt;
-    return at;
+    while (i < text.size() && text[i] == u' ') ++i;
+    head.start = i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) head.sign = i++;
+    if (i < text.size() && text[i] == u'£') head.pound = i++;
+    head.number = i;
+    return head;
+}
+
+// The thousands grouping of a number's whole part, told its digits and separators in turn: a
+// separator stands after the first one to three digits and before each further run of exactly
+// three ("1,234,567"; never "1,2,3", "1,,000", ",123" or "12,").
+class WholePartGrouping {
+  public:
+    void digit() { ++run_; }
+    // Whether a separator may stand here.
+    bool separator() {
+        if (run_ < 1 || run_ > 3 || (grouped_ && run_ != 3)) return false;
+        grouped_ = true;
+        run_ = 0;
+        return true;
+    }
+    // Whether the whole part may end here.
+    bool complete() const { return !grouped_ || run_ == 3; }
+
+  private:
+    int run_ = 0;  // digits since the start or the last separator
+    bool grouped_ = false;
+};
+
+// Whether each thousands separator `group` of a number stands where one belongs: in its whole
+// part, grouping it as WholePartGrouping does ("1,234,567.50"; never "1,2,3", "12," or "1.234,50"
+// where "," groups). Before the digits only blanks, a sign and a pound sign are passed over: where
+// those may stand is the head's rule.
+bool plainGrouping(QStringView text, QChar group) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i] != group &&
+           (text[i].isSpace() || text[i] == u'+' || text[i] == u'-' || text[i] == u'£'))
+        ++i;
+    WholePartGrouping grouping;
+    for (; i < text.size(); ++i) {
+        if (isDigit(text[i])) {
+            grouping.digit();
+        } else if (text[i] != group) {
+            break;
+        } else if (!grouping.separator()) {
+            return false;
+        }
+    }
+    return grouping.complete() && text.indexOf(group, i) < 0;
 }
 
 }  // namespace
 
 std::optional<double> strictNumber(const QString& text, const QLocale& locale) {
-    QString number = text.trimmed();
-    // One pound sign may stand before the digits, after a sign if there is one.
-    const qsizetype sign = number.startsWith(u'-') || number.startsWith(u'+') ? 1 : 0;
-    if (QStringView(number).mid(sign).startsWith(u'£')) number.remove(sign, 1);
+    // Blanks may stand around the amount; a tab or a line end there makes it no amount, as in
+    // the payslip's own reading, although the locale's reading would pass over it.
+    const MoneyHead head = moneyHead(text);
+    qsizetype end = text.size();
+    while (end > head.start && text[end - 1] == u' ') --end;
+    if (end == head.start || text[head.start].isSpace() || text[end - 1].isSpace())
+        return std::nullopt;
+    const QStringView number = QStringView(text).mid(head.number, end - head.number);
     if (number.isEmpty()) return std::nullopt;
     // The locale's reading lets a group separator stand between any two digits; an amount
     // groups its thousands as the payslip's own reading does.
     const QString group = locale.groupSeparator();
     if (group.size() == 1 && !plainGrouping(number, group[0])) return std::nullopt;
+    // The sign stays; the pound sign goes.
+    QString signedNumber = number.toString();
+    if (head.sign >= 0) signedNumber.prepend(text[head.sign]);
     bool ok = false;
-    const double value = locale.toDouble(number, &ok);
+    const double value = locale.toDouble(signedNumber, &ok);
     if (!ok) return std::nullopt;
     return withinAmounts(value);
 }
@@ -145,8 +184,9 @@ QString decimalText(const formula::Decimal& value) {
 }
 
 QString enteredAmount(const QString& typed, const QLocale& locale) {
-    const auto figure = strictNumber(typed, locale);
-    return figure ? decimalText(*figure) : typed;
+    auto figure = strictNumber(typed, locale);
+    if (!figure) figure = moneyValue(typed);
+    return figure ? decimalText(penceHalfAway(*figure)) : typed;
 }
 
 formula::Decimal penceHalfAway(double value) {
@@ -181,30 +221,22 @@ std::optional<double> plainMoneyValue(const QString& text) {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char16_t* at = reinterpret_cast<const char16_t*>(text.constData());
-    const char16_t* const end = at + text.size();
-    auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-    while (at != end && *at == u' ') ++at;
-    bool negative = false;
-    if (at != end && (*at == u'-' || *at == u'+')) negative = *at++ == u'-';
-    if (at != end && *at == u'£') ++at;
+    const MoneyHead head = moneyHead(text);
+    const char16_t* at = reinterpret_cast<const char16_t*>(text.constData()) + head.number;
+    const char16_t* const end = reinterpret_cast<const char16_t*>(text.constData()) + text.size();
     std::uint64_t value = 0;
     int digits = 0;
-    int run = 0;  // digits of the whole part since its start or its last ","
-    bool grouped = false;
+    WholePartGrouping grouping;
     for (; at != end; ++at) {
         if (isDigit(*at)) {
             value = value * 10 + (*at - u'0');
             ++digits;
-            ++run;
-        } else if (*at == u',' && run >= 1 && run <= 3 && (!grouped || run == 3)) {
-            grouped = true;
-            run = 0;
-        } else {
+            grouping.digit();
+        } else if (*at != u',' || !grouping.separator()) {
             break;
         }
     }
-    if (grouped && run != 3) return std::nullopt;
+    if (!grouping.complete()) return std::nullopt;
     int decimals = 0;
     if (at != end && *at == u'.') {
         for (++at; at != end && isDigit(*at); ++at) {
@@ -219,17 +251,17 @@ std::optional<double> plainMoneyValue(const QString& text) {
         return std::nullopt;
     const double magnitude = static_cast<double>(value) / kPowersOfTen[decimals];
     if (magnitude == 0) return 0.0;
-    return negative ? -magnitude : magnitude;
+    return head.negative(text) ? -magnitude : magnitude;
 }
 
 // The number of a money text: the text without its pound sign and its thousands separators,
 // where it holds them as a money text does (see moneyValue); nullopt for a text laid out
 // otherwise.
 std::optional<std::u32string> numberOfMoneyText(const QString& text) {
-    const auto pound = poundSignAt(text);
-    if (!pound || !plainGrouping(text, u',')) return std::nullopt;
+    const MoneyHead head = moneyHead(text);
+    if (text.indexOf(u'£', head.number) >= 0 || !plainGrouping(text, u',')) return std::nullopt;
     QString plain = text;
-    if (*pound >= 0) plain.remove(*pound, 1);
+    if (head.pound >= 0) plain.remove(head.pound, 1);
     plain.remove(u',');
     return plain.toStdU32String();
 }

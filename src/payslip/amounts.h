@@ -17,11 +17,11 @@ namespace levyline::payslip {
 // "1,234.00" gives 1, "" gives 0).
 double leadingNumber(const QString& text);
 
-// A money text as the user may type it in the locale's number format: blanks around it, an
-// optional sign, an optional "£", digits with the locale's thousands separators (grouping three
-// digits each, as in moneyValue) and one decimal separator, an optional exponent. nullopt for
-// anything else, the empty text included, and for a figure of ten million million pounds or more,
-// which no payslip holds to the penny.
+// A money text as the user may type it in the locale's number format: blanks around it (a tab or
+// a line end makes it none, as in moneyValue), an optional sign, an optional "£", digits with the
+// locale's thousands separators (grouping three digits each, as in moneyValue) and one decimal
+// separator, an optional exponent. nullopt for anything else, the empty text included, and for a
+// figure of ten million million pounds or more, which no payslip holds to the penny.
 std::optional<double> strictNumber(const QString& text, const QLocale& locale);
 inline bool isNumeric(const QString& text, const QLocale& locale) {
     return strictNumber(text, locale).has_value();
@@ -31,9 +31,11 @@ inline bool isNumeric(const QString& text, const QLocale& locale) {
 // neighbour (0.5 gives 0, 2.5 gives 2); 0 outside the 32-bit range.
 int wholeNumber(const QString& text, const QLocale& locale);
 
-// An amount as the user types it, in the locale's number format, kept as the decimal text of its
-// figure ("1,234.5" typed in the United Kingdom, "1.234,5" in Germany: "1234.5"); a text that is
-// no number is kept as typed (and counts as nothing).
+// An amount as the user types it, in the locale's number format (or as a money text, as
+// moneyValue reads it), kept as the decimal text of its figure taken to the penny, a half penny
+// away from zero as the money pictures round ("1,234.5" typed in the United Kingdom, "1.234,5" in
+// Germany: "1234.5"; "2359.765": "2359.77"), so that what a cell shows is what is worked and
+// stored. A text that is no amount is kept as typed (and counts as nothing).
 QString enteredAmount(const QString& typed, const QLocale& locale);
 
 // The shortest text of at most 15 significant digits, "." as the point, no separators

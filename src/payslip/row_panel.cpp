@@ -1,6 +1,8 @@
 #include "payslip/row_panel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 #include "payslip/amounts.h"
@@ -50,6 +52,27 @@ MarkerColours RowPanel::markerColours(int row) const {
     return payslip::markerColours(payslip_.data().paymentInputs[row].kind);
 }
 
+// A field is kept as typed and read again whenever its row is opened, so it is read as a kept
+// amount is, whatever the locale.
+CountedAmount RowPanel::figure(Text field) const {
+    return countedAmount(text(field));
+}
+
+std::optional<AmountProblem> RowPanel::problem(Text field) const {
+    if (field == Text::Value || field == Text::SalaryValue) return std::nullopt;
+    return figure(field).problem;
+}
+
+bool RowPanel::canCommit() const {
+    static constexpr Text kHoursRatesFields[] = {Text::Rate, Text::HoursUnits, Text::Multiplier};
+    static constexpr Text kSalaryFields[] = {Text::Salary, Text::Days, Text::Hours,
+                                             Text::WorkingDays, Text::WorkingHours};
+    const auto marked = [this](Text field) { return problem(field).has_value(); };
+    if (tab_ == Tab::HoursRates)
+        return std::none_of(std::begin(kHoursRatesFields), std::end(kHoursRatesFields), marked);
+    return std::none_of(std::begin(kSalaryFields), std::end(kSalaryFields), marked);
+}
+
 void RowPanel::notify() {
     if (observer_) observer_->changed();
 }
@@ -94,20 +117,30 @@ void RowPanel::changed(Text field) {
     }
 }
 
-// Each field counts as its leading number, so "1,000" is 1 and a word is 0. A figure too large to
-// be held leaves the label as it was, as a failed division does.
+// Each field counts as the grids count a kept amount ("1,250.00" is 1250, an empty field
+// nothing). A field that reading refuses is marked and leaves no value to be written.
 void RowPanel::workOutHoursRates() {
-    const double value = leadingNumber(text(Text::Rate)) * leadingNumber(text(Text::HoursUnits)) *
-                         leadingNumber(text(Text::Multiplier));
-    if (!std::isfinite(value)) return;
-    setText(Text::Value, money(value));
+    const CountedAmount rate = figure(Text::Rate);
+    const CountedAmount hours = figure(Text::HoursUnits);
+    const CountedAmount multiplier = figure(Text::Multiplier);
+    if (rate.problem || hours.problem || multiplier.problem) {
+        setText(Text::Value, QString());
+        return;
+    }
+    setText(Text::Value, money(rate.figure * hours.figure * multiplier.figure));
 }
 
+// A quotient too large to be held leaves the label as it was, as a failed division does.
 void RowPanel::workOutSalary(Text count, Text divisor) {
-    const double product = leadingNumber(text(Text::Salary)) * leadingNumber(text(count));
-    const double by = leadingNumber(text(divisor));
-    if (by == 0) return;
-    const double value = product / by;
+    const CountedAmount salary = figure(Text::Salary);
+    const CountedAmount counted = figure(count);
+    const CountedAmount by = figure(divisor);
+    if (salary.problem || counted.problem || by.problem) {
+        setText(Text::SalaryValue, QString());
+        return;
+    }
+    if (by.figure == 0) return;
+    const double value = salary.figure * counted.figure / by.figure;
     if (!std::isfinite(value)) return;
     setText(Text::SalaryValue, money(value));
 }
@@ -158,6 +191,7 @@ void RowPanel::edit(Text field, const QString& text) {
 }
 
 void RowPanel::ok() {
+    if (!canCommit()) return;
     if (row_ >= 0) {
         PaymentInputs inputs = payslip_.data().paymentInputs[row_];
         QString amount;

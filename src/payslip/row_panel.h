@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <QString>
 
+#include "payslip/amounts.h"
 #include "payslip/payslip.h"
 
 namespace levyline::payslip {
@@ -79,7 +81,8 @@ class RowPanel {
     void edit(Text field, const QString& text);
     // OK: the shown tab's inputs and value go into the open row, the amount into the payments
     // grid, the row takes that tab's kind, the panel closes, the results are cleared and the
-    // header validated.
+    // header validated. While a field of the shown tab is marked, nothing is written and the
+    // panel stays open.
     void ok();
     // Reset: the row's amount and inputs are cleared (its multiplier, working days and working
     // hours stay), the row becomes a typed row again; then as OK.
@@ -95,10 +98,16 @@ class RowPanel {
     int row() const { return row_; }
     Tab tab() const { return tab_; }
     const QString& text(Text field) const { return texts_[static_cast<int>(field)]; }
+    // Why a field's text cannot be counted, as a grid cell is marked for it ("1,2,3", "12,");
+    // nothing for a figure, an empty field and the value labels.
+    std::optional<AmountProblem> problem(Text field) const;
+    // Whether OK writes the row: no field of the shown tab is marked.
+    bool canCommit() const;
     // The marker colours of payment row `row` (0 to 13) from the row's kind.
     MarkerColours markerColours(int row) const;
 
   private:
+    CountedAmount figure(Text field) const;
     void setText(Text field, const QString& text);
     void changed(Text field);
     void workOutHoursRates();

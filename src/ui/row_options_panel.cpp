@@ -14,6 +14,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "payslip/amounts.h"
+#include "ui/screen_parts.h"
+
 namespace levyline::ui {
 
 namespace {
@@ -111,12 +114,12 @@ RowOptionsPanel::RowOptionsPanel(RowPanel& panel, QWidget* parent)
     salaryGrid->addWidget(swatch("Picture9", payslip::RowKind::Salary, salary_), 0, 2,
                           Qt::AlignTop | Qt::AlignRight);
 
-    auto* ok = button("cmdOptionsOK", QStringLiteral("OK"), this);
+    ok_ = button("cmdOptionsOK", QStringLiteral("OK"), this);
     auto* cancel = button("cmdOptCaccel", QStringLiteral("Cancel"), this);
     auto* reset = button("cmdReset", QStringLiteral("Reset"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(ok);
+    buttons->addWidget(ok_);
     buttons->addWidget(cancel);
     buttons->addWidget(reset);
 
@@ -135,7 +138,7 @@ RowOptionsPanel::RowOptionsPanel(RowPanel& panel, QWidget* parent)
     QObject::connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         panel_.selectTab(index == kSalaryTab ? RowPanel::Tab::Salary : RowPanel::Tab::HoursRates);
     });
-    QObject::connect(ok, &QPushButton::clicked, this, [this] { panel_.ok(); });
+    QObject::connect(ok_, &QPushButton::clicked, this, [this] { panel_.ok(); });
     QObject::connect(cancel, &QPushButton::clicked, this, [this] { panel_.cancel(); });
     QObject::connect(reset, &QPushButton::clicked, this, [this] { panel_.resetRow(); });
 
@@ -168,7 +171,12 @@ void RowOptionsPanel::refresh() {
     for (const auto& [field, edit] : fields_) {
         // Rewriting an unchanged text would move the cursor of the field being typed in.
         if (edit->text() != panel_.text(field)) edit->setText(panel_.text(field));
+        // A text the panel cannot count is marked as a grid cell is, with the cell's tip.
+        const auto problem = panel_.problem(field);
+        markInvalid(edit, problem.has_value());
+        edit->setToolTip(problem ? payslip::amountProblemTip(*problem) : QString());
     }
+    ok_->setEnabled(panel_.canCommit());
     value_->setText(panel_.text(Text::Value));
     salaryValue_->setText(panel_.text(Text::SalaryValue));
 

@@ -53,6 +53,7 @@ class RowOptionsPanel final : public QWidget, private payslip::RowPanelObserver 
     QGroupBox* salary_ = nullptr;
     QLabel* value_ = nullptr;
     QLabel* salaryValue_ = nullptr;
+    QPushButton* ok_ = nullptr;
     std::vector<std::pair<payslip::RowPanel::Text, QLineEdit*>> fields_;
 };
 

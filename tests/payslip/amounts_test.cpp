@@ -130,6 +130,8 @@ TEST(Amounts, CommasOnlyGroupThousandsInThrees) {
         {"£1,23", std::nullopt},
         {"1£2", std::nullopt},
         {"££5", std::nullopt},
+        {"12\t", std::nullopt},  // only blanks stand around an amount
+        {"\n12", std::nullopt},
         {"1,234.50", 1234.5},
         {"1234.5", 1234.5},
         {"1e3", 1000},
@@ -157,6 +159,34 @@ TEST(Amounts, CommasOnlyGroupThousandsInThrees) {
     EXPECT_EQ(keptMoneyValue(u"  "_qs), 0);
     EXPECT_EQ(strictNumber(u"1.2.3,5"_qs, kGermany), std::nullopt);
     EXPECT_EQ(strictNumber(u"1.234.567,5"_qs, kGermany), 1234567.5);
+}
+
+// "2359.765" typed was kept as typed: shown £2,359.77 and worked as 2,359.76. A typed amount is
+// kept to the penny, a half penny away from zero, so that one figure is shown, worked and stored.
+TEST(Amounts, TypedAmountIsKeptToThePenny) {
+    const struct {
+        const char* typed;
+        QLocale locale;
+        const char* kept;
+    } cases[] = {
+        {"2359.765", kUnitedKingdom, "2359.77"},
+        {"-2359.765", kUnitedKingdom, "-2359.77"},
+        {"1.005", kUnitedKingdom, "1.01"},  // held a shade below the half penny
+        {"2359.7649", kUnitedKingdom, "2359.76"},
+        {"-0.004", kUnitedKingdom, "0"},
+        {"999999999999.995", kUnitedKingdom, "1000000000000"},
+        {"£1,234.5", kUnitedKingdom, "1234.5"},
+        {"1e-3", kUnitedKingdom, "0"},
+        {"1.234,565", kGermany, "1234.57"},
+        {"1,234.565", kGermany, "1234.57"},  // the payslip's own money text
+        {"12abc", kUnitedKingdom, "12abc"},
+        {"1,2,3", kUnitedKingdom, "1,2,3"},
+        {"", kUnitedKingdom, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(enteredAmount(QString::fromUtf8(c.typed), c.locale), QString::fromUtf8(c.kept));
+    }
 }
 
 TEST(Amounts, LeadingAndWholeNumbers) {

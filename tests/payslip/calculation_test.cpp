@@ -256,6 +256,8 @@ TEST(CalculationTaxStep, LastWeekBasisSwitchKeepsThePeriodsPension) {
     }
 }
 
+// A typed amount is kept to the penny, but a payslip stored before that was so may hold a pay of
+// fractions of a penny, as it is recalled.
 TEST(CalculationTaxStep, PayIsRoundedToPenceHalfToEvenBeforeTheDeductions) {
     const struct Case {
         const char* name;
@@ -273,7 +275,9 @@ TEST(CalculationTaxStep, PayIsRoundedToPenceHalfToEvenBeforeTheDeductions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedPayslip s;
-        s.pay(0, "Basic", c.pay);
+        s.pay(0, "Basic", "");
+        s.payslip.setRowAmount(0, qs(c.pay));
+        s.payslip.UpdateTotalPayments();
         if (*c.deduction) s.deduct(0, "Pension", c.deduction, true, true);
         ASSERT_TRUE(s.calculated());
         EXPECT_EQ(s.tax().get("pay_for_period"), qs(c.expected));

@@ -358,6 +358,28 @@ TEST(AmountsReadOneWay, AFigureIsWorkedAsShownOrMarkedAndKeptFromCalc) {
     }
 }
 
+// Basic Pay "2359.765" with Tax Gross B/F 0.01 was shown £2,359.77 but taxed as 2,359.76 (PAYE
+// 199.80), and Tax.Gross C/F was kept as 2359.775. A typed amount is kept to the penny, so the
+// half penny typed is worked, shown and carried forward as the 2,359.77 it shows.
+TEST(AmountsReadOneWay, ATypedHalfPennyIsWorkedAsThePennyShown) {
+    for (const char* typed : {"2359.765", "2359.77"}) {
+        SCOPED_TRACE(typed);
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, "Monthly", "08/09", "3", "543L", "A ");
+        p.selectCumulativesView(CumulativesView::BroughtForward);
+        p.editCumulative(kTaxGrossRow, u"0.01"_qs);
+        p.leaveCumulatives();
+        addPayment(p, 0, u"Basic Pay"_qs, QString::fromUtf8(typed));
+        EXPECT_EQ(p.data().payments[0].amount, u"2359.77"_qs);
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.text(Field::TotalPayments), u"£2,359.77"_qs);
+        EXPECT_EQ(p.text(Field::PayeTax), u"200.00"_qs);
+        EXPECT_EQ(p.toDate(ToDate::TaxGross)[1], u"2359.78"_qs);
+    }
+}
+
 // From one million million pounds the engines give no figure, and a total past what a payslip
 // holds was read back as nothing: a Loan of 9,999,999,999,999.99 showed Total Deductions
 // £10,000,000,000,479.40 and net pay £2,000.00; Tax Paid B/F -9,999,999,999,999.99 gave PAYE
@@ -376,6 +398,7 @@ TEST(FiguresTooLargeToWork, AreNamedAndKeptFromCalcWhileTheLargestWorkedAddUp) {
         {"2000", {}, kTaxPaidRow, "-9999999999999.99", "Tax Paid B/F"},
         {"2000", {"600000000000", "-600000000000"}, kTaxPaidRow, "", "Total Deductions"},
         {"1000000000000", {}, kTaxPaidRow, "", "Total Payments"},
+        {"999999999999.995", {}, kTaxPaidRow, "", "Total Payments"},  // shown as 1e12
         {"600000000000", {}, kTaxGrossRow, "400000000000", "Tax.Gross to date"},
         {"2000", {}, kNatInsEERow, "1e12", "Nat Ins EE B/F"},
         {"999999999999.99", {}, kTaxPaidRow, "", nullptr},

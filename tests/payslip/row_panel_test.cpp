@@ -76,10 +76,11 @@ TEST_F(RowPanelTest, HoursRatesValueIsRateTimesHoursTimesMultiplier) {
     };
     const Case cases[] = {
         {"overtime at time and a half", "12.5", "8", "1.5", "150.00"},
-        {"a comma ends the number", "2", "1,000", "1", "2.00"},
+        {"a rate with its thousands grouped", "1,250.00", "10", "1", "12,500.00"},
+        {"hours with their thousands grouped", "2", "1,000", "1", "2,000.00"},
         {"thousands are grouped", "1000", "1234.5", "1", "1,234,500.00"},
-        {"a word counts as nothing", "ten", "8", "1", "0.00"},
-        {"a pound sign counts as nothing", "£10", "8", "1", "0.00"},
+        {"an exponent and a bare point", "1e3", ".5", "1", "500.00"},
+        {"a pound sign before the rate", "£10", "8", "1", "80.00"},
         {"an empty multiplier counts as nothing", "10", "8", "", "0.00"},
         {"half a penny rounds up", "0.125", "1", "1", "0.13"},
         {"a negative rate", "-2", "3", "1", "-6.00"},
@@ -112,6 +113,11 @@ TEST_F(RowPanelTest, SalaryValueScalesBySelectedDaysOrHours) {
          {{Text::Salary, "26000"}, {Text::Days, "5"}},
          "500.00",
          "5",
+         ""},
+        {"a salary with its thousands grouped",
+         {{Text::Salary, "25,000"}, {Text::Days, "20"}},
+         "1,923.08",
+         "20",
          ""},
         {"typing hours empties days and scales by 40.00 working hours",
          {{Text::Salary, "26000"}, {Text::Days, "5"}, {Text::Hours, "10"}},
@@ -176,19 +182,67 @@ TEST_F(RowPanelTest, SalaryValueScalesBySelectedDaysOrHours) {
     }
 }
 
-TEST_F(RowPanelTest, FigureTooLargeToHoldLeavesTheValuesAsTheyWere) {
+TEST_F(RowPanelTest, QuotientTooLargeToHoldLeavesTheValueAsItWas) {
     panel.open(0);
-    edit(Text::Rate, "2");
-    edit(Text::HoursUnits, "3");
-    edit(Text::Rate, "1e200");
-    edit(Text::HoursUnits, "1e200");
-    EXPECT_NE(panel.text(Text::Value), qs("0.00"));
-    EXPECT_TRUE(panel.text(Text::Value).startsWith(u"300,000"));
-
-    edit(Text::Salary, "1e300");
+    edit(Text::Salary, "9e12");
     edit(Text::Hours, "40");
+    EXPECT_EQ(panel.text(Text::SalaryValue), qs("9,000,000,000,000.00"));
     edit(Text::WorkingHours, "1e-300");
-    EXPECT_TRUE(panel.text(Text::SalaryValue).startsWith(u"1,000,000"));
+    EXPECT_EQ(panel.text(Text::SalaryValue), qs("9,000,000,000,000.00"));
+}
+
+// Each field was read as the number it starts with: "1,2,3" was 1 and "12," was 12, and OK wrote
+// an amount from them. A text the grids refuse is marked as a cell is, its tab's value is
+// emptied and OK writes nothing until it is put right.
+TEST_F(RowPanelTest, TextTheGridsRefuseIsMarkedAndWritesNoAmount) {
+    using P = AmountProblem;
+    struct Case {
+        Text field;
+        const char* text;
+        AmountProblem problem;
+    };
+    const Case cases[] = {
+        {Text::Rate, "1,2,3", P::NotANumber},          {Text::HoursUnits, "12,", P::NotANumber},
+        {Text::Multiplier, "1.234,50", P::NotANumber}, {Text::Rate, "ten", P::NotANumber},
+        {Text::Rate, "12\t", P::NotANumber},           {Text::HoursUnits, "1e200", P::TooLarge},
+        {Text::Salary, "1,2,3", P::NotANumber},        {Text::Days, "12,", P::NotANumber},
+        {Text::WorkingDays, "26O", P::NotANumber},     {Text::Hours, "1.234,50", P::NotANumber},
+        {Text::WorkingHours, "4,0", P::NotANumber},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qs(c.text).toStdString());
+        const bool hoursRates =
+            c.field == Text::Rate || c.field == Text::HoursUnits || c.field == Text::Multiplier;
+        const bool byHours = c.field == Text::Hours || c.field == Text::WorkingHours;
+        const Text value = hoursRates ? Text::Value : Text::SalaryValue;
+        payslip.editAmount(Grid::Payments, 3, qs("250.00"));
+        RowPanel fresh(payslip);
+        fresh.open(3);
+        fresh.selectTab(hoursRates ? Tab::HoursRates : Tab::Salary);
+        fresh.edit(Text::Rate, qs("10"));
+        fresh.edit(Text::HoursUnits, qs("8"));
+        fresh.edit(Text::Salary, qs("26000"));
+        fresh.edit(byHours ? Text::Hours : Text::Days, qs("5"));
+        ASSERT_TRUE(fresh.canCommit());
+        ASSERT_FALSE(fresh.text(value).isEmpty());
+
+        fresh.edit(c.field, qs(c.text));
+        EXPECT_EQ(fresh.problem(c.field), c.problem);
+        EXPECT_EQ(fresh.text(value), QString());
+        EXPECT_FALSE(fresh.canCommit());
+        fresh.ok();
+        EXPECT_TRUE(fresh.isOpen());
+        EXPECT_EQ(amount(3), qs("250"));
+        EXPECT_EQ(inputs(3).kind, RowKind::Plain);
+
+        // Put right, the figure is worked out and OK writes it.
+        fresh.edit(c.field, qs("2"));
+        EXPECT_EQ(fresh.problem(c.field), std::nullopt);
+        EXPECT_FALSE(fresh.text(value).isEmpty());
+        fresh.ok();
+        EXPECT_FALSE(fresh.isOpen());
+        EXPECT_NE(amount(3), qs("250"));
+    }
 }
 
 TEST_F(RowPanelTest, ValueLabelsTakeNoEdits) {

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "find_widget.h"
+#include "payslip/amounts.h"
 #include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
@@ -76,6 +77,30 @@ TEST_F(RowOptionsPanelTest, TypedHoursAndRatesGoIntoTheRowOnOk) {
     EXPECT_EQ(amount(4), QStringLiteral("150"));
     EXPECT_EQ(h.payslip.data().paymentInputs[4].kind, RowKind::HoursAndRates);
     EXPECT_EQ(colourOf(panel.markerColours(4).background), QColor(0, 0, 255));
+}
+
+// Hours/Units "1,2,3" counted as 1 and OK wrote its amount. A text the grids refuse is marked
+// yellow with a grid cell's tip, and OK stays off until it is put right.
+TEST_F(RowOptionsPanelTest, FieldThatIsNoFigureIsMarkedAndKeepsOkOff) {
+    const auto marked = [this](const char* name) {
+        return find<QLineEdit>(name)->styleSheet().contains(u"255, 255, 0");
+    };
+    panel.open(0);
+    type("txtRate", "1,250.00");
+    type("txtHoursUnits", "1,2,3");
+    EXPECT_TRUE(marked("txtHoursUnits"));
+    EXPECT_EQ(find<QLineEdit>("txtHoursUnits")->toolTip(),
+              payslip::amountProblemTip(payslip::AmountProblem::NotANumber));
+    EXPECT_FALSE(marked("txtRate"));
+    EXPECT_EQ(find<QLabel>("lblValue")->text(), QString());
+    EXPECT_FALSE(find<QPushButton>("cmdOptionsOK")->isEnabled());
+
+    type("txtHoursUnits", "10");
+    EXPECT_FALSE(marked("txtHoursUnits"));
+    EXPECT_EQ(find<QLineEdit>("txtHoursUnits")->toolTip(), QString());
+    EXPECT_EQ(find<QLabel>("lblValue")->text(), QStringLiteral("12,500.00"));
+    press("cmdOptionsOK");
+    EXPECT_EQ(amount(0), QStringLiteral("12500"));
 }
 
 TEST_F(RowOptionsPanelTest, SalaryTabShowsTheWorkingOutAndReopensOnSalary) {
