@@ -14,7 +14,7 @@ in_git() { git rev-parse --is-inside-work-tree >/dev/null 2>&1; }
 
 # The files of the repository, each ended by a NUL: those git tracks, or every one below the
 # source folders outside a git checkout. A file deleted but not yet removed from git is no
-# longer one.
+# longer one, nor is a folder (a link to one).
 all_files() {
     {
         if in_git; then
@@ -23,7 +23,7 @@ all_files() {
             find src tests bench fuzz tools -type f -print0
         fi
     } | while IFS= read -r -d '' file; do
-        if [ -e "$file" ] || [ -L "$file" ]; then printf '%s\0' "$file"; fi
+        if [ -f "$file" ]; then printf '%s\0' "$file"; fi
     done
 }
 
