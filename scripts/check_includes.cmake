@@ -26,8 +26,10 @@ foreach(argument_index RANGE ${last_argument})
     foreach(line IN LISTS lines)
         math(EXPR line_number "${line_number} + 1")
         # #include, and GCC's #include_next and #import, with the path between quotes or angle
-        # brackets; a ".." part lies between the path's ends and its slashes.
-        if(line MATCHES "^[ \t]*#[ \t]*(include|include_next|import)[ \t]*[<\"]([^>\"]*)")
+        # brackets, a comment read as the blank it stands for; a ".." part lies between the
+        # path's ends and its slashes.
+        string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " directive "${line}")
+        if(directive MATCHES "^[ \t]*#[ \t]*(include|include_next|import)[ \t]*[<\"]([^>\"]*)")
             if(CMAKE_MATCH_2 MATCHES "(^|[/\\])\\.\\.([/\\]|$)")
                 string(APPEND refused "    ${file}:${line_number}: ${line}\n")
             endif()

@@ -4,21 +4,38 @@
 # everything with warnings as errors and runs every test, then builds it again with
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs every test under them, the replays of
 # the fuzz corpora (formula, engine, payslip) among them. A run that finds no test fails: a tree
-# whose tests did not register never passes.
+# whose tests did not register never passes; so does a run with a test CTest leaves out as
+# disabled.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # poppler-utils reads back the PDF payslips of the printing tests; clang-format-14 is the one
 # version whose layout the code keeps (another version lays some lines out otherwise).
 install_packages "${levyline_packages[@]}" poppler-utils clang-format-14
 cd "$levyline_root"
 
+# Runs every test of a build. A test CTest leaves out as disabled fails the run as a failing test
+# does (the build refuses a Google Test disabled by its name; this is one disabled in CMake): a
+# test that cannot pass where it runs says so with GTEST_SKIP(), which CTest reports as skipped.
+run_tests() {
+    local build="$1"
+    (cd "$build" && ctest --no-tests=error --output-on-failure -j "$(jobs)") | tee "$build/ctest.log"
+    local disabled
+    disabled="$(sed -nE 's/^[[:space:]]*[0-9]+ - (.*) \(Disabled\)$/\1/p' "$build/ctest.log")"
+    if [ -n "$disabled" ]; then
+        echo "Refused: these tests are disabled, so they never run; make each pass, or say with" >&2
+        echo "GTEST_SKIP() why it cannot where it runs:" >&2
+        echo "$disabled" | sed 's/^/    /' >&2
+        exit 1
+    fi
+}
+
 bash scripts/check_sources.sh
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEVYLINE_WARNINGS_AS_ERRORS=ON
 cmake --build build/test -j "$(jobs)"
-(cd build/test && ctest --no-tests=error --output-on-failure -j "$(jobs)")
+run_tests build/test
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEVYLINE_WARNINGS_AS_ERRORS=ON \
     -DLEVYLINE_SANITIZE=ON -DLEVYLINE_BUILD_BENCHMARKS=OFF
 cmake --build build/sanitize -j "$(jobs)"
 # The tests carry the sanitizer options they need (see the top CMakeLists.txt).
-(cd build/sanitize && ctest --no-tests=error --output-on-failure -j "$(jobs)")
+run_tests build/sanitize
