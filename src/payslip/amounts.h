@@ -80,7 +80,7 @@ double keptFigure(const QString& text);
 // The tax and NI tables work any figure under one million million pounds to the penny and give
 // no figure from it on: what a payslip's payments, deductions and figures brought forward come
 // to is kept under it, so every tax, NI and total worked from them is a figure it can show.
-inline constexpr double kLargestWorkedFigure = 1e12;
+inline constexpr double kWorkingLimit = 1e12;
 
 // Why an amount or figure kept in a grid cannot be counted.
 enum class AmountProblem {
