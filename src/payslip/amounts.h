@@ -106,10 +106,9 @@ QString amountProblemTip(AmountProblem problem);
 std::optional<double> engineNumber(const QString& text);
 std::optional<double> engineNumber(formula::TextView text);
 
-// a − b worked in exact decimal arithmetic on their 15-digit decimal forms, as decimal text (in
-// the payslip's text, or the engines' written into `out`), and as the double of that text.
+// a − b worked in decimal on their 15-digit decimal forms (formula::Decimal's difference), as
+// decimal text and as the double of that decimal.
 QString decimalDifference(const formula::Decimal& a, double b);
-void writeDecimalDifference(const formula::Decimal& a, double b, formula::Text& out);
 double exactDifference(const formula::Decimal& a, double b);
 inline double exactDifference(double a, double b) {
     return exactDifference(formula::decimalOf(a), b);

@@ -789,25 +789,25 @@ void Payslip::setDeductionInputs(int r, const DeductionInputs& inputs) {
 
 void Payslip::UpdateTotalPayments() {
     tell(&PayslipObserver::gridChanged, Grid::Payments);
-    double sum = 0;
+    formula::Decimal sum;
     for (const GridRow& payment : data_.payments) {
         if (payment.amount.isEmpty() || payment.name.startsWith(u'*')) continue;
-        if (const auto amount = moneyValue(payment.amount)) sum = *amount + sum;
+        if (const auto amount = moneyValue(payment.amount)) sum += formula::decimalOf(*amount);
     }
-    setField(Field::TotalPayments, poundMoney(sum));
+    setField(Field::TotalPayments, poundMoney(formula::doubleOf(sum)));
 }
 
 void Payslip::UpdateTotalDeductions() {
     tell(&PayslipObserver::gridChanged, Grid::Deductions);
-    double sum = 0;
+    formula::Decimal sum;
     for (const GridRow& deduction : data_.deductions) {
         if (deduction.amount.isEmpty()) continue;
-        if (const auto amount = moneyValue(deduction.amount)) sum = *amount + sum;
+        if (const auto amount = moneyValue(deduction.amount)) sum += formula::decimalOf(*amount);
     }
     for (Field field : {Field::PayeTax, Field::EmployeeNI}) {
-        if (const auto figure = moneyValue(text(field))) sum += *figure;
+        if (const auto figure = moneyValue(text(field))) sum += formula::decimalOf(*figure);
     }
-    setField(Field::TotalDeductions, poundMoney(sum));
+    setField(Field::TotalDeductions, poundMoney(formula::doubleOf(sum)));
 }
 
 namespace {
