@@ -5,7 +5,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -365,9 +364,12 @@ double doubleOf(const Decimal& value) {
         value.exponent <= 22) {
         // Both the mantissa and the power of ten are doubles exactly, and one division or
         // multiplication of two doubles is rounded correctly.
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         const auto mantissa = static_cast<double>(value.mantissa);
-        const auto power = static_cast<double>(pow10(std::abs(value.exponent)));
-        magnitude = value.exponent < 0 ? mantissa / power : mantissa * power;
+        magnitude = value.exponent < 0 ? mantissa / kTens[-value.exponent]
+                                       : mantissa * kTens[value.exponent];
     } else {
         const std::string text =
             std::to_string(value.mantissa) + 'e' + std::to_string(value.exponent);
@@ -389,7 +391,9 @@ Decimal exactSum(const Decimal& a, const Decimal& b, int exponent);
 
 // ± magnitude × 10^exponent rounded to 15 significant digits, halves to the even digit.
 Decimal fifteenDigitsOf(bool negative, UWide magnitude, int exponent) {
-    if (magnitude == 0) return Decimal{};
+    if (magnitude < pow10(15)) {
+        return normalized(Decimal{negative, static_cast<std::uint64_t>(magnitude), exponent});
+    }
     const int drop = digitCount(magnitude) - 15;
     if (drop > 0) {
         const UWide unit = pow10(drop - 1);
@@ -407,21 +411,33 @@ Decimal fifteenDigitsOf(bool negative, UWide magnitude, int exponent) {
 }  // namespace
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
-    if (a.mantissa == 0) return fifteenDigitsOf(b.negative, b.mantissa, b.exponent);
-    if (b.mantissa == 0) return fifteenDigitsOf(a.negative, a.mantissa, a.exponent);
+    // A sum that begins at nothing is the other figure, when that is written as short as it goes.
+    if (a.mantissa == 0 && b.mantissa % 10 != 0 && b.mantissa < pow10(15)) return b;
+    if (b.mantissa == 0 && a.mantissa % 10 != 0 && a.mantissa < pow10(15)) return a;
     const int exponent = std::min(a.exponent, b.exponent);
-    // Most sums are of figures of 15 digits or fewer a few decimals apart, whose sum is worked in
-    // 64 bits and needs no rounding.
-    static constexpr std::uint64_t kFifteenDigits = 1'000'000'000'000'000;
+    // Most sums are of figures of 15 digits or fewer that are no more than 18 places apart: both
+    // on the smaller power of ten stay under 10^18, and their sum is worked in 64 bits.
+    static constexpr auto kTens = [] {
+        std::array<std::uint64_t, 19> powers{};
+        std::uint64_t power = 1;
+        for (auto& each : powers) {
+            each = power;
+            power *= 10;
+        }
+        return powers;
+    }();
     const int shiftA = a.exponent - exponent;
     const int shiftB = b.exponent - exponent;
-    if (a.mantissa < kFifteenDigits && b.mantissa < kFifteenDigits && shiftA <= 3 && shiftB <= 3) {
-        static constexpr std::int64_t kShifts[] = {1, 10, 100, 1000};
-        const std::int64_t left = static_cast<std::int64_t>(a.mantissa) * kShifts[shiftA];
-        const std::int64_t right = static_cast<std::int64_t>(b.mantissa) * kShifts[shiftB];
+    if (shiftA <= 18 && shiftB <= 18 && a.mantissa < kTens[static_cast<std::size_t>(18 - shiftA)] &&
+        b.mantissa < kTens[static_cast<std::size_t>(18 - shiftB)]) {
+        const auto left =
+            static_cast<std::int64_t>(a.mantissa * kTens[static_cast<std::size_t>(shiftA)]);
+        const auto right =
+            static_cast<std::int64_t>(b.mantissa * kTens[static_cast<std::size_t>(shiftB)]);
         const std::int64_t sum = (a.negative ? -left : left) + (b.negative ? -right : right);
         const auto size = static_cast<std::uint64_t>(sum < 0 ? -sum : sum);
-        if (size < kFifteenDigits) return normalized(Decimal{sum < 0, size, exponent});
+        if (size < kTens[15]) return normalized(Decimal{sum < 0, size, exponent});
+        return fifteenDigitsOf(sum < 0, size, exponent);
     }
     return exactSum(a, b, exponent);
 }
@@ -480,11 +496,16 @@ constexpr int kKeptDecimals = 7;
 // `approximate` at 15 significant digits or, from 10^8 up to 10^12, numerator / denominator ×
 // 10^exponent worked exactly to kKeptDecimals decimals, a half to the even neighbour; nullopt for
 // an approximate figure beyond the double range.
+// Whether a figure worked in double precision is written as it is: below 10^8 or from 10^12 on.
+bool keptAsWorked(double approximate) {
+    const double size = std::fabs(approximate);
+    return !(size >= 1e8 && size < 1e12);
+}
+
 std::optional<Decimal> engineFigure(double approximate, Wide numerator, Wide denominator,
                                     int exponent) {
     if (!std::isfinite(approximate)) return std::nullopt;
-    const double size = std::fabs(approximate);
-    if (!(size >= 1e8 && size < 1e12) || denominator == 0) return decimalOf(approximate);
+    if (keptAsWorked(approximate) || denominator == 0) return decimalOf(approximate);
     const bool negative = (numerator < 0) != (denominator < 0);
     UWide top = numerator < 0 ? UWide(-numerator) : UWide(numerator);
     UWide bottom = denominator < 0 ? UWide(-denominator) : UWide(denominator);
@@ -513,12 +534,16 @@ Decimal quotientOf(const Decimal& a, const Decimal& b) {
 }
 
 std::optional<Decimal> quotientOf(Fixed a, Fixed b) {
-    return engineFigure(a.toDouble() / b.toDouble(), a.raw(), b.raw(), 0);
+    const double approximate = a.toDouble() / b.toDouble();
+    if (keptAsWorked(approximate)) return decimalOf(approximate);
+    return engineFigure(approximate, a.raw(), b.raw(), 0);
 }
 
 std::optional<Decimal> percentageOf(Fixed a, Fixed b) {
+    const double approximate = b.toDouble() * (a.toDouble() / 100);
+    if (keptAsWorked(approximate) && std::isfinite(approximate)) return decimalOf(approximate);
     // Ten-thousandths times ten-thousandths, over 100: units of 10^-10.
-    return engineFigure(b.toDouble() * (a.toDouble() / 100), Wide(a.raw()) * Wide(b.raw()), 1, -10);
+    return engineFigure(approximate, Wide(a.raw()) * Wide(b.raw()), 1, -10);
 }
 
 std::optional<Decimal> pocketPercentage(Fixed a, Fixed b, bool less) {

@@ -789,25 +789,25 @@ void Payslip::setDeductionInputs(int r, const DeductionInputs& inputs) {
 
 void Payslip::UpdateTotalPayments() {
     tell(&PayslipObserver::gridChanged, Grid::Payments);
-    formula::Decimal sum;
+    double sum = 0;
     for (const GridRow& payment : data_.payments) {
         if (payment.amount.isEmpty() || payment.name.startsWith(u'*')) continue;
-        if (const auto amount = moneyValue(payment.amount)) sum += formula::decimalOf(*amount);
+        if (const auto amount = moneyValue(payment.amount)) sum = *amount + sum;
     }
-    setField(Field::TotalPayments, poundMoney(formula::doubleOf(sum)));
+    setField(Field::TotalPayments, poundMoney(sum));
 }
 
 void Payslip::UpdateTotalDeductions() {
     tell(&PayslipObserver::gridChanged, Grid::Deductions);
-    formula::Decimal sum;
+    double sum = 0;
     for (const GridRow& deduction : data_.deductions) {
         if (deduction.amount.isEmpty()) continue;
-        if (const auto amount = moneyValue(deduction.amount)) sum += formula::decimalOf(*amount);
+        if (const auto amount = moneyValue(deduction.amount)) sum = *amount + sum;
     }
     for (Field field : {Field::PayeTax, Field::EmployeeNI}) {
-        if (const auto figure = moneyValue(text(field))) sum += formula::decimalOf(*figure);
+        if (const auto figure = moneyValue(text(field))) sum += *figure;
     }
-    setField(Field::TotalDeductions, poundMoney(formula::doubleOf(sum)));
+    setField(Field::TotalDeductions, poundMoney(sum));
 }
 
 namespace {
