@@ -487,14 +487,13 @@ std::optional<double> Payslip::scaledNI(const Calculation& run, const char* memb
     const formula::Text figure = run.ni->getText(member);
     const auto toDate = engineNumber(figure);
     if (!toDate || run.annualBasis) return toDate;
-    // The figure's leading number times the weeks paid in advance and one, written as a number
-    // text and read back.
-    const auto value = run.advance == 0
-                           ? toDate
-                           : engineNumber(formula::numberText(
-                                 formula::leadingNumber(figure).value_or(0.0) * (run.advance + 1)));
-    if (!value) return std::nullopt;
-    return *value * run.frequencyMultiple;
+    // The figure's leading number times the weeks paid in advance and one, taken to 15
+    // significant digits as an engine writes it.
+    const double value =
+        run.advance == 0 ? *toDate
+                         : formula::doubleOf(formula::decimalOf(
+                               formula::leadingNumber(figure).value_or(0.0) * (run.advance + 1)));
+    return value * run.frequencyMultiple;
 }
 
 // Rebates and employer NI.
