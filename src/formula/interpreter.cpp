@@ -541,26 +541,26 @@ void Interpreter::DoSum() {
         }
         case U'/': {
             if (right->raw() == 0) return failStep();
-            writeNumberText(decimalOf(left->toDouble() / right->toDouble()), stack.push());
+            const auto value = quotientOf(*left, *right);
+            if (!value) return failStep();
+            writeNumberText(*value, stack.push());
             break;
         }
         case U'%': {
             // Pocket-calculator percentages: after "+" or "-" the previous step's operands, else
             // the previous step's left operand (or this step's) as the base.
-            const double lastLeft = lastLeft_ ? lastLeft_->toDouble() : 0.0;
-            const double lastRight = lastRight_ ? lastRight_->toDouble() : 0.0;
-            double value = 0;
-            if (state_.LastOperator == U'+') {
-                value = lastLeft + (lastLeft / 100) * lastRight;
-            } else if (state_.LastOperator == U'-') {
-                value = lastLeft - (lastLeft / 100) * lastRight;
+            const Fixed lastLeft = lastLeft_.value_or(Fixed());
+            const Fixed lastRight = lastRight_.value_or(Fixed());
+            std::optional<Decimal> value;
+            if (state_.LastOperator == U'+' || state_.LastOperator == U'-') {
+                value = pocketPercentage(lastLeft, lastRight, state_.LastOperator == U'-');
             } else if (percentBase_) {
-                value = left->toDouble() * (percentBase_->toDouble() / 100);
+                value = percentageOf(*percentBase_, *left);
             } else {
-                value = right->toDouble() * (left->toDouble() / 100);
+                value = percentageOf(*left, *right);
             }
-            if (!std::isfinite(value)) return failStep();
-            writeNumberText(decimalOf(value), stack.push());
+            if (!value) return failStep();
+            writeNumberText(*value, stack.push());
             break;
         }
         default:

@@ -357,6 +357,117 @@ Decimal decimalOf(double value) {
     return normalized(d);
 }
 
+double doubleOf(const Decimal& value) {
+    if (value.mantissa == 0) return 0.0;
+    double magnitude = 0;
+    if (value.mantissa < (std::uint64_t{1} << 53) && value.exponent >= -22 &&
+        value.exponent <= 22) {
+        // Both the mantissa and the power of ten are doubles exactly, and one division or
+        // multiplication of two doubles is rounded correctly.
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const auto mantissa = static_cast<double>(value.mantissa);
+        magnitude = value.exponent < 0 ? mantissa / kTens[-value.exponent]
+                                       : mantissa * kTens[value.exponent];
+    } else {
+        const std::string text =
+            std::to_string(value.mantissa) + 'e' + std::to_string(value.exponent);
+        std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    }
+    return value.negative ? -magnitude : magnitude;
+}
+
+namespace {
+
+// How many digits a magnitude has (1 for 0).
+int digitCount(UWide magnitude) {
+    int count = 1;
+    while (count <= kMaxPow10 && magnitude >= pow10(count)) ++count;
+    return count;
+}
+
+Decimal exactSum(const Decimal& a, const Decimal& b, int exponent);
+
+// ± magnitude × 10^exponent rounded to 15 significant digits, halves to the even digit.
+Decimal fifteenDigitsOf(bool negative, UWide magnitude, int exponent) {
+    if (magnitude < pow10(15)) {
+        return normalized(Decimal{negative, static_cast<std::uint64_t>(magnitude), exponent});
+    }
+    const int drop = digitCount(magnitude) - 15;
+    if (drop > 0) {
+        const UWide unit = pow10(drop - 1);
+        UWide kept = magnitude / (unit * 10);
+        const UWide below = magnitude % (unit * 10);
+        if (roundsAway(Rounding::HalfEven, negative, static_cast<int>(below / unit),
+                       below % unit != 0, kept % 2 == 1))
+            ++kept;
+        magnitude = kept;
+        exponent += drop;
+    }
+    return normalized(Decimal{negative, static_cast<std::uint64_t>(magnitude), exponent});
+}
+
+}  // namespace
+
+Decimal operator+(const Decimal& a, const Decimal& b) {
+    // A sum that begins at nothing is the other figure, when that is written as short as it goes.
+    if (a.mantissa == 0 && b.mantissa % 10 != 0 && b.mantissa < pow10(15)) return b;
+    if (b.mantissa == 0 && a.mantissa % 10 != 0 && a.mantissa < pow10(15)) return a;
+    const int exponent = std::min(a.exponent, b.exponent);
+    // Most sums are of figures of 15 digits or fewer that are no more than 18 places apart: both
+    // on the smaller power of ten stay under 10^18, and their sum is worked in 64 bits.
+    static constexpr auto kTens = [] {
+        std::array<std::uint64_t, 19> powers{};
+        std::uint64_t power = 1;
+        for (auto& each : powers) {
+            each = power;
+            power *= 10;
+        }
+        return powers;
+    }();
+    const int shiftA = a.exponent - exponent;
+    const int shiftB = b.exponent - exponent;
+    if (shiftA <= 18 && shiftB <= 18 && a.mantissa < kTens[static_cast<std::size_t>(18 - shiftA)] &&
+        b.mantissa < kTens[static_cast<std::size_t>(18 - shiftB)]) {
+        const auto left =
+            static_cast<std::int64_t>(a.mantissa * kTens[static_cast<std::size_t>(shiftA)]);
+        const auto right =
+            static_cast<std::int64_t>(b.mantissa * kTens[static_cast<std::size_t>(shiftB)]);
+        const std::int64_t sum = (a.negative ? -left : left) + (b.negative ? -right : right);
+        const auto size = static_cast<std::uint64_t>(sum < 0 ? -sum : sum);
+        if (size < kTens[15]) return normalized(Decimal{sum < 0, size, exponent});
+        return fifteenDigitsOf(sum < 0, size, exponent);
+    }
+    return exactSum(a, b, exponent);
+}
+
+namespace {
+
+// Any sum, worked in 128 bits.
+Decimal exactSum(const Decimal& a, const Decimal& b, int exponent) {
+    // Both on the smaller power of ten, each under 10^37 so that their sum fits.
+    auto scaled = [exponent](const Decimal& d) -> std::optional<Wide> {
+        const int shift = d.exponent - exponent;
+        if (shift > kMaxPow10 || digitCount(d.mantissa) + shift > kMaxPow10 - 1)
+            return std::nullopt;
+        const auto magnitude = static_cast<Wide>(UWide(d.mantissa) * pow10(shift));
+        return d.negative ? -magnitude : magnitude;
+    };
+    const auto left = scaled(a);
+    const auto right = scaled(b);
+    // Sizes that far apart leave the smaller below the larger's fifteenth digit.
+    if (!left || !right) return decimalOf(doubleOf(a) + doubleOf(b));
+    const Wide sum = *left + *right;
+    return fifteenDigitsOf(sum < 0, static_cast<UWide>(sum < 0 ? -sum : sum), exponent);
+}
+
+}  // namespace
+
+Decimal operator-(const Decimal& a, const Decimal& b) {
+    return a + -b;
+}
+
 Decimal roundDecimal(const Decimal& value, int places, Rounding mode) {
     if (value.exponent >= -places) return normalized(value);
     const int drop = -places - value.exponent;
@@ -375,6 +486,77 @@ Decimal roundDecimal(const Decimal& value, int places, Rounding mode) {
     if (roundsAway(mode, value.negative, firstDropped, restNonZero, kept % 2 == 1)) ++kept;
     Decimal out{value.negative, static_cast<std::uint64_t>(kept), -places};
     return normalized(out);
+}
+
+namespace {
+
+// The decimals a quotient or percentage of 10^8 or more keeps.
+constexpr int kKeptDecimals = 7;
+
+// `approximate` at 15 significant digits or, from 10^8 up to 10^12, numerator / denominator ×
+// 10^exponent worked exactly to kKeptDecimals decimals, a half to the even neighbour; nullopt for
+// an approximate figure beyond the double range.
+// Whether a figure worked in double precision is written as it is: below 10^8 or from 10^12 on.
+bool keptAsWorked(double approximate) {
+    const double size = std::fabs(approximate);
+    return !(size >= 1e8 && size < 1e12);
+}
+
+std::optional<Decimal> engineFigure(double approximate, Wide numerator, Wide denominator,
+                                    int exponent) {
+    if (!std::isfinite(approximate)) return std::nullopt;
+    if (keptAsWorked(approximate) || denominator == 0) return decimalOf(approximate);
+    const bool negative = (numerator < 0) != (denominator < 0);
+    UWide top = numerator < 0 ? UWide(-numerator) : UWide(numerator);
+    UWide bottom = denominator < 0 ? UWide(-denominator) : UWide(denominator);
+    const int shift = exponent + kKeptDecimals;
+    UWide& scaled = shift >= 0 ? top : bottom;
+    const int power = shift >= 0 ? shift : -shift;
+    if (power > kMaxPow10 || scaled > ~UWide(0) / pow10(power)) return decimalOf(approximate);
+    scaled *= pow10(power);
+    UWide quotient = top / bottom;
+    const UWide remainder = top % bottom;
+    if (remainder > bottom - remainder || (remainder == bottom - remainder && quotient % 2 == 1))
+        ++quotient;
+    if (quotient > std::numeric_limits<std::uint64_t>::max()) return decimalOf(approximate);
+    return normalized(Decimal{negative, static_cast<std::uint64_t>(quotient), -kKeptDecimals});
+}
+
+}  // namespace
+
+Decimal quotientOf(const Decimal& a, const Decimal& b) {
+    auto signedMantissa = [](const Decimal& d) {
+        return d.negative ? -static_cast<Wide>(d.mantissa) : static_cast<Wide>(d.mantissa);
+    };
+    return engineFigure(doubleOf(a) / doubleOf(b), signedMantissa(a), signedMantissa(b),
+                        a.exponent - b.exponent)
+        .value_or(Decimal{});
+}
+
+std::optional<Decimal> quotientOf(Fixed a, Fixed b) {
+    const double approximate = a.toDouble() / b.toDouble();
+    if (keptAsWorked(approximate)) return decimalOf(approximate);
+    return engineFigure(approximate, a.raw(), b.raw(), 0);
+}
+
+std::optional<Decimal> percentageOf(Fixed a, Fixed b) {
+    const double approximate = b.toDouble() * (a.toDouble() / 100);
+    if (keptAsWorked(approximate) && std::isfinite(approximate)) return decimalOf(approximate);
+    // Ten-thousandths times ten-thousandths, over 100: units of 10^-10.
+    return engineFigure(approximate, Wide(a.raw()) * Wide(b.raw()), 1, -10);
+}
+
+std::optional<Decimal> pocketPercentage(Fixed a, Fixed b, bool less) {
+    const double base = a.toDouble();
+    const double approximate =
+        less ? base - (base / 100) * b.toDouble() : base + (base / 100) * b.toDouble();
+    const Wide share = Wide(a.raw()) * Wide(b.raw());
+    Wide exact = 0;
+    if (__builtin_mul_overflow(Wide(a.raw()), Wide(1000000), &exact) ||
+        (less ? __builtin_sub_overflow(exact, share, &exact)
+              : __builtin_add_overflow(exact, share, &exact)))
+        return engineFigure(approximate, 0, 0, 0);
+    return engineFigure(approximate, exact, 1, -10);
 }
 
 int digitAt(const Decimal& value, int place) {
@@ -457,7 +639,7 @@ Text numberText(double value) {
     return numberText(decimalOf(value));
 }
 
-std::optional<Decimal> plainDecimal(TextView text) {
+std::optional<Decimal> plainDecimal(TextView text, int digits) {
     // readNumber's reading of a number without an exponent, keeping the digits. A decimal of at
     // most 15 significant digits is what the double nearest to it gives at 15 significant digits
     // (doubles are closer together than 15-digit decimals), so decimalOf gives it back as written.
@@ -466,10 +648,10 @@ std::optional<Decimal> plainDecimal(TextView text) {
     int decimals = 0;
     const ScannedNumber scanned = scanNumber(text, [&](char32_t c, bool afterPoint) {
         if (significant != 0 || c != U'0') ++significant;
-        if (significant <= 15) mantissa = mantissa * 10 + (c - U'0');
+        if (significant <= digits) mantissa = mantissa * 10 + (c - U'0');
         if (afterPoint) ++decimals;
     });
-    if (!scanned.anyDigit || scanned.end != text.size() || significant > 15 || decimals > 20)
+    if (!scanned.anyDigit || scanned.end != text.size() || significant > digits || decimals > 20)
         return std::nullopt;
     if (mantissa == 0) return Decimal{};
     return normalized(Decimal{scanned.negative, mantissa, -decimals});

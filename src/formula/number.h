@@ -97,7 +97,39 @@ enum class Rounding { Up, Down, TowardZero, HalfEven, HalfAwayFromZero };
 
 // The double rounded to 15 significant digits, as the engines write every double.
 Decimal decimalOf(double value);
+// The double nearest to a decimal: what reading its number text gives. A decimal of at most 15
+// significant digits comes back from decimalOf as it was.
+double doubleOf(const Decimal& value);
+// Sums and differences worked exactly on the decimals, then rounded to 15 significant digits
+// with halves to the even digit, as decimalOf rounds a double: two amounts in pence under ten
+// million million pounds add exactly (1,000.27 − 1,000.27 is 0, never a binary remainder).
+Decimal operator+(const Decimal& a, const Decimal& b);
+Decimal operator-(const Decimal& a, const Decimal& b);
+inline Decimal operator-(Decimal value) {
+    if (value.mantissa != 0) value.negative = !value.negative;
+    return value;
+}
+inline Decimal& operator+=(Decimal& a, const Decimal& b) {
+    return a = a + b;
+}
+inline Decimal& operator-=(Decimal& a, const Decimal& b) {
+    return a = a - b;
+}
 Decimal roundDecimal(const Decimal& value, int places, Rounding mode);
+
+// The quotients and percentages of the formula language, worked in double precision and written
+// at 15 significant digits as the engines write every double. A result from 10^8 up to 10^12,
+// whose 15 digits would keep fewer than seven decimals, is worked exactly instead and keeps
+// seven, a half to the even neighbour: the cut to three or four decimals and the rounding to
+// pence that follow are then those of the exact figure for every figure under the working limit
+// of a million million pounds. nullopt for a result beyond the double range.
+// a / b; b is not 0.
+Decimal quotientOf(const Decimal& a, const Decimal& b);
+std::optional<Decimal> quotientOf(Fixed a, Fixed b);
+// a × b / 100, worked as b × (a / 100).
+std::optional<Decimal> percentageOf(Fixed a, Fixed b);
+// The pocket calculator's a + a × b % (or a − a × b % when `less`), worked as a ± (a / 100) × b.
+std::optional<Decimal> pocketPercentage(Fixed a, Fixed b, bool less);
 // The decimal digit at 10^-place of the magnitude (place 3 is the third decimal).
 int digitAt(const Decimal& value, int place);
 // Whole numbers only; nullopt beyond the 64-bit range.
@@ -124,7 +156,8 @@ std::optional<double> readNumber(TextView text);
 
 // decimalOf(*readNumber(text)) read straight from the text, for a number without an exponent of
 // at most 15 significant digits and 20 decimals; nullopt for any other text (read it the long way).
-std::optional<Decimal> plainDecimal(TextView text);
+// With `digits` up to 19, a number of that many significant digits is read as written.
+std::optional<Decimal> plainDecimal(TextView text, int digits = 15);
 
 // A plain decimal: blanks around it, an optional sign, digits with at most one "." and at least
 // one digit; no thousands separator, currency sign or exponent. What callers hand to the engines

@@ -22,9 +22,11 @@ std::optional<int> wholeDecimals(TextView text) {
     return static_cast<int>(rounded);
 }
 
-// decimalOf(*readNumber(text)), or nullopt where readNumber finds no number.
+// decimalOf(*readNumber(text)), or nullopt where readNumber finds no number. A plain figure of
+// up to 19 significant digits, such as the tax 399999999999.9999 cut to four decimals, is read
+// as written: at 15 digits it would round up to the next pound.
 std::optional<Decimal> decimalOfText(TextView text) {
-    if (const auto plain = plainDecimal(text)) return plain;
+    if (const auto plain = plainDecimal(text, 19)) return plain;
     const auto number = readNumber(text);
     if (!number) return std::nullopt;
     return decimalOf(*number);

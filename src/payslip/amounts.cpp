@@ -331,49 +331,12 @@ std::optional<double> engineNumber(formula::TextView text) {
     return formula::readNumber(text);
 }
 
-void writeDecimalDifference(const formula::Decimal& a, double b, formula::Text& out) {
-    __extension__ typedef __int128 Wide;
-    const formula::Decimal d = formula::decimalOf(b);
-    const int exponent = std::min(a.exponent, d.exponent);
-    auto scaled = [exponent](const formula::Decimal& x) -> std::optional<Wide> {
-        const int shift = x.exponent - exponent;
-        if (shift > 20) return std::nullopt;
-        Wide value = static_cast<Wide>(x.mantissa);
-        for (int i = 0; i < shift; ++i) value *= 10;
-        return x.negative ? -value : value;
-    };
-    const auto left = scaled(a);
-    const auto right = scaled(d);
-    if (left && right) {
-        const Wide difference = *left - *right;
-        const Wide size = difference < 0 ? -difference : difference;
-        if (size <= static_cast<Wide>(std::numeric_limits<std::uint64_t>::max())) {
-            formula::Decimal result;
-            result.negative = difference < 0;
-            result.mantissa = static_cast<std::uint64_t>(size);
-            result.exponent = exponent;
-            while (result.mantissa != 0 && result.mantissa % 10 == 0) {
-                result.mantissa /= 10;
-                ++result.exponent;
-            }
-            formula::writeNumberText(result, out);
-            return;
-        }
-    }
-    const auto whole = formula::leadingNumber(formula::numberText(a)).value_or(0.0);
-    writeNumberText(whole - b, out);
-}
-
 QString decimalDifference(const formula::Decimal& a, double b) {
-    formula::Text& text = scratchText();
-    writeDecimalDifference(a, b, text);
-    return payslipText(text);
+    return decimalText(a - formula::decimalOf(b));
 }
 
 double exactDifference(const formula::Decimal& a, double b) {
-    formula::Text& text = scratchText();
-    writeDecimalDifference(a, b, text);
-    return engineNumber(formula::TextView(text)).value_or(0.0);
+    return formula::doubleOf(a - formula::decimalOf(b));
 }
 
 std::optional<formula::Fixed> fixedOf(double value) {

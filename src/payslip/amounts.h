@@ -82,7 +82,7 @@ double keptFigure(const QString& text);
 // The tax and NI tables work any figure under one million million pounds to the penny and give
 // no figure from it on: what a payslip's payments, deductions and figures brought forward come
 // to is kept under it, so every tax, NI and total worked from them is a figure it can show.
-inline constexpr double kLargestWorkedFigure = 1e12;
+inline constexpr double kWorkingLimit = 1e12;
 
 // Why an amount or figure kept in a grid cannot be counted.
 enum class AmountProblem {
@@ -108,10 +108,9 @@ QString amountProblemTip(AmountProblem problem);
 std::optional<double> engineNumber(const QString& text);
 std::optional<double> engineNumber(formula::TextView text);
 
-// a − b worked in exact decimal arithmetic on their 15-digit decimal forms, as decimal text (in
-// the payslip's text, or the engines' written into `out`), and as the double of that text.
+// a − b worked in decimal on their 15-digit decimal forms (formula::Decimal's difference), as
+// decimal text and as the double of that decimal.
 QString decimalDifference(const formula::Decimal& a, double b);
-void writeDecimalDifference(const formula::Decimal& a, double b, formula::Text& out);
 double exactDifference(const formula::Decimal& a, double b);
 inline double exactDifference(double a, double b) {
     return exactDifference(formula::decimalOf(a), b);

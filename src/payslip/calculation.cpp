@@ -37,14 +37,25 @@ bool hasCells(const QString& letter) {
     return letters.contains(letter);
 }
 
-// The working figures of one calculation.
+// The working figures of one calculation, summed in decimal as the amounts are kept.
 struct Totals {
-    double taxable = 0;
-    double niable = 0;
-    double payable = 0;
-    double beforeTax = 0;
-    double beforeNI = 0;
+    formula::Decimal taxable;
+    formula::Decimal niable;
+    formula::Decimal payable;
+    formula::Decimal beforeTax;
+    formula::Decimal beforeNI;
 };
+
+// A total in pence, halves to the even penny.
+formula::Decimal roundedToPence(const formula::Decimal& total) {
+    return formula::roundDecimal(total, 2, formula::Rounding::HalfEven);
+}
+
+// The pay of the period on which its tax is worked: the taxable payments in pence less the
+// deductions taken before tax.
+formula::Decimal payForPeriod(const Totals& totals) {
+    return roundedToPence(totals.taxable) - totals.beforeTax;
+}
 
 }  // namespace
 
@@ -125,7 +136,7 @@ struct Payslip::Calculation {
     bool noContributions = false;
     // A director's figures worked on the annual basis are the year's to date.
     bool annualBasis = false;
-    double employeeNIBroughtForward = 0;
+    formula::Decimal employeeNIBroughtForward;
     // The number text of the figure being handed to an engine, its storage kept from one figure
     // to the next.
     formula::Text figureText;
@@ -134,19 +145,26 @@ struct Payslip::Calculation {
         writeNumberText(value, figureText);
         engine.setText(member, figureText);
     }
+    void setFigure(CalcEngine& engine, const char* member, const formula::Decimal& value) {
+        formula::writeNumberText(value, figureText);
+        engine.setText(member, figureText);
+    }
 };
 
 namespace {
 
-// An amount that is not a number counts as nothing, as in the grids' totals.
-double amountOf(const QString& amount) {
-    return moneyValue(amount).value_or(0.0);
+using formula::decimalOf;
+
+// A kept figure as a decimal; an amount that is not a number counts as nothing, as in the grids'
+// totals.
+formula::Decimal keptDecimal(const QString& text) {
+    return decimalOf(keptFigure(text));
 }
 
 // A pension contribution is taken in whole pence, a half penny away from nothing, as the
 // deductions grid shows it, so that the pay after it is the pay less the amount shown.
-double contributionInPence(double contribution) {
-    return exactDifference(penceHalfAway(contribution), 0.0);
+formula::Decimal contributionInPence(double contribution) {
+    return penceHalfAway(contribution);
 }
 
 // A flag kept as text is set when it reads "Y".
@@ -207,7 +225,7 @@ void Payslip::addStatutoryPayments() {
         for (const Statutory& statutory : kStatutory) {
             if (payment.name != QStringView(statutory.name)) continue;
             QString& value = data_.p11[static_cast<int>(statutory.value)];
-            value = decimalText(leadingNumber(value) + amountOf(payment.amount));
+            value = decimalText(keptDecimal(value) + keptDecimal(payment.amount));
         }
     }
 }
@@ -236,7 +254,7 @@ void Payslip::bringForward() {
 void Payslip::totalPayments(Calculation& run) {
     for (const GridRow& payment : data_.payments) {
         if (payment.amount.isEmpty()) continue;
-        const double amount = amountOf(payment.amount);
+        const formula::Decimal amount = keptDecimal(payment.amount);
         if (payment.flag1) run.totals.taxable += amount;
         if (payment.flag2) run.totals.niable += amount;
         if (!payment.name.startsWith(u'*')) run.totals.payable += amount;
@@ -248,12 +266,11 @@ void Payslip::totalPayments(Calculation& run) {
 void Payslip::totalDeductions(Calculation& run) {
     for (const GridRow& deduction : data_.deductions) {
         if (deduction.amount.isEmpty()) continue;
-        const double amount = amountOf(deduction.amount);
+        const formula::Decimal amount = keptDecimal(deduction.amount);
         if (deduction.flag1) run.totals.beforeTax += amount;
         if (deduction.flag2) run.totals.beforeNI += amount;
     }
-    data_.p11[static_cast<int>(P11::P112)] =
-        decimalDifference(penceHalfEven(run.totals.taxable), run.totals.beforeTax);
+    data_.p11[static_cast<int>(P11::P112)] = decimalText(payForPeriod(run.totals));
 }
 
 // Income tax: the engine's inputs, its run and the free and additional pay of the period.
@@ -291,9 +308,7 @@ bool Payslip::runIncomeTax(Calculation& run) {
     }
     tax.set("Frequency", frequency() == PayFrequency::Monthly ? u"M"_qs : u"W"_qs);
     if (!run.noTax) {
-        writeDecimalDifference(penceHalfEven(run.totals.taxable), run.totals.beforeTax,
-                               run.figureText);
-        tax.setText("pay_for_period", run.figureText);
+        run.setFigure(tax, "pay_for_period", payForPeriod(run.totals));
         if (!run.weekOne) {
             run.setFigure(tax, "pay_to_date", keptFigure(data_.cumulatives[kTaxGrossRow]));
         }
@@ -316,10 +331,10 @@ bool Payslip::runIncomeTax(Calculation& run) {
 // than the tax paid to date; gross pay and taxable gross to date.
 bool Payslip::payeOfThePeriod(Calculation& run) {
     CalcEngine& tax = *run.tax;
-    const double broughtForwardTax = keptFigure(toDate(ToDate::TaxPaid)[0]);
-    double periodTax = 0;
+    const formula::Decimal broughtForwardTax = keptDecimal(toDate(ToDate::TaxPaid)[0]);
+    formula::Decimal periodTax;
     if (run.noTax) {
-        periodTax = run.weekOne ? 0 : -broughtForwardTax;
+        if (!run.weekOne) periodTax = -broughtForwardTax;
     } else {
         const auto liability = engineNumber(tax.getText("tax_liability"));
         if (!liability) return failCalculation(kTaxEngine, "tax_liability");
@@ -327,19 +342,19 @@ bool Payslip::payeOfThePeriod(Calculation& run) {
         if (!paidToDate) return failCalculation(kTaxEngine, "tax_liability_year_to_date");
         const double paid = *paidToDate;
         if (run.weekOne) {
-            periodTax = *liability > 0 ? *liability : 0;
+            if (*liability > 0) periodTax = decimalOf(*liability);
         } else if (*liability < 0 && paid > *liability - paid) {
-            periodTax = -paid;  // a refund never exceeds the tax paid to date
+            periodTax = -decimalOf(paid);  // a refund never exceeds the tax paid to date
         } else {
-            periodTax = std::abs(*liability) - broughtForwardTax;
+            periodTax = decimalOf(std::abs(*liability)) - broughtForwardTax;
         }
     }
-    setField(Field::PayeTax, money(periodTax));
+    setField(Field::PayeTax, money(formula::doubleOf(periodTax)));
 
     QString& grossRow = data_.cumulatives[kGrossPayRow];
-    grossRow = decimalText(run.totals.payable + keptFigure(grossRow));
+    grossRow = decimalText(run.totals.payable + keptDecimal(grossRow));
     QString& taxGrossRow = data_.cumulatives[kTaxGrossRow];
-    taxGrossRow = decimalText(keptFigure(taxGrossRow) + run.totals.taxable - run.totals.beforeTax);
+    taxGrossRow = decimalText(keptDecimal(taxGrossRow) + run.totals.taxable - run.totals.beforeTax);
     return true;
 }
 
@@ -351,13 +366,13 @@ bool Payslip::limitKCodeTax(Calculation& run) {
     CalcEngine& tax = *run.tax;
     auto p11 = [this](P11 value) -> QString& { return data_.p11[static_cast<int>(value)]; };
     QString& taxPaidRow = data_.cumulatives[kTaxPaidRow];
-    const double taxPaidBroughtForward = keptFigure(taxPaidRow);
+    const formula::Decimal taxPaidBroughtForward = keptDecimal(taxPaidRow);
     const QString taxBeforeLimit = text(Field::PayeTax);
     const double due = moneyValue(taxBeforeLimit).value_or(0);
-    p11(P11::P116) = decimalText(due + taxPaidBroughtForward);
+    p11(P11::P116) = decimalText(decimalOf(due) + taxPaidBroughtForward);
     const QString letter = tax.get("tax_code_letter");
     if (letter != u"K") {
-        taxPaidRow = decimalText(due + taxPaidBroughtForward);
+        taxPaidRow = p11(P11::P116);
         data_.cumulatives[kKNotCollRow] = u"0"_qs;
         p11(P11::P116a).clear();
         p11(P11::P116b).clear();
@@ -375,7 +390,7 @@ bool Payslip::limitKCodeTax(Calculation& run) {
         notCollected = decimalDifference(formula::decimalOf(due),
                                          moneyValue(text(Field::PayeTax)).value_or(0));
     }
-    taxPaidRow = decimalText(moneyValue(text(Field::PayeTax)).value_or(0) + taxPaidBroughtForward);
+    taxPaidRow = decimalText(keptDecimal(text(Field::PayeTax)) + taxPaidBroughtForward);
     data_.cumulatives[kKNotCollRow] = notCollected;
     p11(P11::P116a) = taxBeforeLimit;
     p11(P11::P116b) = decimalText(limit.pence);
@@ -418,19 +433,21 @@ bool Payslip::runNI(Calculation& run) {
     } else {
         ni.set("Frequency", run.useDirector ? u"Y"_qs : frequencyText.left(1));
     }
-    const formula::Decimal niBase = penceHalfEven(run.totals.niable);
-    const double base = exactDifference(niBase, run.totals.beforeNI);
-    const double gross = base / (run.advance + 1) / run.frequencyMultiple;
+    // The pay is worked a share at a time: one week of a longer period, or of the weeks paid.
+    const formula::Decimal base = roundedToPence(run.totals.niable) - run.totals.beforeNI;
+    const int shares = (run.advance + 1) * run.frequencyMultiple;
     const char* grossMember =
         run.useDirector ? "Gross_Pay_for_NI_purposes_1" : "Gross_Pay_for_NI_purposes";
-    run.setFigure(ni, grossMember, gross);
+    run.setFigure(ni, grossMember, formula::quotientOf(base, decimalOf(shares)));
+    // The NI-able pay to date: what is brought forward and the period's.
+    QString& earnRow = data_.cumulatives[kEarnForNIRow];
+    const formula::Decimal earnedToDate =
+        run.totals.niable - run.totals.beforeNI + keptDecimal(earnRow);
     if (run.useDirector) {
         if (data_.DirectorAnnual || yearEnd) {
             ni.set("annual_basis", u"Y"_qs);
-            run.setFigure(ni, grossMember,
-                          run.totals.niable - run.totals.beforeNI +
-                              keptFigure(data_.cumulatives[kEarnForNIRow]));
-            run.employeeNIBroughtForward = keptFigure(data_.cumulatives[kNatInsEERow]);
+            run.setFigure(ni, grossMember, earnedToDate);
+            run.employeeNIBroughtForward = keptDecimal(data_.cumulatives[kNatInsEERow]);
         }
         ni.set("cat_count", u"1"_qs);
         ni.set("weeks_as_director", status == u"P" ? QString::number(directorWeeks()) : u"0"_qs);
@@ -440,26 +457,26 @@ bool Payslip::runNI(Calculation& run) {
     // Category X pays no NI: nothing is added for the period, and on the annual basis the
     // figures to date stay as they were brought forward.
     run.noContributions = !hasCells(category);
-    if (run.noContributions) run.employeeNIBroughtForward = 0;
+    if (run.noContributions) run.employeeNIBroughtForward = {};
     run.annualBasis =
         run.useDirector && !run.noContributions && run.directorNi->get("annual_basis") == u"Y";
 
-    double periodEmployeeNI = 0;
+    formula::Decimal periodEmployeeNI;
     const std::string categoryName = category.toStdString();
     for (int cell = 0; cell < 5; ++cell) {
         const std::string member = categoryName + kCellSuffixes[cell];
         const auto value = scaledNI(run, member.c_str());
         if (!value) return failCalculation(run.niEngine, member.c_str());
         data_.p11[static_cast<int>(kCellValues[cell])] = decimalText(*value);
-        if (cell == 4) periodEmployeeNI = *value;
+        if (cell == 4) periodEmployeeNI = decimalOf(*value);
     }
 
-    setField(Field::EmployeeNI, money(periodEmployeeNI - run.employeeNIBroughtForward));
-    QString& earnRow = data_.cumulatives[kEarnForNIRow];
-    earnRow = decimalText(keptFigure(earnRow) + run.totals.niable - run.totals.beforeNI);
+    setField(Field::EmployeeNI,
+             money(formula::doubleOf(periodEmployeeNI - run.employeeNIBroughtForward)));
+    earnRow = decimalText(earnedToDate);
     QString& employeeRow = data_.cumulatives[kNatInsEERow];
     employeeRow = decimalText(run.annualBasis ? periodEmployeeNI
-                                              : keptFigure(employeeRow) + periodEmployeeNI);
+                                              : keptDecimal(employeeRow) + periodEmployeeNI);
     return true;
 }
 
@@ -470,14 +487,13 @@ std::optional<double> Payslip::scaledNI(const Calculation& run, const char* memb
     const formula::Text figure = run.ni->getText(member);
     const auto toDate = engineNumber(figure);
     if (!toDate || run.annualBasis) return toDate;
-    // The figure's leading number times the weeks paid in advance and one, written as a number
-    // text and read back.
-    const auto value = run.advance == 0
-                           ? toDate
-                           : engineNumber(formula::numberText(
-                                 formula::leadingNumber(figure).value_or(0.0) * (run.advance + 1)));
-    if (!value) return std::nullopt;
-    return *value * run.frequencyMultiple;
+    // The figure's leading number times the weeks paid in advance and one, taken to 15
+    // significant digits as an engine writes it.
+    const double value =
+        run.advance == 0 ? *toDate
+                         : formula::doubleOf(formula::decimalOf(
+                               formula::leadingNumber(figure).value_or(0.0) * (run.advance + 1)));
+    return value * run.frequencyMultiple;
 }
 
 // Rebates and employer NI.
@@ -492,12 +508,15 @@ bool Payslip::rebatesAndEmployerNI(Calculation& run) {
     if (run.annualBasis) {
         // The engine's figures are the year's to date: they replace the figures brought forward.
         data_.NI_Rebate_EE = *employeeRebate;
-        data_.NI_Rebate = *employeeRebate + *employerRebate;
+        data_.NI_Rebate =
+            formula::doubleOf(decimalOf(*employeeRebate) + decimalOf(*employerRebate));
         employerRow = decimalText(*employerNI);
     } else {
-        data_.NI_Rebate_EE += *employeeRebate;
-        data_.NI_Rebate += *employeeRebate + *employerRebate;
-        employerRow = decimalText(*employerNI + keptFigure(employerRow));
+        data_.NI_Rebate_EE =
+            formula::doubleOf(decimalOf(data_.NI_Rebate_EE) + decimalOf(*employeeRebate));
+        data_.NI_Rebate = formula::doubleOf(
+            decimalOf(data_.NI_Rebate) + decimalOf(*employeeRebate) + decimalOf(*employerRebate));
+        employerRow = decimalText(decimalOf(*employerNI) + keptDecimal(employerRow));
     }
     return true;
 }
@@ -547,17 +566,18 @@ void Payslip::finishCalculation() {
 
 // False, the user told why, when the pension schemes cannot be read.
 bool Payslip::CalcPensionContributions() {
-    double pensionablePay = 0;
+    formula::Decimal pensionable;
     for (int r = 0; r < kPaymentRows; ++r) {
         const GridRow& payment = data_.payments[r];
         if (isYes(data_.paymentInputs[r].penable) && !payment.amount.isEmpty())
-            pensionablePay += amountOf(payment.amount);
+            pensionable += keptDecimal(payment.amount);
     }
     for (int r = 0; r < kDeductionRows; ++r) {
         const GridRow& deduction = data_.deductions[r];
         if (isYes(data_.deductionInputs[r].penable) && !deduction.amount.isEmpty())
-            pensionablePay -= amountOf(deduction.amount);
+            pensionable -= keptDecimal(deduction.amount);
     }
+    const double pensionablePay = formula::doubleOf(pensionable);
 
     // The code list is read only when the payslip has a pension scheme.
     std::optional<std::vector<CodeDefinition>> schemes;
@@ -574,8 +594,8 @@ bool Payslip::CalcPensionContributions() {
                 return false;
             }
         }
-        double employee = 0;
-        double employer = 0;
+        formula::Decimal employee;
+        formula::Decimal employer;
         // The scheme is the code that bears the row's name, as every look-up of a code finds it.
         if (const auto code = findCode(*schemes, data_.deductions[r].name, Qt::CaseInsensitive)) {
             auto figure = [this](const QString& text) {
@@ -589,17 +609,17 @@ bool Payslip::CalcPensionContributions() {
                                          : pensionablePay * disregardFigure / 100;
             const double ee = figure(code->pensEE);
             const double er = figure(code->pensER);
-            employee = contributionInPence(isAmount(code->pensEEType)
-                                               ? ee - disregard
-                                               : (pensionablePay - disregard) * ee / 100);
-            employer = contributionInPence(isAmount(code->pensERType)
-                                               ? er - disregard
-                                               : (pensionablePay - disregard) * er / 100);
+            // The pay the rate is taken of, less what is disregarded, worked in decimal.
+            const double rated = exactDifference(pensionable, disregard);
+            employee = contributionInPence(
+                isAmount(code->pensEEType) ? exactDifference(ee, disregard) : rated * ee / 100);
+            employer = contributionInPence(
+                isAmount(code->pensERType) ? exactDifference(er, disregard) : rated * er / 100);
         }
-        data_.Pension_ER = employer;
+        data_.Pension_ER = formula::doubleOf(employer);
         data_.deductions[r].amount = decimalText(employee);
         QString& pensionRow = data_.cumulatives[kPensionEERow];
-        pensionRow = decimalText(keptFigure(pensionRow) + employee);
+        pensionRow = decimalText(keptDecimal(pensionRow) + employee);
     }
     if (schemes) {
         tell(&PayslipObserver::gridChanged, Grid::Deductions);

@@ -7,7 +7,7 @@ namespace levyline::payslip {
 KCodeLimit kCodeLimit(double halfPay) {
     const formula::Decimal pence = penceTowardZero(halfPay);
     if (pence.negative || pence.mantissa == 0) return {};
-    return {pence, engineNumber(decimalText(pence)).value_or(0)};
+    return {pence, formula::doubleOf(pence)};
 }
 
 }  // namespace levyline::payslip

@@ -48,13 +48,13 @@ bool Payslip::RunNetToGross(const NetToGrossRequest& request) {
     // With tax-back, the row after the working row becomes the "Tax Subs" payment: what it
     // held before is replaced, so it is no other pay.
     const int taxBackRow = request.taxBack ? workingRow + 1 : -1;
-    double otherPay = 0;
+    formula::Decimal otherPay;
     for (int r = 0; r < kPaymentRows; ++r) {
         const GridRow& payment = data_.payments[r];
         if (r == workingRow || r == taxBackRow || payment.amount.isEmpty() ||
             payment.name.startsWith(u'*'))
             continue;
-        otherPay += moneyValue(payment.amount).value_or(0.0);
+        otherPay += formula::decimalOf(keptFigure(payment.amount));
     }
     if (request.taxBack && workingRow >= kPaymentRows - 1) {
         // The tax-back payment goes into the row after the working row, and there is none.
@@ -65,7 +65,7 @@ bool Payslip::RunNetToGross(const NetToGrossRequest& request) {
     }
 
     data_.NetToGrossRow = workingRow;
-    data_.NetToGrossOtherPay = otherPay;
+    data_.NetToGrossOtherPay = formula::doubleOf(otherPay);
     data_.NetToGrossNIable = request.niable ? u"-1"_qs : u"0"_qs;
     data_.NetToGrossTaxable = request.taxable ? u"-1"_qs : u"0"_qs;
     data_.NetToGrossPenable = request.pensionable ? u"Y"_qs : u"N"_qs;

@@ -355,16 +355,15 @@ Payslip::AmountsFound Payslip::countAmounts() const {
 
 // The figure a calculation could not work: the payments or deductions together, a figure brought
 // forward, or one of those with the period's pay to date; nullopt when every one stays under
-// kLargestWorkedFigure.
+// kWorkingLimit.
 std::optional<QString> Payslip::figureTooLargeToWork(const AmountsFound& found) const {
-    if (!(found.payments < kLargestWorkedFigure)) return u"Total Payments"_qs;
-    if (!(found.deductions < kLargestWorkedFigure)) return u"Total Deductions"_qs;
+    if (!(found.payments < kWorkingLimit)) return u"Total Payments"_qs;
+    if (!(found.deductions < kWorkingLimit)) return u"Total Deductions"_qs;
     for (std::size_t i = 0; i < std::size(kShownPairs); ++i) {
         const ShownPair& shown = kShownPairs[i];
         const CountedAmount& figure = found.broughtForward[i];
         const QString& label = data_.cumulativeLabels[shown.row];
-        if (figure.problem == AmountProblem::TooLarge ||
-            !(std::abs(figure.figure) < kLargestWorkedFigure))
+        if (figure.problem == AmountProblem::TooLarge || !(std::abs(figure.figure) < kWorkingLimit))
             return label + u" B/F"_qs;
         // The period's pay and deductions add to the figures of pay to date.
         double period = 0;
@@ -372,8 +371,7 @@ std::optional<QString> Payslip::figureTooLargeToWork(const AmountsFound& found) 
         if (shown.pair == ToDate::TaxGross || shown.pair == ToDate::EarnForNI)
             period = found.payments + found.deductions;
         if (shown.pair == ToDate::PensionEE) period = found.deductions;
-        if (!(std::abs(figure.figure) + period < kLargestWorkedFigure))
-            return label + u" to date"_qs;
+        if (!(std::abs(figure.figure) + period < kWorkingLimit)) return label + u" to date"_qs;
     }
     return std::nullopt;
 }

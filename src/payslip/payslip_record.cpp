@@ -315,10 +315,10 @@ void Payslip::recall(const PayslipRecord& record) {
     setField(Field::EmployeeNI, record[C::National_Ins], false);
 
     // A figure stored as nothing reads as 0.
-    data_.NI_Rebate_EE = moneyValue(record[C::NI_Rebate_EE]).value_or(0);
+    data_.NI_Rebate_EE = keptFigure(record[C::NI_Rebate_EE]);
     for (const KeptRow& kept : kKeptRows) data_.cumulatives[kept.row] = record[kept.column];
-    data_.NI_Rebate = leadingNumber(record[C::NI_Rebate]);
-    data_.Pension_ER = leadingNumber(record[C::Pension_ER]);
+    data_.NI_Rebate = keptFigure(record[C::NI_Rebate]);
+    data_.Pension_ER = keptFigure(record[C::Pension_ER]);
     for (int pair = 0; pair < kToDateCount; ++pair) {
         data_.toDate[pair][1] = record[carriedForwardColumn(static_cast<ToDate>(pair))];
     }

@@ -1,6 +1,5 @@
 #include "store/payslip_book.h"
 
-#include <cmath>
 #include <map>
 #include <optional>
 
@@ -37,9 +36,11 @@ std::optional<std::int64_t> fourPlaces(double value) {
     return fixed->raw();
 }
 
-// A figure as the check compares it: cut to 15 significant digits.
-double fifteenDigits(double value) {
-    return payslip::leadingNumber(payslip::decimalText(value));
+// The period's gross pay of a stored payslip: its gross pay to date less that brought forward,
+// each read as the calculation reads a kept figure.
+double periodGrossPay(const QString& toDate, const QString& broughtForward) {
+    return payslip::exactDifference(formula::decimalOf(payslip::keptFigure(toDate)),
+                                    payslip::keptFigure(broughtForward));
 }
 
 }  // namespace
@@ -59,13 +60,14 @@ void PayslipBook::tell(const Failure& failure) {
 }
 
 void PayslipBook::checkGrossPay(const PayslipRecord& record) {
-    const double period = payslip::leadingNumber(record[PayslipColumn::Gross_Pay]) -
-                          payslip::leadingNumber(record[PayslipColumn::aGrossPay]);
-    double lines = 0;
+    const double period =
+        periodGrossPay(record[PayslipColumn::Gross_Pay], record[PayslipColumn::aGrossPay]);
+    formula::Decimal lines;
     for (const payslip::PaymentLine& line : record.payments) {
-        if (isPayable(line.Payment_Name)) lines += payslip::leadingNumber(line.amount());
+        if (isPayable(line.Payment_Name))
+            lines += formula::decimalOf(payslip::keptFigure(line.amount()));
     }
-    if (fourPlaces(period) != fourPlaces(lines)) {
+    if (fourPlaces(period) != fourPlaces(formula::doubleOf(lines))) {
         messages_.show(kWrongFigures, MessageIcon::Critical);
     }
 }
@@ -138,7 +140,7 @@ bool PayslipBook::DeleteRecord(std::int32_t Payslip_ID) {
 void PayslipBook::CheckPayslips() {
     const QString what = QStringLiteral("The payslips could not be checked");
     // The period's gross pay of every payslip's payment lines, read in one pass.
-    std::map<std::int32_t, double> lineSums;
+    std::map<std::int32_t, formula::Decimal> lineSums;
     {
         Result<QSqlQuery> lines = runStatement(
             database_,
@@ -151,7 +153,7 @@ void PayslipBook::CheckPayslips() {
             const QString wages = cellText(query.value(3));
             const QString amount = wages.isEmpty() ? cellText(query.value(2)) : wages;
             lineSums[static_cast<std::int32_t>(query.value(0).toLongLong())] +=
-                payslip::leadingNumber(amount);
+                formula::decimalOf(payslip::keptFigure(amount));
         });
         if (!summed) return tell(summed.failure().within(what));
     }
@@ -163,15 +165,16 @@ void PayslipBook::CheckPayslips() {
     QString wrong;
     const Done checked = forEachRow(payslips.value(), [&lineSums, &wrong](const QSqlQuery& query) {
         const auto id = static_cast<std::int32_t>(query.value(0).toLongLong());
-        const double period = payslip::leadingNumber(cellText(query.value(2))) -
-                              payslip::leadingNumber(cellText(query.value(3)));
+        const double period = periodGrossPay(cellText(query.value(2)), cellText(query.value(3)));
         const auto sum = lineSums.find(id);
-        const double lines = fifteenDigits(sum == lineSums.end() ? 0.0 : sum->second);
-        const double gross = fifteenDigits(period);
-        if (gross != lines) {
+        const formula::Decimal lines = sum == lineSums.end() ? formula::Decimal{} : sum->second;
+        const formula::Decimal gross = formula::decimalOf(period);
+        if (formula::doubleOf(gross) != formula::doubleOf(lines)) {
+            formula::Decimal difference = lines - gross;
+            difference.negative = false;
             wrong += QStringLiteral("Payslip ") + cellText(query.value(1)) +
-                     QStringLiteral(" is wrong! by ") +
-                     payslip::decimalText(std::fabs(lines - gross)) + QStringLiteral("\r\n");
+                     QStringLiteral(" is wrong! by ") + payslip::decimalText(difference) +
+                     QStringLiteral("\r\n");
         }
     });
     if (!checked) return tell(checked.failure().within(what));

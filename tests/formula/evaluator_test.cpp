@@ -214,6 +214,24 @@ TEST(DoSum, DivisionWritesFifteenSignificantDigits) {
     });
 }
 
+// At 15 significant digits a quotient of 10^10 or more kept four decimals or fewer, rounded, so
+// that the cut to four decimals that follows took a penny too many: 40% of 29,999,997,116.6667
+// is 11,999,998,846.66668, written 11999998846.6667. From 10^8 on a quotient or percentage keeps
+// seven decimals of its exact value.
+TEST(DoSum, LargeQuotientsAndPercentagesKeepSevenDecimals) {
+    expectEvaluations({
+        {U"29999997116.6667×40/100", U"11999998846.66668", 0},
+        {U"100000000000/3", U"33333333333.3333333", 0},
+        {U"0-100000000000/3", U"-33333333333.3333333", 0},
+        {U"200000000/3", U"66666666.6666667", 0},
+        {U"300000001/3", U"100000000.3333333", 0},
+        {U"999999999999.99×12.8%", U"127999999999.99872", 0},
+        {U"999999999999.99×1%", U"9999999999.9999", 0},
+        {U"999999999999.99-12.8%", U"871999999999.99128", 0},
+        {U"500000000000.01+1%", U"505000000000.0101", 0},
+    });
+}
+
 TEST(DoSum, ResultsOutsideTheFixedRangeFail) {
     expectEvaluations({
         // Both operands fit, their sum does not.

@@ -274,6 +274,53 @@ TEST(NumberText, DoublesAreRoundedToFifteenDigitsAsTheStandardConversionRoundsTh
     }
 }
 
+// Each case as texts: a + b and a − b, read by plainDecimal, written by numberText.
+TEST(DecimalArithmetic, SumsAreExactToFifteenDigitsWithoutABinaryRemainder) {
+    const struct {
+        const char32_t* a;
+        const char32_t* b;
+        const char32_t* sum;
+        const char32_t* difference;
+    } cases[] = {
+        {U"950.26", U"-1000.27", U"-50.01", U"1950.53"},
+        {U"-50.01", U"50.01", U"0", U"-100.02"},
+        {U"0.1", U"0.2", U"0.3", U"-0.1"},
+        {U"-999999999999.99", U"1000000000309.19", U"309.2", U"-2000000000309.18"},
+        {U"999999999999.99", U"0.01", U"1000000000000", U"999999999999.98"},
+        {U"9999999999999.99", U"0.01", U"10000000000000", U"9999999999999.98"},
+        // Past 15 significant digits the sum is rounded, halves to the even digit.
+        {U"99999999999999.8", U"0.05", U"99999999999999.8", U"99999999999999.8"},
+        {U"99999999999999.9", U"0.05", U"100000000000000", U"99999999999999.8"},
+        {U"99999999999999.7", U"0.05", U"99999999999999.8", U"99999999999999.6"},
+        {U"100000000000000", U"0.3", U"100000000000000", U"99999999999999.7"},
+        {U"1E+20", U"0.0001", U"1E+20", U"1E+20"},
+        {U"0", U"-12.5", U"-12.5", U"12.5"},
+    };
+    auto read = [](const char32_t* text) {
+        const auto value = plainDecimal(text);
+        return value ? *value : decimalOf(*readNumber(text));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::show(Text(c.a) + U" and " + c.b));
+        EXPECT_EQ(numberText(read(c.a) + read(c.b)), c.sum);
+        EXPECT_EQ(numberText(read(c.a) - read(c.b)), c.difference);
+        EXPECT_EQ(numberText(read(c.b) + read(c.a)), c.sum);
+    }
+}
+
+TEST(DecimalArithmetic, TheDoubleOfADecimalIsTheDoubleItsTextReads) {
+    for (const char32_t* text : {U"0", U"0.01", U"-0.3", U"2359.77", U"999999999999.99",
+                                 U"-9999999999999.99", U"309.199951171875", U"1E-05", U"1.5E+15",
+                                 U"1E+300", U"4.9E-324", U"0.000000000000000000000001"}) {
+        SCOPED_TRACE(testing::show(text));
+        const double read = *readNumber(text);
+        EXPECT_EQ(doubleOf(decimalOf(read)), read);
+        if (const auto plain = plainDecimal(text)) {
+            EXPECT_EQ(doubleOf(*plain), read);
+        }
+    }
+}
+
 // The money picture as it was first written, through strings.
 std::string moneyPictureLonghand(const Decimal& value) {
     const Decimal pence = roundDecimal(value, 2, Rounding::HalfAwayFromZero);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "payslip/amounts.h"
+#include "payslip/payslip_record.h"
 #include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
@@ -783,6 +785,127 @@ TEST(PensionSchemes, PercentageContributionWasKeptToAFractionOfAPenny) {
                     figure(QString::fromUtf8(c.pay)) - figure(QString::fromUtf8(c.employee)) -
                         figure(p.text(Field::PayeTax)) - figure(p.text(Field::EmployeeNI)),
                     0.001);
+    }
+}
+
+// Figures kept to date were summed in binary. 2008-09, 543L, 5% pension before tax: 1,000.27 in
+// month 3, -1,000.27 (a correction) in month 4 and 1,000.27 again in month 5. Month 4's taxable
+// pay to date, 950.26 - 1,000.27 + 50.01, was kept and stored as 7.105427357601E-15; a tax paid
+// brought forward of -999,999,999,999.99 with 2,000.00 of pay kept 309.199951171875 paid to
+// date where 309.20 of tax is due.
+TEST(KeptFigures, CarriedForwardFiguresHeldABinaryRemainder) {
+    {
+        PayslipHarness h;
+        h.codes.add(pensionScheme());
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, "Monthly", "08/09", "3", "543L", "A ");
+        addPayment(p, 0, u"Basic Pay"_qs, u"1000.27"_qs);
+        p.setPaymentInputs(0, [&] {
+            PaymentInputs inputs = p.data().paymentInputs[0];
+            inputs.penable = u"Y"_qs;
+            return inputs;
+        }());
+        p.chooseCode(Grid::Deductions, 0, u"Pension"_qs);
+        const struct {
+            const char* pay;
+            const char* taxableToDate;
+            const char* pensionToDate;
+        } months[] = {
+            {"1000.27", "950.26", "50.01"}, {"-1000.27", "0", "0"}, {"1000.27", "950.26", "50.01"}};
+        for (const auto& month : months) {
+            SCOPED_TRACE(p.text(Field::Period).toStdString());
+            p.editAmount(Grid::Payments, 0, QString::fromUtf8(month.pay));
+            ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+            EXPECT_EQ(p.toDate(ToDate::TaxGross)[1].toStdString(), month.taxableToDate);
+            EXPECT_EQ(p.p11(P11::P113).toStdString(), month.taxableToDate);
+            EXPECT_EQ(p.toDate(ToDate::PensionEE)[1].toStdString(), month.pensionToDate);
+            const PayslipRecord record = snapshot(p, StoreKind::Store);
+            EXPECT_EQ(record[PayslipColumn::Tax_Gross].toStdString(), month.taxableToDate);
+            p.NextPeriod();
+        }
+    }
+    {
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, "Monthly", "08/09", "1", "543L", "A ");
+        addPayment(p, 0, u"Basic Pay"_qs, u"2000.00"_qs);
+        p.selectCumulativesView(CumulativesView::BroughtForward);
+        p.editCumulative(kTaxPaidRow, u"-999,999,999,999.99"_qs);
+        p.leaveCumulatives();
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.text(Field::PayeTax), u"1,000,000,000,309.19"_qs);
+        EXPECT_EQ(p.toDate(ToDate::TaxPaid)[1], u"309.2"_qs);
+        EXPECT_EQ(p.p11(P11::P116), u"309.2"_qs);
+    }
+}
+
+// Up to the working limit the engines work every figure to the penny. Past a pay of about
+// £25,000,000,000 a period the tax of the 40% band was cut from a quotient already rounded to 15
+// significant digits: 2007-08, month 1 basis, 522L, 30,000,000,435.76 paid PAYE of
+// 11,999,999,458.70 where 40% of the whole pounds above the band gives ...458.69. Above the top
+// limits each whole £1,000 more pay is 400.00 more tax, 10.00 more employee's NI (1%) and 128.00
+// more employer's NI (12.8%) in every year, frequency and NI method.
+TEST(LargestFigures, EachThousandPoundsMoreIsTaxedAndInsuredToThePennyUpToTheLimit) {
+    const struct {
+        const char* year;
+        const char* code;
+        std::int64_t reference;  // in pence; monthly, 1,000,000.00 above the free pay
+    } years[] = {{"05/06", "489L", 100040825},
+                 {"06/07", "503L", 100041992},
+                 {"07/08", "522L", 100043576},
+                 {"08/09", "543L", 100045326}};
+    const struct {
+        const char* frequency;
+        const char* period;
+    } frequencies[] = {{"Weekly", "1"}, {"Fortnightly", "2"}, {"Lunar", "4"}, {"Monthly", "1"}};
+    // Thousands of pounds more than the reference pay, up to the largest under the limit.
+    std::vector<std::int64_t> thousands = {24999000, 29999000, 123456789, 499999000, 998998999};
+    for (std::uint64_t state = 7; thousands.size() < 24;) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        thousands.push_back(static_cast<std::int64_t>((state >> 33) % 998998999) + 1);
+    }
+    // PAYE, the employee's NI and the employer's NI, in pence.
+    using Figures = std::array<std::int64_t, 3>;
+    auto pence = [](const QString& text) { return std::llround(figure(text) * 100); };
+    auto work = [&pence](const char* year, const char* code, const char* frequency,
+                         const char* period, bool table,
+                         std::int64_t pay) -> std::optional<Figures> {
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, frequency, year, period, code, "A ");
+        if (table) p.clickMethod();
+        addPayment(
+            p, 0, u"Basic Pay"_qs,
+            QString::number(pay / 100) + u'.' + QString::number(pay % 100).rightJustified(2, u'0'));
+        if (!p.Calculate()) {
+            ADD_FAILURE() << pay << ": " << h.messages.shown.join(u" | "_qs).toStdString();
+            return std::nullopt;
+        }
+        return Figures{pence(p.text(Field::PayeTax)), pence(p.text(Field::EmployeeNI)),
+                       pence(p.data().cumulatives[kNatInsERRow])};
+    };
+    for (const auto& y : years) {
+        for (const auto& f : frequencies) {
+            for (const bool table : {false, true}) {
+                SCOPED_TRACE(std::string(y.year) + " " + f.frequency +
+                             (table ? " table" : " exact"));
+                const auto reference =
+                    work(y.year, y.code, f.frequency, f.period, table, y.reference);
+                ASSERT_TRUE(reference);
+                for (const std::int64_t more : thousands) {
+                    const std::int64_t pay = y.reference + more * 100000;
+                    SCOPED_TRACE(pay);
+                    const auto worked = work(y.year, y.code, f.frequency, f.period, table, pay);
+                    ASSERT_TRUE(worked);
+                    EXPECT_EQ((*worked)[0], (*reference)[0] + more * 40000);
+                    EXPECT_EQ((*worked)[1], (*reference)[1] + more * 1000);
+                    EXPECT_EQ((*worked)[2], (*reference)[2] + more * 12800);
+                }
+            }
+        }
     }
 }
 

@@ -518,7 +518,7 @@ TEST_F(PayslipBookTest, TheCheckListsEachWrongPayslipInItsOwnWords) {
          {checkedPayslip(u"2500"_qs, {paymentLine(u"Basic Pay"_qs, u"1490"_qs)}),
           checkedPayslip(u"2500"_qs, {paymentLine(u"Basic Pay"_qs, u"1500"_qs)}),
           checkedPayslip(u"2000.1"_qs, {paymentLine(u"Basic Pay"_qs, u"1000"_qs)})},
-         u"Payslip 1 is wrong! by 10\r\nPayslip 3 is wrong! by 0.100000000000023\r\n"_qs},
+         u"Payslip 1 is wrong! by 10\r\nPayslip 3 is wrong! by 0.1\r\n"_qs},
         {"a payslip with no lines",
          {checkedPayslip(u"2500"_qs, {})},
          u"Payslip 1 is wrong! by 1500\r\n"_qs},
@@ -551,7 +551,7 @@ TEST_F(PayslipBookTest, TheCheckGivesTheSameVerdictInAGermanLocale) {
         ASSERT_EQ(h.messages.shown.size(), 1);
         verdicts << h.messages.shown[0];
     }
-    EXPECT_EQ(verdicts[0], u"Payslip 1 is wrong! by 0.100000000000023\r\n"_qs);
+    EXPECT_EQ(verdicts[0], u"Payslip 1 is wrong! by 0.1\r\n"_qs);
     EXPECT_EQ(verdicts[1], verdicts[0]);
 }
 
