@@ -847,8 +847,16 @@ void Payslip::editCumulative(int r, const QString& figure) {
     if (data_.cumulativesView != CumulativesView::BroughtForward || !isEditableCumulativeRow(r))
         return;
     // A figure typed as "1,000" is kept as 1000, the form every reader of the figures takes.
-    data_.cumulatives[r] = enteredAmount(figure, locale());
+    QString entered = enteredAmount(figure, locale());
+    // The same figure again is no edit: the results still belong to the inputs.
+    if (data_.cumulatives[r] == entered) return;
+    data_.cumulatives[r] = std::move(entered);
     tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
+    // Results worked on the figure before would be carried forward and stored beside the new one.
+    if (data_.PayslipCalculated) {
+        Reset(ResetKind::ClearResults);
+        return;
+    }
     checkAmounts();
 }
 

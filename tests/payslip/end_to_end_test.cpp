@@ -422,6 +422,54 @@ TEST(FiguresTooLargeToWork, AreNamedAndKeptFromCalcWhileTheLargestWorkedAddUp) {
     }
 }
 
+// Monthly 2008-09, month 3, 543L, Basic Pay 2,000.00 calculated; then Tax Gross B/F typed over:
+// the results stayed on screen, Next stayed on and carried the old figures forward into month 4,
+// dropping the edit. A figure changed brings the results down as any other input does; one typed
+// again as it stands leaves them.
+TEST(BroughtForwardFigures, ChangedAfterCalcClearTheResultsTheyWereWorkedOn) {
+    const struct {
+        const char* typed;
+        bool cleared;
+        bool calcEnabled;
+        const char* taxGrossCarried;  // after Calc, when it can be worked
+    } cases[] = {
+        {"5000", true, true, "7000"},
+        {"4,0,0,0", true, false, nullptr},
+        {"4,000", false, true, nullptr},  // the figure it was worked on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, "Monthly", "08/09", "3", "543L", "A ");
+        addPayment(p, 0, u"Basic Pay"_qs, u"2,000.00"_qs);
+        p.editCumulative(kTaxGrossRow, u"4000"_qs);
+        p.leaveCumulatives();
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        p.selectCumulativesView(CumulativesView::BroughtForward);
+        p.editCumulative(kTaxGrossRow, QString::fromUtf8(c.typed));
+        p.leaveCumulatives();
+
+        const PayslipData& d = p.data();
+        EXPECT_EQ(d.PayslipCalculated, !c.cleared);
+        EXPECT_EQ(d.toolEnabled[static_cast<int>(Tool::Next)], !c.cleared);
+        EXPECT_EQ(p.text(Field::NetPay).isEmpty(), c.cleared);
+        EXPECT_EQ(p.text(Field::PayeTax).isEmpty(), c.cleared);
+        EXPECT_EQ(d.calcEnabled, c.calcEnabled);
+        if (c.cleared) {
+            // Next has nothing to carry forward.
+            p.NextPeriod();
+            EXPECT_EQ(p.text(Field::Period), u"3"_qs);
+        }
+        if (!c.taxGrossCarried) continue;
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.toDate(ToDate::TaxGross)[1], QString::fromUtf8(c.taxGrossCarried));
+        p.NextPeriod();
+        EXPECT_EQ(p.toDate(ToDate::TaxGross)[0], QString::fromUtf8(c.taxGrossCarried));
+    }
+}
+
 // A year of equal monthly pay in 2007-08: on the cumulative basis the tax paid by month 12 is
 // the tax on the year's pay with the year's whole allowance and bands, however the months
 // before 18 May were taxed. 30000 less 12 × 435.76 free pay is 24770.88 taxable: 223.00
