@@ -94,11 +94,7 @@ bool Payslip::Calculate() {
     const bool done = calculateOnce();
     calculating_ = false;
     if (done) return true;
-    data_ = before;
-    for (int field = 0; field < kFieldCount; ++field)
-        tell(&PayslipObserver::fieldChanged, static_cast<Field>(field));
-    for (Grid grid : {Grid::Payments, Grid::Deductions, Grid::Cumulatives})
-        tell(&PayslipObserver::gridChanged, grid);
+    restore(before);
     Reset(ResetKind::ClearResults);
     ValidatePayslipInput();
     return false;

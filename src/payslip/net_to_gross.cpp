@@ -64,6 +64,10 @@ bool Payslip::RunNetToGross(const NetToGrossRequest& request) {
         return false;
     }
 
+    data_.netToGrossPasses = 0;
+    // A run that calculates nothing leaves the payslip as it was: the rows it wrote for a pass
+    // that could not be calculated are no payslip's.
+    const PayslipData before = data_;
     data_.NetToGrossRow = workingRow;
     data_.NetToGrossOtherPay = otherPay;
     data_.NetToGrossNIable = request.niable ? u"-1"_qs : u"0"_qs;
@@ -75,11 +79,13 @@ bool Payslip::RunNetToGross(const NetToGrossRequest& request) {
 
     netToGrossRunning_ = true;
     data_.progressShown = true;
-    data_.netToGrossPasses = 0;
     tell(&PayslipObserver::netToGrossProgress);
     Net2Gross(*wanted);
+    const bool calculatedNothing = data_.netToGrossPasses == 0;
+    if (calculatedNothing) restore(before);
     data_.progressShown = false;
     netToGrossRunning_ = false;
+    if (calculatedNothing) ValidatePayslipInput();
     tell(&PayslipObserver::netToGrossProgress);
     tell(&PayslipObserver::gridChanged, Grid::Payments);
     services_.events.processEvents();

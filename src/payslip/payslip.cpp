@@ -483,6 +483,14 @@ bool Payslip::New() {
     return true;
 }
 
+void Payslip::restore(const PayslipData& before) {
+    data_ = before;
+    for (int field = 0; field < kFieldCount; ++field)
+        tell(&PayslipObserver::fieldChanged, static_cast<Field>(field));
+    for (Grid grid : {Grid::Payments, Grid::Deductions, Grid::Cumulatives})
+        tell(&PayslipObserver::gridChanged, grid);
+}
+
 void Payslip::CarryForward() {
     for (ToDatePair& pair : data_.toDate) pair[0] = pair[1];
 }

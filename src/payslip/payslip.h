@@ -493,6 +493,8 @@ class Payslip {
     int advanceWeeksPaid() const;
     void showView(CumulativesView view);
     void CarryForward();
+    // The payslip put back as it was, every field and grid shown again.
+    void restore(const PayslipData& before);
     // What the check of the grids' amounts found: whether every one can be counted, what the
     // payments and the deductions come to whatever their signs, and the figures the calculation
     // would bring forward (of the rows of kShownPairs the user may correct).

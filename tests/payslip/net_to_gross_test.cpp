@@ -232,6 +232,28 @@ TEST_F(NetToGross, TaxBackWithNoRowAfterTheWorkingRowIsRefusedAndChangesNothing)
     EXPECT_TRUE(after.PayslipCalculated);
 }
 
+// With no tax year the first Calc of a tax-back run cannot be made: the run wrote the working row
+// and a "Tax Subs" row of 0, which Store then kept. A run that calculates nothing leaves the
+// payslip as it was.
+TEST_F(NetToGross, TaxBackRunWhoseFirstCalcFailsLeavesThePayslipAsItWas) {
+    addPayment(p, 2, u"Bonus"_qs, u"100.00"_qs);
+    p.setText(Field::TaxYear, QString());
+    const PayslipData before = p.data();
+
+    NetToGrossRequest request = wanting(u"1077"_qs);
+    request.taxBack = true;
+    p.RunNetToGross(request);
+
+    ASSERT_EQ(h.messages.shown.size(), 1);  // the calculation's own message
+    EXPECT_TRUE(h.messages.shown[0].contains(u"tax year"_qs)) << h.messages.shown[0].toStdString();
+    const PayslipData& after = p.data();
+    EXPECT_EQ(after.payments, before.payments);
+    EXPECT_EQ(after.fields, before.fields);
+    EXPECT_EQ(after.netToGrossPasses, 0);
+    EXPECT_FALSE(after.PayslipCalculated);
+    EXPECT_FALSE(p.netToGrossRunning());
+}
+
 TEST_F(NetToGross, TaxBackPaysTheTaxAsTaxSubsInTheNextRow) {
     addPayment(p, 1, u"Bonus"_qs, u"50.00"_qs);  // replaced by the tax-back payment
     p.editAmount(Grid::Payments, 1, QString());
