@@ -262,7 +262,7 @@ bool Payslip::runIncomeTax(Calculation& run) {
 
     if (run.periodNumber == 8 && frequency() == PayFrequency::Lunar) data_.BogeCondition = true;
     if (data_.BogeCondition) tax.setBoge(true);
-    if (run.periodNumber == 53 || run.periodNumber == 54 || run.periodNumber == 56) {
+    if (periodRunsIntoNextYear(run.periodNumber)) {
         // The last week of a year that runs over is taxed on the week 1 basis; the switch lasts
         // but clears nothing of this calculation.
         if (text(Field::Basis).isEmpty()) setField(Field::Basis, basisForFrequency(), false);

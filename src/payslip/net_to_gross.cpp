@@ -124,12 +124,16 @@ void Payslip::Net2Gross(double wanted) {
 
         UpdateTotalPayments();
         UpdateTotalDeductions();
-        // A payment worked back past any amount a payslip holds cannot be calculated: the results
-        // of the pass before no longer belong to the rows, and the user is told why the run ends.
-        if (!amountsCalculable()) {
+        // A payment worked back past what can be worked cannot be calculated: the results of the
+        // pass before no longer belong to the rows, and the user is told why the run ends, once.
+        const AmountsVerdict amounts = judgeAmounts();
+        if (!amounts.calculable()) {
+            tooLargeTold_ = amounts.tooLarge.value_or(QString());
             Reset(ResetKind::ReloadBroughtForward);
             services_.messages.show(
-                u"Net to Gross has stopped: the payment needed for that net pay is past any amount a payslip holds. Check the other payments and deductions."_qs,
+                u"Net to Gross has stopped: the payment needed for that net pay makes "_qs +
+                    amounts.tooLarge.value_or(data_.NetToGrossTitle) + u" too large. "_qs +
+                    workingLimit() + u"; check the other payments and deductions."_qs,
                 MessageIcon::Exclamation);
             return;
         }

@@ -571,6 +571,7 @@ void PayslipScreen::controlsChanged() {
     const payslip::PayslipData& data = payslip_.data();
     auto mark = [](QWidget* widget, bool valid) { markInvalid(widget, !valid); };
     mark(fields_[index(Field::Code)], data.codeValid);
+    mark(fields_[index(Field::Basis)], data.basisValid);
     mark(fields_[index(Field::Period)], data.periodValid);
     mark(fields_[index(Field::PayDate)], data.payDateValid);
     fields_[index(Field::PayDate)]->setToolTip(data.payDateProblem);
