@@ -105,11 +105,7 @@ bool Payslip::Calculate() {
     const bool done = calculateOnce();
     calculating_ = false;
     if (done) return true;
-    data_ = before;
-    for (int field = 0; field < kFieldCount; ++field)
-        tell(&PayslipObserver::fieldChanged, static_cast<Field>(field));
-    for (Grid grid : {Grid::Payments, Grid::Deductions, Grid::Cumulatives})
-        tell(&PayslipObserver::gridChanged, grid);
+    restore(before);
     Reset(ResetKind::ClearResults);
     ValidatePayslipInput();
     return false;
@@ -283,7 +279,7 @@ bool Payslip::runIncomeTax(Calculation& run) {
 
     if (run.periodNumber == 8 && frequency() == PayFrequency::Lunar) data_.BogeCondition = true;
     if (data_.BogeCondition) tax.setBoge(true);
-    if (run.periodNumber == 53 || run.periodNumber == 54 || run.periodNumber == 56) {
+    if (periodRunsIntoNextYear(run.periodNumber)) {
         // The last week of a year that runs over is taxed on the week 1 basis; the switch lasts
         // but clears nothing of this calculation.
         if (text(Field::Basis).isEmpty()) setField(Field::Basis, basisForFrequency(), false);

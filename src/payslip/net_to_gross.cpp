@@ -64,6 +64,10 @@ bool Payslip::RunNetToGross(const NetToGrossRequest& request) {
         return false;
     }
 
+    data_.netToGrossPasses = 0;
+    // A run that calculates nothing leaves the payslip as it was: the rows it wrote for a pass
+    // that could not be calculated are no payslip's.
+    const PayslipData before = data_;
     data_.NetToGrossRow = workingRow;
     data_.NetToGrossOtherPay = formula::doubleOf(otherPay);
     data_.NetToGrossNIable = request.niable ? u"-1"_qs : u"0"_qs;
@@ -75,11 +79,13 @@ bool Payslip::RunNetToGross(const NetToGrossRequest& request) {
 
     netToGrossRunning_ = true;
     data_.progressShown = true;
-    data_.netToGrossPasses = 0;
     tell(&PayslipObserver::netToGrossProgress);
     Net2Gross(*wanted);
+    const bool calculatedNothing = data_.netToGrossPasses == 0;
+    if (calculatedNothing) restore(before);
     data_.progressShown = false;
     netToGrossRunning_ = false;
+    if (calculatedNothing) ValidatePayslipInput();
     tell(&PayslipObserver::netToGrossProgress);
     tell(&PayslipObserver::gridChanged, Grid::Payments);
     services_.events.processEvents();
@@ -118,12 +124,16 @@ void Payslip::Net2Gross(double wanted) {
 
         UpdateTotalPayments();
         UpdateTotalDeductions();
-        // A payment worked back past any amount a payslip holds cannot be calculated: the results
-        // of the pass before no longer belong to the rows, and the user is told why the run ends.
-        if (!amountsCalculable()) {
+        // A payment worked back past what can be worked cannot be calculated: the results of the
+        // pass before no longer belong to the rows, and the user is told why the run ends, once.
+        const AmountsVerdict amounts = judgeAmounts();
+        if (!amounts.calculable()) {
+            tooLargeTold_ = amounts.tooLarge.value_or(QString());
             Reset(ResetKind::ReloadBroughtForward);
             services_.messages.show(
-                u"Net to Gross has stopped: the payment needed for that net pay is past any amount a payslip holds. Check the other payments and deductions."_qs,
+                u"Net to Gross has stopped: the payment needed for that net pay makes "_qs +
+                    amounts.tooLarge.value_or(data_.NetToGrossTitle) + u" too large. "_qs +
+                    workingLimit() + u"; check the other payments and deductions."_qs,
                 MessageIcon::Exclamation);
             return;
         }

@@ -1,6 +1,7 @@
 #include "payslip/payslip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "payslip/amounts.h"
 #include "payslip/code_checks.h"
@@ -149,6 +150,12 @@ void Payslip::changed(Field field) {
         case Field::TotalDeductions:
             tell(&PayslipObserver::netToGrossProgress);
             break;
+        case Field::PayslipDate: {
+            // The pay date, which becomes the payslip date, may be joined by "-" or ".".
+            const QString& date = text(Field::PayslipDate);
+            payslipDated_ = calendar_.dateOf(date).isValid() || calendar_.payDateOf(date).isValid();
+            break;
+        }
         default:
             break;
     }
@@ -316,27 +323,49 @@ bool Payslip::ValidatePayslipInput() {
 
     data_.wksValid = text(Field::Dir) != u"P" || directorWeeks() > 0;
     if (!data_.wksValid) result = false;
+    const QString& basis = text(Field::Basis);
+    data_.basisValid =
+        basis.isEmpty() ||
+        std::any_of(kPayFrequencies.begin(), kPayFrequencies.end(),
+                    [&basis](PayFrequency frequency) { return basis == weekOneBasis(frequency); });
+    if (storedHeaderProblem()) result = false;
     headerValid_ = result;
     // An amount that cannot be counted would be calculated as nothing, and one too large to
     // work would give no figure: Calc waits until it is corrected or cleared.
-    if (!amountsCalculable()) result = false;
+    const AmountsVerdict amounts = judgeAmounts();
+    if (!amounts.calculable()) result = false;
     data_.calcEnabled = result;
     controlsChanged();
+    // Told with Calc already off.
+    tellTooLarge(amounts);
     return result;
 }
 
 Payslip::AmountsFound Payslip::countAmounts() const {
     AmountsFound found;
-    auto count = [&found](const auto& rows, double& size) {
-        for (const GridRow& row : rows) {
-            if (row.amount.isEmpty()) continue;  // counts as nothing
-            const CountedAmount amount = countedAmount(row.amount);
-            if (amount.problem) found.countable = false;
-            size += std::abs(amount.figure);
-        }
-    };
-    count(data_.payments, found.payments);
-    count(data_.deductions, found.deductions);
+    // The period's figures as the calculation nets them, whatever the signs of their rows.
+    double beforeTax = 0;
+    double beforeNI = 0;
+    for (const GridRow& payment : data_.payments) {
+        if (payment.amount.isEmpty()) continue;  // counts as nothing
+        const CountedAmount amount = countedAmount(payment.amount);
+        if (amount.problem) found.countable = false;
+        if (payment.flag1) found.taxable += amount.figure;
+        if (payment.flag2) found.niable += amount.figure;
+        if (!payment.name.startsWith(u'*')) found.payments += amount.figure;
+    }
+    for (std::size_t r = 0; r < data_.deductions.size(); ++r) {
+        const GridRow& deduction = data_.deductions[r];
+        if (deduction.amount.isEmpty()) continue;
+        const CountedAmount amount = countedAmount(deduction.amount);
+        if (amount.problem) found.countable = false;
+        if (deduction.flag1) beforeTax += amount.figure;
+        if (deduction.flag2) beforeNI += amount.figure;
+        if (data_.deductionInputs[r].pens == QChar(u'Y')) found.pension += amount.figure;
+        found.deductions += amount.figure;
+    }
+    found.taxable -= beforeTax;
+    found.niable -= beforeNI;
     // The figures the calculation brings forward: those the grid shows or was typed over, else
     // those kept. Only those shown can be corrected, and only they keep Calc off when they cannot
     // be counted.
@@ -353,56 +382,66 @@ Payslip::AmountsFound Payslip::countAmounts() const {
     return found;
 }
 
-// The figure a calculation could not work: the payments or deductions together, a figure brought
-// forward, or one of those with the period's pay to date; nullopt when every one stays under
-// kWorkingLimit.
+// The first figure a calculation could not work: the payments or the deductions together, a
+// figure brought forward, a figure to date or the period's part of it; nullopt when every one
+// stays under kWorkingLimit.
 std::optional<QString> Payslip::figureTooLargeToWork(const AmountsFound& found) const {
-    if (!(found.payments < kWorkingLimit)) return u"Total Payments"_qs;
-    if (!(found.deductions < kWorkingLimit)) return u"Total Deductions"_qs;
+    auto tooLarge = [](double figure) { return !(std::abs(figure) < kWorkingLimit); };
+    if (tooLarge(found.payments)) return u"Total Payments"_qs;
+    if (tooLarge(found.deductions)) return u"Total Deductions"_qs;
     for (std::size_t i = 0; i < std::size(kShownPairs); ++i) {
         const ShownPair& shown = kShownPairs[i];
         const CountedAmount& figure = found.broughtForward[i];
         const QString& label = data_.cumulativeLabels[shown.row];
-        if (figure.problem == AmountProblem::TooLarge || !(std::abs(figure.figure) < kWorkingLimit))
+        if (figure.problem == AmountProblem::TooLarge || tooLarge(figure.figure))
             return label + u" B/F"_qs;
-        // The period's pay and deductions add to the figures of pay to date.
+        // What the period adds to the figure to date.
         double period = 0;
         if (shown.pair == ToDate::GrossPay) period = found.payments;
-        if (shown.pair == ToDate::TaxGross || shown.pair == ToDate::EarnForNI)
-            period = found.payments + found.deductions;
-        if (shown.pair == ToDate::PensionEE) period = found.deductions;
-        if (!(std::abs(figure.figure) + period < kWorkingLimit)) return label + u" to date"_qs;
+        if (shown.pair == ToDate::TaxGross) period = found.taxable;
+        if (shown.pair == ToDate::EarnForNI) period = found.niable;
+        if (shown.pair == ToDate::PensionEE) period = found.pension;
+        if (tooLarge(figure.figure + period)) return label + u" to date"_qs;
+        // The period's taxable and NI-able pay are worked on their own too.
+        if (tooLarge(period)) return label + u" this period"_qs;
     }
     return std::nullopt;
 }
 
-// Whether every amount can be counted and worked; a figure newly found too large is told once.
-bool Payslip::amountsCalculable() {
+Payslip::AmountsVerdict Payslip::judgeAmounts() const {
     // A calculation under way checked the amounts when it began; what it writes into the grids
     // are figures it worked out itself, which it checks as it shows them.
-    if (calculating_) return true;
+    if (calculating_) return {};
     const AmountsFound found = countAmounts();
-    if (!found.countable) return false;
-    const std::optional<QString> tooLarge = figureTooLargeToWork(found);
-    if (tooLarge ? *tooLarge != tooLargeTold_ : !tooLargeTold_.isEmpty()) {
-        tooLargeTold_ = tooLarge.value_or(QString());
-        // Net to Gross stops with its own word when its payment grows past what can be worked.
-        if (tooLarge && !netToGrossRunning_) {
-            services_.messages.show(
-                u"The payslip cannot be calculated: "_qs + *tooLarge +
-                    u" is too large. The tax and NI tables work figures under £1,000,000,000,000.00; correct the figures to calculate."_qs,
-                MessageIcon::Exclamation);
-        }
+    if (!found.countable) return {false, std::nullopt};
+    return {true, figureTooLargeToWork(found)};
+}
+
+QString Payslip::workingLimit() {
+    return u"The tax and NI tables work figures under "_qs + poundMoney(kWorkingLimit);
+}
+
+void Payslip::tellTooLarge(const AmountsVerdict& amounts) {
+    // While a cell cannot be counted, what was told of the figures stands.
+    if (!amounts.countable || amounts.tooLarge.value_or(QString()) == tooLargeTold_) return;
+    tooLargeTold_ = amounts.tooLarge.value_or(QString());
+    if (amounts.tooLarge) {
+        services_.messages.show(u"The payslip cannot be calculated: "_qs + *amounts.tooLarge +
+                                    u" is too large. "_qs + workingLimit() +
+                                    u"; correct the figures to calculate."_qs,
+                                MessageIcon::Exclamation);
     }
-    return !tooLarge;
 }
 
 // An amount or figure changed without the header: Calc follows what the grids hold now.
 void Payslip::checkAmounts() {
-    const bool enabled = amountsCalculable() && headerValid_;
-    if (data_.calcEnabled == enabled) return;
-    data_.calcEnabled = enabled;
-    controlsChanged();
+    const AmountsVerdict amounts = judgeAmounts();
+    const bool enabled = amounts.calculable() && headerValid_;
+    if (data_.calcEnabled != enabled) {
+        data_.calcEnabled = enabled;
+        controlsChanged();
+    }
+    tellTooLarge(amounts);
 }
 
 // Why the pay date on screen cannot be taken for the period: a date of another period would be
@@ -411,6 +450,19 @@ QString Payslip::payDateProblem() const {
     return calendar_.payDateProblem(text(Field::PayDate), text(Field::Frequency),
                                     wholeNumber(text(Field::Period), locale()),
                                     text(Field::TaxYear));
+}
+
+std::optional<QString> Payslip::storedHeaderProblem() const {
+    if (!data_.basisValid) {
+        return u"its basis \""_qs + text(Field::Basis) +
+               u"\" is none of W1, W2, W4 and M1. Click the basis to set it."_qs;
+    }
+    // The periods that run into the next year are dated by their week 53 alone.
+    if (data_.periodValid && !payslipDated_ && !periodRunsIntoNextYear(periodChecked_->number)) {
+        return u"its payslip date \""_qs + text(Field::PayslipDate) +
+               u"\" is no date. Enter the period again to date it."_qs;
+    }
+    return std::nullopt;
 }
 
 // The weeks as a director typed for a director appointed in the year: a whole number from 1 to
@@ -481,6 +533,14 @@ bool Payslip::New() {
     return true;
 }
 
+void Payslip::restore(const PayslipData& before) {
+    data_ = before;
+    for (int field = 0; field < kFieldCount; ++field)
+        tell(&PayslipObserver::fieldChanged, static_cast<Field>(field));
+    for (Grid grid : {Grid::Payments, Grid::Deductions, Grid::Cumulatives})
+        tell(&PayslipObserver::gridChanged, grid);
+}
+
 void Payslip::CarryForward() {
     for (ToDatePair& pair : data_.toDate) pair[0] = pair[1];
 }
@@ -542,9 +602,11 @@ void Payslip::Reset(ResetKind kind) {
         selectCumulativesView(CumulativesView::BroughtForward);
     }
     data_.PayslipCalculated = false;
-    data_.calcEnabled = amountsCalculable() && headerValid_;
+    const AmountsVerdict amounts = judgeAmounts();
+    data_.calcEnabled = amounts.calculable() && headerValid_;
     offerActions();
     controlsChanged();
+    tellTooLarge(amounts);
 }
 
 void Payslip::LoadDefaults() {
@@ -845,8 +907,16 @@ void Payslip::editCumulative(int r, const QString& figure) {
     if (data_.cumulativesView != CumulativesView::BroughtForward || !isEditableCumulativeRow(r))
         return;
     // A figure typed as "1,000" is kept as 1000, the form every reader of the figures takes.
-    data_.cumulatives[r] = enteredAmount(figure, locale());
+    QString entered = enteredAmount(figure, locale());
+    // The same figure again is no edit: the results still belong to the inputs.
+    if (data_.cumulatives[r] == entered) return;
+    data_.cumulatives[r] = std::move(entered);
     tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
+    // Results worked on the figure before would be carried forward and stored beside the new one.
+    if (data_.PayslipCalculated) {
+        Reset(ResetKind::ClearResults);
+        return;
+    }
     checkAmounts();
 }
 

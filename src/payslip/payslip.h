@@ -286,6 +286,9 @@ struct PayslipData {
     CumulativesView cumulativesView = CumulativesView::BroughtForward;
     bool carriedForwardViewEnabled = true;
     bool codeValid = true;
+    // The basis is cumulative or the week 1/month 1 basis of a frequency: a payslip stored by
+    // another hand may hold anything.
+    bool basisValid = true;
     bool periodValid = true;
     bool payDateValid = true;
     // Why the pay date is marked, for its tool tip; empty while it is valid.
@@ -485,6 +488,9 @@ class Payslip {
     void chooseFrom(const std::vector<CodeDefinition>& list, Grid grid, int row,
                     const QString& title);
     QString payDateProblem() const;
+    // Why the basis or the payslip date of a stored payslip cannot be worked, in the user's words;
+    // nothing when they can. The program itself only ever sets texts that can.
+    std::optional<QString> storedHeaderProblem() const;
     int directorWeeks() const;
     void offerActions();
     void loadBroughtForwardRebates();
@@ -493,18 +499,36 @@ class Payslip {
     int advanceWeeksPaid() const;
     void showView(CumulativesView view);
     void CarryForward();
-    // What the check of the grids' amounts found: whether every one can be counted, what the
-    // payments and the deductions come to whatever their signs, and the figures the calculation
-    // would bring forward (of the rows of kShownPairs the user may correct).
+    // The payslip put back as it was, every field and grid shown again.
+    void restore(const PayslipData& before);
+    // What the check of the grids' amounts found: whether every one can be counted, the
+    // period's figures as the calculation nets them (the payments paid, the deductions, the
+    // taxable and NI-able pay less the deductions taken before them, the pension contributions)
+    // and the figures the calculation would bring forward (of the rows of kShownPairs the user
+    // may correct).
     struct AmountsFound {
         bool countable = true;
         double payments = 0;
         double deductions = 0;
+        double taxable = 0;
+        double niable = 0;
+        double pension = 0;
         std::array<CountedAmount, std::size(kShownPairs)> broughtForward{};
     };
     AmountsFound countAmounts() const;
     std::optional<QString> figureTooLargeToWork(const AmountsFound& found) const;
-    bool amountsCalculable();
+    // Whether Calc can work the amounts: every one counted, and no figure too large to work (its
+    // name in `tooLarge`).
+    struct AmountsVerdict {
+        bool countable = true;
+        std::optional<QString> tooLarge;
+        bool calculable() const { return countable && !tooLarge; }
+    };
+    AmountsVerdict judgeAmounts() const;
+    // The limit of the figures worked, in the words of the messages that name it.
+    static QString workingLimit();
+    // Tells the user of a figure found too large to work: once, while it stays the one found.
+    void tellTooLarge(const AmountsVerdict& amounts);
     void checkAmounts();
 
     // One calculation, step by step in its order.
@@ -557,6 +581,8 @@ class Payslip {
     std::optional<PeriodCheck> periodChecked_;
     // What the last validation found of the header; Calc also needs every amount readable.
     bool headerValid_ = false;
+    // Whether the payslip date is a date, as it is unless a stored payslip held another text.
+    bool payslipDated_ = true;
     bool taxYearListFilled_ = false;
     bool netToGrossRunning_ = false;
     bool calculating_ = false;

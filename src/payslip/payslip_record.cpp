@@ -364,7 +364,9 @@ void Payslip::recall(const PayslipRecord& record) {
     }
     tell(&PayslipObserver::gridChanged, Grid::Deductions);
     tell(&PayslipObserver::gridChanged, Grid::Payments);
-    tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
+    // The figures it carried forward are shown before the amounts are checked: the check brings
+    // forward the record's figures brought forward, not those of the grid.
+    showCarriedForward();
     UpdateTotalPayments();
     UpdateTotalDeductions();
 
@@ -373,11 +375,13 @@ void Payslip::recall(const PayslipRecord& record) {
     setText(Field::NetPay,
             poundMoney(exactDifference(moneyValue(text(Field::TotalPayments)).value_or(0),
                                        moneyValue(text(Field::TotalDeductions)).value_or(0))));
-
-    showCarriedForward();
     data_.PayslipCalculated = true;
     offerActions();
     controlsChanged();
+    if (const std::optional<QString> problem = storedHeaderProblem()) {
+        services_.messages.show(u"The payslip cannot be calculated: "_qs + *problem,
+                                MessageIcon::Exclamation);
+    }
 }
 
 }  // namespace levyline::payslip

@@ -104,6 +104,10 @@ bool periodTakesPayDate(std::optional<PayFrequency> frequency, double period) {
            (frequency == PayFrequency::Monthly && (period == 2 || period == 6));
 }
 
+bool periodRunsIntoNextYear(double period) {
+    return period == 53 || period == 54 || period == 56;
+}
+
 QString weekOneBasis(PayFrequency frequency) {
     return QString::fromUtf16(find(frequency).weekOneBasis);
 }

@@ -39,5 +39,8 @@ int periodLength(PayFrequency frequency);
 // Monthly periods 2 and 6 and four-weekly period 8 are the ones in which the tax tables can
 // change (18 May, 7 September): they need the day the employee was paid.
 bool periodTakesPayDate(std::optional<PayFrequency> frequency, double period);
+// Tax week 53 and weeks 54 and 56, the last fortnightly and four-weekly periods: the periods that
+// run on into the next tax year, worked as at the first day of week 53 whatever the payslip date.
+bool periodRunsIntoNextYear(double period);
 
 }  // namespace levyline::payslip

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -38,6 +41,49 @@ namespace {
 int index(Field field) {
     return static_cast<int>(field);
 }
+
+// The box of a total or the net pay. The window has a fixed size, which leaves no room to widen
+// it: a figure too wide for it is drawn in a font just small enough to show it whole, rather than
+// cut at its left.
+class TotalBox final : public QLineEdit {
+  public:
+    explicit TotalBox(QWidget* parent) : QLineEdit(parent) {
+        setReadOnly(true);
+        setAlignment(Qt::AlignRight);
+        setFixedWidth(kWidth);
+    }
+
+    void showFigure(const QString& figure) {
+        setText(figure);
+        QFont fitted = parentWidget()->font();
+        const double size = fitted.pointSizeF();
+        for (double scale = 1; scale > 0.3; scale -= 0.05) {
+            if (size > 0) {
+                fitted.setPointSizeF(size * scale);
+            } else {
+                fitted.setPixelSize(
+                    std::max(1, static_cast<int>(parentWidget()->font().pixelSize() * scale)));
+            }
+            if (QFontMetrics(fitted).horizontalAdvance(figure) <= room()) break;
+        }
+        setFont(fitted);
+    }
+
+  private:
+    static constexpr int kWidth = 130;
+
+    // The width the box lays its text out in: inside the style's frame and the text margins, less
+    // the line edit's own two pixels each side, a pixel for the cursor and a little for the
+    // overhang of the first and last characters.
+    int room() const {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        option.rect.setWidth(kWidth);
+        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+        const QMargins margins = textMargins();
+        return contents.width() - margins.left() - margins.right() - 2 * 2 - 1 - 2;
+    }
+};
 
 // A drop-down of the grid's code titles in the name column; a name may also be typed.
 class CodeDelegate final : public QStyledItemDelegate {
@@ -197,18 +243,13 @@ PayslipScreen::PayslipScreen(payslip::Payslip& payslip, payslip::RowPanel& rowPa
     layout->addWidget(buildGrids());
 
     auto* bottom = new QHBoxLayout;
-    auto* payments = new QLineEdit(screen);
+    auto* payments = new TotalBox(screen);
     payments->setObjectName(QStringLiteral("txtTotPayments"));
-    auto* deductions = new QLineEdit(screen);
+    auto* deductions = new TotalBox(screen);
     deductions->setObjectName(QStringLiteral("txtTotDeductions"));
-    auto* net = new QLineEdit(screen);
+    auto* net = new TotalBox(screen);
     net->setObjectName(QStringLiteral("TotNetPay"));
     net->setToolTip(QStringLiteral("Click here for net to gross."));
-    for (QLineEdit* total : {payments, deductions, net}) {
-        total->setReadOnly(true);
-        total->setAlignment(Qt::AlignRight);
-        total->setMaximumWidth(130);
-    }
     net->installEventFilter(this);
     fields_[index(Field::TotalPayments)] = payments;
     fields_[index(Field::TotalDeductions)] = deductions;
@@ -522,7 +563,11 @@ void PayslipScreen::showField(Field field) {
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         if (line->text() != text) {
             const QSignalBlocker block(line);
-            line->setText(text);
+            if (auto* total = dynamic_cast<TotalBox*>(line)) {
+                total->showFigure(text);
+            } else {
+                line->setText(text);
+            }
         }
     }
 }
@@ -571,6 +616,7 @@ void PayslipScreen::controlsChanged() {
     const payslip::PayslipData& data = payslip_.data();
     auto mark = [](QWidget* widget, bool valid) { markInvalid(widget, !valid); };
     mark(fields_[index(Field::Code)], data.codeValid);
+    mark(fields_[index(Field::Basis)], data.basisValid);
     mark(fields_[index(Field::Period)], data.periodValid);
     mark(fields_[index(Field::PayDate)], data.payDateValid);
     fields_[index(Field::PayDate)]->setToolTip(data.payDateProblem);

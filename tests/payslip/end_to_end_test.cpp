@@ -398,7 +398,6 @@ TEST(FiguresTooLargeToWork, AreNamedAndKeptFromCalcWhileTheLargestWorkedAddUp) {
         {"2000", {"9999999999999.99"}, kTaxPaidRow, "", "Total Deductions"},
         {"2000", {"6000000000000", "6000000000000"}, kTaxPaidRow, "", "Total Deductions"},
         {"2000", {}, kTaxPaidRow, "-9999999999999.99", "Tax Paid B/F"},
-        {"2000", {"600000000000", "-600000000000"}, kTaxPaidRow, "", "Total Deductions"},
         {"1000000000000", {}, kTaxPaidRow, "", "Total Payments"},
         {"999999999999.995", {}, kTaxPaidRow, "", "Total Payments"},  // shown as 1e12
         {"600000000000", {}, kTaxGrossRow, "400000000000", "Tax.Gross to date"},
@@ -408,9 +407,12 @@ TEST(FiguresTooLargeToWork, AreNamedAndKeptFromCalcWhileTheLargestWorkedAddUp) {
         {"2000", {"500000000000"}, kTaxPaidRow, "500000000000", nullptr},
         {"2000", {}, kTaxPaidRow, "-999999997999.99", nullptr},
         {"-999999999999.99", {}, kTaxPaidRow, "", nullptr},
+        {"2000", {"600000000000", "-600000000000"}, kTaxPaidRow, "", nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.pay + std::string(" ") + c.broughtForward);
+        std::string trace = c.pay + std::string(" ") + c.broughtForward;
+        for (const char* deduction : c.deductions) trace += std::string(" ") + deduction;
+        SCOPED_TRACE(trace);
         PayslipHarness h;
         Payslip& p = h.payslip;
         p.start();
@@ -440,10 +442,173 @@ TEST(FiguresTooLargeToWork, AreNamedAndKeptFromCalcWhileTheLargestWorkedAddUp) {
         const double payments = figure(p.text(Field::TotalPayments));
         const double deductions = figure(p.text(Field::TotalDeductions));
         EXPECT_EQ(p.text(Field::NetPay), poundMoney(payments - deductions));
+        double rows = 0;
+        for (const char* deduction : c.deductions) rows += figure(QString::fromUtf8(deduction));
         EXPECT_NEAR(deductions,
-                    figure(p.text(Field::PayeTax)) + figure(p.text(Field::EmployeeNI)) +
-                        (c.deductions.empty() ? 0 : figure(QString::fromUtf8(c.deductions[0]))),
+                    figure(p.text(Field::PayeTax)) + figure(p.text(Field::EmployeeNI)) + rows,
                     0.001);
+    }
+}
+
+// The check before Calc summed every row as a magnitude: a Loan of 999,999,999,000.00 against pay
+// of 2,000.00 was refused as "Tax.Gross to date is too large", which would be 2,000.00. Each figure
+// is netted as the calculation nets it, and the one named is the one that reaches the limit.
+TEST(FiguresTooLargeToWork, AreNettedAsTheCalculationNetsThem) {
+    struct Row {
+        const char* name;
+        const char* amount;
+        bool flag1;  // taxable, or taken before tax
+        bool flag2;  // NI-able, or taken before NI
+    };
+    const struct {
+        const char* name;
+        std::vector<Row> payments;
+        std::vector<Row> deductions;
+        const char* taxGrossBroughtForward;
+        const char* named;  // nullptr: calculates
+    } cases[] = {
+        {"a loan taken after tax",
+         {{"Basic Pay", "2000", true, true}},
+         {{"Loan", "999999999000", false, false}},
+         "",
+         nullptr},
+        {"a loan taken before tax and NI",
+         {{"Basic Pay", "2000", true, true}},
+         {{"Loan", "999999999000", true, true}},
+         "",
+         nullptr},
+        {"a refund before tax that adds to the taxable pay",
+         {{"Basic Pay", "2000", true, true}},
+         {{"Refund", "-999999999000", true, false}},
+         "",
+         "Tax.Gross to date"},
+        {"a refund before NI that adds to the NI-able pay",
+         {{"Basic Pay", "2000", true, true}},
+         {{"Refund", "-999999999000", false, true}},
+         "",
+         "Earn For NI to date"},
+        {"a benefit not paid, offset by the figure brought forward",
+         {{"Basic Pay", "2000", true, false}, {"*Benefit", "1200000000000", true, false}},
+         {},
+         "-900000000000",
+         "Tax.Gross this period"},
+        {"pay and corrections that cancel",
+         {{"Basic Pay", "2000", true, true},
+          {"Bonus", "900000000000", true, true},
+          {"Correction", "-900000000000", true, true}},
+         {},
+         "",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, "Monthly", "08/09", "1", "543L", "A ");
+        if (*c.taxGrossBroughtForward) {
+            p.editCumulative(kTaxGrossRow, QString::fromUtf8(c.taxGrossBroughtForward));
+            p.leaveCumulatives();
+        }
+        for (std::size_t r = 0; r < c.payments.size(); ++r) {
+            const Row& row = c.payments[r];
+            addPayment(p, static_cast<int>(r), QString::fromUtf8(row.name),
+                       QString::fromUtf8(row.amount), row.flag1, row.flag2);
+        }
+        for (std::size_t r = 0; r < c.deductions.size(); ++r) {
+            const Row& row = c.deductions[r];
+            addDeduction(p, static_cast<int>(r), QString::fromUtf8(row.name),
+                         QString::fromUtf8(row.amount), row.flag1, row.flag2);
+        }
+        if (c.named) {
+            EXPECT_FALSE(p.data().calcEnabled);
+            EXPECT_FALSE(p.Calculate());
+            ASSERT_EQ(h.messages.shown.size(), 1) << h.messages.shown.join(u" | "_qs).toStdString();
+            EXPECT_EQ(h.messages.shown[0], u"The payslip cannot be calculated: "_qs +
+                                               QString::fromUtf8(c.named) +
+                                               u" is too large. The tax and NI tables work "
+                                               u"figures under £1,000,000,000,000.00; correct the "
+                                               u"figures to calculate."_qs);
+            continue;
+        }
+        EXPECT_TRUE(p.data().calcEnabled);
+        EXPECT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
+    }
+}
+
+// With 10% of the pay taken before tax into a pension, two months of 499,999,999,999.99 were
+// refused as "Earn For NI to date", which would be 999,999,999,999.98: the pension was added to
+// the NI-able pay it is not taken from.
+TEST(FiguresTooLargeToWork, APensionIsNotAddedToThePayItIsNotTakenFrom) {
+    PayslipHarness h;
+    CodeDefinition scheme = pensionScheme();
+    scheme.pensEE = u"10"_qs;
+    h.codes.add(scheme);
+    Payslip& p = h.payslip;
+    p.start();
+    setHeader(p, "Monthly", "08/09", "3", "543L", "A ");
+    addPayment(p, 0, u"Salary"_qs, u"499999999999.99"_qs);
+    PaymentInputs inputs = p.data().paymentInputs[0];
+    inputs.penable = u"Y"_qs;
+    p.setPaymentInputs(0, inputs);
+    p.enterName(Grid::Deductions, 0, u"Pension"_qs);
+    ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+    ASSERT_EQ(p.data().deductions[0].amount, u"50000000000"_qs);
+
+    p.NextPeriod();
+    EXPECT_TRUE(p.data().calcEnabled);
+    ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+    EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
+    EXPECT_EQ(p.toDate(ToDate::EarnForNI)[1], u"999999999999.98"_qs);
+    EXPECT_EQ(p.toDate(ToDate::TaxGross)[1], u"899999999999.98"_qs);
+}
+
+// Monthly 2008-09, month 3, 543L, Basic Pay 2,000.00 calculated; then Tax Gross B/F typed over:
+// the results stayed on screen, Next stayed on and carried the old figures forward into month 4,
+// dropping the edit. A figure changed brings the results down as any other input does; one typed
+// again as it stands leaves them.
+TEST(BroughtForwardFigures, ChangedAfterCalcClearTheResultsTheyWereWorkedOn) {
+    const struct {
+        const char* typed;
+        bool cleared;
+        bool calcEnabled;
+        const char* taxGrossCarried;  // after Calc, when it can be worked
+    } cases[] = {
+        {"5000", true, true, "7000"},
+        {"4,0,0,0", true, false, nullptr},
+        {"4,000", false, true, nullptr},  // the figure it was worked on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, "Monthly", "08/09", "3", "543L", "A ");
+        addPayment(p, 0, u"Basic Pay"_qs, u"2,000.00"_qs);
+        p.editCumulative(kTaxGrossRow, u"4000"_qs);
+        p.leaveCumulatives();
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        p.selectCumulativesView(CumulativesView::BroughtForward);
+        p.editCumulative(kTaxGrossRow, QString::fromUtf8(c.typed));
+        p.leaveCumulatives();
+
+        const PayslipData& d = p.data();
+        EXPECT_EQ(d.PayslipCalculated, !c.cleared);
+        EXPECT_EQ(d.toolEnabled[static_cast<int>(Tool::Next)], !c.cleared);
+        EXPECT_EQ(p.text(Field::NetPay).isEmpty(), c.cleared);
+        EXPECT_EQ(p.text(Field::PayeTax).isEmpty(), c.cleared);
+        EXPECT_EQ(d.calcEnabled, c.calcEnabled);
+        if (c.cleared) {
+            // Next has nothing to carry forward.
+            p.NextPeriod();
+            EXPECT_EQ(p.text(Field::Period), u"3"_qs);
+        }
+        if (!c.taxGrossCarried) continue;
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.toDate(ToDate::TaxGross)[1], QString::fromUtf8(c.taxGrossCarried));
+        p.NextPeriod();
+        EXPECT_EQ(p.toDate(ToDate::TaxGross)[0], QString::fromUtf8(c.taxGrossCarried));
     }
 }
 

@@ -232,6 +232,28 @@ TEST_F(NetToGross, TaxBackWithNoRowAfterTheWorkingRowIsRefusedAndChangesNothing)
     EXPECT_TRUE(after.PayslipCalculated);
 }
 
+// With no tax year the first Calc of a tax-back run cannot be made: the run wrote the working row
+// and a "Tax Subs" row of 0, which Store then kept. A run that calculates nothing leaves the
+// payslip as it was.
+TEST_F(NetToGross, TaxBackRunWhoseFirstCalcFailsLeavesThePayslipAsItWas) {
+    addPayment(p, 2, u"Bonus"_qs, u"100.00"_qs);
+    p.setText(Field::TaxYear, QString());
+    const PayslipData before = p.data();
+
+    NetToGrossRequest request = wanting(u"1077"_qs);
+    request.taxBack = true;
+    p.RunNetToGross(request);
+
+    ASSERT_EQ(h.messages.shown.size(), 1);  // the calculation's own message
+    EXPECT_TRUE(h.messages.shown[0].contains(u"tax year"_qs)) << h.messages.shown[0].toStdString();
+    const PayslipData& after = p.data();
+    EXPECT_EQ(after.payments, before.payments);
+    EXPECT_EQ(after.fields, before.fields);
+    EXPECT_EQ(after.netToGrossPasses, 0);
+    EXPECT_FALSE(after.PayslipCalculated);
+    EXPECT_FALSE(p.netToGrossRunning());
+}
+
 TEST_F(NetToGross, TaxBackPaysTheTaxAsTaxSubsInTheNextRow) {
     addPayment(p, 1, u"Bonus"_qs, u"50.00"_qs);  // replaced by the tax-back payment
     p.editAmount(Grid::Payments, 1, QString());
@@ -452,9 +474,11 @@ TEST(ScriptedNetToGross, CalculationThatCannotBeMadeEndsTheRun) {
     EXPECT_FALSE(h.payslip.netToGrossRunning());
 }
 
-// Other pay of 400,000 million and a deduction of -200,000 million: the second pass needs a
-// payment of -600,000 million, which with the other pay is past what the tax tables work. Calc
-// refused it without a word and the results of the first pass stood beside the new payment.
+// Other pay of 400,000 million and a deduction of 900,000 million: a net pay of 300,000 million
+// needs payments of 1,200,000 million in the second pass, past what the tax tables work. Calc
+// refused it without a word and the results of the first pass stood beside the new payment; then
+// the run was said to stop "past any amount a payslip holds", the limit of a row, not the one
+// reached.
 TEST(ScriptedNetToGross, PaymentWorkedBackPastAnyRealPayEndsTheRunWithItsMessage) {
     ScriptedEngineFactory engines;
     PayslipHarness h(&engines);
@@ -462,12 +486,14 @@ TEST(ScriptedNetToGross, PaymentWorkedBackPastAnyRealPayEndsTheRunWithItsMessage
     p.start();
     p.setText(Field::Period, u"1"_qs);
     addPayment(p, 0, u"Commission"_qs, u"400000000000"_qs);
-    p.editAmount(Grid::Deductions, 0, u"-200000000000"_qs);
+    p.editAmount(Grid::Deductions, 0, u"900000000000"_qs);
 
-    ASSERT_TRUE(p.RunNetToGross(wanting(u"3297"_qs)));
+    ASSERT_TRUE(p.RunNetToGross(wanting(u"300000000000"_qs)));
     EXPECT_EQ(p.data().netToGrossPasses, 1);
-    ASSERT_EQ(h.messages.shown.size(), 1);
-    EXPECT_TRUE(h.messages.shown.front().startsWith(u"Net to Gross has stopped"_qs));
+    EXPECT_EQ(h.messages.shown,
+              QStringList{u"Net to Gross has stopped: the payment needed for that net pay makes "
+                          u"Total Payments too large. The tax and NI tables work figures under "
+                          u"£1,000,000,000,000.00; check the other payments and deductions."_qs});
     EXPECT_FALSE(p.data().PayslipCalculated);
     EXPECT_TRUE(p.text(Field::PayeTax).isEmpty());
     EXPECT_FALSE(p.data().calcEnabled);

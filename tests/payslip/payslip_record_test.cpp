@@ -349,6 +349,67 @@ TEST(PayslipRecords, RecalledFigureBroughtForwardTooLargeToWorkIsNamed) {
     EXPECT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
 }
 
+// A stored payment of 999,999,999,999.99 was told at recall as "Gross Pay to date is too large":
+// the check ran while the grid held the figures carried forward as though brought forward. Calc
+// stayed on and worked it, as it can.
+TEST(PayslipRecords, RecalledPaymentAtTheLargestWorkedIsNotRefused) {
+    PayslipHarness h;
+    Payslip& p = h.payslip;
+    p.start();
+    setInputs(p, u"Monthly"_qs, u"1"_qs);
+    addRow(p, Grid::Payments, 0, u"Basic Pay"_qs, u"999999999999.99"_qs);
+    ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+    const PayslipRecord record = snapshot(p, StoreKind::Store);
+
+    p.recall(record);
+    EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
+    EXPECT_TRUE(p.data().calcEnabled);
+    EXPECT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+}
+
+// A payslip stored by another hand with a basis of 3.5e15 was calculated to seventeen of the
+// interpreter's messages and one of the calculation's; a payslip date that is no date left Calc
+// on and gave the interpreter's message. Each is told once, in the user's words, with Calc off
+// until it is put right.
+TEST(PayslipRecords, StoredBasisOrPayslipDateThatCannotBeWorkedIsToldOnceWithCalcOff) {
+    const struct {
+        PayslipColumn column;
+        const char* stored;
+        const char* told;
+        std::function<void(Payslip&)> putRight;
+    } cases[] = {
+        {PayslipColumn::Basis, "3.5e15",
+         "The payslip cannot be calculated: its basis \"3.5e15\" is none of W1, W2, W4 and M1. "
+         "Click the basis to set it.",
+         [](Payslip& p) { p.txtBasis_Click(); }},
+        {PayslipColumn::payslip_date, "31/02/2008",
+         "The payslip cannot be calculated: its payslip date \"31/02/2008\" is no date. Enter "
+         "the period again to date it.",
+         [](Payslip& p) {
+             p.setText(Field::Period, QString());
+             p.setText(Field::Period, u"1"_qs);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        ASSERT_NO_FATAL_FAILURE(calculateMonthOne(p));
+        PayslipRecord record = snapshot(p, StoreKind::Store);
+        record[c.column] = QString::fromUtf8(c.stored);
+
+        p.recall(record);
+        EXPECT_EQ(h.messages.shown, QStringList{QString::fromUtf8(c.told)});
+        EXPECT_FALSE(p.data().calcEnabled);
+        EXPECT_FALSE(p.Calculate());
+        EXPECT_EQ(h.messages.shown.size(), 1);
+
+        c.putRight(p);
+        EXPECT_TRUE(p.data().calcEnabled);
+        EXPECT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+    }
+}
+
 // A record as the store reads it back: what is empty or odd in it.
 TEST(PayslipRecords, RecallTakesStoredTextsAsTheyCome) {
     PayslipRecord record;

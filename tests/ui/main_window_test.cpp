@@ -278,6 +278,58 @@ TEST_F(MainWindowTest, TypedPayslipIsCalculatedByTheCalcButton) {
     EXPECT_TRUE(find<QAction>("xNext")->isEnabled());
 }
 
+// Whether a box of right-aligned text shows it from its first character, as painted: a text too
+// wide for its box is cut at its left.
+bool showsFromTheFirstCharacter(QLineEdit* box) {
+    box->grab();  // the box lays its text out as it paints it
+    // A few pixels in, past the frame and the margin.
+    return box->cursorPositionAt(QPoint(6, box->height() / 2)) == 0;
+}
+
+// Total Payments of £1,000,000,000,000.00 showed "000,000,000,000.00", and a Loan of
+// 9,999,999,999,999.99 showed Total Deductions as "999,999,999,999.99", a tenth of it. The totals
+// and net pay boxes show the whole of the largest figures the window takes.
+TEST_F(MainWindowTest, TotalsBoxesShowTheWholeFigureNotItsRightHandEnd) {
+    app::showProgramWindow(*program);  // the window's size fixed, as the program fixes it
+    type("txtPeriod", "1");
+    QString title;
+    answerNextMessageBox(QMessageBox::Ok, title);  // too large to work
+    enterAmount("TDBGridPayments", 0, 3, "1000000000000");
+    answerNextMessageBox(QMessageBox::Ok, title);
+    enterAmount("TDBGridDeductions", 0, 3, "9999999999999.99");
+    const struct {
+        const char* box;
+        const char* shown;
+    } large[] = {
+        {"txtTotPayments", "£1,000,000,000,000.00"},
+        {"txtTotDeductions", "£9,999,999,999,999.99"},
+    };
+    for (const auto& c : large) {
+        SCOPED_TRACE(c.box);
+        EXPECT_EQ(text(c.box), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(showsFromTheFirstCharacter(find<QLineEdit>(c.box)));
+    }
+
+    // The largest pay worked, with a refund as large: net pay past a million million.
+    enterAmount("TDBGridPayments", 0, 3, "999999999999.99");
+    enterAmount("TDBGridDeductions", 0, 3, "-999999999999.99");
+    auto* calc = find<QPushButton>("cmdCalc");
+    ASSERT_TRUE(calc->isEnabled());
+    QTest::mouseClick(calc, Qt::LeftButton);
+    ASSERT_FALSE(text("TotNetPay").isEmpty());
+    for (const char* box : {"txtTotPayments", "txtTotDeductions", "TotNetPay"}) {
+        SCOPED_TRACE(box);
+        EXPECT_TRUE(showsFromTheFirstCharacter(find<QLineEdit>(box))) << text(box).toStdString();
+    }
+
+    // The widest total the grids take: every row of payments just under the most a row holds.
+    answerNextMessageBox(QMessageBox::Ok, title);
+    for (int row = 0; row < payslip::kPaymentRows; ++row)
+        enterAmount("TDBGridPayments", row, 3, "-9999999999999");
+    EXPECT_EQ(text("txtTotPayments"), "-£139,999,999,999,986.00");
+    EXPECT_TRUE(showsFromTheFirstCharacter(find<QLineEdit>("txtTotPayments")));
+}
+
 TEST_F(MainWindowTest, AmountTypedIntoTheGridOfANamelessRowIsTaxableAndNIable) {
     auto* view = find<QTableView>("TDBGridPayments");
     auto typeInto = [&](int column, const char* text) {
