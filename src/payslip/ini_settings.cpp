@@ -1,5 +1,6 @@
 #include "payslip/ini_settings.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -100,6 +101,19 @@ QFile::Permissions ownPermissions(const QFileInfo& file) {
     return file.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
 }
 
+// The new file `written` keeps the owner and group of the file it replaces: root saving another
+// user's settings leaves them that user's. A user who may not give a file away saves it as
+// their own, as any program that writes a file beside another does.
+bool keepOwner(const QFileInfo& file, const QString& written) {
+    if (!file.exists()) return true;
+    const uint owner = file.ownerId();
+    const uint group = file.groupId();
+    const QFileInfo made(written);
+    if (made.ownerId() == owner && made.groupId() == group) return true;
+    if (::chown(QFile::encodeName(written).constData(), owner, group) == 0) return true;
+    return errno == EPERM;
+}
+
 // Puts what is written to a file, or a folder's record of its files, on the disk.
 bool syncToDisk(const QString& path) {
     const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -175,8 +189,8 @@ bool saveInto(const QFileInfo& file, const std::vector<SettingWrite>& writes) {
                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     // On the disk before it takes the old file's place, so that a power cut leaves one of them
     // whole.
-    if (QFile::setPermissions(*written, permissions) && syncToDisk(*written) &&
-        replaceFile(*written, file.absoluteFilePath())) {
+    if (QFile::setPermissions(*written, permissions) && keepOwner(file, *written) &&
+        syncToDisk(*written) && replaceFile(*written, file.absoluteFilePath())) {
         // The folder's record of the new file: the save has been made whatever becomes of it.
         syncToDisk(file.absolutePath());
         return true;

@@ -150,14 +150,20 @@ TEST_F(IniSettingsTest, AReadOnlyFileIsNotReplaced) {
 
 // Root may write a read-only file too: the file saved keeps who may read and write it. It was
 // made writable by its owner (0644).
-TEST_F(IniSettingsTest, AReadOnlyFileSavedByRootStaysReadOnly) {
+// Root saving another user's file leaves it that user's: it was made root's, which its owner
+// could then no longer save.
+TEST_F(IniSettingsTest, AReadOnlyFileSavedByRootStaysReadOnlyAndItsOwners) {
     if (geteuid() != 0) GTEST_SKIP() << "only root may save a read-only file";
     storeLongFile();
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     ASSERT_TRUE(QFile::setPermissions(path(), readOnly));
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), kNobody, kNobody), 0);
     ASSERT_TRUE(IniSettings::atPath(path())->save({{u"TaxCode"_qs, u"1000L"_qs}}));
     EXPECT_EQ(IniSettings::atPath(path())->value(u"TaxCode"_qs, {}), u"1000L");
     EXPECT_EQ(QFileInfo(path()).permissions() & ~kUserPermissions, readOnly);
+    EXPECT_EQ(QFileInfo(path()).ownerId(), kNobody);
+    EXPECT_EQ(QFileInfo(path()).groupId(), kNobody);
 }
 
 // A settings file that is a link (to a file kept elsewhere, say) stays a link, here a link to a
