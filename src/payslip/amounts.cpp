@@ -140,9 +140,13 @@ std::optional<double> strictNumber(const QString& text, const QLocale& locale) {
     // groups its thousands as the payslip's own reading does.
     const QString group = locale.groupSeparator();
     if (group.size() == 1 && !plainGrouping(number, group[0])) return std::nullopt;
-    // The sign stays; the pound sign goes.
-    QString signedNumber = number.toString();
-    if (head.sign >= 0) signedNumber.prepend(text[head.sign]);
+    // The sign stays; the pound sign and the blanks go. A text of the number alone is read as
+    // it is, without a copy.
+    QString signedNumber = text;
+    if (head.start != 0 || head.pound >= 0 || end != text.size()) {
+        signedNumber = number.toString();
+        if (head.sign >= 0) signedNumber.prepend(text[head.sign]);
+    }
     bool ok = false;
     const double value = locale.toDouble(signedNumber, &ok);
     if (!ok) return std::nullopt;

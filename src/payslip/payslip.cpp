@@ -423,14 +423,17 @@ QString Payslip::workingLimit() {
 
 void Payslip::tellTooLarge(const AmountsVerdict& amounts) {
     // While a cell cannot be counted, what was told of the figures stands.
-    if (!amounts.countable || amounts.tooLarge.value_or(QString()) == tooLargeTold_) return;
-    tooLargeTold_ = amounts.tooLarge.value_or(QString());
-    if (amounts.tooLarge) {
-        services_.messages.show(u"The payslip cannot be calculated: "_qs + *amounts.tooLarge +
-                                    u" is too large. "_qs + workingLimit() +
-                                    u"; correct the figures to calculate."_qs,
-                                MessageIcon::Exclamation);
+    if (!amounts.countable) return;
+    if (!amounts.tooLarge) {
+        tooLargeTold_.clear();
+        return;
     }
+    if (*amounts.tooLarge == tooLargeTold_) return;
+    tooLargeTold_ = *amounts.tooLarge;
+    services_.messages.show(u"The payslip cannot be calculated: "_qs + *amounts.tooLarge +
+                                u" is too large. "_qs + workingLimit() +
+                                u"; correct the figures to calculate."_qs,
+                            MessageIcon::Exclamation);
 }
 
 // An amount or figure changed without the header: Calc follows what the grids hold now.
