@@ -30,12 +30,14 @@ all_files() {
 # A link in src/ or tests/ reaches any folder from inside a layer ("src/formula/up" ->
 # "../payslip"), where the include folders of the layers cannot see it.
 if in_git; then
-    links="$(git ls-files -s -z -- src tests | tr '\0' '\n' | sed -nE 's/^120000 [0-9a-f]+ [0-9]+\t//p')"
+    links="$(git ls-files -s -z -- src tests | tr '\0' '\n' |
+        sed -nE 's/^120000 [0-9a-f]+ [0-9]+\t//p')"
 else
     links="$(find src tests -type l)"
 fi
 if [ -n "$links" ]; then
-    echo "Refused: these links are tracked in src/ or tests/; keep the file itself in its layer:" >&2
+    echo "Refused: these links are tracked in src/ or tests/; keep the file itself in its" >&2
+    echo "layer:" >&2
     echo "$links" | sed 's/^/    /' >&2
     exit 1
 fi
@@ -45,7 +47,8 @@ fi
 # one whatever lies beside a file, and a second one is refused so that clang-format run by hand
 # lays the files out as the check does.
 style="$levyline_root/.clang-format"
-others="$(all_files | tr '\0' '\n' | grep -E '(^|/)[._]clang-format$' | grep -vx '\.clang-format' || true)"
+others="$(all_files | tr '\0' '\n' | grep -E '(^|/)[._]clang-format$' |
+    grep -vx '\.clang-format' || true)"
 if [ -n "$others" ]; then
     echo "Refused: the layout is the one of .clang-format at the top; remove these:" >&2
     echo "$others" | sed 's/^/    /' >&2
@@ -109,8 +112,8 @@ if ! layout="$(layouts)"; then
     echo "$layout" >&2
     exit 1
 fi
-unformatted="$(echo "$layout" |
-    sed -nE 's#^\./(.*):([0-9]+):[0-9]+: (warning|error): code should be clang-formatted.*$#\1:\2#p' |
+finding='^\./(.*):([0-9]+):[0-9]+: (warning|error): code should be clang-formatted.*$'
+unformatted="$(echo "$layout" | sed -nE "s#$finding#\\1:\\2#p" |
     sed -E 's#\.levyline\.h:([0-9]+)$#:\1#' | sort -V -u)"
 if [ -n "$unformatted" ]; then
     echo "Refused: clang-format 14 would change these lines (file:line); lay the files out with" >&2

@@ -69,7 +69,8 @@ build_of() {
         build="$tree-build"
     fi
     if [ ! -f "$tree/tools/levyline_differential.cpp" ]; then
-        echo "compare_builds: $tree has no levyline-differential: the revision is older than the check" >&2
+        echo "compare_builds: $tree has no levyline-differential: the revision is older than" \
+            "the check" >&2
         exit 2
     fi
     cmake -S "$tree" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEVYLINE_BUILD_TESTS=ON \
@@ -120,7 +121,8 @@ if [ "$tree_a" != "$levyline_root" ]; then
         fi
     done
 elif [ "$2" != "." ] && ! git diff --quiet "$(git rev-parse "$2^{commit}")" -- "${harness[@]}"; then
-    echo "compare_builds: the working tree's case sources are not $2's; give the working tree as REV_B" >&2
+    echo "compare_builds: the working tree's case sources are not $2's; give the working tree" \
+        "as REV_B" >&2
     exit 2
 fi
 
@@ -158,7 +160,8 @@ done
 
 diff "$out/a.txt" "$out/b.txt" >"$out/differences" || true
 differing=$(grep -c '^<' "$out/differences" || true)
-echo "Compared $engine_cases engine cases and $payslip_cases payslip cases ($expected in all) of $1 and $2 in ${seconds}s: $differing differ."
+echo "Compared $engine_cases engine cases and $payslip_cases payslip cases ($expected in all)" \
+    "of $1 and $2 in ${seconds}s: $differing differ."
 if [ "$differing" -eq 0 ]; then exit 0; fi
 
 grep '^[<>]' "$out/differences" | head -40 || true

@@ -10,7 +10,8 @@ levyline_packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-
 install_packages() {
     local missing=()
     for package in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
+            grep -q 'install ok installed'; then
             missing+=("$package")
         fi
     done

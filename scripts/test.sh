@@ -17,7 +17,8 @@ cd "$levyline_root"
 # test that cannot pass where it runs says so with GTEST_SKIP(), which CTest reports as skipped.
 run_tests() {
     local build="$1"
-    (cd "$build" && ctest --no-tests=error --output-on-failure -j "$(jobs)") | tee "$build/ctest.log"
+    (cd "$build" && ctest --no-tests=error --output-on-failure -j "$(jobs)") |
+        tee "$build/ctest.log"
     local disabled
     disabled="$(sed -nE 's/^[[:space:]]*[0-9]+ - (.*) \(Disabled\)$/\1/p' "$build/ctest.log")"
     if [ -n "$disabled" ]; then
@@ -34,8 +35,8 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEVYLINE_W
 cmake --build build/test -j "$(jobs)"
 run_tests build/test
 
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEVYLINE_WARNINGS_AS_ERRORS=ON \
-    -DLEVYLINE_SANITIZE=ON -DLEVYLINE_BUILD_BENCHMARKS=OFF
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLEVYLINE_WARNINGS_AS_ERRORS=ON -DLEVYLINE_SANITIZE=ON -DLEVYLINE_BUILD_BENCHMARKS=OFF
 cmake --build build/sanitize -j "$(jobs)"
 # The tests carry the sanitizer options they need (see the top CMakeLists.txt).
 run_tests build/sanitize

@@ -203,7 +203,8 @@ bool Payslip::createEngines(Calculation& run) {
     run.directorNi = services_.engines.create("NIDClass" + *year);
     if (!run.employeeNi || !run.tax || !run.directorNi) {
         services_.messages.show(
-            u"The payslip has not been calculated: the engines of the tax year could not be created."_qs,
+            u"The payslip has not been calculated: the engines of the tax year could not be "
+            u"created."_qs,
             MessageIcon::Critical);
         return false;
     }
@@ -529,7 +530,8 @@ bool Payslip::totalsAndNetPay() {
                        moneyValue(text(Field::EmployeeNI));
     if (!shown) {
         services_.messages.show(
-            u"The payslip has not been calculated: its tax, NI or totals come to more than a payslip can show. Check the payslip's figures and calculate again."_qs,
+            u"The payslip has not been calculated: its tax, NI or totals come to more than a "
+            u"payslip can show. Check the payslip's figures and calculate again."_qs,
             MessageIcon::Exclamation);
         return false;
     }
@@ -584,7 +586,8 @@ bool Payslip::CalcPensionContributions() {
             schemes = services_.codes.readCodes(CodeType::Deduction, &failure);
             if (!schemes) {
                 services_.messages.show(
-                    u"The payslip has not been calculated: its pension scheme cannot be read from the database. "_qs +
+                    u"The payslip has not been calculated: its pension scheme cannot be read "
+                    u"from the database. "_qs +
                         failure,
                     MessageIcon::Exclamation);
                 return false;

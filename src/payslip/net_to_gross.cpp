@@ -59,7 +59,8 @@ bool Payslip::RunNetToGross(const NetToGrossRequest& request) {
     if (request.taxBack && workingRow >= kPaymentRows - 1) {
         // The tax-back payment goes into the row after the working row, and there is none.
         services_.messages.show(
-            u"There is no payment row after the last one for the \"Tax Subs\" payment. Empty a payment row above it and run Net to Gross again."_qs,
+            u"There is no payment row after the last one for the \"Tax Subs\" payment. Empty a "
+            u"payment row above it and run Net to Gross again."_qs,
             MessageIcon::Exclamation);
         return false;
     }

@@ -393,8 +393,8 @@ TEST(NetToGrossTaxBack, RandomKCodesAtTheLimitEndOnTheNetPayWantedOrSaySo) {
         } else {
             EXPECT_EQ(
                 h.messages.shown,
-                QStringList{
-                    u"This is the closest after 11 repetitions; you can try to continue manually."_qs});
+                QStringList{u"This is the closest after 11 repetitions; you can try to continue "
+                            u"manually."_qs});
         }
         expectACalcChangesNothing(p);
     }

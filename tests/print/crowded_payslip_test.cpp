@@ -561,7 +561,8 @@ TEST(LargeFigures, StandardNamedOneFigureTooWideAPrint) {
          "(20,000,000,000.00), Earn For NI to date (20,000,000,000.00), Total Deductions "
          "(£8,199,999,525.60), Total Payments (£20,000,000,000.00) and Net Pay "
          "(£11,800,000,474.40) are too large to print in their boxes on this payslip, even at the "
-         "smallest size, so nothing was printed. The Modern and Classic layouts print them whole."_qs},
+         "smallest size, so nothing was printed. The Modern and Classic layouts print them "
+         "whole."_qs},
         {"an hourly rate of 12,345,678.00 and hours of 10,000,000.00", hourly,
          u"Payment row 2 hours (10,000,000.00) and Basic Pay rate (12,345,678.00) are too large to "
          "print in their boxes on this payslip, even at the smallest size, so nothing was printed. "

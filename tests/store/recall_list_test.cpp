@@ -29,7 +29,8 @@ using payslip::PayslipHarness;
 using payslip::PayslipRecord;
 
 const QString kRecallQuestion =
-    u"Recalling this payslip will clear\r\nthe payslip on screen. Are\r\nyou sure you wish to do this?"_qs;
+    u"Recalling this payslip will clear\r\nthe payslip on screen. Are\r\nyou sure you wish to do "
+    u"this?"_qs;
 const QString kRemoveQuestion = u"Are you sure you want to delete this payslip?"_qs;
 
 struct Stored {
