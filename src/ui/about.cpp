@@ -173,10 +173,12 @@ class SplashWindow final : public QDialog {
         setFocus();
     }
     // A click anywhere but on a link: the labels and the picture leave their clicks to the
-    // window.
-    void mousePressEvent(QMouseEvent* event) override {
+    // window. The splash closes when the click ends, not when it begins: closed at the press, it
+    // left the release to the window shown beneath it, which ticked the box under the pointer.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
         event->accept();
-        finish();
+        if (event->buttons() == Qt::NoButton) finish();
     }
     // The splash sees the keys before anything on it does; any key that gives a character
     // closes it.

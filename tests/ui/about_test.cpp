@@ -246,8 +246,9 @@ class MouseEventCount : public QObject {
 };
 
 // The click that closes the splash reaches nothing of the window start-up opens beneath it, where
-// the splash stood: its press closes the splash, and its release, which the window system gives to
-// the window under the pointer once the splash is gone, goes to the window that took the press.
+// the splash stood. The splash closed at the press; the window system then gave the release to the
+// window under the pointer, where a grid's tick box took it and was ticked. The splash now stays
+// until the click ends, so the whole click is its own.
 TEST(Splash, AClickThatClosesItReachesNothingBeneath) {
     QWidget beneath;
     auto* button = new QPushButton(qs("Calc"), &beneath);
@@ -262,6 +263,7 @@ TEST(Splash, AClickThatClosesItReachesNothingBeneath) {
         const QPoint at = shown.geometry().center();
         QWindow* pressed = shown.windowHandle();
         QTest::mousePress(pressed, Qt::LeftButton, {}, pressed->mapFromGlobal(at));
+        EXPECT_TRUE(splash && splash->isVisible()) << "closed before the click ended";
         // The release goes to the window that took the press while it is on screen, else to the
         // window under the pointer.
         const bool gone = !splash || !splash->isVisible();
