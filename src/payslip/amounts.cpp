@@ -122,7 +122,7 @@ bool plainGrouping(QStringView text, QChar group) {
             return false;
         }
     }
-    return grouping.complete() && text.indexOf(group, i) < 0;
+    return grouping.complete() && std::find(text.begin() + i, text.end(), group) == text.end();
 }
 
 }  // namespace
