@@ -408,11 +408,12 @@ Decimal fifteenDigitsOf(bool negative, UWide magnitude, int exponent) {
     return normalized(Decimal{negative, static_cast<std::uint64_t>(magnitude), exponent});
 }
 
-}  // namespace
-
-Decimal operator+(const Decimal& a, const Decimal& b) {
+// a plus b taken with the sign `bNegative`: a + b, or a − b when that is the opposite of b's sign,
+// worked without a negated copy of b.
+[[gnu::always_inline]] inline Decimal sumOf(const Decimal& a, const Decimal& b, bool bNegative) {
     // A sum that begins at nothing is the other figure, when that is written as short as it goes.
-    if (a.mantissa == 0 && b.mantissa % 10 != 0 && b.mantissa < pow10(15)) return b;
+    if (a.mantissa == 0 && b.mantissa % 10 != 0 && b.mantissa < pow10(15))
+        return Decimal{bNegative, b.mantissa, b.exponent};
     if (b.mantissa == 0 && a.mantissa % 10 != 0 && a.mantissa < pow10(15)) return a;
     const int exponent = std::min(a.exponent, b.exponent);
     // Most sums are of figures of 15 digits or fewer that are no more than 18 places apart: both
@@ -434,15 +435,13 @@ Decimal operator+(const Decimal& a, const Decimal& b) {
             static_cast<std::int64_t>(a.mantissa * kTens[static_cast<std::size_t>(shiftA)]);
         const auto right =
             static_cast<std::int64_t>(b.mantissa * kTens[static_cast<std::size_t>(shiftB)]);
-        const std::int64_t sum = (a.negative ? -left : left) + (b.negative ? -right : right);
+        const std::int64_t sum = (a.negative ? -left : left) + (bNegative ? -right : right);
         const auto size = static_cast<std::uint64_t>(sum < 0 ? -sum : sum);
         if (size < kTens[15]) return normalized(Decimal{sum < 0, size, exponent});
         return fifteenDigitsOf(sum < 0, size, exponent);
     }
-    return exactSum(a, b, exponent);
+    return exactSum(a, Decimal{bNegative, b.mantissa, b.exponent}, exponent);
 }
-
-namespace {
 
 // Any sum, worked in 128 bits.
 Decimal exactSum(const Decimal& a, const Decimal& b, int exponent) {
@@ -464,8 +463,12 @@ Decimal exactSum(const Decimal& a, const Decimal& b, int exponent) {
 
 }  // namespace
 
+Decimal operator+(const Decimal& a, const Decimal& b) {
+    return sumOf(a, b, b.negative);
+}
+
 Decimal operator-(const Decimal& a, const Decimal& b) {
-    return a + -b;
+    return sumOf(a, b, !b.negative);
 }
 
 Decimal roundDecimal(const Decimal& value, int places, Rounding mode) {

@@ -67,17 +67,18 @@ struct MoneyHead {
     qsizetype sign = -1;
     qsizetype pound = -1;
     qsizetype number = 0;
-    bool negative(QStringView text) const { return sign >= 0 && text[sign] == u'-'; }
 };
 
 MoneyHead moneyHead(QStringView text) {
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
+    const char16_t* at = begin;
+    while (at != end && *at == u' ') ++at;
     MoneyHead head;
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ') ++i;
-    head.start = i;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) head.sign = i++;
-    if (i < text.size() && text[i] == u'£') head.pound = i++;
-    head.number = i;
+    head.start = at - begin;
+    if (at != end && (*at == u'-' || *at == u'+')) head.sign = at++ - begin;
+    if (at != end && *at == u'£') head.pound = at++ - begin;
+    head.number = at - begin;
     return head;
 }
 
@@ -121,7 +122,7 @@ bool plainGrouping(QStringView text, QChar group) {
             return false;
         }
     }
-    return grouping.complete() && text.indexOf(group, i) < 0;
+    return grouping.complete() && std::find(text.begin() + i, text.end(), group) == text.end();
 }
 
 }  // namespace
@@ -225,9 +226,10 @@ std::optional<double> plainMoneyValue(const QString& text) {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const MoneyHead head = moneyHead(text);
-    const char16_t* at = reinterpret_cast<const char16_t*>(text.constData()) + head.number;
-    const char16_t* const end = reinterpret_cast<const char16_t*>(text.constData()) + text.size();
+    const char16_t* const begin = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = begin + text.size();
+    const MoneyHead head = moneyHead(QStringView(begin, end));
+    const char16_t* at = begin + head.number;
     std::uint64_t value = 0;
     int digits = 0;
     WholePartGrouping grouping;
@@ -255,7 +257,7 @@ std::optional<double> plainMoneyValue(const QString& text) {
         return std::nullopt;
     const double magnitude = static_cast<double>(value) / kPowersOfTen[decimals];
     if (magnitude == 0) return 0.0;
-    return head.negative(text) ? -magnitude : magnitude;
+    return head.sign >= 0 && begin[head.sign] == u'-' ? -magnitude : magnitude;
 }
 
 // The number of a money text: the text without its pound sign and its thousands separators,

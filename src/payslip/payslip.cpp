@@ -430,7 +430,11 @@ void Payslip::tellTooLarge(const AmountsVerdict& amounts) {
     }
     if (*amounts.tooLarge == tooLargeTold_) return;
     tooLargeTold_ = *amounts.tooLarge;
-    services_.messages.show(u"The payslip cannot be calculated: "_qs + *amounts.tooLarge +
+    showTooLarge();
+}
+
+void Payslip::showTooLarge() {
+    services_.messages.show(u"The payslip cannot be calculated: "_qs + tooLargeTold_ +
                                 u" is too large. "_qs + workingLimit() +
                                 u"; correct the figures to calculate."_qs,
                             MessageIcon::Exclamation);

@@ -529,6 +529,8 @@ class Payslip {
     static QString workingLimit();
     // Tells the user of a figure found too large to work: once, while it stays the one found.
     void tellTooLarge(const AmountsVerdict& amounts);
+    // The message naming tooLargeTold_; made apart from the check, which runs at each change.
+    [[gnu::noinline]] void showTooLarge();
     void checkAmounts();
 
     // One calculation, step by step in its order.
