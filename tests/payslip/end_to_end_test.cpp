@@ -219,6 +219,13 @@ void addPayment(Payslip& p, int row, const QString& name, const QString& amount,
     p.editAmount(Grid::Payments, row, amount);
 }
 
+// Ticks the payment row as pensionable, as the row panel does.
+void makePensionable(Payslip& p, int row) {
+    PaymentInputs inputs = p.data().paymentInputs[row];
+    inputs.penable = u"Y"_qs;
+    p.setPaymentInputs(row, inputs);
+}
+
 void addDeduction(Payslip& p, int row, const QString& name, const QString& amount, bool beforeTax,
                   bool beforeNI) {
     p.editName(Grid::Deductions, row, name);
@@ -549,9 +556,7 @@ TEST(FiguresTooLargeToWork, APensionIsNotAddedToThePayItIsNotTakenFrom) {
     p.start();
     setHeader(p, "Monthly", "08/09", "3", "543L", "A ");
     addPayment(p, 0, u"Salary"_qs, u"499999999999.99"_qs);
-    PaymentInputs inputs = p.data().paymentInputs[0];
-    inputs.penable = u"Y"_qs;
-    p.setPaymentInputs(0, inputs);
+    makePensionable(p, 0);
     p.enterName(Grid::Deductions, 0, u"Pension"_qs);
     ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
     ASSERT_EQ(p.data().deductions[0].amount, u"50000000000"_qs);
@@ -883,11 +888,7 @@ TEST(PensionSchemes, SchemeTypedInAnotherLetterCasePaidNoPension) {
     p.start();
     setHeader(p, "Monthly", "08/09", "1", "543L", "A ");
     addPayment(p, 0, u"Salary"_qs, u"2000.00"_qs);
-    p.setPaymentInputs(0, [&] {
-        PaymentInputs inputs = p.data().paymentInputs[0];
-        inputs.penable = u"Y"_qs;
-        return inputs;
-    }());
+    makePensionable(p, 0);
     p.enterName(Grid::Deductions, 0, u"pension"_qs);
     EXPECT_EQ(p.data().deductions[0].name, u"Pension"_qs);
     ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
@@ -930,11 +931,7 @@ TEST(PensionSchemes, PercentageContributionWasKeptToAFractionOfAPenny) {
         p.start();
         setHeader(p, "Monthly", "08/09", "1", "543L", "A ");
         addPayment(p, 0, u"Basic Pay"_qs, QString::fromUtf8(c.pay));
-        p.setPaymentInputs(0, [&] {
-            PaymentInputs inputs = p.data().paymentInputs[0];
-            inputs.penable = u"Y"_qs;
-            return inputs;
-        }());
+        makePensionable(p, 0);
         p.chooseCode(Grid::Deductions, 0, u"Pension"_qs);
         ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
         EXPECT_EQ(p.data().deductions[0].amount.toStdString(), c.employee);
@@ -966,11 +963,7 @@ TEST(KeptFigures, CarriedForwardFiguresHeldABinaryRemainder) {
         p.start();
         setHeader(p, "Monthly", "08/09", "3", "543L", "A ");
         addPayment(p, 0, u"Basic Pay"_qs, u"1000.27"_qs);
-        p.setPaymentInputs(0, [&] {
-            PaymentInputs inputs = p.data().paymentInputs[0];
-            inputs.penable = u"Y"_qs;
-            return inputs;
-        }());
+        makePensionable(p, 0);
         p.chooseCode(Grid::Deductions, 0, u"Pension"_qs);
         const struct {
             const char* pay;
@@ -1154,9 +1147,7 @@ class PayslipGenerator {
             addPayment(p, row, name, amount(0, name == u"Basic Pay" ? 6000 : 800),
                        chance(2) || row == 0, chance(2) || row == 0);
             if (chance(2)) {
-                PaymentInputs inputs = p.data().paymentInputs[row];
-                inputs.penable = u"Y"_qs;
-                p.setPaymentInputs(row, inputs);
+                makePensionable(p, row);
             }
             const GridRow& made = p.data().payments[row];
             describe({u"pay"_qs, name, made.amount, made.flag1 ? u"T"_qs : QString(),
