@@ -496,15 +496,15 @@ namespace {
 // The decimals a quotient or percentage of 10^8 or more keeps.
 constexpr int kKeptDecimals = 7;
 
-// `approximate` at 15 significant digits or, from 10^8 up to 10^12, numerator / denominator ×
-// 10^exponent worked exactly to kKeptDecimals decimals, a half to the even neighbour; nullopt for
-// an approximate figure beyond the double range.
 // Whether a figure worked in double precision is written as it is: below 10^8 or from 10^12 on.
 bool keptAsWorked(double approximate) {
     const double size = std::fabs(approximate);
     return !(size >= 1e8 && size < 1e12);
 }
 
+// `approximate` at 15 significant digits or, from 10^8 up to 10^12, numerator / denominator ×
+// 10^exponent worked exactly to kKeptDecimals decimals, a half to the even neighbour; nullopt for
+// an approximate figure beyond the double range.
 std::optional<Decimal> engineFigure(double approximate, Wide numerator, Wide denominator,
                                     int exponent) {
     if (!std::isfinite(approximate)) return std::nullopt;

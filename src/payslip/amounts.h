@@ -78,6 +78,10 @@ std::optional<double> keptMoneyValue(const QString& text);
 // The figure a kept amount counts as: keptMoneyValue, and 0 for a text that is no amount (which
 // the checks keep from any calculation).
 double keptFigure(const QString& text);
+// A kept figure as a decimal, as the figures kept are summed: keptFigure at 15 significant digits.
+inline formula::Decimal keptDecimal(const QString& text) {
+    return formula::decimalOf(keptFigure(text));
+}
 
 // The tax and NI tables work any figure under one million million pounds to the penny and give
 // no figure from it on: what a payslip's payments, deductions and figures brought forward come

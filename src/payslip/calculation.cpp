@@ -151,12 +151,6 @@ namespace {
 
 using formula::decimalOf;
 
-// A kept figure as a decimal; an amount that is not a number counts as nothing, as in the grids'
-// totals.
-formula::Decimal keptDecimal(const QString& text) {
-    return decimalOf(keptFigure(text));
-}
-
 // A pension contribution is taken in whole pence, a half penny away from nothing, as the
 // deductions grid shows it, so that the pay after it is the pay less the amount shown.
 formula::Decimal contributionInPence(double contribution) {

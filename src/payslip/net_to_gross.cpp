@@ -54,7 +54,7 @@ bool Payslip::RunNetToGross(const NetToGrossRequest& request) {
         if (r == workingRow || r == taxBackRow || payment.amount.isEmpty() ||
             payment.name.startsWith(u'*'))
             continue;
-        otherPay += formula::decimalOf(keptFigure(payment.amount));
+        otherPay += keptDecimal(payment.amount);
     }
     if (request.taxBack && workingRow >= kPaymentRows - 1) {
         // The tax-back payment goes into the row after the working row, and there is none.

@@ -39,8 +39,7 @@ std::optional<std::int64_t> fourPlaces(double value) {
 // The period's gross pay of a stored payslip: its gross pay to date less that brought forward,
 // each read as the calculation reads a kept figure.
 double periodGrossPay(const QString& toDate, const QString& broughtForward) {
-    return payslip::exactDifference(formula::decimalOf(payslip::keptFigure(toDate)),
-                                    payslip::keptFigure(broughtForward));
+    return formula::doubleOf(payslip::keptDecimal(toDate) - payslip::keptDecimal(broughtForward));
 }
 
 }  // namespace
@@ -64,8 +63,7 @@ void PayslipBook::checkGrossPay(const PayslipRecord& record) {
         periodGrossPay(record[PayslipColumn::Gross_Pay], record[PayslipColumn::aGrossPay]);
     formula::Decimal lines;
     for (const payslip::PaymentLine& line : record.payments) {
-        if (isPayable(line.Payment_Name))
-            lines += formula::decimalOf(payslip::keptFigure(line.amount()));
+        if (isPayable(line.Payment_Name)) lines += payslip::keptDecimal(line.amount());
     }
     if (fourPlaces(period) != fourPlaces(formula::doubleOf(lines))) {
         messages_.show(kWrongFigures, MessageIcon::Critical);
@@ -153,7 +151,7 @@ void PayslipBook::CheckPayslips() {
             const QString wages = cellText(query.value(3));
             const QString amount = wages.isEmpty() ? cellText(query.value(2)) : wages;
             lineSums[static_cast<std::int32_t>(query.value(0).toLongLong())] +=
-                formula::decimalOf(payslip::keptFigure(amount));
+                payslip::keptDecimal(amount);
         });
         if (!summed) return tell(summed.failure().within(what));
     }
