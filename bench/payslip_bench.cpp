@@ -64,6 +64,49 @@ void BM_MonthlyCalc(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthlyCalc)->Unit(benchmark::kMicrosecond);
 
+// The same calculation of a monthly payslip with one payment row, and with every payment and
+// deduction row filled: their difference over the further rows is what each filled row costs.
+void fillRows(PayslipHarness& h, int payments, int deductions) {
+    Payslip& p = h.payslip;
+    p.start();
+    p.setText(Field::Period, "3");
+    for (int row = 0; row < payments; ++row) {
+        p.editName(Grid::Payments, row, QStringLiteral("Pay %1").arg(row));
+        p.editFlag(Grid::Payments, row, 1, true);
+        p.editFlag(Grid::Payments, row, 2, true);
+        p.editAmount(Grid::Payments, row, QStringLiteral("%1.25").arg(2000 + row));
+    }
+    for (int row = 0; row < deductions; ++row) {
+        p.editName(Grid::Deductions, row, QStringLiteral("Deduction %1").arg(row));
+        p.editAmount(Grid::Deductions, row, QStringLiteral("%1.50").arg(10 + row));
+    }
+}
+
+void calculateRepeatedly(benchmark::State& state, PayslipHarness& h) {
+    if (!h.payslip.Calculate() || moneyValue(h.payslip.text(Field::PayeTax)).value_or(0) <= 0) {
+        state.SkipWithError("the payslip is not a taxed one");
+        return;
+    }
+    for (auto _ : state) {
+        const bool done = h.payslip.Calculate();
+        benchmark::DoNotOptimize(done);
+    }
+}
+
+void BM_MonthlyCalcOneRow(benchmark::State& state) {
+    PayslipHarness h;
+    fillRows(h, 1, 0);
+    calculateRepeatedly(state, h);
+}
+BENCHMARK(BM_MonthlyCalcOneRow)->Unit(benchmark::kMicrosecond);
+
+void BM_MonthlyCalcEveryRow(benchmark::State& state) {
+    PayslipHarness h;
+    fillRows(h, kPaymentRows, kDeductionRows);
+    calculateRepeatedly(state, h);
+}
+BENCHMARK(BM_MonthlyCalcEveryRow)->Unit(benchmark::kMicrosecond);
+
 void BM_NetToGross1500(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
