@@ -502,26 +502,34 @@ bool keptAsWorked(double approximate) {
     return !(size >= 1e8 && size < 1e12);
 }
 
+// A figure worked in double precision alone, with no exact figure to work beside it: at 15
+// significant digits; nullopt beyond the double range.
+std::optional<Decimal> approximateFigure(double approximate) {
+    if (!std::isfinite(approximate)) return std::nullopt;
+    return decimalOf(approximate);
+}
+
 // `approximate` at 15 significant digits or, from 10^8 up to 10^12, numerator / denominator ×
 // 10^exponent worked exactly to kKeptDecimals decimals, a half to the even neighbour; nullopt for
-// an approximate figure beyond the double range.
+// an approximate figure beyond the double range. A denominator of nothing gives no exact figure:
+// the approximate one is taken.
 std::optional<Decimal> engineFigure(double approximate, Wide numerator, Wide denominator,
                                     int exponent) {
-    if (!std::isfinite(approximate)) return std::nullopt;
-    if (keptAsWorked(approximate) || denominator == 0) return decimalOf(approximate);
+    if (denominator == 0 || keptAsWorked(approximate)) return approximateFigure(approximate);
     const bool negative = (numerator < 0) != (denominator < 0);
     UWide top = numerator < 0 ? UWide(-numerator) : UWide(numerator);
     UWide bottom = denominator < 0 ? UWide(-denominator) : UWide(denominator);
     const int shift = exponent + kKeptDecimals;
     UWide& scaled = shift >= 0 ? top : bottom;
     const int power = shift >= 0 ? shift : -shift;
-    if (power > kMaxPow10 || scaled > ~UWide(0) / pow10(power)) return decimalOf(approximate);
+    if (power > kMaxPow10 || scaled > ~UWide(0) / pow10(power))
+        return approximateFigure(approximate);
     scaled *= pow10(power);
     UWide quotient = top / bottom;
     const UWide remainder = top % bottom;
     if (remainder > bottom - remainder || (remainder == bottom - remainder && quotient % 2 == 1))
         ++quotient;
-    if (quotient > std::numeric_limits<std::uint64_t>::max()) return decimalOf(approximate);
+    if (quotient > std::numeric_limits<std::uint64_t>::max()) return approximateFigure(approximate);
     return normalized(Decimal{negative, static_cast<std::uint64_t>(quotient), -kKeptDecimals});
 }
 
@@ -558,7 +566,7 @@ std::optional<Decimal> pocketPercentage(Fixed a, Fixed b, bool less) {
     if (__builtin_mul_overflow(Wide(a.raw()), Wide(1000000), &exact) ||
         (less ? __builtin_sub_overflow(exact, share, &exact)
               : __builtin_add_overflow(exact, share, &exact)))
-        return engineFigure(approximate, 0, 0, 0);
+        return approximateFigure(approximate);
     return engineFigure(approximate, exact, 1, -10);
 }
 

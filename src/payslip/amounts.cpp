@@ -61,7 +61,8 @@ bool isDigit(QChar c) {
 
 // Where a money text's number begins: after the blanks before it (up to `start`), an optional
 // sign and one optional "£" straight after the sign. `sign` and `pound` are where those stand, -1
-// for none.
+// for none. The head is all this rule reads: the number after it is read by each reading's own
+// rule, which takes blanks and a sign there too ("£ 5", "£-5").
 struct MoneyHead {
     qsizetype start = 0;
     qsizetype sign = -1;
@@ -200,10 +201,6 @@ formula::Decimal penceHalfAway(double value) {
 
 formula::Decimal penceTowardZero(double value) {
     return formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::TowardZero);
-}
-
-formula::Decimal penceHalfEven(double value) {
-    return formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::HalfEven);
 }
 
 QString money(double value) {

@@ -20,7 +20,9 @@ double leadingNumber(const QString& text);
 // A money text as the user may type it in the locale's number format: blanks around it (a tab or
 // a line end makes it none, as in moneyValue), an optional sign, an optional "£", digits with the
 // locale's thousands separators (grouping three digits each, as in moneyValue) and one decimal
-// separator, an optional exponent. nullopt for anything else, the empty text included, and for a
+// separator, an optional exponent. What follows the "£" is read as the locale reads a number, so
+// it may hold blanks and a sign of its own when none stood before the "£" ("£ 5" is 5, "£-5" is
+// -5; "-£-5" is none). nullopt for anything else, the empty text included, and for a
 // figure of ten million million pounds or more, which no payslip holds to the penny.
 std::optional<double> strictNumber(const QString& text, const QLocale& locale);
 inline bool isNumeric(const QString& text, const QLocale& locale) {
@@ -46,10 +48,6 @@ QString decimalText(const formula::Decimal& value);
 // reused.
 void writeNumberText(double value, formula::Text& out);
 
-// The double reduced to 15 significant digits, then rounded to pence with halves to the even
-// digit (2.345 gives 2.34, 2.355 gives 2.36).
-formula::Decimal penceHalfEven(double value);
-
 // The double reduced to 15 significant digits, then rounded to pence with halves away from zero,
 // as the money pictures and the "Fixed" format round.
 formula::Decimal penceHalfAway(double value);
@@ -68,7 +66,9 @@ QString poundMoney(double value);
 // (a money text "£1,200.00" or "-£20.00", an amount as kept "1234.5" or "1E-05", a figure the
 // row panel worked out "2,000.00") and of an amount kept as typed. Blanks around it, an optional
 // sign, one optional "£" straight after it, and a plain number whose whole part may group its
-// thousands with "," ("1,234,567.50"; never "1,2,3", "1,,000", "12," or "1.234,50"). nullopt for
+// thousands with "," ("1,234,567.50"; never "1,2,3", "1,,000", "12," or "1.234,50"). The number
+// after the "£" is read as a plain number, which may begin with blanks and a sign of its own
+// ("£ 5" is 5, "£-5" is -5). nullopt for
 // any other text and for no amount (ten million million pounds or more). What a grid shows, what
 // its check passes and what the calculation works are all this reading.
 std::optional<double> moneyValue(const QString& text);

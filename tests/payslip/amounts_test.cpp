@@ -35,18 +35,6 @@ TEST(Amounts, MoneyPicturesRoundHalvesAwayFromZeroAndAlwaysGroup) {
     }
 }
 
-TEST(Amounts, PenceHalfEvenOnTheFifteenDigitForm) {
-    struct Case {
-        double value;
-        const char* text;
-    } cases[] = {{2.345, "2.34"},   {2.355, "2.36"},    {1000.005, "1000"}, {1000.015, "1000.02"},
-                 {-2.345, "-2.34"}, {0.1 + 0.2, "0.3"}, {12, "12"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(decimalText(penceHalfEven(c.value)), QString::fromUtf8(c.text));
-    }
-}
-
 TEST(Amounts, StrictNumberTakesThePoundSignAndTheLocalesSeparators) {
     struct Case {
         const char* text;
@@ -55,13 +43,17 @@ TEST(Amounts, StrictNumberTakesThePoundSignAndTheLocalesSeparators) {
         {"1,234.00", 1234},  {" 12.5 ", 12.5},        {"£1,500.00", 1500},   {"-£5", -5},
         {"1e3", 1000},       {"", std::nullopt},      {"  ", std::nullopt},  {"12a", std::nullopt},
         {"£", std::nullopt}, {"1,2,3", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
-        {"£ 5", 5},  // a blank after the pound sign is no harm
+        {"£ 5", 5},                                   // a blank after the pound sign is no harm
+        {"£-5", -5},         {"-£-5", std::nullopt},  // one sign, before or after the pound sign
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(strictNumber(QString::fromUtf8(c.text), kUnitedKingdom), c.uk);
     }
     EXPECT_EQ(strictNumber(u"1.234,5"_qs, kGermany), 1234.5);
+    // The payslip's own reading takes the same heads.
+    EXPECT_EQ(moneyValue(u"£ 5"_qs), 5);
+    EXPECT_EQ(moneyValue(u"£-5"_qs), -5);
 }
 
 // Two amounts of 1e308 summed to infinity, which the money pictures show as 0.00: PAYE, NI and
