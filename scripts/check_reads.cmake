@@ -1,9 +1,9 @@
 # Refuses a target whose objects read a file of the repository outside the folders it may see:
-# its own folder and those of its sources, the folders of the project libraries it links (those
-# of the layers below, for a layer), tests/support for everything outside src/, and the files the
-# build makes in its own folder. What lies outside the source and build trees (Qt, the standard
-# library, the system) may always be read. The build runs this after each target of the project
-# is made:
+# its own folder, the folders of the project libraries it links (those of the layers below, for a
+# layer) and the files the build makes in its own folder; a target outside src/ also sees the
+# folders of its sources and tests/support. What lies outside the source and build trees (Qt,
+# the standard library, the system) may always be read. The build runs this after each target of
+# the project is made:
 #
 #     cmake -DLEVYLINE_READS=FILE -P scripts/check_reads.cmake
 #
