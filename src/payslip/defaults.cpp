@@ -16,7 +16,7 @@ struct Key {
     // The values the key may take; empty for a free text.
     QStringList allowed;
     bool taxCode = false;
-    // A count that divides a salary: a plain number above 0.
+    // A count that divides a salary: working days or hours (isWorkingCount).
     bool positive = false;
 };
 
@@ -68,10 +68,15 @@ QString readSetting(const Settings& settings, const QString& key) {
     const QString value = settings.value(key, fallback);
     if (!found->allowed.isEmpty() && !found->allowed.contains(value)) return fallback;
     if (found->taxCode && !IsValidTaxCode(value)) return fallback;
-    // The row panel reads the count by its leading number: only a text that is a plain number
-    // throughout says what was meant, and no count of 0 or below can share a salary out.
-    if (found->positive && !(isPlainNumber(value) && leadingNumber(value) > 0)) return fallback;
+    // Each row of a new payslip takes the count as typed, and the row panel reads it as a kept
+    // amount: a text it would refuse, or a count of 0 or below, cannot share a salary out.
+    if (found->positive && !isWorkingCount(value)) return fallback;
     return value;
+}
+
+bool isWorkingCount(const QString& text) {
+    const CountedAmount count = countedAmount(text);
+    return !count.problem && count.figure > 0;
 }
 
 PayslipLayout savedPayslipLayout(const Settings& settings) {

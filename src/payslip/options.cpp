@@ -44,6 +44,7 @@ bool isTaxCode(Options::Text box) {
 Options::Options(Settings& settings) : settings_(settings) {
     LoadOptions();
     CheckTaxCodes();
+    CheckWorkingCounts();
 }
 
 const QStringList& Options::items(List list) {
@@ -134,9 +135,16 @@ void Options::CheckTaxCodes() {
     p45TaxCodeValid_ = IsValidTaxCode(text(Text::P45TaxCode));
 }
 
+void Options::CheckWorkingCounts() {
+    workingDaysValid_ = isWorkingCount(text(Text::WorkingDays));
+    workingHoursValid_ = isWorkingCount(text(Text::WorkingHours));
+}
+
 bool Options::marked(Text box) const {
     if (box == Text::TaxCode) return !taxCodeValid_;
     if (box == Text::P45TaxCode) return !p45TaxCodeValid_;
+    if (box == Text::WorkingDays) return !workingDaysValid_;
+    if (box == Text::WorkingHours) return !workingHoursValid_;
     return false;
 }
 
@@ -163,6 +171,7 @@ void Options::leave(Text box) {
 void Options::setText(Text box, const QString& text) {
     texts_[index(box)] = text;
     if (isTaxCode(box)) CheckTaxCodes();
+    if (box == Text::WorkingDays || box == Text::WorkingHours) CheckWorkingCounts();
 }
 
 void Options::toggleTaxBasis() {

@@ -43,7 +43,7 @@ class Options {
     };
     static constexpr int kTextCount = 8;
 
-    // Reads the settings (`LoadOptions`) and checks the tax codes.
+    // Reads the settings (`LoadOptions`) and checks the tax codes and working days and hours.
     explicit Options(Settings& settings);
     Options(const Options&) = delete;
     Options& operator=(const Options&) = delete;
@@ -83,15 +83,18 @@ class Options {
     // Reset Logo: no logo, saved only by OK.
     void resetLogo();
 
-    // A yellow box: a tax code that is no tax code.
+    // A yellow box: a tax code that is no tax code, working days or hours that are no count
+    // (isWorkingCount: "2,50", "ten", "0").
     bool marked(Text box) const;
-    // OK is enabled only while both tax codes are valid.
-    bool okEnabled() const { return taxCodeValid_ && p45TaxCodeValid_; }
+    // OK is enabled only while both tax codes are valid and both counts are counts.
+    bool okEnabled() const {
+        return taxCodeValid_ && p45TaxCodeValid_ && workingDaysValid_ && workingHoursValid_;
+    }
 
     // OK: writes the seventeen settings in their order, all or none. The tax codes are saved
-    // trimmed and in upper case, however their boxes were left. Does nothing while OK is
-    // disabled. False when nothing was saved; `failure` then says why when the settings could
-    // not be written.
+    // trimmed and in upper case, however their boxes were left; working days and hours as typed
+    // ("1,950"), as a payment row keeps them. Does nothing while OK is disabled. False when nothing
+    // was saved; `failure` then says why when the settings could not be written.
     bool SaveOptions(QString* failure = nullptr) const;
 
   private:
@@ -100,6 +103,7 @@ class Options {
 
     void LoadOptions();
     void CheckTaxCodes();
+    void CheckWorkingCounts();
     void setText(Text box, const QString& text);
     void notify();
 
@@ -111,6 +115,8 @@ class Options {
     QString logoPath_;
     bool taxCodeValid_ = false;
     bool p45TaxCodeValid_ = false;
+    bool workingDaysValid_ = false;
+    bool workingHoursValid_ = false;
     OptionsObserver* observer_ = nullptr;
 };
 

@@ -9,7 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "payslip/ini_settings.h"
+#include "payslip/row_panel.h"
 #include "support/counting_observer.h"
+#include "support/payslip_fixture.h"
 #include "support/qt_text.h"
 
 namespace levyline::payslip {
@@ -145,6 +151,8 @@ TEST(Options, MalformedSettingIsShownAndSavedAsItsKeysDefault) {
         {u"WorkingDays", u"two hundred"},
         {u"WorkingHours", u"0"},
         {u"WorkingHours", u""},
+        {u"WorkingHours", u"2,50"},
+        {u"WorkingDays", u"10000000000000"},
         {u"Payslip", u"Classic"},
     };
     for (const Case& row : cases) {
@@ -255,6 +263,119 @@ TEST(Options, InvalidTaxCodeMarksItsBoxAndDisablesOk) {
             EXPECT_FALSE(options.marked(box));
             EXPECT_TRUE(options.okEnabled());
         }
+    }
+}
+
+// Working days or hours of "2,50" (no figure), "0" (no count) or a figure too large to work were
+// taken without a word; the box is marked as a tax code that is no tax code is, and OK waits.
+TEST(Options, WorkingDaysOrHoursThatAreNoCountMarkTheirBoxAndKeepOkOff) {
+    const QString wrongs[] = {u"2,50"_qs, u"ten"_qs, u"0"_qs,     u"0.00"_qs,
+                              u"-5"_qs,   u""_qs,    u"1,2,3"_qs, u"10000000000000"_qs};
+    for (Text box : {Text::WorkingDays, Text::WorkingHours}) {
+        const bool days = box == Text::WorkingDays;
+        const Text other = days ? Text::WorkingHours : Text::WorkingDays;
+        for (const QString& wrong : wrongs) {
+            SCOPED_TRACE(wrong.toStdString());
+            RecordingSettings settings;
+            Options options(settings);
+            options.edit(box, wrong);
+            EXPECT_TRUE(options.marked(box));
+            EXPECT_FALSE(options.marked(other));
+            EXPECT_FALSE(options.okEnabled());
+            EXPECT_FALSE(options.SaveOptions());
+            EXPECT_TRUE(settings.writes.empty());
+
+            options.edit(box, u"1,950"_qs);
+            EXPECT_FALSE(options.marked(box));
+            EXPECT_TRUE(options.okEnabled());
+            EXPECT_TRUE(options.SaveOptions());
+            EXPECT_EQ(settings.written(days ? u"WorkingDays"_qs : u"WorkingHours"_qs), u"1,950")
+                << "saved as typed";
+        }
+    }
+}
+
+// Number of Working Hours "1,950" (37.5 hours for 52 weeks) was saved, but a new payslip's rows
+// worked by 40.00 hours: a salary of 39,000 for 150 hours came to 146,250.00.
+TEST(Options, GroupedWorkingDaysOrHoursReachANewPayslipsRowPanel) {
+    using Field = RowPanel::Text;
+    const struct {
+        Text box;
+        const char16_t* typed;
+        Field count;
+        const char16_t* counted;
+        const char16_t* value;
+    } cases[] = {
+        {Text::WorkingHours, u"1,950", Field::Hours, u"150", u"3,000.00"},
+        {Text::WorkingHours, u"1,950.00", Field::Hours, u"150", u"3,000.00"},
+        {Text::WorkingDays, u"1,300", Field::Days, u"10", u"300.00"},
+    };
+    for (const auto& row : cases) {
+        const QString typed = QString::fromUtf16(row.typed);
+        SCOPED_TRACE(typed.toStdString());
+        PayslipHarness h;
+        Options options(h.settings);
+        options.edit(row.box, typed);
+        ASSERT_TRUE(options.SaveOptions());
+        EXPECT_EQ(Options(h.settings).text(row.box), typed) << "Options opened again";
+
+        h.payslip.start();
+        RowPanel panel(h.payslip);
+        panel.open(3);
+        panel.selectTab(RowPanel::Tab::Salary);
+        EXPECT_EQ(
+            panel.text(row.box == Text::WorkingDays ? Field::WorkingDays : Field::WorkingHours),
+            typed);
+        panel.edit(Field::Salary, u"39,000"_qs);
+        panel.edit(row.count, QString::fromUtf16(row.counted));
+        EXPECT_EQ(panel.text(Field::SalaryValue), QString::fromUtf16(row.value));
+        EXPECT_TRUE(panel.canCommit());
+    }
+}
+
+// The settings file as Qt keeps it: a grouped count is written quoted and read back as typed,
+// and a file edited by hand whose count is none opens with 260 days and 40.00 hours.
+TEST(Options, WorkingDaysAndHoursAreReadFromTheFileAsAnyFigureIs) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(u"levyline1.ini"_qs);
+    {
+        auto settings = IniSettings::atPath(path);
+        Options options(*settings);
+        options.edit(Text::WorkingDays, u"1,300"_qs);
+        options.edit(Text::WorkingHours, u"1,950.00"_qs);
+        ASSERT_TRUE(options.SaveOptions());
+        auto reopened = IniSettings::atPath(path);
+        EXPECT_EQ(Options(*reopened).text(Text::WorkingDays), u"1,300");
+        EXPECT_EQ(Options(*reopened).text(Text::WorkingHours), u"1,950.00");
+    }
+
+    const struct {
+        const char* days;
+        const char* hours;
+        const char16_t* shownDays;
+        const char16_t* shownHours;
+    } cases[] = {
+        {"260", "40.00", u"260", u"40.00"},
+        {"250", "37.5", u"250", u"37.5"},
+        {"\"1,300\"", "\"1,950\"", u"1,300", u"1,950"},
+        {"ten", "\"2,50\"", u"260", u"40.00"},
+        {"0", "10000000000000", u"260", u"40.00"},
+        // Qt reads a comma outside quotes as a list, which no setting is.
+        {"1,300", "1,950", u"260", u"40.00"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.days) + " / " + row.hours);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[Defalts]\nWorkingDays=") + row.days +
+                   "\nWorkingHours=" + row.hours + "\n");
+        file.close();
+        auto settings = IniSettings::atPath(path);
+        Options options(*settings);
+        EXPECT_EQ(options.text(Text::WorkingDays), QString::fromUtf16(row.shownDays));
+        EXPECT_EQ(options.text(Text::WorkingHours), QString::fromUtf16(row.shownHours));
+        EXPECT_TRUE(options.okEnabled());
     }
 }
 

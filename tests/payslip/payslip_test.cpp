@@ -354,9 +354,45 @@ TEST(PayslipDefaults, WorkingDaysAndHoursOfNoneOrBelowTakeTheirDefaults) {
         const char* days;
         const char* hours;
     } cases[] = {
-        {"-5", "260", "40.00"},    {"0", "260", "40.00"},   {"0.00", "260", "40.00"},
-        {"", "260", "40.00"},      {"abc", "260", "40.00"}, {"250abc", "260", "40.00"},
-        {"1,000", "260", "40.00"}, {"250", "250", "250"},   {"37.5", "37.5", "37.5"},
+        {"-5", "260", "40.00"}, {"0", "260", "40.00"},    {"0.00", "260", "40.00"},
+        {"", "260", "40.00"},   {"abc", "260", "40.00"},  {"250abc", "260", "40.00"},
+        {"250", "250", "250"},  {"37.5", "37.5", "37.5"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.stored);
+        Office office;
+        office.save("WorkingDays", row.stored);
+        office.save("WorkingHours", row.stored);
+        office.payslip.start();
+        for (const PaymentInputs& inputs : office.data().paymentInputs) {
+            EXPECT_EQ(inputs.workingDays, qs(row.days));
+            EXPECT_EQ(inputs.workingHours, qs(row.hours));
+        }
+    }
+}
+
+// WorkingHours="1,950" (37.5 hours for 52 weeks, grouped as the grids take it) was refused for
+// the panel's old reading, and every row of a new payslip worked by 40.00 hours. The settings are
+// read as any figure is: what that reading refuses, or finds no count above nothing, or too large
+// a figure to work, is taken as the defaults.
+TEST(PayslipDefaults, GroupedWorkingDaysAndHoursWereTakenAsTheirDefaults) {
+    const struct {
+        const char* stored;
+        const char* days;
+        const char* hours;
+    } cases[] = {
+        {"1,950", "1,950", "1,950"},
+        {"1,950.00", "1,950.00", "1,950.00"},
+        {" 1,000 ", " 1,000 ", " 1,000 "},
+        {"260", "260", "260"},
+        {"40.00", "40.00", "40.00"},
+        {"2,50", "260", "40.00"},
+        {"1,95,0", "260", "40.00"},
+        {"1.950,00", "260", "40.00"},
+        {"ten", "260", "40.00"},
+        {"-1,950", "260", "40.00"},
+        {"10000000000000", "260", "40.00"},
+        {"1e13", "260", "40.00"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.stored);

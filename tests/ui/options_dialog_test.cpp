@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QComboBox>
@@ -136,6 +137,40 @@ TEST_F(OptionsDialogTest, InvalidTaxCodeTurnsItsBoxYellowAndDisablesOk) {
         QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(code, &leave);
         EXPECT_EQ(code->text(), u"543L");
+    }
+}
+
+// Number of Working Hours "1,950" was saved and came back as 40.00, and "2,50" was dropped
+// without a word. A count the grids would refuse, or none, is yellow and keeps OK off; a grouped
+// one is saved and shown again as typed.
+TEST_F(OptionsDialogTest, WorkingDaysOrHoursThatAreNoCountTurnYellowAndKeepOkOff) {
+    const struct {
+        const char* box;
+        const char16_t* key;
+    } boxes[] = {{"txtWorkingDays", u"WorkingDays"}, {"txtWorkingHours", u"WorkingHours"}};
+    for (const auto& row : boxes) {
+        for (const QString& wrong : {u"2,50"_qs, u"ten"_qs, u"0"_qs}) {
+            SCOPED_TRACE(std::string(row.box) + " " + wrong.toStdString());
+            settings.values.clear();
+            const auto dialog = make();
+            auto* count = find<QLineEdit>(dialog.get(), row.box);
+            auto* ok = find<QPushButton>(dialog.get(), "cmdOK");
+            count->selectAll();
+            QTest::keyClicks(count, wrong);
+            EXPECT_TRUE(yellow(dialog.get(), row.box));
+            EXPECT_FALSE(ok->isEnabled());
+            QTest::mouseClick(ok, Qt::LeftButton);
+            EXPECT_TRUE(settings.values.empty());
+
+            count->selectAll();
+            QTest::keyClicks(count, u"1,950"_qs);
+            EXPECT_FALSE(yellow(dialog.get(), row.box));
+            EXPECT_TRUE(ok->isEnabled());
+            QTest::mouseClick(ok, Qt::LeftButton);
+            EXPECT_EQ(settings.values[QString::fromUtf16(row.key)], u"1,950");
+            EXPECT_EQ(find<QLineEdit>(make().get(), row.box)->text(), u"1,950")
+                << "Options opened again";
+        }
     }
 }
 
