@@ -25,6 +25,12 @@ const QString kSection = QStringLiteral("Defalts");
 
 // How long a save waits for another program's save of the same file.
 constexpr int kLockWait = 5000;  // milliseconds
+// How old the lock of a save that was stopped dead must be before the next save clears it, when
+// the lock does not name a save that has ended (a save killed while it made its lock leaves it
+// without its owner written). Longer than any save takes to write its lock, and than a save
+// waits for it. A live save's lock is never cleared, however old: Qt removes a lock file only once
+// it can take the system's own lock on it, which the save that made the file holds till its end.
+constexpr int kStaleLock = 10000;  // milliseconds
 
 }  // namespace
 
@@ -81,15 +87,51 @@ std::optional<QString> newFileBeside(const QString& fileName, const QByteArray& 
     return file.fileName();
 }
 
-// The file a save writes: the settings file, or the file its link leads to, through as many
-// links as the system itself follows; nothing for links that go round in a loop.
-std::optional<QString> fileLinkedTo(const QString& fileName) {
+// Where a save writes the settings file `fileName`, and whether a link led there.
+struct SaveTarget {
+    QString fileName;
+    bool throughLink = false;
+};
+
+// The file the system opens for the settings file `fileName`: the file itself, or the file its
+// link leads to, through as many links as the system itself follows. A link's text is read as
+// the system reads it, from the folder the link really lies in: "../shared.ini" in a settings
+// folder that is a link into another tree is beside the folder the link leads to, not beside the
+// link's own name. Nothing for links that go round in a loop, or that lead to a folder or into a
+// folder that is not there (the system would make no file there either).
+std::optional<SaveTarget> fileSystemOpens(const QString& fileName) {
+    namespace fs = std::filesystem;
+    const auto native = [](const QString& path) {
+        return fs::path(QFile::encodeName(path).toStdString());
+    };
+    const auto named = [](const fs::path& path) {
+        return QFile::decodeName(QByteArray::fromStdString(path.native()));
+    };
+    // Linux follows no more links than this in one name (ELOOP).
     constexpr int kMostLinks = 40;
-    QString path = QFileInfo(fileName).absoluteFilePath();
-    for (int link = 0; link <= kMostLinks; ++link) {
-        const QFileInfo info(path);
-        if (!info.isSymLink()) return path;
-        path = info.symLinkTarget();
+    // The name Qt reads the settings from.
+    const QFileInfo settingsFile(QFileInfo(fileName).absoluteFilePath());
+    fs::path folder = native(settingsFile.absolutePath());
+    fs::path name = native(settingsFile.fileName());
+    for (int links = 0; links <= kMostLinks; ++links) {
+        std::error_code error;
+        const fs::path realFolder = fs::canonical(folder, error);
+        if (error) {
+            // A settings folder not made yet holds no link: the save makes it.
+            if (links == 0) return SaveTarget{settingsFile.filePath()};
+            return std::nullopt;
+        }
+        const fs::path path = realFolder / name;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) {
+            if (links == 0) return SaveTarget{settingsFile.filePath()};
+            return SaveTarget{named(path), true};
+        }
+        // A link's text that is a full path stands for itself, any other is read from its folder.
+        const fs::path target = realFolder / fs::read_symlink(path, error);
+        if (error) return std::nullopt;
+        folder = target.parent_path();
+        name = target.filename();
+        if (name.empty() || name == "." || name == "..") return std::nullopt;
     }
     return std::nullopt;
 }
@@ -170,18 +212,26 @@ std::optional<QString> writeBeside(const QString& fileName,
     return std::nullopt;
 }
 
-// Saves the settings into the file `file`, a plain file or none, replacing it whole; whether it
-// was.
-bool saveInto(const QFileInfo& file, const std::vector<SettingWrite>& writes) {
+// How a save ended.
+enum class Saved { Yes, Locked, NotWritten };
+
+// Saves the settings into the file `file`, a plain file or none, replacing it whole. The folder
+// of a settings file of its own is made when it is not there; the folder of a file a link leads
+// to must be there already.
+Saved saveInto(const QFileInfo& file, bool throughLink, const std::vector<SettingWrite>& writes) {
     // A file the user made read-only is left so, although the folder would let it be replaced.
-    if (file.exists() && !file.isWritable()) return false;
-    if (!QDir().mkpath(file.absolutePath())) return false;
+    if (file.exists() && !file.isWritable()) return Saved::NotWritten;
+    if (throughLink ? !QFileInfo(file.absolutePath()).isDir() : !QDir().mkpath(file.absolutePath()))
+        return Saved::NotWritten;
     // The lock Qt takes to write a settings file: one save at a time, by any program.
     QLockFile lock(file.absoluteFilePath() + u".lock"_qs);
-    if (!lock.tryLock(kLockWait)) return false;
+    lock.setStaleLockTime(kStaleLock);
+    if (!lock.tryLock(kLockWait)) {
+        return lock.error() == QLockFile::LockFailedError ? Saved::Locked : Saved::NotWritten;
+    }
     clearLeftovers(file);
     const std::optional<QString> written = writeBeside(file.absoluteFilePath(), writes);
-    if (!written) return false;
+    if (!written) return Saved::NotWritten;
     // The new file takes the old one's permissions; a first file is readable by all and
     // writable by its owner, as Qt makes one.
     const QFile::Permissions permissions =
@@ -193,30 +243,39 @@ bool saveInto(const QFileInfo& file, const std::vector<SettingWrite>& writes) {
         syncToDisk(*written) && replaceFile(*written, file.absoluteFilePath())) {
         // The folder's record of the new file: the save has been made whatever becomes of it.
         syncToDisk(file.absolutePath());
-        return true;
+        return Saved::Yes;
     }
     QFile::remove(*written);
-    return false;
+    return Saved::NotWritten;
 }
 
 }  // namespace
 
 bool IniSettings::save(const std::vector<SettingWrite>& writes, QString* failure) {
     // Through a link, the file it leads to is written and the link stays.
-    const std::optional<QString> fileName = fileLinkedTo(settings_->fileName());
-    if (fileName && saveInto(QFileInfo(*fileName), writes)) {
+    const std::optional<SaveTarget> target = fileSystemOpens(settings_->fileName());
+    const Saved saved = target ? saveInto(QFileInfo(target->fileName), target->throughLink, writes)
+                               : Saved::NotWritten;
+    if (saved == Saved::Yes) {
         // Reads the new file: Qt reads a settings file again once its size or time has changed.
         settings_->sync();
         return true;
     }
     if (failure) {
-        *failure =
-            QStringLiteral(
-                "The settings could not be saved: the settings file %1 could not be "
-                "written. The disk may be full, or the file or its folder read-only. "
-                "The settings are as they were.")
-                .arg(u'"' + QDir::toNativeSeparators(fileName.value_or(settings_->fileName())) +
-                     u'"');
+        const QString named =
+            u'"' + QDir::toNativeSeparators(target ? target->fileName : settings_->fileName()) +
+            u'"';
+        *failure = saved == Saved::Locked
+                       ? QStringLiteral(
+                             "The settings could not be saved: the settings file %1 is locked by "
+                             "another save, still under way or stopped part way. Try again in a "
+                             "minute. The settings are as they were.")
+                             .arg(named)
+                       : QStringLiteral(
+                             "The settings could not be saved: the settings file %1 could not be "
+                             "written. The disk may be full, or the file or its folder read-only. "
+                             "The settings are as they were.")
+                             .arg(named);
     }
     return false;
 }

@@ -54,13 +54,13 @@ Done forEachRow(QSqlQuery& query, const std::function<void(const QSqlQuery&)>& r
     }
 }
 
+// The statements that begin and end a unit of work all run as any other statement does: SQLite's
+// failure then comes with its result code, which is what tells a lock from a full disk or a disk
+// error (Qt's own transaction calls hand on SQLite's words without it), and the connection's
+// state is SQLite's alone.
 Result<Transaction> Transaction::begin(QSqlDatabase database) {
-    if (!database.isOpen()) {
-        return Failure{Failure::Kind::NotOpen, QStringLiteral("The database is not open.")};
-    }
-    if (!database.transaction()) {
-        return Failure::fromSqlError(database.lastError(), databaseFile(database));
-    }
+    const Result<QSqlQuery> begun = runStatement(database, QStringLiteral("BEGIN"));
+    if (!begun) return begun.failure();
     return Transaction(std::move(database));
 }
 
@@ -77,8 +77,6 @@ Done Transaction::commit() {
     if (!open_) {
         return Failure{Failure::Kind::Refused, QStringLiteral("The work was already ended.")};
     }
-    // Qt's own commit hands on SQLite's words without its result code, which is what tells a
-    // lock from a full disk or a disk error; the statement's failure keeps it.
     const Result<QSqlQuery> committed = runStatement(database_, QStringLiteral("COMMIT"));
     if (committed) {
         open_ = false;
@@ -91,7 +89,10 @@ Done Transaction::commit() {
 void Transaction::rollback() {
     if (!open_) return;
     open_ = false;
-    database_.rollback();
+    // Nothing more can be done about a rollback that fails: SQLite has ended the work itself
+    // (after a commit that failed on a full disk, say), or the connection is gone. A unit of work
+    // begun while it stood open is refused, which says so.
+    runStatement(database_, QStringLiteral("ROLLBACK"));
 }
 
 }  // namespace levyline::store

@@ -14,9 +14,11 @@
 #include <functional>
 #include <optional>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -40,6 +42,60 @@ int inChildProcess(const std::function<int()>& work) {
     return status;
 }
 
+// Moves the time the file `path` was last written `seconds` into the past, as if it had been
+// made that long ago.
+bool writtenSecondsAgo(const QString& path, int seconds) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds),
+                            QFileDevice::FileModificationTime);
+}
+
+// The names in the folder `path`, hidden ones and links that lead nowhere too.
+QStringList namesIn(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                QDir::System);
+}
+
+// A lock taken as a save takes it, held by another process until this is destroyed.
+class LockHeldElsewhere {
+  public:
+    explicit LockHeldElsewhere(const QString& lockName) {
+        int held[2];
+        int done[2];
+        if (pipe(held) != 0 || pipe(done) != 0) return;
+        holder_ = fork();
+        if (holder_ == 0) {
+            close(held[0]);
+            close(done[1]);
+            QLockFile lock(lockName);
+            const char locked = lock.tryLock(0) ? 'y' : 'n';
+            char end = 0;
+            if (write(held[1], &locked, 1) == 1) (void)!read(done[0], &end, 1);
+            lock.unlock();
+            _exit(0);
+        }
+        close(held[1]);
+        close(done[0]);
+        done_ = done[1];
+        char locked = 0;
+        held_ = holder_ > 0 && read(held[0], &locked, 1) == 1 && locked == 'y';
+        close(held[0]);
+    }
+    ~LockHeldElsewhere() {
+        if (done_ >= 0) close(done_);
+        if (holder_ > 0) waitpid(holder_, nullptr, 0);
+    }
+    LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+    LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+    bool held() const { return held_; }
+
+  private:
+    pid_t holder_ = -1;
+    int done_ = -1;
+    bool held_ = false;
+};
+
 // A company name long enough to take the file past one disk block.
 const QString kLongName = QString(u'N').repeated(4200);
 
@@ -47,10 +103,7 @@ class IniSettingsTest : public ::testing::Test {
   protected:
     QString path() const { return folder.filePath(u"levyline1.ini"_qs); }
     // The names in the folder: a save leaves no file of its own behind.
-    QStringList entries() const {
-        return QDir(folder.path())
-            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
+    QStringList entries() const { return namesIn(folder.path()); }
     // A settings file of more than one disk block.
     QByteArray storeLongFile() {
         QFile::remove(path());
@@ -185,6 +238,108 @@ TEST_F(IniSettingsTest, ASaveThroughALinkWritesTheFileItLeadsTo) {
     EXPECT_EQ(entries(), (QStringList{u"kept"_qs, u"levyline1.ini"_qs}));
     EXPECT_EQ(QDir(folder.filePath(u"kept"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{u"levyline.ini"_qs, u"link.ini"_qs}));
+}
+
+// A settings folder that is a link into another tree (a synced folder), whose settings file is a
+// link "../shared.ini": the system opens sync/shared.ini, the ".." taken from the folder the link
+// really lies in. The save took it from the link's own name and wrote cfg/shared.ini (made anew,
+// or over a file of that name), said it had saved, and the settings read were the old ones.
+TEST_F(IniSettingsTest, ASaveThroughALinkedFolderWritesTheFileTheSystemOpens) {
+    for (const bool fileBesideTheLinkedFolder : {false, true}) {
+        SCOPED_TRACE(fileBesideTheLinkedFolder ? "cfg/shared.ini there" : "no cfg/shared.ini");
+        QTemporaryDir tree;
+        const auto at = [&tree](const char* name) { return tree.filePath(qs(name)); };
+        ASSERT_TRUE(QDir().mkpath(at("cfg")) && QDir().mkpath(at("sync/levyline")));
+        ASSERT_TRUE(QFile::link(u"../sync/levyline"_qs, at("cfg/levyline")));
+        ASSERT_TRUE(QFile::link(u"../shared.ini"_qs, at("sync/levyline/levyline1.ini")));
+        ASSERT_TRUE(
+            IniSettings::atPath(at("sync/shared.ini"))->setValue(u"TaxCode"_qs, u"600L"_qs));
+        QByteArray beside;
+        if (fileBesideTheLinkedFolder) {
+            ASSERT_TRUE(
+                IniSettings::atPath(at("cfg/shared.ini"))->setValue(u"CoName"_qs, u"Kept"_qs));
+            beside = bytesOf(at("cfg/shared.ini"));
+        }
+        const QStringList inCfg = namesIn(at("cfg"));
+
+        auto settings = IniSettings::atPath(at("cfg/levyline/levyline1.ini"));
+        ASSERT_EQ(settings->value(u"TaxCode"_qs, {}), u"600L");
+        QString failure;
+        ASSERT_TRUE(settings->save({{u"TaxCode"_qs, u"1000L"_qs}}, &failure))
+            << failure.toStdString();
+        EXPECT_EQ(settings->value(u"TaxCode"_qs, {}), u"1000L");
+        EXPECT_EQ(IniSettings::atPath(at("cfg/levyline/levyline1.ini"))->value(u"TaxCode"_qs, {}),
+                  u"1000L");
+        EXPECT_EQ(IniSettings::atPath(at("sync/shared.ini"))->value(u"TaxCode"_qs, {}), u"1000L");
+        EXPECT_TRUE(QFileInfo(at("sync/levyline/levyline1.ini")).isSymLink());
+        EXPECT_EQ(namesIn(at("cfg")), inCfg);
+        EXPECT_EQ(bytesOf(at("cfg/shared.ini")), beside);
+        EXPECT_EQ(namesIn(at("sync")), (QStringList{u"levyline"_qs, u"shared.ini"_qs}));
+        EXPECT_EQ(namesIn(at("sync/levyline")), QStringList{u"levyline1.ini"_qs});
+    }
+}
+
+// A link to a file in a folder that is not there is refused, as the system would refuse to open
+// it: the save made the folder and wrote the file into it.
+TEST_F(IniSettingsTest, ALinkIntoAMissingFolderIsRefusedAndMakesNoFolder) {
+    ASSERT_TRUE(QFile::link(u"missing/levyline.ini"_qs, path()));
+    QString failure;
+    EXPECT_FALSE(IniSettings::atPath(path())->save({{u"TaxCode"_qs, u"1000L"_qs}}, &failure));
+    EXPECT_TRUE(failure.contains(u"could not be written. The disk may be full"_qs))
+        << failure.toStdString();
+    EXPECT_EQ(entries(), QStringList{u"levyline1.ini"_qs});
+}
+
+// A save killed while it made its lock leaves the lock without its owner written. The saves after
+// it took it for another save's until it was 30 seconds old, and said the disk might be full.
+// While it is fresh the save is told it is locked; once stale, the next save clears it. Here the
+// save is killed at its first write, which is the lock's.
+TEST_F(IniSettingsTest, ALockLeftWithoutItsOwnerIsToldAsALockAndClearedOnceStale) {
+    const QByteArray before = storeLongFile();
+    const int status = inChildProcess([this] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{0, 0};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        IniSettings::atPath(path())->save({{u"TaxCode"_qs, u"1000L"_qs}});
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+    const QString lock = path() + u".lock"_qs;
+    ASSERT_EQ(QFileInfo(lock).size(), 0);
+
+    auto settings = IniSettings::atPath(path());
+    QString failure;
+    EXPECT_FALSE(settings->save({{u"TaxCode"_qs, u"1000L"_qs}}, &failure));
+    EXPECT_TRUE(failure.contains(u"is locked by another save"_qs)) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(u'"' + QDir::toNativeSeparators(path()) + u'"'))
+        << failure.toStdString();
+    EXPECT_EQ(bytesOf(path()), before);
+    EXPECT_TRUE(QFileInfo::exists(lock));
+
+    ASSERT_TRUE(writtenSecondsAgo(lock, 15));
+    EXPECT_TRUE(settings->save({{u"TaxCode"_qs, u"1000L"_qs}}, &failure)) << failure.toStdString();
+    EXPECT_EQ(IniSettings::atPath(path())->value(u"TaxCode"_qs, {}), u"1000L");
+    EXPECT_EQ(entries(), QStringList{u"levyline1.ini"_qs});
+}
+
+// The lock of a save under way in another program is never taken from it, however old it is:
+// the save is told the file is locked (it was told the disk might be full).
+TEST_F(IniSettingsTest, ALockHeldByASaveUnderWayIsToldAsALockAndKept) {
+    const QByteArray before = storeLongFile();
+    const QString lockName = path() + u".lock"_qs;
+    auto holder = std::make_optional<LockHeldElsewhere>(lockName);
+    ASSERT_TRUE(holder->held());
+    const QByteArray lockBytes = bytesOf(lockName);
+    ASSERT_TRUE(writtenSecondsAgo(lockName, 60));
+
+    QString failure;
+    EXPECT_FALSE(IniSettings::atPath(path())->save({{u"TaxCode"_qs, u"1000L"_qs}}, &failure));
+    EXPECT_TRUE(failure.contains(u"is locked by another save"_qs)) << failure.toStdString();
+    EXPECT_EQ(bytesOf(lockName), lockBytes);
+    EXPECT_EQ(bytesOf(path()), before);
+
+    holder.reset();
+    EXPECT_TRUE(IniSettings::atPath(path())->save({{u"TaxCode"_qs, u"1000L"_qs}}));
 }
 
 // A save stopped dead (kill -9, a power cut) leaves its temporary files; the next save clears
