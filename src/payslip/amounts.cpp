@@ -189,10 +189,24 @@ QString decimalText(const formula::Decimal& value) {
     return payslipText(text);
 }
 
+namespace {
+
+// An amount's figure as it is kept: to the penny, a half penny away from zero.
+QString amountInPence(double figure) {
+    return decimalText(penceHalfAway(figure));
+}
+
+}  // namespace
+
 QString enteredAmount(const QString& typed, const QLocale& locale) {
     auto figure = strictNumber(typed, locale);
     if (!figure) figure = moneyValue(typed);
-    return figure ? decimalText(penceHalfAway(*figure)) : typed;
+    return figure ? amountInPence(*figure) : typed;
+}
+
+QString recalledAmount(const QString& stored) {
+    const std::optional<double> figure = moneyValue(stored);
+    return figure ? amountInPence(*figure) : stored;
 }
 
 formula::Decimal penceHalfAway(double value) {

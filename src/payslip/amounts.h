@@ -39,6 +39,11 @@ int wholeNumber(const QString& text, const QLocale& locale);
 // Germany: "1234.5"; "2359.765": "2359.77"), so that what a cell shows is what is worked and
 // stored. A text that is no amount is kept as typed (and counts as nothing).
 QString enteredAmount(const QString& typed, const QLocale& locale);
+// An amount as a stored payslip holds it (read as moneyValue reads it, whatever the locale), kept
+// to the penny by the rule of enteredAmount, so that a recalled amount is worked as it is shown
+// ("2359.765": "2359.77"). A text that is no amount, or none at all, is kept as it stands (and is
+// marked as the same text typed would be).
+QString recalledAmount(const QString& stored);
 
 // The shortest text of at most 15 significant digits, "." as the point, no separators
 // (1234.5, -0.3, 0). Figures written into payslip texts and handed to engines take this form.

@@ -153,7 +153,8 @@ void Payslip::changed(Field field) {
         case Field::PayslipDate: {
             // The pay date, which becomes the payslip date, may be joined by "-" or ".".
             const QString& date = text(Field::PayslipDate);
-            payslipDated_ = calendar_.dateOf(date).isValid() || calendar_.payDateOf(date).isValid();
+            data_.payslipDated =
+                calendar_.dateOf(date).isValid() || calendar_.payDateOf(date).isValid();
             break;
         }
         default:
@@ -367,16 +368,16 @@ Payslip::AmountsFound Payslip::countAmounts() const {
     found.taxable -= beforeTax;
     found.niable -= beforeNI;
     // The figures the calculation brings forward: those the grid shows or was typed over, else
-    // those kept. Only those shown can be corrected, and only they keep Calc off when they cannot
-    // be counted.
-    const bool shown = data_.cumulativesView == CumulativesView::BroughtForward;
-    const bool inGrid = data_.CumulativesEdited || shown;
+    // those kept. One that cannot be counted keeps Calc off whichever view is shown (a recalled
+    // payslip shows it marked in the brought-forward view).
+    const bool inGrid =
+        data_.CumulativesEdited || data_.cumulativesView == CumulativesView::BroughtForward;
     for (std::size_t i = 0; i < std::size(kShownPairs); ++i) {
         const ShownPair& pair = kShownPairs[i];
         if (!isEditableCumulativeRow(pair.row)) continue;
         const CountedAmount figure =
             countedAmount(inGrid ? data_.cumulatives[pair.row] : toDate(pair.pair)[0]);
-        if (shown && figure.problem) found.countable = false;
+        if (figure.problem) found.countable = false;
         found.broughtForward[i] = figure;
     }
     return found;
@@ -465,7 +466,8 @@ std::optional<QString> Payslip::storedHeaderProblem() const {
                u"\" is none of W1, W2, W4 and M1. Click the basis to set it."_qs;
     }
     // The periods that run into the next year are dated by their week 53 alone.
-    if (data_.periodValid && !payslipDated_ && !periodRunsIntoNextYear(periodChecked_->number)) {
+    if (data_.periodValid && !data_.payslipDated &&
+        !periodRunsIntoNextYear(periodChecked_->number)) {
         return u"its payslip date \""_qs + text(Field::PayslipDate) +
                u"\" is no date. Enter the period again to date it."_qs;
     }

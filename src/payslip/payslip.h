@@ -286,9 +286,11 @@ struct PayslipData {
     CumulativesView cumulativesView = CumulativesView::BroughtForward;
     bool carriedForwardViewEnabled = true;
     bool codeValid = true;
-    // The basis is cumulative or the week 1/month 1 basis of a frequency: a payslip stored by
-    // another hand may hold anything.
+    // What a payslip stored by another hand may hold that cannot be worked, which the program
+    // itself never sets: the basis is cumulative or the week 1/month 1 basis of a frequency, and
+    // the payslip date is a date.
     bool basisValid = true;
+    bool payslipDated = true;
     bool periodValid = true;
     bool payDateValid = true;
     // Why the pay date is marked, for its tool tip; empty while it is valid.
@@ -583,8 +585,6 @@ class Payslip {
     std::optional<PeriodCheck> periodChecked_;
     // What the last validation found of the header; Calc also needs every amount readable.
     bool headerValid_ = false;
-    // Whether the payslip date is a date, as it is unless a stored payslip held another text.
-    bool payslipDated_ = true;
     bool taxYearListFilled_ = false;
     bool netToGrossRunning_ = false;
     bool calculating_ = false;

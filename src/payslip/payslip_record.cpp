@@ -269,6 +269,13 @@ void takeLines(PayslipRecord& record, const Payslip& payslip, StoreKind kind) {
     }
 }
 
+// Whether the user may type over the figure of a to-date pair brought forward.
+bool typedOverPair(ToDate pair) {
+    return std::any_of(std::begin(kShownPairs), std::end(kShownPairs), [pair](ShownPair shown) {
+        return shown.pair == pair && isEditableCumulativeRow(shown.row);
+    });
+}
+
 }  // namespace
 
 PayslipRecord snapshot(const Payslip& payslip, StoreKind kind) {
@@ -316,17 +323,26 @@ void Payslip::recall(const PayslipRecord& record) {
 
     // A figure stored as nothing reads as 0.
     data_.NI_Rebate_EE = keptFigure(record[C::NI_Rebate_EE]);
-    for (const KeptRow& kept : kKeptRows) data_.cumulatives[kept.row] = record[kept.column];
+    for (const KeptRow& kept : kKeptRows) {
+        data_.cumulatives[kept.row] = isEditableCumulativeRow(kept.row)
+                                          ? recalledAmount(record[kept.column])
+                                          : record[kept.column];
+    }
     data_.NI_Rebate = keptFigure(record[C::NI_Rebate]);
     data_.Pension_ER = keptFigure(record[C::Pension_ER]);
     for (int pair = 0; pair < kToDateCount; ++pair) {
-        data_.toDate[pair][1] = record[carriedForwardColumn(static_cast<ToDate>(pair))];
-    }
-    for (int pair = 0; pair < kToDateCount; ++pair) {
-        const QString& broughtForward = record[broughtForwardColumn(static_cast<ToDate>(pair))];
-        data_.toDate[pair][0] = static_cast<ToDate>(pair) == ToDate::KNotColl
-                                    ? decimalText(leadingNumber(broughtForward))
-                                    : broughtForward;
+        const auto toDate = static_cast<ToDate>(pair);
+        const QString& carriedForward = record[carriedForwardColumn(toDate)];
+        const QString& broughtForward = record[broughtForwardColumn(toDate)];
+        // The figures of the rows the user may type over (which Next also brings forward into
+        // them) are read as typed ones are: to the penny, or kept as they stand to be marked.
+        if (typedOverPair(toDate)) {
+            data_.toDate[pair] = {recalledAmount(broughtForward), recalledAmount(carriedForward)};
+        } else if (toDate == ToDate::KNotColl) {
+            data_.toDate[pair] = {decimalText(leadingNumber(broughtForward)), carriedForward};
+        } else {
+            data_.toDate[pair] = {broughtForward, carriedForward};
+        }
     }
     for (int value = 0; value < kP11Count; ++value) {
         data_.p11[value] = record[p11Column(static_cast<P11>(value))];
@@ -349,8 +365,10 @@ void Payslip::recall(const PayslipRecord& record) {
         inputs.rate = line.Rate;
         inputs.multiplier = line.Multiplier;
         inputs.kind = line.kind();
-        if (inputs.kind == RowKind::HoursAndRates) inputs.value = line.Value;
-        row.amount = line.amount();
+        // The amount is kept to the penny as a typed one is, and the row panel's value with it.
+        row.amount = recalledAmount(line.amount());
+        if (inputs.kind == RowKind::HoursAndRates) inputs.value = row.amount;
+        if (inputs.kind == RowKind::Salary) inputs.wagesValue = row.amount;
         row.flag1 = isSetFlag(line.Taxable);
         row.flag2 = isSetFlag(line.NIable);
         inputs.penable = line.Penable;
@@ -359,14 +377,20 @@ void Payslip::recall(const PayslipRecord& record) {
     for (std::size_t r = 0; r < deductions; ++r) {
         const DeductionLine& line = record.deductions[r];
         data_.deductions[r] = GridRow{line.Deduction_Name, isSetFlag(line.Taxable),
-                                      isSetFlag(line.NIable), line.Value};
+                                      isSetFlag(line.NIable), recalledAmount(line.Value)};
         data_.deductionInputs[r] = DeductionInputs{line.Penable, line.Pens};
     }
     tell(&PayslipObserver::gridChanged, Grid::Deductions);
     tell(&PayslipObserver::gridChanged, Grid::Payments);
     // The figures it carried forward are shown before the amounts are checked: the check brings
-    // forward the record's figures brought forward, not those of the grid.
+    // forward the record's figures brought forward, not those of the grid. A figure brought
+    // forward that cannot be counted keeps Calc off in either view; the figures brought forward
+    // are shown then, that one marked as the same text typed there is, to be corrected.
     showCarriedForward();
+    if (std::any_of(std::begin(kShownPairs), std::end(kShownPairs), [this](ShownPair shown) {
+            return isEditableCumulativeRow(shown.row) && amountProblem(toDate(shown.pair)[0]);
+        }))
+        selectCumulativesView(CumulativesView::BroughtForward);
     UpdateTotalPayments();
     UpdateTotalDeductions();
 

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "payslip/amounts.h"
 #include "payslip/payslip_record.h"
 #include "payslip/row_panel.h"
 #include "support/payslip_fixture.h"
@@ -326,9 +328,10 @@ TEST(PayslipRecords, FiguresTypedAfterNextWereStoredAsCarriedForward) {
 }
 
 // An earlier version stored figures brought forward past what can be worked: recalled with
-// Tax.Gross B/F 1e15, the payslip was calculated to a PAYE of 131.20. It is named and kept from
-// Calc until the figure is corrected.
-TEST(PayslipRecords, RecalledFigureBroughtForwardTooLargeToWorkIsNamed) {
+// Tax.Gross B/F 1e15, the payslip was calculated to a PAYE of 131.20. It is marked too large in
+// the brought-forward view, as the same text typed there is, and kept from Calc until the figure
+// is corrected.
+TEST(PayslipRecords, RecalledFigureBroughtForwardTooLargeToWorkIsMarked) {
     PayslipHarness h;
     Payslip& p = h.payslip;
     ASSERT_NO_FATAL_FAILURE(calculateMonthOne(p));
@@ -338,8 +341,9 @@ TEST(PayslipRecords, RecalledFigureBroughtForwardTooLargeToWorkIsNamed) {
     p.recall(record);
     EXPECT_FALSE(p.data().calcEnabled);
     EXPECT_FALSE(p.Calculate());
-    ASSERT_EQ(h.messages.shown.size(), 1) << h.messages.shown.join(u" | "_qs).toStdString();
-    EXPECT_TRUE(h.messages.shown[0].contains(u"Tax.Gross B/F"_qs));
+    EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
+    EXPECT_EQ(p.data().cumulativesView, CumulativesView::BroughtForward);
+    EXPECT_EQ(p.cellProblem(Grid::Cumulatives, kTaxGrossRow), AmountProblem::TooLarge);
 
     // Corrected in the grid, it calculates.
     p.selectCumulativesView(CumulativesView::BroughtForward);
@@ -365,6 +369,136 @@ TEST(PayslipRecords, RecalledPaymentAtTheLargestWorkedIsNotRefused) {
     EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
     EXPECT_TRUE(p.data().calcEnabled);
     EXPECT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+}
+
+// Month 3 of 2008-09 on 543L with Tax.Gross B/F 0.01 and Basic Pay 2,359.77, calculated and
+// taken as it is stored.
+PayslipRecord storedMonthThree() {
+    PayslipHarness h;
+    Payslip& p = h.payslip;
+    p.start();
+    p.setHeader(kHeader);
+    setInputs(p, u"Monthly"_qs, u"3"_qs);
+    p.editCumulative(kTaxGrossRow, u"0.01"_qs);
+    p.leaveCumulatives();
+    addRow(p, Grid::Payments, 0, u"Basic Pay"_qs, u"2359.77"_qs);
+    addRow(p, Grid::Deductions, 0, u"Union"_qs, u"12.35"_qs, false, false);
+    EXPECT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+    return snapshot(p, StoreKind::Store);
+}
+
+// A stored payslip whose Basic Pay was kept as "2359.765" showed £2,359.77 and was taxed as
+// 2,359.76 (PAYE 199.80, where 2,359.77 typed gives 200.00), carrying Tax.Gross "2359.775". Each
+// amount and figure recalled is now kept to the penny as the same text typed is ("1e-400" is
+// nothing): the payslip works, carries and stores what the same record holding the figures to the
+// penny does.
+TEST(PayslipRecords, RecalledFigureFinerThanAPennyWasWorkedOtherThanShown) {
+    const struct {
+        const char* name;
+        std::function<void(PayslipRecord&, const QString&)> write;
+        const char* finer;
+        const char* inPence;
+        bool next = false;  // Next from the recalled payslip before Calc
+    } cases[] = {
+        {"PaymentValue", [](PayslipRecord& r, const QString& t) { r.payments[0].Value = t; },
+         "2359.765", "2359.77"},
+        {"SalaryWagesValue",
+         [](PayslipRecord& r, const QString& t) {
+             r.payments[0].Value.clear();
+             r.payments[0].Salary = u"28317"_qs;
+             r.payments[0].WagesValue = t;
+         },
+         "2359.765", "2359.77"},
+        {"DeductionValue", [](PayslipRecord& r, const QString& t) { r.deductions[0].Value = t; },
+         "12.345", "12.35"},
+        {"TaxGrossBroughtForward",
+         [](PayslipRecord& r, const QString& t) { r[PayslipColumn::aTaxGross] = t; }, "0.005",
+         "0.01"},
+        {"PensionBroughtForwardFarBelowAPenny",
+         [](PayslipRecord& r, const QString& t) { r[PayslipColumn::aEEPention] = t; }, "1e-400",
+         "0"},
+        {"TaxGrossCarriedForwardTakenOnByNext",
+         [](PayslipRecord& r, const QString& t) { r[PayslipColumn::Tax_Gross] = t; }, "2359.775",
+         "2359.78", true},
+    };
+    const PayslipRecord stored = storedMonthThree();
+    ASSERT_EQ(stored[PayslipColumn::PAYE_Tax], u"200.00"_qs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What each record gives, recalled and calculated again.
+        auto workedOut = [&](const char* text) {
+            PayslipRecord record = stored;
+            c.write(record, QString::fromUtf8(text));
+            PayslipHarness h;
+            Payslip& p = h.payslip;
+            p.start();
+            p.recall(record);
+            EXPECT_TRUE(p.data().calcEnabled);
+            if (c.next) p.NextPeriod();
+            EXPECT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+            EXPECT_TRUE(h.messages.shown.isEmpty());
+            return snapshot(p, StoreKind::Update);
+        };
+        expectSameRecord(workedOut(c.finer), workedOut(c.inPence));
+    }
+}
+
+// A stored Pension EE B/F of "inf", "nan", "12abc" or "1,0,0" was shown unmarked (the
+// payslip comes back showing its figures carried forward), Calc worked it and carried it on as
+// the Pension EE C/F, stored in Pension_EE. A figure brought forward that cannot be counted is
+// marked as the same text typed there is, in the brought-forward view the recall then shows, and
+// Calc stays off in either view until it is corrected.
+TEST(PayslipRecords, RecalledFigureBroughtForwardThatIsNoFigureWasWorkedAndCarried) {
+    const struct {
+        ToDate pair;
+        int row;
+        const char* stored;
+    } cases[] = {
+        {ToDate::PensionEE, kPensionEERow, "inf"},   {ToDate::PensionEE, kPensionEERow, "nan"},
+        {ToDate::PensionEE, kPensionEERow, "12abc"}, {ToDate::PensionEE, kPensionEERow, "1,0,0"},
+        {ToDate::GrossPay, kGrossPayRow, "12abc"},   {ToDate::NatInsEE, kNatInsEERow, "1e400"},
+    };
+    for (const auto& c : cases) {
+        const PayslipColumn column = broughtForwardColumn(c.pair);
+        SCOPED_TRACE(columnName(column).toStdString() + " " + c.stored);
+        const QString text = QString::fromUtf8(c.stored);
+        // The same text typed into the cell.
+        PayslipHarness typed;
+        typed.payslip.start();
+        typed.payslip.editCumulative(c.row, text);
+        const std::optional<AmountProblem> problem =
+            typed.payslip.cellProblem(Grid::Cumulatives, c.row);
+        ASSERT_TRUE(problem.has_value());
+
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        ASSERT_NO_FATAL_FAILURE(calculateMonthOne(p));
+        PayslipRecord record = snapshot(p, StoreKind::Store);
+        record[column] = text;
+        p.recall(record);
+        EXPECT_EQ(p.data().cumulativesView, CumulativesView::BroughtForward);
+        EXPECT_EQ(p.data().cumulatives[c.row], text);
+        EXPECT_EQ(p.cellProblem(Grid::Cumulatives, c.row), problem);
+        EXPECT_FALSE(p.data().calcEnabled);
+        EXPECT_FALSE(p.Calculate());
+        p.selectCumulativesView(CumulativesView::CarriedForward);
+        EXPECT_FALSE(p.data().calcEnabled);
+        EXPECT_FALSE(p.Calculate());
+        EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
+        // Nothing was worked: the payslip stores the figures it was recalled with.
+        const PayslipRecord kept = snapshot(p, StoreKind::Store);
+        EXPECT_EQ(kept[column], text);
+        EXPECT_EQ(kept[carriedForwardColumn(c.pair)], record[carriedForwardColumn(c.pair)]);
+
+        // Corrected, it calculates and carries a figure.
+        p.selectCumulativesView(CumulativesView::BroughtForward);
+        p.editCumulative(c.row, u"100"_qs);
+        p.leaveCumulatives();
+        EXPECT_TRUE(p.data().calcEnabled);
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        const PayslipRecord calculated = snapshot(p, StoreKind::Update);
+        EXPECT_TRUE(moneyValue(calculated[carriedForwardColumn(c.pair)]).has_value());
+    }
 }
 
 // A payslip stored by another hand with a basis of 3.5e15 was calculated to seventeen of the

@@ -268,6 +268,33 @@ TEST_F(PayslipBookTest, StoreAndUpdateShowTheCarriedForwardFiguresOfARecalledPay
     }
 }
 
+// A stored payment set in the file to 999,999,999,999.995 showed £1,000,000,000,000.00 but was
+// recalled with Calc on, and Calc then gave two messages, one of them the interpreter's. It is
+// judged as shown, to the penny: at the limit of the figures worked, told once with Calc off.
+TEST_F(PayslipBookTest, APaymentSetInTheFileJustUnderTheLimitWasCalculatedToTwoMessages) {
+    const QString kTold =
+        u"The payslip cannot be calculated: Total Payments is too large. The tax and NI tables "
+        "work figures under £1,000,000,000,000.00; correct the figures to calculate."_qs;
+    calculate(h);
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
+    for (const QString& set :
+         {u"Value = 999999999999.995"_qs, u"Value = NULL, WagesValue = 999999999999.995"_qs}) {
+        SCOPED_TRACE(set.toStdString());
+        ASSERT_TRUE(runStatement(Database::connection(), u"UPDATE tblPayments SET "_qs + set).ok());
+
+        PayslipHarness again;
+        again.payslip.start();
+        const PayslipRecord recalled = recallInto(again, 1);
+        ASSERT_EQ(recalled.payments.at(0).amount(), u"999999999999.995"_qs);
+        EXPECT_EQ(again.payslip.data().payments[0].amount, u"1000000000000"_qs);
+        EXPECT_EQ(again.payslip.text(Field::TotalPayments), u"£1,000,000,000,000.00"_qs);
+        EXPECT_EQ(again.messages.shown, QStringList{kTold});
+        EXPECT_FALSE(again.payslip.data().calcEnabled);
+        EXPECT_FALSE(again.payslip.Calculate());
+        EXPECT_EQ(again.messages.shown, QStringList{kTold});
+    }
+}
+
 TEST_F(PayslipBookTest, AnUpdateAfterItsPayslipWasRemovedWritesNothingAndSaysSo) {
     calculate(h);
     ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
