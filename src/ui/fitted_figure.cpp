@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QResizeEvent>
 #include <QStyle>
@@ -93,6 +94,19 @@ QSize FigureLabel::sizeHint() const {
 
 QSize FigureLabel::minimumSizeHint() const {
     return sizeHint();
+}
+
+// The view lays the text out inside the cell less the style's text margin on each side, as the
+// style's own item views do; a pixel more is kept for the overhang of the last character.
+void FigureDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->text.isEmpty()) return;
+    const QStyle* style = option->widget ? option->widget->style() : QApplication::style();
+    const int margin =
+        style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
+    const int room = option->rect.width() - 2 * margin - 1;
+    if (const std::optional<QFont> fitted = fontToFit(option->font, option->text, room))
+        option->font = *fitted;
 }
 
 }  // namespace levyline::ui

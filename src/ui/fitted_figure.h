@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
+#include <QStyledItemDelegate>
 
 class QResizeEvent;
 
@@ -52,6 +53,17 @@ class FigureLabel final : public QLabel {
     void fit();
     QString figure_;
     std::optional<double> pointSize_;
+};
+
+// The cells of a grid's column of figures: a figure too wide for its cell is drawn in a font just
+// small enough to show it whole, rather than cut short with "…" (which the view still does to one
+// too wide even in the smallest font).
+class FigureDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 }  // namespace levyline::ui

@@ -484,6 +484,8 @@ QWidget* PayslipScreen::buildGrids() {
     cumulativesModel_ = new CumulativesModel(payslip_, this);
     cumulativesGrid_ =
         makeGrid(cumulativesModel_, "TDBGridCumulatives", cumulatives, true, {100, 95});
+    cumulativesGrid_->setItemDelegateForColumn(CumulativesModel::kFigure,
+                                               new FigureDelegate(cumulativesGrid_));
     cumulativesBox->addWidget(cumulativesGrid_);
     cumulativesBox->addStretch();
     cumulativesArea_->addWidget(cumulatives);

@@ -24,6 +24,8 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -332,6 +334,20 @@ TEST_F(MainWindowTest, ResultBoxesShowTheWholeFigureNotItsRightHandEnd) {
         EXPECT_EQ(text(c.box), QString::fromUtf8(c.shown));
         EXPECT_TRUE(showsFromTheFirstCharacter(find<QLineEdit>(c.box)))
             << text(c.box).toStdString();
+    }
+    // The figures carried forward (gross pay 999,999,999,999.99 showed "999,999,99…"): each as
+    // wide as its cell at most, in the font its cell is drawn in.
+    auto* cumulatives = find<QTableView>("TDBGridCumulatives");
+    ASSERT_TRUE(find<QRadioButton>("optBF_CF_1")->isChecked());
+    for (int row = 0; row < 6; ++row) {
+        const QModelIndex cell = cumulatives->model()->index(row, CumulativesModel::kFigure);
+        SCOPED_TRACE(cell.data().toString().toStdString());
+        QStyleOptionViewItem option;
+        option.initFrom(cumulatives->viewport());
+        option.widget = cumulatives;
+        option.rect = cumulatives->visualRect(cell);
+        EXPECT_LE(cumulatives->itemDelegateForIndex(cell)->sizeHint(option, cell).width(),
+                  cumulatives->columnWidth(CumulativesModel::kFigure));
     }
 
     // The widest total the grids take: every row of payments just under the most a row holds.
