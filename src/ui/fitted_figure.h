@@ -39,8 +39,6 @@ class FigureLabel final : public QLabel {
   public:
     explicit FigureLabel(QWidget* parent, std::optional<double> pointSize = std::nullopt);
     void showFigure(const QString& figure);
-    // The figure shown or, when it is not shown at all, the one given.
-    const QString& figure() const { return figure_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
