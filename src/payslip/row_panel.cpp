@@ -58,15 +58,23 @@ CountedAmount RowPanel::figure(Text field) const {
     return countedAmount(text(field));
 }
 
+// A value label is checked as the grids check the amount OK writes from it: an empty label writes
+// no amount, unless a value past what a double holds emptied it.
 std::optional<AmountProblem> RowPanel::problem(Text field) const {
-    if (field == Text::Value || field == Text::SalaryValue) return std::nullopt;
-    return figure(field).problem;
+    if (field != Text::Value && field != Text::SalaryValue) return figure(field).problem;
+    if (text(field).isEmpty()) {
+        if (overflowed(field)) return AmountProblem::TooLarge;
+        return std::nullopt;
+    }
+    return countedAmount(keptValue(text(field))).problem;
 }
 
 bool RowPanel::canCommit() const {
-    static constexpr Text kHoursRatesFields[] = {Text::Rate, Text::HoursUnits, Text::Multiplier};
-    static constexpr Text kSalaryFields[] = {Text::Salary, Text::Days, Text::Hours,
-                                             Text::WorkingDays, Text::WorkingHours};
+    static constexpr Text kHoursRatesFields[] = {Text::Rate, Text::HoursUnits, Text::Multiplier,
+                                                 Text::Value};
+    static constexpr Text kSalaryFields[] = {Text::Salary,       Text::Days,
+                                             Text::Hours,        Text::WorkingDays,
+                                             Text::WorkingHours, Text::SalaryValue};
     const auto marked = [this](Text field) { return problem(field).has_value(); };
     if (tab_ == Tab::HoursRates)
         return std::none_of(std::begin(kHoursRatesFields), std::end(kHoursRatesFields), marked);
@@ -82,6 +90,7 @@ void RowPanel::notify() {
 // Writing a field runs its rule only when its text really changes, whether the user typed it or
 // opening a row loaded it: that decides what the value labels show after an opening.
 void RowPanel::setText(Text field, const QString& text) {
+    if (field == Text::Value || field == Text::SalaryValue) overflowed(field) = false;
     QString& current = texts_[static_cast<int>(field)];
     if (current == text) return;
     current = text;
@@ -127,10 +136,10 @@ void RowPanel::workOutHoursRates() {
         setText(Text::Value, QString());
         return;
     }
-    setText(Text::Value, money(rate.figure * hours.figure * multiplier.figure));
+    showValue(Text::Value, rate.figure * hours.figure * multiplier.figure);
 }
 
-// A quotient too large to be held leaves the label as it was, as a failed division does.
+// No working days or hours leave the label as it was, as a failed division does.
 void RowPanel::workOutSalary(Text count, Text divisor) {
     const CountedAmount salary = figure(Text::Salary);
     const CountedAmount counted = figure(count);
@@ -140,9 +149,15 @@ void RowPanel::workOutSalary(Text count, Text divisor) {
         return;
     }
     if (by.figure == 0) return;
-    const double value = salary.figure * counted.figure / by.figure;
-    if (!std::isfinite(value)) return;
-    setText(Text::SalaryValue, money(value));
+    showValue(Text::SalaryValue, salary.figure * counted.figure / by.figure);
+}
+
+// The value as money, however large; a value past what a double holds shows nothing, and is
+// marked too large all the same.
+void RowPanel::showValue(Text label, double value) {
+    const bool held = std::isfinite(value);
+    setText(label, held ? money(value) : QString());
+    overflowed(label) = !held;
 }
 
 // By days when days are given, otherwise by hours (0.00 when neither is).

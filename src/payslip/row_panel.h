@@ -99,9 +99,11 @@ class RowPanel {
     Tab tab() const { return tab_; }
     const QString& text(Text field) const { return texts_[static_cast<int>(field)]; }
     // Why a field's text cannot be counted, as a grid cell is marked for it ("1,2,3", "12,");
-    // nothing for a figure, an empty field and the value labels.
+    // nothing for a figure and an empty field. For a value label, why the grids would refuse the
+    // amount OK writes from it: a value of ten million million pounds or more is too large, shown
+    // whole, and one past what a double holds is too large and shows nothing.
     std::optional<AmountProblem> problem(Text field) const;
-    // Whether OK writes the row: no field of the shown tab is marked.
+    // Whether OK writes the row: no field or value of the shown tab is marked.
     bool canCommit() const;
     // The marker colours of payment row `row` (0 to 13) from the row's kind.
     MarkerColours markerColours(int row) const;
@@ -113,6 +115,13 @@ class RowPanel {
     void workOutHoursRates();
     void workOutSalary(Text count, Text divisor);
     void workOutSalaryByShownBasis();
+    void showValue(Text label, double value);
+    bool& overflowed(Text label) {
+        return label == Text::Value ? valueOverflowed_ : salaryValueOverflowed_;
+    }
+    bool overflowed(Text label) const {
+        return label == Text::Value ? valueOverflowed_ : salaryValueOverflowed_;
+    }
     void commitRow(const PaymentInputs& inputs, const QString& amount);
     void afterCommit();
     void notify();
@@ -121,6 +130,9 @@ class RowPanel {
     std::array<QString, kTextCount> texts_;
     Tab tab_ = Tab::HoursRates;
     bool open_ = false;
+    // Whether a value label was emptied by a value past what a double holds.
+    bool valueOverflowed_ = false;
+    bool salaryValueOverflowed_ = false;
     int row_ = -1;
     RowPanelObserver* observer_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/fitted_figure.h"
 #include "ui/screen_parts.h"
 #include "ui/whole_characters.h"
 
@@ -91,10 +92,10 @@ P45Screen::P45Screen(payslip::P45Calculator& p45, QWidget* parent) : QWidget(par
     buttons->addWidget(cmdP45Calc_);
     buttons->addWidget(fresh);
     form->addLayout(buttons, 7, 1);
-    lblP45Result_ = caption(QString(), screen, "lblP45Result");
-    lblP45Result_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblP45Result_ = new FigureLabel(screen, 20);
+    lblP45Result_->setObjectName(QStringLiteral("lblP45Result"));
     lblP45Result_->setStyleSheet(
-        QStringLiteral("background-color: rgb(255, 255, 0); font-size: 20pt; padding: 4px;"));
+        QStringLiteral("background-color: rgb(255, 255, 0); padding: 4px;"));
     lblP45Result_->setMinimumHeight(44);
     lblP45Result_->setMaximumWidth(320);
     form->addWidget(lblP45Result_, 8, 0, 1, 2);
@@ -155,7 +156,7 @@ void P45Screen::showAll() {
     lblP45DateSpan_->setText(p45.dateSpan());
     lblP45DateSpan_->setVisible(p45.dateSpanVisible());
     lblInfo_->setVisible(p45.infoVisible());
-    lblP45Result_->setText(p45.result());
+    lblP45Result_->showFigure(p45.result());
     cmdP45Calc_->setEnabled(p45.calculateEnabled());
 }
 

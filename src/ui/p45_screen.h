@@ -14,6 +14,8 @@ class QRadioButton;
 
 namespace levyline::ui {
 
+class FigureLabel;
+
 // The "'P45' Calculator" tab ("picP45"): the frequency buttons, the tax year, period, pay date,
 // tax code and the two totals, Calculate and New, and the result. It shows a P45Calculator and
 // hands it the user's edits.
@@ -41,7 +43,7 @@ class P45Screen final : public QWidget, private payslip::P45Observer {
     QLabel* lblTaxNumber_ = nullptr;
     QLabel* lblP45DateSpan_ = nullptr;
     QLabel* lblInfo_ = nullptr;
-    QLabel* lblP45Result_ = nullptr;
+    FigureLabel* lblP45Result_ = nullptr;
     QPushButton* cmdP45Calc_ = nullptr;
 };
 

@@ -19,12 +19,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/fitted_figure.h"
 #include "ui/grid_models.h"
 #include "ui/row_options_panel.h"
 #include "ui/screen_parts.h"
@@ -41,49 +41,6 @@ namespace {
 int index(Field field) {
     return static_cast<int>(field);
 }
-
-// The box of a total or the net pay. The window has a fixed size, which leaves no room to widen
-// it: a figure too wide for it is drawn in a font just small enough to show it whole, rather than
-// cut at its left.
-class TotalBox final : public QLineEdit {
-  public:
-    explicit TotalBox(QWidget* parent) : QLineEdit(parent) {
-        setReadOnly(true);
-        setAlignment(Qt::AlignRight);
-        setFixedWidth(kWidth);
-    }
-
-    void showFigure(const QString& figure) {
-        setText(figure);
-        QFont fitted = parentWidget()->font();
-        const double size = fitted.pointSizeF();
-        for (double scale = 1; scale > 0.3; scale -= 0.05) {
-            if (size > 0) {
-                fitted.setPointSizeF(size * scale);
-            } else {
-                fitted.setPixelSize(
-                    std::max(1, static_cast<int>(parentWidget()->font().pixelSize() * scale)));
-            }
-            if (QFontMetrics(fitted).horizontalAdvance(figure) <= room()) break;
-        }
-        setFont(fitted);
-    }
-
-  private:
-    static constexpr int kWidth = 130;
-
-    // The width the box lays its text out in: inside the style's frame and the text margins, less
-    // the line edit's own two pixels each side, a pixel for the cursor and a little for the
-    // overhang of the first and last characters.
-    int room() const {
-        QStyleOptionFrame option;
-        initStyleOption(&option);
-        option.rect.setWidth(kWidth);
-        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-        const QMargins margins = textMargins();
-        return contents.width() - margins.left() - margins.right() - 2 * 2 - 1 - 2;
-    }
-};
 
 // A drop-down of the grid's code titles in the name column; a name may also be typed.
 class CodeDelegate final : public QStyledItemDelegate {
@@ -243,12 +200,16 @@ PayslipScreen::PayslipScreen(payslip::Payslip& payslip, payslip::RowPanel& rowPa
     layout->addWidget(buildGrids());
 
     auto* bottom = new QHBoxLayout;
-    auto* payments = new TotalBox(screen);
-    payments->setObjectName(QStringLiteral("txtTotPayments"));
-    auto* deductions = new TotalBox(screen);
-    deductions->setObjectName(QStringLiteral("txtTotDeductions"));
-    auto* net = new TotalBox(screen);
-    net->setObjectName(QStringLiteral("TotNetPay"));
+    // The boxes of the totals and the net pay.
+    auto totalBox = [screen](const char* name) {
+        auto* box = new FigureBox(130, screen);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setReadOnly(true);
+        return box;
+    };
+    FigureBox* payments = totalBox("txtTotPayments");
+    FigureBox* deductions = totalBox("txtTotDeductions");
+    FigureBox* net = totalBox("TotNetPay");
     net->setToolTip(QStringLiteral("Click here for net to gross."));
     net->installEventFilter(this);
     fields_[index(Field::TotalPayments)] = payments;
@@ -476,13 +437,11 @@ QWidget* PayslipScreen::buildGrids() {
         auto* name = new QLineEdit(QString::fromUtf8(lineNames[line]), area);
         name->setObjectName(QStringLiteral("Text2_%1").arg(line));
         name->setFixedWidth(across(RowsModel::kName, RowsModel::kFlag2));
-        auto* value = new QLineEdit(area);
+        auto* value = new FigureBox(across(RowsModel::kAmount, RowsModel::kAmount), area);
         value->setObjectName(QStringLiteral("GridText_%1").arg(line));
-        value->setAlignment(Qt::AlignRight);
-        value->setFixedWidth(across(RowsModel::kAmount, RowsModel::kAmount));
         name->installEventFilter(this);  // a click on a fixed line goes to the deductions
         fixedLines_[static_cast<std::size_t>(line)] = name;
-        for (QLineEdit* box : {name, value}) {
+        for (QLineEdit* box : {name, static_cast<QLineEdit*>(value)}) {
             box->setReadOnly(true);
             box->setStyleSheet(QStringLiteral("background-color: #80DAE1;"));
         }
@@ -525,6 +484,8 @@ QWidget* PayslipScreen::buildGrids() {
     cumulativesModel_ = new CumulativesModel(payslip_, this);
     cumulativesGrid_ =
         makeGrid(cumulativesModel_, "TDBGridCumulatives", cumulatives, true, {100, 95});
+    cumulativesGrid_->setItemDelegateForColumn(CumulativesModel::kFigure,
+                                               new FigureDelegate(cumulativesGrid_));
     cumulativesBox->addWidget(cumulativesGrid_);
     cumulativesBox->addStretch();
     cumulativesArea_->addWidget(cumulatives);
@@ -563,8 +524,8 @@ void PayslipScreen::showField(Field field) {
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         if (line->text() != text) {
             const QSignalBlocker block(line);
-            if (auto* total = dynamic_cast<TotalBox*>(line)) {
-                total->showFigure(text);
+            if (auto* figure = dynamic_cast<FigureBox*>(line)) {
+                figure->showFigure(text);
             } else {
                 line->setText(text);
             }

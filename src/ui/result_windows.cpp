@@ -1,5 +1,7 @@
 #include "ui/result_windows.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "payslip/summaries.h"
+#include "ui/fitted_figure.h"
 
 namespace levyline::ui {
 
@@ -109,17 +112,19 @@ PayslipValuesWindow::PayslipValuesWindow(const payslip::Payslip& payslip, QWidge
     const payslip::PeriodValues values = payslip::periodValues(payslip);
     for (int i = 0; i < payslip::kPeriodFigureCount; ++i) {
         auto* label = new QLabel(values[i].label, this);
-        auto* box = new QLineEdit(values[i].figure, this);
+        // Room for a figure of an everyday payslip; a larger one is fitted to it.
+        const int room = fontMetrics().horizontalAdvance(QStringLiteral("£9,999,999.99")) +
+                         fontMetrics().averageCharWidth() * 2;
+        auto* box = new FigureBox(room, this);
         box->setObjectName(QStringLiteral("txtValue_%1").arg(i));
         label->setBuddy(box);
         // A borderless box on the window's own colour: it reads as a figure, not an entry.
         box->setFrame(false);
-        box->setAlignment(Qt::AlignRight);
+        box->setFixedWidth(std::max(room, box->sizeHint().width()));
         QPalette palette = box->palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::Window));
         box->setPalette(palette);
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("£9,999,999.99")) +
-                             box->fontMetrics().averageCharWidth() * 2);
+        box->showFigure(values[i].figure);
         rows->addWidget(label, i, 0);
         rows->addWidget(box, i, 1);
     }

@@ -1,6 +1,8 @@
 #include "ui/row_options_panel.h"
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "payslip/amounts.h"
+#include "ui/fitted_figure.h"
 #include "ui/screen_parts.h"
 
 namespace levyline::ui {
@@ -39,12 +42,18 @@ QLabel* swatch(const char* name, payslip::RowKind kind, QWidget* parent) {
     return label;
 }
 
-QLabel* valueLabel(const char* name, QWidget* parent) {
-    auto* label = new QLabel(parent);
+FigureLabel* valueLabel(const char* name, QWidget* parent) {
+    auto* label = new FigureLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameShape(QFrame::StyledPanel);
     return label;
+}
+
+// A text the panel cannot count, or a value the grids would refuse, is marked as a grid cell is,
+// with the cell's tip.
+void mark(QWidget* widget, std::optional<payslip::AmountProblem> problem) {
+    markInvalid(widget, problem.has_value());
+    widget->setToolTip(problem ? payslip::amountProblemTip(*problem) : QString());
 }
 
 QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
@@ -171,14 +180,15 @@ void RowOptionsPanel::refresh() {
     for (const auto& [field, edit] : fields_) {
         // Rewriting an unchanged text would move the cursor of the field being typed in.
         if (edit->text() != panel_.text(field)) edit->setText(panel_.text(field));
-        // A text the panel cannot count is marked as a grid cell is, with the cell's tip.
-        const auto problem = panel_.problem(field);
-        markInvalid(edit, problem.has_value());
-        edit->setToolTip(problem ? payslip::amountProblemTip(*problem) : QString());
+        mark(edit, panel_.problem(field));
+    }
+    // Marked first: the mark's frame is the one the value is fitted inside.
+    for (const auto& [label, field] :
+         {std::pair{value_, Text::Value}, std::pair{salaryValue_, Text::SalaryValue}}) {
+        mark(label, panel_.problem(field));
+        label->showFigure(panel_.text(field));
     }
     ok_->setEnabled(panel_.canCommit());
-    value_->setText(panel_.text(Text::Value));
-    salaryValue_->setText(panel_.text(Text::SalaryValue));
 
     const bool salary = panel_.tab() == RowPanel::Tab::Salary;
     {

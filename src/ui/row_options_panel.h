@@ -17,6 +17,8 @@ class QTabBar;
 
 namespace levyline::ui {
 
+class FigureLabel;
+
 inline QColor colourOf(const payslip::Rgb& rgb) {
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
@@ -51,8 +53,8 @@ class RowOptionsPanel final : public QWidget, private payslip::RowPanelObserver 
     QTabBar* tabs_ = nullptr;
     QGroupBox* hoursRates_ = nullptr;
     QGroupBox* salary_ = nullptr;
-    QLabel* value_ = nullptr;
-    QLabel* salaryValue_ = nullptr;
+    FigureLabel* value_ = nullptr;
+    FigureLabel* salaryValue_ = nullptr;
     QPushButton* ok_ = nullptr;
     std::vector<std::pair<payslip::RowPanel::Text, QLineEdit*>> fields_;
 };

@@ -182,13 +182,77 @@ TEST_F(RowPanelTest, SalaryValueScalesBySelectedDaysOrHours) {
     }
 }
 
-TEST_F(RowPanelTest, QuotientTooLargeToHoldLeavesTheValueAsItWas) {
-    panel.open(0);
-    edit(Text::Salary, "9e12");
-    edit(Text::Hours, "40");
-    EXPECT_EQ(panel.text(Text::SalaryValue), qs("9,000,000,000,000.00"));
-    edit(Text::WorkingHours, "1e-300");
-    EXPECT_EQ(panel.text(Text::SalaryValue), qs("9,000,000,000,000.00"));
+// Hours/Units 10 at a rate of 1,000,000,000,000 showed 10,000,000,000,000.00 and OK wrote it into
+// the row, which the grid then marked too large. A value the grids would refuse is marked too
+// large, shown whole (or, past what a double holds, not at all), and OK writes nothing.
+TEST_F(RowPanelTest, ValueTheGridsWouldRefuseIsMarkedAndWritesNoAmount) {
+    struct Edit {
+        Text field;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        Tab tab;
+        std::vector<Edit> edits;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"hours times a rate",
+         Tab::HoursRates,
+         {{Text::HoursUnits, "10"}, {Text::Rate, "1,000,000,000,000"}},
+         "10,000,000,000,000.00"},
+        {"a refund as large",
+         Tab::HoursRates,
+         {{Text::HoursUnits, "10"}, {Text::Rate, "-1e12"}},
+         "-10,000,000,000,000.00"},
+        {"half a penny under the limit, rounded up to it",
+         Tab::HoursRates,
+         {{Text::HoursUnits, "2"}, {Text::Rate, "4999999999999.998"}},
+         "10,000,000,000,000.00"},
+        {"by the multiplier",
+         Tab::HoursRates,
+         {{Text::HoursUnits, "9e12"}, {Text::Rate, "9e12"}, {Text::Multiplier, "9e12"}},
+         "729,000,000,000,000,000,000,000,000,000,000,000,000.00"},
+        {"a salary by days",
+         Tab::Salary,
+         {{Text::Salary, "9,000,000,000,000"}, {Text::WorkingDays, "1"}, {Text::Days, "2"}},
+         "18,000,000,000,000.00"},
+        {"a salary by hours",
+         Tab::Salary,
+         {{Text::Salary, "9,000,000,000,000"}, {Text::Hours, "80"}},
+         "18,000,000,000,000.00"},
+        {"a quotient past what a double holds",
+         Tab::Salary,
+         {{Text::Salary, "9e12"}, {Text::WorkingHours, "1e-300"}, {Text::Hours, "40"}},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Text value = c.tab == Tab::HoursRates ? Text::Value : Text::SalaryValue;
+        payslip.editAmount(Grid::Payments, 3, qs("250.00"));
+        RowPanel fresh(payslip);
+        fresh.open(3);
+        fresh.selectTab(c.tab);
+        for (const Edit& e : c.edits) fresh.edit(e.field, qs(e.text));
+        EXPECT_EQ(fresh.text(value), qs(c.shown));
+        EXPECT_EQ(fresh.problem(value), AmountProblem::TooLarge);
+        EXPECT_FALSE(fresh.canCommit());
+        fresh.ok();
+        EXPECT_TRUE(fresh.isOpen());
+        EXPECT_EQ(amount(3), qs("250"));
+        EXPECT_EQ(inputs(3).kind, RowKind::Plain);
+
+        // Brought under the limit, the value is no longer marked and OK writes it.
+        fresh.edit(c.edits.back().field, qs("0"));
+        EXPECT_EQ(fresh.problem(value), std::nullopt);
+        fresh.ok();
+        EXPECT_FALSE(fresh.isOpen());
+        EXPECT_NE(inputs(3).kind, RowKind::Plain);
+    }
+
+    // The largest value a row holds is written.
+    commitHours(5, "999,999,999,999.999", "10");
+    EXPECT_EQ(amount(5), qs("9999999999999.99"));
 }
 
 // Each field was read as the number it starts with: "1,2,3" was 1 and "12," was 12, and OK wrote

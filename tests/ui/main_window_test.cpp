@@ -24,6 +24,8 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -287,9 +289,10 @@ bool showsFromTheFirstCharacter(QLineEdit* box) {
 }
 
 // Total Payments of £1,000,000,000,000.00 showed "000,000,000,000.00", and a Loan of
-// 9,999,999,999,999.99 showed Total Deductions as "999,999,999,999.99", a tenth of it. The totals
-// and net pay boxes show the whole of the largest figures the window takes.
-TEST_F(MainWindowTest, TotalsBoxesShowTheWholeFigureNotItsRightHandEnd) {
+// 9,999,999,999,999.99 showed Total Deductions as "999,999,999,999.99", a tenth of it; the PAYE
+// Tax of pay of 999,999,999,999.99 showed ",999,999,241.73". The totals, net pay, PAYE Tax and
+// National Ins. boxes show the whole of the largest figures the window takes.
+TEST_F(MainWindowTest, ResultBoxesShowTheWholeFigureNotItsRightHandEnd) {
     app::showProgramWindow(*program);  // the window's size fixed, as the program fixes it
     type("txtPeriod", "1");
     QString title;
@@ -316,10 +319,35 @@ TEST_F(MainWindowTest, TotalsBoxesShowTheWholeFigureNotItsRightHandEnd) {
     auto* calc = find<QPushButton>("cmdCalc");
     ASSERT_TRUE(calc->isEnabled());
     QTest::mouseClick(calc, Qt::LeftButton);
-    ASSERT_FALSE(text("TotNetPay").isEmpty());
-    for (const char* box : {"txtTotPayments", "txtTotDeductions", "TotNetPay"}) {
-        SCOPED_TRACE(box);
-        EXPECT_TRUE(showsFromTheFirstCharacter(find<QLineEdit>(box))) << text(box).toStdString();
+    const struct {
+        const char* box;
+        const char* shown;
+    } worked[] = {
+        {"txtTotPayments", "£999,999,999,999.99"},
+        {"txtTotDeductions", "-£590,000,000,474.39"},  // with the tax and NI
+        {"TotNetPay", "£1,590,000,000,474.38"},
+        {"GridText_0", "399,999,999,241.73"},  // PAYE Tax
+        {"GridText_1", "10,000,000,283.87"},   // National Ins.
+    };
+    for (const auto& c : worked) {
+        SCOPED_TRACE(c.box);
+        EXPECT_EQ(text(c.box), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(showsFromTheFirstCharacter(find<QLineEdit>(c.box)))
+            << text(c.box).toStdString();
+    }
+    // The figures carried forward (gross pay 999,999,999,999.99 showed "999,999,99…"): each as
+    // wide as its cell at most, in the font its cell is drawn in.
+    auto* cumulatives = find<QTableView>("TDBGridCumulatives");
+    ASSERT_TRUE(find<QRadioButton>("optBF_CF_1")->isChecked());
+    for (int row = 0; row < 6; ++row) {
+        const QModelIndex cell = cumulatives->model()->index(row, CumulativesModel::kFigure);
+        SCOPED_TRACE(cell.data().toString().toStdString());
+        QStyleOptionViewItem option;
+        option.initFrom(cumulatives->viewport());
+        option.widget = cumulatives;
+        option.rect = cumulatives->visualRect(cell);
+        EXPECT_LE(cumulatives->itemDelegateForIndex(cell)->sizeHint(option, cell).width(),
+                  cumulatives->columnWidth(CumulativesModel::kFigure));
     }
 
     // The widest total the grids take: every row of payments just under the most a row holds.
@@ -328,6 +356,29 @@ TEST_F(MainWindowTest, TotalsBoxesShowTheWholeFigureNotItsRightHandEnd) {
         enterAmount("TDBGridPayments", row, 3, "-9999999999999");
     EXPECT_EQ(text("txtTotPayments"), "-£139,999,999,999,986.00");
     EXPECT_TRUE(showsFromTheFirstCharacter(find<QLineEdit>("txtTotPayments")));
+}
+
+// Whether a label of a figure shows the whole of its text, as painted: inside its frame, margin
+// and the indent a framed label takes.
+bool showsWholeText(QLabel* label) {
+    label->grab();
+    const int indent =
+        label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(u'x') / 2 : 0;
+    return label->fontMetrics().horizontalAdvance(label->text()) <=
+           label->contentsRect().width() - 2 * label->margin() - indent;
+}
+
+// The tax on the largest total pay to date the P45 calculator takes.
+TEST_F(MainWindowTest, P45ResultShowsTheWholeFigure) {
+    app::showProgramWindow(*program);
+    auto* tabs = find<QTabBar>("TabStrip");
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    type("txtP45TaxMonth", "12");
+    type("txtP45TotalPay", "999999999999.99");
+    QTest::mouseClick(find<QPushButton>("cmdP45Calc"), Qt::LeftButton);
+    auto* result = find<QLabel>("lblP45Result");
+    EXPECT_EQ(result->text(), "£399,999,997,836.06");
+    EXPECT_TRUE(showsWholeText(result)) << result->text().toStdString();
 }
 
 TEST_F(MainWindowTest, AmountTypedIntoTheGridOfANamelessRowIsTaxableAndNIable) {

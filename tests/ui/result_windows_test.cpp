@@ -128,5 +128,26 @@ TEST_F(ResultWindows, PayslipValuesWindowShowsThePeriodsFigures) {
     EXPECT_FALSE(window.isVisible());
 }
 
+// Pay of 999,999,999,999.99 in month 1 showed its gross pay in Payslip Values cut at its left.
+// Every figure of both windows is shown whole.
+TEST(ResultWindowsOfTheLargestPay, ShowEveryFigureWhole) {
+    payslip::PayslipHarness h;
+    payslip::Payslip& p = h.payslip;
+    payslip::RecordingClipboard clipboard;
+    p.start();
+    p.setText(Field::Period, qs("1"));
+    p.editAmount(Grid::Payments, 0, qs("999999999999.99"));
+    ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(qs(" | ")).toStdString();
+    ASSERT_EQ(p.text(Field::PayeTax), qs("399,999,999,241.73"));
+
+    PayslipValuesWindow values(p);
+    values.show();
+    EXPECT_EQ(findNamed<QLineEdit>(values, qs("txtValue_0"))->text(), qs("£999,999,999,999.99"));
+    expectNothingCut(values);
+    P11Window p11(p, clipboard);
+    p11.show();
+    expectNothingCut(p11);
+}
+
 }  // namespace
 }  // namespace levyline::ui

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,76 @@ TEST_F(RowOptionsPanelTest, FieldThatIsNoFigureIsMarkedAndKeepsOkOff) {
     EXPECT_EQ(find<QLabel>("lblValue")->text(), QStringLiteral("12,500.00"));
     press("cmdOptionsOK");
     EXPECT_EQ(amount(0), QStringLiteral("12500"));
+}
+
+// Hours/Units 10 at a rate of 1,000,000,000,000 showed ",000,000,000,000.00", cut at its left,
+// with OK on. A value the grids would refuse is marked with the grid's tip for a figure too large,
+// shown whole or not at all, and OK stays off; one under the limit is shown whole.
+TEST_F(RowOptionsPanelTest, ValuePastTheAmountLimitIsMarkedAndKeepsOkOff) {
+    // As narrow as the window may make it.
+    widget.resize(widget.minimumSizeHint());
+    const auto marked = [this](const char* name) {
+        return find<QLabel>(name)->styleSheet().contains(u"255, 255, 0");
+    };
+    // The label shows its whole text, as painted: inside its frame, margin and indent.
+    const auto shownWhole = [](QLabel* label) {
+        label->grab();
+        const int indent = label->fontMetrics().horizontalAdvance(u'x') / 2;
+        return label->fontMetrics().horizontalAdvance(label->text()) <=
+               label->contentsRect().width() - 2 * label->margin() - indent;
+    };
+    struct Case {
+        const char* name;
+        int tab;
+        std::vector<std::pair<const char*, const char*>> typed;
+        const char* label;
+        const char* whole;
+    };
+    const std::vector<Case> cases = {
+        {"hours and a rate",
+         0,
+         {{"txtHoursUnits", "10"}, {"txtRate", "1,000,000,000,000"}},
+         "lblValue",
+         "10,000,000,000,000.00"},
+        {"a salary by days",
+         1,
+         {{"txtSalary", "9,000,000,000,000"}, {"txtDays", "2"}, {"txtWorkingDays", "1"}},
+         "lblSalaryValue",
+         "18,000,000,000,000.00"},
+        {"a salary past what a double holds",
+         1,
+         {{"txtSalary", "9e12"}, {"txtWorkingHours", "1e-300"}, {"txtHours", "40"}},
+         "lblSalaryValue",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.open(c.tab);
+        find<QTabBar>("TabStripOptions")->setCurrentIndex(c.tab);
+        for (const auto& [field, text] : c.typed) type(field, text);
+        QLabel* value = find<QLabel>(c.label);
+        EXPECT_TRUE(value->text().isEmpty() || value->text() == QString::fromUtf8(c.whole))
+            << value->text().toStdString();
+        EXPECT_TRUE(shownWhole(value)) << value->text().toStdString();
+        EXPECT_TRUE(marked(c.label));
+        EXPECT_EQ(value->toolTip(), payslip::amountProblemTip(payslip::AmountProblem::TooLarge));
+        EXPECT_FALSE(find<QPushButton>("cmdOptionsOK")->isEnabled());
+        press("cmdOptionsOK");
+        EXPECT_EQ(amount(c.tab), QString());
+        press("cmdOptCaccel");
+    }
+
+    // The largest value a row holds, shown whole and written.
+    panel.open(5);
+    type("txtHoursUnits", "10");
+    type("txtRate", "999,999,999,999.999");
+    QLabel* value = find<QLabel>("lblValue");
+    EXPECT_EQ(value->text(), QStringLiteral("9,999,999,999,999.99"));
+    EXPECT_TRUE(shownWhole(value));
+    EXPECT_FALSE(marked("lblValue"));
+    EXPECT_EQ(value->toolTip(), QString());
+    press("cmdOptionsOK");
+    EXPECT_EQ(amount(5), QStringLiteral("9999999999999.99"));
 }
 
 TEST_F(RowOptionsPanelTest, SalaryTabShowsTheWorkingOutAndReopensOnSalary) {
