@@ -350,13 +350,15 @@ QWidget* PayslipScreen::buildHeader() {
     return frame;
 }
 
-// The payments or deductions grid: the code drop-down in the name column, and a right click
-// that opens the row in the code dialog.
+// The payments or deductions grid: the code drop-down in the name column, its amounts fitted to
+// their cells, and a right click that opens the row in the code dialog.
 QTableView* PayslipScreen::rowsGrid(RowsModel* model, const char* name, QWidget* parent,
                                     bool headings) {
     QTableView* view = makeGrid(model, name, parent, headings, {150, 22, 22, 104});
     const Grid grid = model->grid();
     view->setItemDelegateForColumn(RowsModel::kName, new CodeDelegate(*this, payslip_, grid, view));
+    // An amount, typed or worked out (a pension), is shown whole, in a smaller font if need be.
+    view->setItemDelegateForColumn(RowsModel::kAmount, new FigureDelegate(view));
     view->viewport()->setStyle(tipStyle_);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,

@@ -335,20 +335,25 @@ TEST_F(MainWindowTest, ResultBoxesShowTheWholeFigureNotItsRightHandEnd) {
         EXPECT_TRUE(showsFromTheFirstCharacter(find<QLineEdit>(c.box)))
             << text(c.box).toStdString();
     }
-    // The figures carried forward (gross pay 999,999,999,999.99 showed "999,999,99…"): each as
-    // wide as its cell at most, in the font its cell is drawn in.
-    auto* cumulatives = find<QTableView>("TDBGridCumulatives");
-    ASSERT_TRUE(find<QRadioButton>("optBF_CF_1")->isChecked());
-    for (int row = 0; row < 6; ++row) {
-        const QModelIndex cell = cumulatives->model()->index(row, CumulativesModel::kFigure);
+    // A grid's figure is as wide as its cell at most, in the font its cell is drawn in.
+    auto fitsItsCell = [](QTableView* grid, int row, int column) {
+        const QModelIndex cell = grid->model()->index(row, column);
         SCOPED_TRACE(cell.data().toString().toStdString());
         QStyleOptionViewItem option;
-        option.initFrom(cumulatives->viewport());
-        option.widget = cumulatives;
-        option.rect = cumulatives->visualRect(cell);
-        EXPECT_LE(cumulatives->itemDelegateForIndex(cell)->sizeHint(option, cell).width(),
-                  cumulatives->columnWidth(CumulativesModel::kFigure));
-    }
+        option.initFrom(grid->viewport());
+        option.widget = grid;
+        option.rect = grid->visualRect(cell);
+        EXPECT_LE(grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width(),
+                  grid->columnWidth(column));
+    };
+    // The figures carried forward (gross pay 999,999,999,999.99 showed "999,999,99…").
+    auto* cumulatives = find<QTableView>("TDBGridCumulatives");
+    ASSERT_TRUE(find<QRadioButton>("optBF_CF_1")->isChecked());
+    for (int row = 0; row < 6; ++row) fitsItsCell(cumulatives, row, CumulativesModel::kFigure);
+    // The amounts of the rows, where a pension worked out by Calc is shown too
+    // ("-999,999,999,…").
+    fitsItsCell(find<QTableView>("TDBGridPayments"), 0, RowsModel::kAmount);
+    fitsItsCell(find<QTableView>("TDBGridDeductions"), 0, RowsModel::kAmount);
 
     // The widest total the grids take: every row of payments just under the most a row holds.
     answerNextMessageBox(QMessageBox::Ok, title);
