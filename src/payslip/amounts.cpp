@@ -330,6 +330,12 @@ QString amountProblemTip(AmountProblem problem) {
 }
 
 CountedAmount schemeFigure(const QString& text, const QLocale& locale) {
+    // Most figures are a few whole digits, which read alike in every locale.
+    if (!text.isEmpty() && text.size() <= 12 && std::all_of(text.begin(), text.end(), isDigit)) {
+        std::int64_t whole = 0;
+        for (const QChar digit : text) whole = whole * 10 + (digit.unicode() - u'0');
+        return {static_cast<double>(whole), std::nullopt};
+    }
     QString figure = text.trimmed();
     if (figure.isEmpty()) return {};
     if (figure.endsWith(u'%')) {

@@ -556,12 +556,37 @@ void Payslip::p11ToDate() {
         formula::decimalOf(exactDifference(keptFigure(taxableToDate), freePay)), -additionalPay);
 }
 
+namespace {
+
+// Whether a figure the calculation wrote is a figure under the working limit (an empty text is
+// none, as before any calculation). A plain decimal ("-1234.5") is told by its digits before the
+// point; any other text is read as a money text.
+bool writtenWithinLimit(const QString& text) {
+    if (text.isEmpty()) return true;
+    const QChar* at = text.constData();
+    const QChar* const end = at + text.size();
+    if (*at == u'-') ++at;
+    int whole = 0;
+    bool point = false;
+    for (; at != end; ++at) {
+        if (at->unicode() >= u'0' && at->unicode() <= u'9') {
+            if (!point) ++whole;
+        } else if (*at == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    constexpr int kWholeDigits = 12;  // below kWorkingLimit
+    if (at == end && whole >= 1 && whole <= kWholeDigits) return true;
+    const auto figure = moneyValue(text);
+    return figure && withinWorkingLimit(*figure);
+}
+
+}  // namespace
+
 std::optional<QString> Payslip::madeFigureTooLarge() const {
-    auto within = [](const QString& text) {
-        if (text.isEmpty()) return true;
-        const auto figure = moneyValue(text);
-        return figure && withinWorkingLimit(*figure);
-    };
+    auto within = writtenWithinLimit;
     for (const ShownPair& shown : kShownPairs) {
         if (!within(data_.cumulatives[shown.row]))
             return data_.cumulativeLabels[shown.row] + u" C/F"_qs;

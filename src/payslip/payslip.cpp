@@ -347,8 +347,9 @@ bool Payslip::validate(AmountsFound* found) {
 
 namespace {
 
-// The statutory payments, in the order of RowsNetted::statutory.
-constexpr const char16_t* kStatutoryNames[] = {u"SSP", u"SMP", u"SPP", u"SAP"};
+// The statutory payments, in the order of RowsNetted::statutory: names of three letters.
+constexpr QStringView kStatutoryNames[] = {u"SSP", u"SMP", u"SPP", u"SAP"};
+constexpr qsizetype kStatutoryNameSize = 3;
 
 bool isYes(const QString& flag) {
     return flag == QChar(u'Y');
@@ -368,8 +369,9 @@ Payslip::RowsNetted Payslip::netRows() const {
         if (payment.flag2) rows.niable += amount;
         if (!payment.name.startsWith(u'*')) rows.payments += amount;
         if (isYes(data_.paymentInputs[r].penable)) rows.pensionable += amount;
+        if (payment.name.size() != kStatutoryNameSize) continue;
         for (std::size_t s = 0; s < std::size(kStatutoryNames); ++s) {
-            if (payment.name != QStringView(kStatutoryNames[s])) continue;
+            if (payment.name != kStatutoryNames[s]) continue;
             std::optional<formula::Decimal>& paid = rows.statutory[s];
             paid = paid.value_or(formula::Decimal{}) + amount;
         }
@@ -423,28 +425,69 @@ Payslip::AmountsFound Payslip::countAmounts() const {
 // The first figure a calculation could not work: the payments or the deductions together, a
 // figure brought forward, a figure to date or the period's part of it; nullopt when every one
 // stays under kWorkingLimit.
+namespace {
+
+// Whether a figure worked in decimal reaches the working limit, told its double: the double
+// decides wherever it lies further from the limit than it could err (thousandths of a penny at
+// this size), and only a figure within a pound of the limit is worked in decimal.
+template <typename Exact>
+bool reachesLimit(double approximate, Exact exact) {
+    const double size = std::abs(approximate);
+    if (size < kWorkingLimit - 1) return false;
+    if (size > kWorkingLimit + 1) return true;
+    return !withinWorkingLimit(exact());
+}
+
+}  // namespace
+
 std::optional<QString> Payslip::figureTooLargeToWork(const AmountsFound& found) const {
     const RowsNetted& rows = found.rows;
-    auto tooLarge = [](const formula::Decimal& figure) { return !withinWorkingLimit(figure); };
-    if (tooLarge(rows.payments)) return u"Total Payments"_qs;
-    if (tooLarge(rows.deductions)) return u"Total Deductions"_qs;
+    if (!withinWorkingLimit(rows.payments)) return u"Total Payments"_qs;
+    if (!withinWorkingLimit(rows.deductions)) return u"Total Deductions"_qs;
+    // What the period adds to each figure to date: the payments paid, the taxable and NI-able
+    // pay less the deductions taken before them, the pension contributions.
+    auto period = [&rows](ToDate pair) {
+        switch (pair) {
+            case ToDate::GrossPay:
+                return rows.payments;
+            case ToDate::TaxGross:
+                return rows.taxable - rows.beforeTax;
+            case ToDate::EarnForNI:
+                return rows.niable - rows.beforeNI;
+            case ToDate::PensionEE:
+                return rows.pension;
+            default:
+                return formula::Decimal{};
+        }
+    };
+    auto approximatePeriod = [&rows](ToDate pair) {
+        using formula::doubleOf;
+        switch (pair) {
+            case ToDate::GrossPay:
+                return doubleOf(rows.payments);
+            case ToDate::TaxGross:
+                return doubleOf(rows.taxable) - doubleOf(rows.beforeTax);
+            case ToDate::EarnForNI:
+                return doubleOf(rows.niable) - doubleOf(rows.beforeNI);
+            case ToDate::PensionEE:
+                return doubleOf(rows.pension);
+            default:
+                return 0.0;
+        }
+    };
     for (std::size_t i = 0; i < std::size(kShownPairs); ++i) {
         const ShownPair& shown = kShownPairs[i];
         const CountedAmount& figure = found.broughtForward[i];
         const QString& label = data_.cumulativeLabels[shown.row];
-        const formula::Decimal broughtForward = formula::decimalOf(figure.figure);
-        if (figure.problem == AmountProblem::TooLarge || tooLarge(broughtForward))
+        if (figure.problem == AmountProblem::TooLarge || !withinWorkingLimit(figure.figure))
             return label + u" B/F"_qs;
-        // What the period adds to the figure to date: the taxable and NI-able pay less the
-        // deductions taken before them.
-        formula::Decimal period;
-        if (shown.pair == ToDate::GrossPay) period = rows.payments;
-        if (shown.pair == ToDate::TaxGross) period = rows.taxable - rows.beforeTax;
-        if (shown.pair == ToDate::EarnForNI) period = rows.niable - rows.beforeNI;
-        if (shown.pair == ToDate::PensionEE) period = rows.pension;
-        if (tooLarge(broughtForward + period)) return label + u" to date"_qs;
+        const double periodFigure = approximatePeriod(shown.pair);
+        if (reachesLimit(figure.figure + periodFigure,
+                         [&] { return formula::decimalOf(figure.figure) + period(shown.pair); }))
+            return label + u" to date"_qs;
         // The period's taxable and NI-able pay are worked on their own too.
-        if (tooLarge(period)) return label + u" this period"_qs;
+        if (reachesLimit(periodFigure, [&] { return period(shown.pair); }))
+            return label + u" this period"_qs;
     }
     return std::nullopt;
 }
