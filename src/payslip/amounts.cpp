@@ -340,6 +340,34 @@ QString amountProblemTip(AmountProblem problem) {
         "calculate.");
 }
 
+CountedAmount schemeFigure(const QString& text, const QLocale& locale) {
+    // Most figures are a few whole digits, which read alike in every locale.
+    if (!text.isEmpty() && text.size() <= 12 && std::all_of(text.begin(), text.end(), isDigit)) {
+        std::int64_t whole = 0;
+        for (const QChar digit : text) whole = whole * 10 + (digit.unicode() - u'0');
+        return {static_cast<double>(whole), std::nullopt};
+    }
+    QString figure = text.trimmed();
+    if (figure.isEmpty()) return {};
+    if (figure.endsWith(u'%')) {
+        figure.chop(1);
+        figure = figure.trimmed();
+    }
+    if (const auto number = strictNumber(figure, locale)) {
+        if (withinWorkingLimit(*number)) return {*number, std::nullopt};
+        return {0, AmountProblem::TooLarge};
+    }
+    // A number past the range of a double, or one past the amounts a payslip holds.
+    const FormulaTextView view(figure);
+    const auto plain = formula::readNumber(view.view());
+    bool read = false;
+    const double local = locale.toDouble(figure, &read);
+    if (!formula::leadingNumber(view.view()) || (plain && !withinWorkingLimit(*plain)) ||
+        (read && !withinWorkingLimit(local)))
+        return {0, AmountProblem::TooLarge};
+    return {0, AmountProblem::NotANumber};
+}
+
 std::optional<double> engineNumber(const QString& text) {
     return formula::readNumber(FormulaTextView(text).view());
 }

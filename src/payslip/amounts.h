@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <optional>
 
 #include <QLocale>
@@ -92,6 +93,13 @@ inline formula::Decimal keptDecimal(const QString& text) {
 // no figure from it on: what a payslip's payments, deductions and figures brought forward come
 // to is kept under it, so every tax, NI and total worked from them is a figure it can show.
 inline constexpr double kWorkingLimit = 1e12;
+// Whether a figure stays under the working limit, whatever its sign.
+inline bool withinWorkingLimit(double figure) {
+    return std::abs(figure) < kWorkingLimit;
+}
+inline bool withinWorkingLimit(const formula::Decimal& figure) {
+    return withinWorkingLimit(formula::doubleOf(figure));
+}
 
 // Why an amount or figure kept in a grid cannot be counted.
 enum class AmountProblem {
@@ -110,6 +118,13 @@ struct CountedAmount {
 CountedAmount countedAmount(const QString& text);
 // The cell's tip that says why it is marked.
 QString amountProblemTip(AmountProblem problem);
+
+// A figure of a pension scheme (the employee's, the employer's or the disregard) as the code
+// dialog keeps it, typed as the user types an amount (strictNumber), with blanks or a "%" after
+// it ("5", "5 ", "2.5%", "£100"); an empty figure, or one of blanks alone, is 0. A text that is no
+// such figure is NotANumber ("abc", "5,5", "5 per cent"), one at or past the working limit
+// TooLarge ("1e400"): neither is taken as any figure.
+CountedAmount schemeFigure(const QString& text, const QLocale& locale);
 
 // A figure that an engine gave, read whatever the locale: "." as the point, an optional exponent
 // ("123.45", "-5", "1E-05"); nullopt for anything else, such as "N/A". The second form reads the

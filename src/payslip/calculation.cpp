@@ -12,19 +12,15 @@
 #include "payslip/amounts.h"
 #include "payslip/k_code_limit.h"
 #include "payslip/payslip.h"
+#include "payslip/summaries.h"
 #include "payslip/tax_years.h"
 
 namespace levyline::payslip {
 
 namespace {
 
-// The statutory payments and the P11 value each one is added into.
-struct Statutory {
-    const char16_t* name;
-    P11 value;
-};
-constexpr Statutory kStatutory[] = {
-    {u"SSP", P11::P111f}, {u"SMP", P11::P111g}, {u"SPP", P11::P111h}, {u"SAP", P11::P111i}};
+// The P11 value of each statutory payment (SSP, SMP, SPP, SAP, as the rows are netted).
+constexpr P11 kStatutoryValues[] = {P11::P111f, P11::P111g, P11::P111h, P11::P111i};
 
 constexpr const char* kCellSuffixes[] = {"_1a", "_1b", "_1c", "_1d", "_1e"};
 constexpr P11 kCellValues[] = {P11::P111a, P11::P111b, P11::P111c, P11::P111d, P11::P111e};
@@ -98,11 +94,14 @@ bool Payslip::failCalculation(const QString& engine, const char* member) {
 }
 
 bool Payslip::Calculate() {
-    if (calculating_ || !ValidatePayslipInput()) return false;
+    if (calculating_) return false;
+    // The calculation works on the rows as the check before it netted them.
+    AmountsFound found;
+    if (!validate(&found)) return false;
     // A calculation that cannot finish leaves the payslip as it found it, uncalculated.
     const PayslipData before = data_;
     calculating_ = true;
-    const bool done = calculateOnce();
+    const bool done = calculateOnce(found);
     calculating_ = false;
     if (done) return true;
     restore(before);
@@ -113,6 +112,9 @@ bool Payslip::Calculate() {
 
 // The working figures and engines of one calculation, passed from each step to the next.
 struct Payslip::Calculation {
+    // The rows netted and the figures brought forward, as the check before the calculation
+    // counted them; the pension contributions worked out replace their rows' figures.
+    AmountsFound found;
     std::unique_ptr<CalcEngine> employeeNi;
     std::unique_ptr<CalcEngine> tax;
     std::unique_ptr<CalcEngine> directorNi;
@@ -164,22 +166,30 @@ bool isYes(const QString& flag) {
 
 }  // namespace
 
-bool Payslip::calculateOnce() {
+bool Payslip::calculateOnce(const AmountsFound& found) {
     Calculation run;
+    run.found = found;
     if (!createEngines(run)) return false;
-    addStatutoryPayments();
+    addStatutoryPayments(run);
     bringForward();
     totalPayments(run);
-    if (!CalcPensionContributions()) return false;
+    if (!CalcPensionContributions(run)) return false;
     totalDeductions(run);
     if (!runIncomeTax(run)) return false;
     if (!payeOfThePeriod(run)) return false;
     if (!limitKCodeTax(run)) return false;
     if (!runNI(run)) return false;
     if (!rebatesAndEmployerNI(run)) return false;
-    if (!totalsAndNetPay()) return false;
+    if (!totalsAndNetPay(run)) return false;
+    p11ToDate();
+    if (const auto figure = madeFigureTooLarge()) return refuseTooLarge(*figure);
     finishCalculation();
     return true;
+}
+
+bool Payslip::refuseTooLarge(const QString& figure) {
+    services_.messages.show(tooLargeMessage(figure), MessageIcon::Exclamation);
+    return false;
 }
 
 // The engines of the tax year: employee NI, income tax, director NI.
@@ -206,17 +216,14 @@ bool Payslip::createEngines(Calculation& run) {
 }
 
 // Statutory payments: each is added into its P11 value.
-void Payslip::addStatutoryPayments() {
-    for (const Statutory& statutory : kStatutory)
-        data_.p11[static_cast<int>(statutory.value)].clear();
-    UpdateTotalPayments();
-    UpdateTotalDeductions();
-    for (const GridRow& payment : data_.payments) {
-        if (payment.amount.isEmpty()) continue;
-        for (const Statutory& statutory : kStatutory) {
-            if (payment.name != QStringView(statutory.name)) continue;
-            QString& value = data_.p11[static_cast<int>(statutory.value)];
-            value = decimalText(keptDecimal(value) + keptDecimal(payment.amount));
+void Payslip::addStatutoryPayments(const Calculation& run) {
+    for (std::size_t s = 0; s < std::size(kStatutoryValues); ++s) {
+        const std::optional<formula::Decimal>& paid = run.found.rows.statutory[s];
+        QString& value = data_.p11[static_cast<int>(kStatutoryValues[s])];
+        if (paid) {
+            value = decimalText(*paid);
+        } else {
+            value.clear();
         }
     }
 }
@@ -241,26 +248,21 @@ void Payslip::bringForward() {
     }
 }
 
-// Payment totals by their flags; a name beginning with "*" is not paid.
+// Payment totals by their flags, as the rows were netted; a name beginning with "*" is not paid.
 void Payslip::totalPayments(Calculation& run) {
-    for (const GridRow& payment : data_.payments) {
-        if (payment.amount.isEmpty()) continue;
-        const formula::Decimal amount = keptDecimal(payment.amount);
-        if (payment.flag1) run.totals.taxable += amount;
-        if (payment.flag2) run.totals.niable += amount;
-        if (!payment.name.startsWith(u'*')) run.totals.payable += amount;
-    }
+    const RowsNetted& rows = run.found.rows;
+    run.totals.taxable = rows.taxable;
+    run.totals.niable = rows.niable;
+    run.totals.payable = rows.payments;
 }
 
-// Deduction totals: taken before tax, taken before NI. The pay of the period on the P11 is the
-// pay on which its tax is worked: the taxable payments less the deductions taken before tax.
+// Deduction totals, the pension contributions worked out included: taken before tax, taken
+// before NI. The pay of the period on the P11 is the pay on which its tax is worked: the taxable
+// payments less the deductions taken before tax.
 void Payslip::totalDeductions(Calculation& run) {
-    for (const GridRow& deduction : data_.deductions) {
-        if (deduction.amount.isEmpty()) continue;
-        const formula::Decimal amount = keptDecimal(deduction.amount);
-        if (deduction.flag1) run.totals.beforeTax += amount;
-        if (deduction.flag2) run.totals.beforeNI += amount;
-    }
+    const RowsNetted& rows = run.found.rows;
+    run.totals.beforeTax = rows.beforeTax;
+    run.totals.beforeNI = rows.beforeNI;
     data_.p11[static_cast<int>(P11::P112)] = decimalText(payForPeriod(run.totals));
 }
 
@@ -512,25 +514,89 @@ bool Payslip::rebatesAndEmployerNI(Calculation& run) {
     return true;
 }
 
-// Totals and net pay. A figure shown that cannot be read back as an amount would count as
-// nothing in the net pay: the calculation ends without it.
-bool Payslip::totalsAndNetPay() {
+// Totals and net pay: the rows as netted, the deductions with the tax and NI of the period. A
+// figure shown that cannot be read back as an amount under the working limit would count as
+// nothing, or as a figure no table works: the calculation ends without it.
+bool Payslip::totalsAndNetPay(const Calculation& run) {
+    const RowsNetted& rows = run.found.rows;
     tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
-    UpdateTotalDeductions();
-    UpdateTotalPayments();
-    const auto payments = moneyValue(text(Field::TotalPayments));
-    const auto deductions = moneyValue(text(Field::TotalDeductions));
-    const bool shown = payments && deductions && moneyValue(text(Field::PayeTax)) &&
-                       moneyValue(text(Field::EmployeeNI));
-    if (!shown) {
-        services_.messages.show(
-            u"The payslip has not been calculated: its tax, NI or totals come to more than a "
-            u"payslip can show. Check the payslip's figures and calculate again."_qs,
-            MessageIcon::Exclamation);
-        return false;
-    }
-    setField(Field::NetPay, poundMoney(exactDifference(*payments, *deductions)));
+    tell(&PayslipObserver::gridChanged, Grid::Deductions);
+    auto shown = [this](Field field) -> std::optional<double> {
+        const auto figure = moneyValue(text(field));
+        if (figure && withinWorkingLimit(*figure)) return figure;
+        return std::nullopt;
+    };
+    const auto tax = shown(Field::PayeTax);
+    if (!tax) return refuseTooLarge(u"PAYE Tax"_qs);
+    const auto employeeNI = shown(Field::EmployeeNI);
+    if (!employeeNI) return refuseTooLarge(u"National Ins."_qs);
+    setField(
+        Field::TotalDeductions,
+        poundMoney(formula::doubleOf(rows.deductions + decimalOf(*tax) + decimalOf(*employeeNI))));
+    tell(&PayslipObserver::gridChanged, Grid::Payments);
+    setField(Field::TotalPayments, poundMoney(formula::doubleOf(rows.payments)));
+    const auto payments = shown(Field::TotalPayments);
+    if (!payments) return refuseTooLarge(u"Total Payments"_qs);
+    const auto deductions = shown(Field::TotalDeductions);
+    if (!deductions) return refuseTooLarge(u"Total Deductions"_qs);
+    const double netPay = exactDifference(*payments, *deductions);
+    if (!withinWorkingLimit(netPay)) return refuseTooLarge(u"Net Pay"_qs);
+    setField(Field::NetPay, poundMoney(netPay));
     return true;
+}
+
+// The P11 figures of the taxable pay to date: that pay, and that less the free pay and with the
+// additional pay to date.
+void Payslip::p11ToDate() {
+    const QString& taxableToDate = data_.cumulatives[kTaxGrossRow];
+    data_.p11[static_cast<int>(P11::P113)] = taxableToDate;
+    const double freePay = engineNumber(data_.p11[static_cast<int>(P11::P114a)]).value_or(0);
+    const double additionalPay = engineNumber(data_.p11[static_cast<int>(P11::P114b)]).value_or(0);
+    data_.p11[static_cast<int>(P11::P115)] = decimalDifference(
+        formula::decimalOf(exactDifference(keptFigure(taxableToDate), freePay)), -additionalPay);
+}
+
+namespace {
+
+// Whether a figure the calculation wrote is a figure under the working limit (an empty text is
+// none, as before any calculation). A plain decimal ("-1234.5") is told by its digits before the
+// point; any other text is read as a money text.
+bool writtenWithinLimit(const QString& text) {
+    if (text.isEmpty()) return true;
+    const QChar* at = text.constData();
+    const QChar* const end = at + text.size();
+    if (*at == u'-') ++at;
+    int whole = 0;
+    bool point = false;
+    for (; at != end; ++at) {
+        if (at->unicode() >= u'0' && at->unicode() <= u'9') {
+            if (!point) ++whole;
+        } else if (*at == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    constexpr int kWholeDigits = 12;  // below kWorkingLimit
+    if (at == end && whole >= 1 && whole <= kWholeDigits) return true;
+    const auto figure = moneyValue(text);
+    return figure && withinWorkingLimit(*figure);
+}
+
+}  // namespace
+
+std::optional<QString> Payslip::madeFigureTooLarge() const {
+    auto within = writtenWithinLimit;
+    for (const ShownPair& shown : kShownPairs) {
+        if (!within(data_.cumulatives[shown.row]))
+            return data_.cumulativeLabels[shown.row] + u" C/F"_qs;
+    }
+    if (!withinWorkingLimit(data_.NI_Rebate)) return u"NI Rebate C/F"_qs;
+    if (!withinWorkingLimit(data_.NI_Rebate_EE)) return u"NI Rebate EE C/F"_qs;
+    for (int value = 0; value < kP11Count; ++value) {
+        if (!within(data_.p11[value])) return u"P11 column "_qs + p11Code(static_cast<P11>(value));
+    }
+    return std::nullopt;
 }
 
 // Carried forward, flags and the P11 totals; the date of the calculation.
@@ -542,34 +608,33 @@ void Payslip::finishCalculation() {
     ValidatePayslipInput();
     data_.carriedForwardViewEnabled = true;
     selectCumulativesView(CumulativesView::CarriedForward);
-
-    // The taxable pay to date, and that less the free pay and with the additional pay to date.
-    const QString& taxableToDate = data_.cumulatives[kTaxGrossRow];
-    data_.p11[static_cast<int>(P11::P113)] = taxableToDate;
-    const double freePay = engineNumber(data_.p11[static_cast<int>(P11::P114a)]).value_or(0);
-    const double additionalPay = engineNumber(data_.p11[static_cast<int>(P11::P114b)]).value_or(0);
-    data_.p11[static_cast<int>(P11::P115)] = decimalDifference(
-        formula::decimalOf(exactDifference(keptFigure(taxableToDate), freePay)), -additionalPay);
     data_.Calc_Date = calendar_.dateText(services_.clock.now().date());
     controlsChanged();
 }
 
 // --- Pension contributions ---------------------------------------------------------------------
 
-// False, the user told why, when the pension schemes cannot be read.
-bool Payslip::CalcPensionContributions() {
-    formula::Decimal pensionable;
-    for (int r = 0; r < kPaymentRows; ++r) {
-        const GridRow& payment = data_.payments[r];
-        if (isYes(data_.paymentInputs[r].penable) && !payment.amount.isEmpty())
-            pensionable += keptDecimal(payment.amount);
-    }
-    for (int r = 0; r < kDeductionRows; ++r) {
-        const GridRow& deduction = data_.deductions[r];
-        if (isYes(data_.deductionInputs[r].penable) && !deduction.amount.isEmpty())
-            pensionable -= keptDecimal(deduction.amount);
-    }
-    const double pensionablePay = formula::doubleOf(pensionable);
+namespace {
+
+// The scheme's three figures, with their types and their names in the messages.
+struct SchemeFigure {
+    QString CodeDefinition::*figure;
+    QString CodeDefinition::*type;
+    const char16_t* name;
+};
+constexpr SchemeFigure kSchemeFigures[] = {
+    {&CodeDefinition::pensEE, &CodeDefinition::pensEEType, u"the employee's figure"},
+    {&CodeDefinition::pensER, &CodeDefinition::pensERType, u"the employer's figure"},
+    {&CodeDefinition::pensDisgard, &CodeDefinition::pensDisgardType, u"the disregard"},
+};
+
+}  // namespace
+
+// False, the user told why, when the pension schemes cannot be read, when a scheme's figure is
+// none or too large to work, or when a contribution worked out is too large to work.
+bool Payslip::CalcPensionContributions(Calculation& run) {
+    RowsNetted& rows = run.found.rows;
+    const double pensionablePay = formula::doubleOf(rows.pensionable);
 
     // The code list is read only when the payslip has a pension scheme.
     std::optional<std::vector<CodeDefinition>> schemes;
@@ -587,36 +652,61 @@ bool Payslip::CalcPensionContributions() {
                 return false;
             }
         }
+        const QString& name = data_.deductions[r].name;
         formula::Decimal employee;
         formula::Decimal employer;
         // The scheme is the code that bears the row's name, as every look-up of a code finds it.
-        if (const auto code = findCode(*schemes, data_.deductions[r].name, Qt::CaseInsensitive)) {
-            auto figure = [this](const QString& text) {
-                if (const auto number = strictNumber(text, locale())) return *number;
-                return leadingNumber(text);
-            };
+        if (const auto code = findCode(*schemes, name, Qt::CaseInsensitive)) {
+            double figures[std::size(kSchemeFigures)] = {};
+            for (std::size_t i = 0; i < std::size(kSchemeFigures); ++i) {
+                const QString& text = (*code).*kSchemeFigures[i].figure;
+                const CountedAmount read = schemeFigure(text, locale());
+                if (!read.problem) {
+                    figures[i] = read.figure;
+                    continue;
+                }
+                const QString figure = QString::fromUtf16(kSchemeFigures[i].name) + u" \""_qs +
+                                       text + u"\" of the pension scheme \""_qs + code->title +
+                                       u'"';
+                if (*read.problem == AmountProblem::TooLarge) return refuseTooLarge(figure);
+                services_.messages.show(
+                    u"The payslip cannot be calculated: "_qs + figure +
+                        u" is not a number. Type figures only in the scheme, such as 5, 2.5% or "
+                        u"100.00, or clear it."_qs,
+                    MessageIcon::Exclamation);
+                return false;
+            }
             auto isAmount = [](const QString& type) { return type == u"£"; };
-            const double disregardFigure = figure(code->pensDisgard);
+            const double ee = figures[0];
+            const double er = figures[1];
+            const double disregardFigure = figures[2];
             const double disregard = isAmount(code->pensDisgardType)
                                          ? disregardFigure
                                          : pensionablePay * disregardFigure / 100;
-            const double ee = figure(code->pensEE);
-            const double er = figure(code->pensER);
             // The pay the rate is taken of, less what is disregarded, worked in decimal.
-            const double rated = exactDifference(pensionable, disregard);
+            const double rated = exactDifference(rows.pensionable, disregard);
             employee = contributionInPence(
                 isAmount(code->pensEEType) ? exactDifference(ee, disregard) : rated * ee / 100);
             employer = contributionInPence(
                 isAmount(code->pensERType) ? exactDifference(er, disregard) : rated * er / 100);
         }
+        if (!withinWorkingLimit(employee))
+            return refuseTooLarge(u"the deduction \""_qs + name + u'"');
+        if (!withinWorkingLimit(employer))
+            return refuseTooLarge(u"the employer's contribution to \""_qs + name + u'"');
         data_.Pension_ER = formula::doubleOf(employer);
         data_.deductions[r].amount = decimalText(employee);
+        rows.deductionFigures[r] = employee;
         QString& pensionRow = data_.cumulatives[kPensionEERow];
         pensionRow = decimalText(keptDecimal(pensionRow) + employee);
     }
     if (schemes) {
         tell(&PayslipObserver::gridChanged, Grid::Deductions);
         tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
+        // The deductions with the contributions worked out, as the check before the
+        // calculation judged them with the figures typed.
+        netDeductions(rows);
+        if (const auto figure = figureTooLargeToWork(run.found)) return refuseTooLarge(*figure);
     }
     return true;
 }

@@ -129,8 +129,7 @@ void Payslip::Net2Gross(double wanted) {
         // pass before no longer belong to the rows, and the user is told why the run ends, once.
         const AmountsVerdict amounts = judgeAmounts();
         if (!amounts.calculable()) {
-            tooLargeTold_ = amounts.tooLarge.value_or(QString());
-            Reset(ResetKind::ReloadBroughtForward);
+            Reset(ResetKind::ReloadBroughtForward, false);
             services_.messages.show(
                 u"Net to Gross has stopped: the payment needed for that net pay makes "_qs +
                     amounts.tooLarge.value_or(data_.NetToGrossTitle) + u" too large. "_qs +

@@ -284,6 +284,10 @@ Payslip::PeriodCheck Payslip::checkPeriod() {
 }
 
 bool Payslip::ValidatePayslipInput() {
+    return validate(nullptr);
+}
+
+bool Payslip::validate(AmountsFound* found) {
     bool result = true;
     const CodeCheck code = checkCode();
     if (code.valid) {
@@ -333,7 +337,7 @@ bool Payslip::ValidatePayslipInput() {
     headerValid_ = result;
     // An amount that cannot be counted would be calculated as nothing, and one too large to
     // work would give no figure: Calc waits until it is corrected or cleared.
-    const AmountsVerdict amounts = judgeAmounts();
+    const AmountsVerdict amounts = judgeAmounts(found);
     if (!amounts.calculable()) result = false;
     data_.calcEnabled = result;
     controlsChanged();
@@ -342,31 +346,67 @@ bool Payslip::ValidatePayslipInput() {
     return result;
 }
 
-Payslip::AmountsFound Payslip::countAmounts() const {
-    AmountsFound found;
-    // The period's figures as the calculation nets them, whatever the signs of their rows.
-    double beforeTax = 0;
-    double beforeNI = 0;
-    for (const GridRow& payment : data_.payments) {
+namespace {
+
+// The statutory payments, in the order of RowsNetted::statutory: names of three letters.
+constexpr QStringView kStatutoryNames[] = {u"SSP", u"SMP", u"SPP", u"SAP"};
+constexpr qsizetype kStatutoryNameSize = 3;
+
+bool isYes(const QString& flag) {
+    return flag == QChar(u'Y');
+}
+
+}  // namespace
+
+Payslip::RowsNetted Payslip::netRows() const {
+    RowsNetted rows;
+    for (std::size_t r = 0; r < data_.payments.size(); ++r) {
+        const GridRow& payment = data_.payments[r];
         if (payment.amount.isEmpty()) continue;  // counts as nothing
-        const CountedAmount amount = countedAmount(payment.amount);
-        if (amount.problem) found.countable = false;
-        if (payment.flag1) found.taxable += amount.figure;
-        if (payment.flag2) found.niable += amount.figure;
-        if (!payment.name.startsWith(u'*')) found.payments += amount.figure;
+        const CountedAmount counted = countedAmount(payment.amount);
+        if (counted.problem) rows.countable = false;
+        const formula::Decimal amount = formula::decimalOf(counted.figure);
+        if (payment.flag1) rows.taxable += amount;
+        if (payment.flag2) rows.niable += amount;
+        if (!payment.name.startsWith(u'*')) rows.payments += amount;
+        if (isYes(data_.paymentInputs[r].penable)) rows.pensionable += amount;
+        if (payment.name.size() != kStatutoryNameSize) continue;
+        for (std::size_t s = 0; s < std::size(kStatutoryNames); ++s) {
+            if (payment.name != kStatutoryNames[s]) continue;
+            std::optional<formula::Decimal>& paid = rows.statutory[s];
+            paid = paid.value_or(formula::Decimal{}) + amount;
+        }
     }
+    for (std::size_t r = 0; r < data_.deductions.size(); ++r) {
+        const QString& amount = data_.deductions[r].amount;
+        if (amount.isEmpty()) continue;
+        const CountedAmount counted = countedAmount(amount);
+        if (counted.problem) rows.countable = false;
+        rows.deductionFigures[r] = formula::decimalOf(counted.figure);
+        if (isYes(data_.deductionInputs[r].penable)) rows.pensionable -= rows.deductionFigures[r];
+    }
+    netDeductions(rows);
+    return rows;
+}
+
+void Payslip::netDeductions(RowsNetted& rows) const {
+    rows.deductions = rows.beforeTax = rows.beforeNI = rows.pension = formula::Decimal{};
     for (std::size_t r = 0; r < data_.deductions.size(); ++r) {
         const GridRow& deduction = data_.deductions[r];
         if (deduction.amount.isEmpty()) continue;
-        const CountedAmount amount = countedAmount(deduction.amount);
-        if (amount.problem) found.countable = false;
-        if (deduction.flag1) beforeTax += amount.figure;
-        if (deduction.flag2) beforeNI += amount.figure;
-        if (data_.deductionInputs[r].pens == QChar(u'Y')) found.pension += amount.figure;
-        found.deductions += amount.figure;
+        const formula::Decimal& amount = rows.deductionFigures[r];
+        if (deduction.flag1) rows.beforeTax += amount;
+        if (deduction.flag2) rows.beforeNI += amount;
+        if (isYes(data_.deductionInputs[r].pens)) rows.pension += amount;
+        rows.deductions += amount;
     }
-    found.taxable -= beforeTax;
-    found.niable -= beforeNI;
+}
+
+Payslip::AmountsFound Payslip::countAmounts() const {
+    AmountsFound found;
+    // The period's figures as the calculation nets them, whatever the signs of their rows.
+    found.rows = netRows();
+    found.countable = found.rows.countable;
     // The figures the calculation brings forward: those the grid shows or was typed over, else
     // those kept. One that cannot be counted keeps Calc off whichever view is shown (a recalled
     // payslip shows it marked in the brought-forward view).
@@ -386,34 +426,79 @@ Payslip::AmountsFound Payslip::countAmounts() const {
 // The first figure a calculation could not work: the payments or the deductions together, a
 // figure brought forward, a figure to date or the period's part of it; nullopt when every one
 // stays under kWorkingLimit.
+namespace {
+
+// Whether a figure worked in decimal reaches the working limit, told its double: the double
+// decides wherever it lies further from the limit than it could err (thousandths of a penny at
+// this size), and only a figure within a pound of the limit is worked in decimal.
+template <typename Exact>
+bool reachesLimit(double approximate, Exact exact) {
+    const double size = std::abs(approximate);
+    if (size < kWorkingLimit - 1) return false;
+    if (size > kWorkingLimit + 1) return true;
+    return !withinWorkingLimit(exact());
+}
+
+}  // namespace
+
 std::optional<QString> Payslip::figureTooLargeToWork(const AmountsFound& found) const {
-    auto tooLarge = [](double figure) { return !(std::abs(figure) < kWorkingLimit); };
-    if (tooLarge(found.payments)) return u"Total Payments"_qs;
-    if (tooLarge(found.deductions)) return u"Total Deductions"_qs;
+    const RowsNetted& rows = found.rows;
+    if (!withinWorkingLimit(rows.payments)) return u"Total Payments"_qs;
+    if (!withinWorkingLimit(rows.deductions)) return u"Total Deductions"_qs;
+    // What the period adds to each figure to date: the payments paid, the taxable and NI-able
+    // pay less the deductions taken before them, the pension contributions.
+    auto period = [&rows](ToDate pair) {
+        switch (pair) {
+            case ToDate::GrossPay:
+                return rows.payments;
+            case ToDate::TaxGross:
+                return rows.taxable - rows.beforeTax;
+            case ToDate::EarnForNI:
+                return rows.niable - rows.beforeNI;
+            case ToDate::PensionEE:
+                return rows.pension;
+            default:
+                return formula::Decimal{};
+        }
+    };
+    auto approximatePeriod = [&rows](ToDate pair) {
+        using formula::doubleOf;
+        switch (pair) {
+            case ToDate::GrossPay:
+                return doubleOf(rows.payments);
+            case ToDate::TaxGross:
+                return doubleOf(rows.taxable) - doubleOf(rows.beforeTax);
+            case ToDate::EarnForNI:
+                return doubleOf(rows.niable) - doubleOf(rows.beforeNI);
+            case ToDate::PensionEE:
+                return doubleOf(rows.pension);
+            default:
+                return 0.0;
+        }
+    };
     for (std::size_t i = 0; i < std::size(kShownPairs); ++i) {
         const ShownPair& shown = kShownPairs[i];
         const CountedAmount& figure = found.broughtForward[i];
         const QString& label = data_.cumulativeLabels[shown.row];
-        if (figure.problem == AmountProblem::TooLarge || tooLarge(figure.figure))
+        if (figure.problem == AmountProblem::TooLarge || !withinWorkingLimit(figure.figure))
             return label + u" B/F"_qs;
-        // What the period adds to the figure to date.
-        double period = 0;
-        if (shown.pair == ToDate::GrossPay) period = found.payments;
-        if (shown.pair == ToDate::TaxGross) period = found.taxable;
-        if (shown.pair == ToDate::EarnForNI) period = found.niable;
-        if (shown.pair == ToDate::PensionEE) period = found.pension;
-        if (tooLarge(figure.figure + period)) return label + u" to date"_qs;
+        const double periodFigure = approximatePeriod(shown.pair);
+        if (reachesLimit(figure.figure + periodFigure,
+                         [&] { return formula::decimalOf(figure.figure) + period(shown.pair); }))
+            return label + u" to date"_qs;
         // The period's taxable and NI-able pay are worked on their own too.
-        if (tooLarge(period)) return label + u" this period"_qs;
+        if (reachesLimit(periodFigure, [&] { return period(shown.pair); }))
+            return label + u" this period"_qs;
     }
     return std::nullopt;
 }
 
-Payslip::AmountsVerdict Payslip::judgeAmounts() const {
+Payslip::AmountsVerdict Payslip::judgeAmounts(AmountsFound* kept) const {
     // A calculation under way checked the amounts when it began; what it writes into the grids
-    // are figures it worked out itself, which it checks as it shows them.
+    // are figures it worked out itself, which it checks as it makes them.
     if (calculating_) return {};
     const AmountsFound found = countAmounts();
+    if (kept) *kept = found;
     if (!found.countable) return {false, std::nullopt};
     return {true, figureTooLargeToWork(found)};
 }
@@ -422,7 +507,12 @@ QString Payslip::workingLimit() {
     return u"The tax and NI tables work figures under "_qs + poundMoney(kWorkingLimit);
 }
 
-void Payslip::tellTooLarge(const AmountsVerdict& amounts) {
+QString Payslip::tooLargeMessage(const QString& figure) {
+    return u"The payslip cannot be calculated: "_qs + figure + u" is too large. "_qs +
+           workingLimit() + u"; correct the figures to calculate."_qs;
+}
+
+void Payslip::tellTooLarge(const AmountsVerdict& amounts, bool show) {
     // While a cell cannot be counted, what was told of the figures stands.
     if (!amounts.countable) return;
     if (!amounts.tooLarge) {
@@ -431,14 +521,11 @@ void Payslip::tellTooLarge(const AmountsVerdict& amounts) {
     }
     if (*amounts.tooLarge == tooLargeTold_) return;
     tooLargeTold_ = *amounts.tooLarge;
-    showTooLarge();
+    if (show) showTooLarge();
 }
 
 void Payslip::showTooLarge() {
-    services_.messages.show(u"The payslip cannot be calculated: "_qs + tooLargeTold_ +
-                                u" is too large. "_qs + workingLimit() +
-                                u"; correct the figures to calculate."_qs,
-                            MessageIcon::Exclamation);
+    services_.messages.show(tooLargeMessage(tooLargeTold_), MessageIcon::Exclamation);
 }
 
 // An amount or figure changed without the header: Calc follows what the grids hold now.
@@ -556,7 +643,10 @@ void Payslip::CarryForward() {
 
 // --- Reset and the defaults ---------------------------------------------------------------------
 
-void Payslip::Reset(ResetKind kind) {
+void Payslip::Reset(ResetKind kind, bool sayTooLarge) {
+    // A figure the caller tells in its own words counts as told from the start, so that no step
+    // below tells it again.
+    if (!sayTooLarge) tellTooLarge(judgeAmounts(), false);
     // Brought-forward figures edited by hand survive: they are the user's.
     if (kind == ResetKind::ReloadBroughtForward && data_.CumulativesEdited)
         kind = ResetKind::ClearResults;
@@ -615,7 +705,7 @@ void Payslip::Reset(ResetKind kind) {
     data_.calcEnabled = amounts.calculable() && headerValid_;
     offerActions();
     controlsChanged();
-    tellTooLarge(amounts);
+    tellTooLarge(amounts, sayTooLarge);
 }
 
 void Payslip::LoadDefaults() {

@@ -390,8 +390,9 @@ class Payslip {
     // The New button: asks, then starts a new payslip. False when the user cancelled.
     bool New();
     // Clears the payslip by kind. Reloading the brought-forward figures only clears the results
-    // while they have been edited by hand.
-    void Reset(ResetKind kind);
+    // while they have been edited by hand. A figure then found too large to work is told unless
+    // `sayTooLarge` is false, when the caller tells it in its own words (it counts as told).
+    void Reset(ResetKind kind, bool sayTooLarge = true);
     // A stored payslip back on screen: a new payslip, then the record's inputs set in their order
     // as a user would set them, then its rows and figures written as they stand, calculated.
     // Made beside `snapshot` (payslip_record.cpp), which takes the record from the screen.
@@ -503,18 +504,36 @@ class Payslip {
     void CarryForward();
     // The payslip put back as it was, every field and grid shown again.
     void restore(const PayslipData& before);
+    // The grids' rows netted by their flags, each row's amount read once (as it counts: 0 for an
+    // empty row or one that cannot be counted), summed in decimal in the rows' order: what the
+    // check of the amounts and the calculation both work on.
+    struct RowsNetted {
+        bool countable = true;  // every amount can be counted
+        // The payments paid (a name beginning with "*" is not), the taxable and the NI-able ones,
+        // and the pensionable pay: the pensionable payments less the deductions that reduce it.
+        formula::Decimal payments;
+        formula::Decimal taxable;
+        formula::Decimal niable;
+        formula::Decimal pensionable;
+        // Each statutory payment (SSP, SMP, SPP, SAP in turn), when a row pays it.
+        std::array<std::optional<formula::Decimal>, 4> statutory;
+        // Each deduction's figure, and every deduction, those taken before tax, before NI and
+        // those of pension schemes.
+        std::array<formula::Decimal, kDeductionRows> deductionFigures;
+        formula::Decimal deductions;
+        formula::Decimal beforeTax;
+        formula::Decimal beforeNI;
+        formula::Decimal pension;
+    };
+    RowsNetted netRows() const;
+    // The deductions' totals netted again from their figures, after one has been worked out.
+    void netDeductions(RowsNetted& rows) const;
     // What the check of the grids' amounts found: whether every one can be counted, the
-    // period's figures as the calculation nets them (the payments paid, the deductions, the
-    // taxable and NI-able pay less the deductions taken before them, the pension contributions)
-    // and the figures the calculation would bring forward (of the rows of kShownPairs the user
-    // may correct).
+    // period's rows netted, and the figures the calculation would bring forward (of the rows of
+    // kShownPairs the user may correct).
     struct AmountsFound {
         bool countable = true;
-        double payments = 0;
-        double deductions = 0;
-        double taxable = 0;
-        double niable = 0;
-        double pension = 0;
+        RowsNetted rows;
         std::array<CountedAmount, std::size(kShownPairs)> broughtForward{};
     };
     AmountsFound countAmounts() const;
@@ -526,23 +545,31 @@ class Payslip {
         std::optional<QString> tooLarge;
         bool calculable() const { return countable && !tooLarge; }
     };
-    AmountsVerdict judgeAmounts() const;
+    // The amounts judged; what was counted is kept in `found` when one is given.
+    AmountsVerdict judgeAmounts(AmountsFound* found = nullptr) const;
+    // ValidatePayslipInput, keeping what the check of the amounts counted in `found`.
+    bool validate(AmountsFound* found);
     // The limit of the figures worked, in the words of the messages that name it.
     static QString workingLimit();
+    // What the user is told of a figure too large to work, named as `figure`.
+    static QString tooLargeMessage(const QString& figure);
     // Tells the user of a figure found too large to work: once, while it stays the one found.
-    void tellTooLarge(const AmountsVerdict& amounts);
+    // Unless `show`, it is only taken as told.
+    void tellTooLarge(const AmountsVerdict& amounts, bool show = true);
     // The message naming tooLargeTold_; made apart from the check, which runs at each change.
     [[gnu::noinline]] void showTooLarge();
     void checkAmounts();
 
     // One calculation, step by step in its order.
     struct Calculation;
-    bool calculateOnce();
+    bool calculateOnce(const AmountsFound& found);
     bool createEngines(Calculation& run);
-    void addStatutoryPayments();
+    void addStatutoryPayments(const Calculation& run);
     void bringForward();
     void totalPayments(Calculation& run);
-    bool CalcPensionContributions();
+    bool CalcPensionContributions(Calculation& run);
+    // A figure the calculation made refused, the user told; false.
+    bool refuseTooLarge(const QString& figure);
     void totalDeductions(Calculation& run);
     bool runIncomeTax(Calculation& run);
     bool payeOfThePeriod(Calculation& run);
@@ -550,7 +577,11 @@ class Payslip {
     bool runNI(Calculation& run);
     std::optional<double> scaledNI(const Calculation& run, const char* member) const;
     bool rebatesAndEmployerNI(Calculation& run);
-    bool totalsAndNetPay();
+    bool totalsAndNetPay(const Calculation& run);
+    void p11ToDate();
+    // The first figure the calculation made that it may not show, carry or store: one at or past
+    // the working limit, or a text that is no figure.
+    std::optional<QString> madeFigureTooLarge() const;
     void finishCalculation();
     void Net2Gross(double wanted);
 

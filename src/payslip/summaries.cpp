@@ -57,6 +57,10 @@ QString p11Figure(const QString& value) {
 
 }  // namespace
 
+QString p11Code(P11 value) {
+    return QString::fromLatin1(kP11Headings[static_cast<int>(value)].code);
+}
+
 P11Lines p11Lines(const Payslip& payslip) {
     P11Lines lines;
     for (int i = 0; i < kP11Count; ++i) {

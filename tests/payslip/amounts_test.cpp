@@ -181,6 +181,49 @@ TEST(Amounts, TypedAmountIsKeptToThePenny) {
     }
 }
 
+// A pension scheme's figure was read strict, else by its leading number: "abc" and "1e400" were
+// taken as 0, "5,5" as 5 and "1e13" as ten million million. What the code dialog is typed as a
+// figure reads as before; anything else is named as no figure or too large.
+TEST(Amounts, SchemeFigureIsAFigureAsTypedOrSaysWhyNot) {
+    constexpr auto kNone = std::nullopt;
+    struct Case {
+        const char* text;
+        double uk;
+        std::optional<AmountProblem> problem;
+        std::optional<double> germany;  // where "," is the decimal point; nothing: no figure
+    } cases[] = {
+        {"", 0, kNone, 0},
+        {"  ", 0, kNone, 0},
+        {"5", 5, kNone, 5},
+        {"5 ", 5, kNone, 5},
+        {"\t5\n", 5, kNone, 5},
+        {"5%", 5, kNone, 5},
+        {"2.5 %", 2.5, kNone, kNone},
+        {"£100", 100, kNone, 100},
+        {"1,000.50", 1000.5, kNone, kNone},
+        {"-3", -3, kNone, -3},
+        {"999999999999.99", 999999999999.99, kNone, kNone},
+        {"abc", 0, AmountProblem::NotANumber, kNone},
+        {"5,5", 0, AmountProblem::NotANumber, 5.5},
+        {"%", 0, AmountProblem::NotANumber, kNone},
+        {"5%%", 0, AmountProblem::NotANumber, kNone},
+        {"5 per cent", 0, AmountProblem::NotANumber, kNone},
+        {"1000000000000", 0, AmountProblem::TooLarge, kNone},
+        {"1e13", 0, AmountProblem::TooLarge, kNone},
+        {"1e400", 0, AmountProblem::TooLarge, kNone},
+        {"-1E+16", 0, AmountProblem::TooLarge, kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CountedAmount uk = schemeFigure(QString::fromUtf8(c.text), kUnitedKingdom);
+        EXPECT_EQ(uk.problem, c.problem);
+        EXPECT_EQ(uk.figure, c.uk);
+        const CountedAmount germany = schemeFigure(QString::fromUtf8(c.text), kGermany);
+        EXPECT_EQ(germany.problem.has_value(), !c.germany.has_value());
+        EXPECT_EQ(germany.figure, c.germany.value_or(0));
+    }
+}
+
 TEST(Amounts, LeadingAndWholeNumbers) {
     EXPECT_EQ(leadingNumber(u"12.5 "_qs), 12.5);
     EXPECT_EQ(leadingNumber(u"1,234.00"_qs), 1);

@@ -413,7 +413,8 @@ TEST(FiguresTooLargeToWork, AreNamedAndKeptFromCalcWhileTheLargestWorkedAddUp) {
         {"2000", {"999999997999.99"}, kTaxPaidRow, "", nullptr},
         {"2000", {"500000000000"}, kTaxPaidRow, "500000000000", nullptr},
         {"2000", {}, kTaxPaidRow, "-999999997999.99", nullptr},
-        {"-999999999999.99", {}, kTaxPaidRow, "", nullptr},
+        // Taxable pay to date less the free pay (P11 column 5) at -999,999,999,999.99.
+        {"-999999999546.73", {}, kTaxPaidRow, "", nullptr},
         {"2000", {"600000000000", "-600000000000"}, kTaxPaidRow, "", nullptr},
     };
     for (const auto& c : cases) {
@@ -567,6 +568,189 @@ TEST(FiguresTooLargeToWork, APensionIsNotAddedToThePayItIsNotTakenFrom) {
     EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
     EXPECT_EQ(p.toDate(ToDate::EarnForNI)[1], u"999999999999.98"_qs);
     EXPECT_EQ(p.toDate(ToDate::TaxGross)[1], u"899999999999.98"_qs);
+}
+
+// The check before Calc counted only what was typed; figures Calc made itself passed the limit
+// unseen (monthly 2008-09, 543L, A, Basic Pay 2,000.00): a fixed pension of
+// £10,000,000,000,000 calculated with Total Deductions £479.37, the row a text the grids count
+// as nothing; a fixed 1e16 was kept as "1E+16"; 1001% of 999,999,999,999.99 as
+// "10009999999999.9"; NI EE B/F 999,999,999,999.99 was carried forward as
+// 1,000,000,000,170.16, which Next then refused; a Loan of 999,999,999,999.99 gave Total
+// Deductions £1,000,000,000,479.36. Each is refused by Calc with one message naming the figure,
+// the payslip as it was; the largest under the limit still calculates.
+TEST(FiguresCalcMakes, PastTheLimitAreRefusedWithOneMessageAndThePayslipAsItWas) {
+    const struct {
+        const char* name;
+        const char* period;
+        const char* pay;
+        const char* pension;  // a scheme "Pension", taken after tax and NI: its employee's figure
+        const char* pensionType;
+        const char* loan;
+        int row;  // a figure brought forward typed in this row
+        const char* broughtForward;
+        const char* named;  // nullptr: calculates
+    } cases[] = {
+        {"a fixed pension of ten million million", "1", "2000", "10000000000000", "£", "", 0, "",
+         "the employee's figure \"10000000000000\" of the pension scheme \"Pension\""},
+        {"a fixed pension written with an exponent", "1", "2000", "1e16", "£", "", 0, "",
+         "the employee's figure \"1e16\" of the pension scheme \"Pension\""},
+        {"a fixed pension of more than 15 digits", "1", "2000", "12,345,678,901,234.56", "£", "", 0,
+         "", "the employee's figure \"12,345,678,901,234.56\" of the pension scheme \"Pension\""},
+        {"a fixed pension past the range of a double", "1", "2000", "1e400", "£", "", 0, "",
+         "the employee's figure \"1e400\" of the pension scheme \"Pension\""},
+        {"a fixed pension of one million million", "1", "2000", "1000000000000", "£", "", 0, "",
+         "the employee's figure \"1000000000000\" of the pension scheme \"Pension\""},
+        {"1001% of the largest pay", "1", "999999999999.99", "1001", "%", "", 0, "",
+         "the deduction \"Pension\""},
+        {"a pension that takes its figure to date past the limit", "3", "2000", "600000000000", "£",
+         "", kPensionEERow, "400000000000", "Pension EE to date"},
+        {"a pension that takes the deductions past the limit", "1", "2000", "600000000000", "£",
+         "400000000000", 0, "", "Total Deductions"},
+        {"NI EE brought forward", "3", "2000", nullptr, "", "", kNatInsEERow, "999999999999.99",
+         "Nat Ins EE C/F"},
+        {"a refund of the tax paid brought forward", "3", "2000", nullptr, "", "", kTaxPaidRow,
+         "999999999999.99", "Net Pay"},
+        {"a loan with the tax and NI", "1", "2000", nullptr, "", "999999999999.99", 0, "",
+         "Total Deductions"},
+        {"the pay taxed to date less the free pay", "1", "-999999999999.99", nullptr, "", "", 0, "",
+         "P11 column 5"},
+        {"NI EE to the last penny", "3", "2000", nullptr, "", "", kNatInsEERow, "999999999829.82",
+         nullptr},
+        {"a loan to the last penny", "1", "2000", nullptr, "", "999999999520.62", 0, "", nullptr},
+        {"a fixed pension to the last penny", "1", "2000", "999999999520.62", "£", "", 0, "",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PayslipHarness h;
+        if (c.pension) {
+            CodeDefinition scheme = pensionScheme();
+            scheme.taxable.clear();
+            scheme.pensEE = QString::fromUtf8(c.pension);
+            scheme.pensEEType = QString::fromUtf8(c.pensionType);
+            h.codes.add(scheme);
+        }
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, "Monthly", "08/09", c.period, "543L", "A ");
+        addPayment(p, 0, u"Basic Pay"_qs, QString::fromUtf8(c.pay));
+        makePensionable(p, 0);
+        if (c.pension) p.enterName(Grid::Deductions, 0, u"Pension"_qs);
+        if (*c.loan) addDeduction(p, 1, u"Loan"_qs, QString::fromUtf8(c.loan), false, false);
+        if (*c.broughtForward) {
+            p.selectCumulativesView(CumulativesView::BroughtForward);
+            p.editCumulative(c.row, QString::fromUtf8(c.broughtForward));
+            p.leaveCumulatives();
+        }
+        ASSERT_TRUE(p.data().calcEnabled) << h.messages.shown.join(u" | "_qs).toStdString();
+        ASSERT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
+        const PayslipData before = p.data();
+        if (c.named) {
+            EXPECT_FALSE(p.Calculate());
+            EXPECT_EQ(
+                h.messages.shown,
+                QStringList{u"The payslip cannot be calculated: "_qs + QString::fromUtf8(c.named) +
+                            u" is too large. The tax and NI tables work figures under "
+                            u"£1,000,000,000,000.00; correct the figures to calculate."_qs});
+            const PayslipData& after = p.data();
+            EXPECT_FALSE(after.PayslipCalculated);
+            // The inputs as they were, and no result (Total Deductions, which showed the rows'
+            // total, is cleared with the results, as after any calculation refused).
+            for (int field = 0; field < kFieldCount; ++field) {
+                if (static_cast<Field>(field) == Field::TotalDeductions) continue;
+                EXPECT_EQ(after.fields[field], before.fields[field]) << field;
+            }
+            EXPECT_EQ(after.payments, before.payments);
+            EXPECT_EQ(after.deductions, before.deductions);
+            EXPECT_EQ(after.cumulatives, before.cumulatives);
+            EXPECT_EQ(after.toDate, before.toDate);
+            EXPECT_EQ(after.p11, before.p11);
+            EXPECT_EQ(after.Pension_ER, before.Pension_ER);
+            EXPECT_TRUE(p.text(Field::PayeTax).isEmpty());
+            EXPECT_TRUE(p.text(Field::NetPay).isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
+        // What a payslip that calculates shows, carries and stores is under the limit, each
+        // figure a plain decimal, and it adds up.
+        for (const ToDatePair& pair : p.data().toDate) {
+            EXPECT_FALSE(pair[1].contains(u'E')) << pair[1].toStdString();
+            EXPECT_LT(std::abs(figure(pair[1].isEmpty() ? u"0"_qs : pair[1])), 1e12)
+                << pair[1].toStdString();
+        }
+        double rows = 0;
+        for (const GridRow& deduction : p.data().deductions) {
+            if (deduction.amount.isEmpty()) continue;
+            EXPECT_FALSE(deduction.amount.contains(u'E')) << deduction.amount.toStdString();
+            rows += figure(deduction.amount);
+        }
+        const double deductions = figure(p.text(Field::TotalDeductions));
+        EXPECT_LT(deductions, 1e12);
+        EXPECT_NEAR(deductions,
+                    rows + figure(p.text(Field::PayeTax)) + figure(p.text(Field::EmployeeNI)),
+                    0.001);
+        EXPECT_EQ(p.text(Field::NetPay),
+                  poundMoney(figure(p.text(Field::TotalPayments)) - deductions));
+        // Next takes every figure carried forward as a figure brought forward it can work.
+        p.NextPeriod();
+        for (const QString& told : h.messages.shown)
+            EXPECT_FALSE(told.contains(u"B/F"_qs)) << told.toStdString();
+    }
+}
+
+// A scheme's figure that was no figure was taken as 0 (strict, else the leading number): "abc"
+// took no pension at all, without a word. It is told, naming the scheme and the figure, and Calc
+// refuses; what the code dialog lets a user type as a figure still reads as it did.
+TEST(PensionSchemes, FigureThatIsNoFigureIsToldNotTakenAsNothing) {
+    const struct {
+        const char* employee;
+        const char* employer;
+        const char* disregard;
+        const char* told;     // the figure named; nullptr: calculates
+        const char* amount;   // the pension row's amount when it calculates
+        double employerPaid;  // the employer's contribution
+    } cases[] = {
+        {"abc", "3", "0", "the employee's figure \"abc\"", nullptr, 0},
+        {"5", "3 per cent", "0", "the employer's figure \"3 per cent\"", nullptr, 0},
+        {"5", "3", "5,5", "the disregard \"5,5\"", nullptr, 0},
+        {"%", "3", "0", "the employee's figure \"%\"", nullptr, 0},
+        {"5 ", " 3", "", nullptr, "100", 60},
+        {"5%", "3 %", "0%", nullptr, "100", 60},
+        {"2.5", "0", "  ", nullptr, "50", 0},
+        {"10", "10", "1,000", nullptr, "100", 100},  // a thousand pounds of 2,000.00 is 10%
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.employee) + "/" + c.employer + "/" + c.disregard);
+        PayslipHarness h;
+        CodeDefinition scheme = pensionScheme();
+        scheme.pensEE = QString::fromUtf8(c.employee);
+        scheme.pensER = QString::fromUtf8(c.employer);
+        scheme.pensDisgard = QString::fromUtf8(c.disregard);
+        if (QString::fromUtf8(c.disregard).contains(u',')) scheme.pensDisgardType = u"£"_qs;
+        h.codes.add(scheme);
+        Payslip& p = h.payslip;
+        p.start();
+        setHeader(p, "Monthly", "08/09", "1", "543L", "A ");
+        addPayment(p, 0, u"Basic Pay"_qs, u"2000.00"_qs);
+        makePensionable(p, 0);
+        p.enterName(Grid::Deductions, 0, u"Pension"_qs);
+        if (c.told) {
+            EXPECT_FALSE(p.Calculate());
+            ASSERT_EQ(h.messages.shown.size(), 1);
+            EXPECT_EQ(h.messages.shown[0],
+                      u"The payslip cannot be calculated: "_qs + QString::fromUtf8(c.told) +
+                          u" of the pension scheme \"Pension\" is not a number. Type figures "
+                          u"only in the scheme, such as 5, 2.5% or 100.00, or clear it."_qs);
+            EXPECT_FALSE(p.data().PayslipCalculated);
+            EXPECT_TRUE(p.data().deductions[0].amount.isEmpty());
+            EXPECT_TRUE(p.text(Field::PayeTax).isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.data().deductions[0].amount.toStdString(), c.amount);
+        EXPECT_DOUBLE_EQ(p.data().Pension_ER, c.employerPaid);
+    }
 }
 
 // Monthly 2008-09, month 3, 543L, Basic Pay 2,000.00 calculated; then Tax Gross B/F typed over:
@@ -954,7 +1138,8 @@ TEST(PensionSchemes, PercentageContributionWasKeptToAFractionOfAPenny) {
 // month 3, -1,000.27 (a correction) in month 4 and 1,000.27 again in month 5. Month 4's taxable
 // pay to date, 950.26 - 1,000.27 + 50.01, was kept and stored as 7.105427357601E-15; a tax paid
 // brought forward of -999,999,999,999.99 with 2,000.00 of pay kept 309.199951171875 paid to
-// date where 309.20 of tax is due.
+// date where 309.20 of tax is due (a PAYE that a payslip now refuses as past the working limit:
+// -999,999,998,999.99, the largest refund under it, is worked to the penny too).
 TEST(KeptFigures, CarriedForwardFiguresHeldABinaryRemainder) {
     {
         PayslipHarness h;
@@ -990,10 +1175,10 @@ TEST(KeptFigures, CarriedForwardFiguresHeldABinaryRemainder) {
         setHeader(p, "Monthly", "08/09", "1", "543L", "A ");
         addPayment(p, 0, u"Basic Pay"_qs, u"2000.00"_qs);
         p.selectCumulativesView(CumulativesView::BroughtForward);
-        p.editCumulative(kTaxPaidRow, u"-999,999,999,999.99"_qs);
+        p.editCumulative(kTaxPaidRow, u"-999,999,998,999.99"_qs);
         p.leaveCumulatives();
         ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
-        EXPECT_EQ(p.text(Field::PayeTax), u"1,000,000,000,309.19"_qs);
+        EXPECT_EQ(p.text(Field::PayeTax), u"999,999,999,309.19"_qs);
         EXPECT_EQ(p.toDate(ToDate::TaxPaid)[1], u"309.2"_qs);
         EXPECT_EQ(p.p11(P11::P116), u"309.2"_qs);
     }
