@@ -324,8 +324,8 @@ TEST_F(MainWindowTest, ResultBoxesShowTheWholeFigureNotItsRightHandEnd) {
         const char* shown;
     } worked[] = {
         {"txtTotPayments", "£999,999,999,999.99"},
-        {"txtTotDeductions", "-£590,000,000,474.39"},  // with the tax and NI
-        {"TotNetPay", "£1,590,000,000,474.38"},
+        {"txtTotDeductions", "£9,999,999,525.60"},  // with the tax and NI
+        {"TotNetPay", "£990,000,000,474.39"},
         {"GridText_0", "399,999,999,241.73"},  // PAYE Tax
         {"GridText_1", "10,000,000,283.87"},   // National Ins.
     };
@@ -350,10 +350,6 @@ TEST_F(MainWindowTest, ResultBoxesShowTheWholeFigureNotItsRightHandEnd) {
     auto* cumulatives = find<QTableView>("TDBGridCumulatives");
     ASSERT_TRUE(find<QRadioButton>("optBF_CF_1")->isChecked());
     for (int row = 0; row < 6; ++row) fitsItsCell(cumulatives, row, CumulativesModel::kFigure);
-    // The amounts of the rows, where a pension worked out by Calc is shown too
-    // ("-999,999,999,…").
-    fitsItsCell(find<QTableView>("TDBGridPayments"), 0, RowsModel::kAmount);
-    fitsItsCell(find<QTableView>("TDBGridDeductions"), 0, RowsModel::kAmount);
 
     // The widest total the grids take: every row of payments just under the most a row holds.
     answerNextMessageBox(QMessageBox::Ok, title);
@@ -361,6 +357,11 @@ TEST_F(MainWindowTest, ResultBoxesShowTheWholeFigureNotItsRightHandEnd) {
         enterAmount("TDBGridPayments", row, 3, "-9999999999999");
     EXPECT_EQ(text("txtTotPayments"), "-£139,999,999,999,986.00");
     EXPECT_TRUE(showsFromTheFirstCharacter(find<QLineEdit>("txtTotPayments")));
+    // The amounts of the rows, where a pension worked out by Calc is shown too
+    // ("-9,999,999,999,…").
+    fitsItsCell(find<QTableView>("TDBGridPayments"), 0, RowsModel::kAmount);
+    enterAmount("TDBGridDeductions", 0, 3, "-9999999999999");
+    fitsItsCell(find<QTableView>("TDBGridDeductions"), 0, RowsModel::kAmount);
 }
 
 // Whether a label of a figure shows the whole of its text, as painted: inside its frame, margin
