@@ -34,14 +34,6 @@ QString groupedPence(double value, bool pound) {
     return text;
 }
 
-}  // namespace
-
-double leadingNumber(const QString& text) {
-    return formula::leadingNumber(FormulaTextView(text).view()).value_or(0.0);
-}
-
-namespace {
-
 // A payslip holds figures to the penny in 15 significant digits: below ten million million
 // pounds. A larger figure is no amount: summed, it could pass the range of a double and be lost.
 constexpr double kAmountLimit = 1e13;
@@ -50,10 +42,6 @@ std::optional<double> withinAmounts(std::optional<double> value) {
     if (value && !(std::abs(*value) < kAmountLimit)) return std::nullopt;
     return value;
 }
-
-}  // namespace
-
-namespace {
 
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -126,106 +114,16 @@ bool plainGrouping(QStringView text, QChar group) {
     return grouping.complete() && std::find(text.begin() + i, text.end(), group) == text.end();
 }
 
-}  // namespace
-
-std::optional<double> strictNumber(const QString& text, const QLocale& locale) {
-    // Blanks may stand around the amount; a tab or a line end there makes it no amount, as in
-    // the payslip's own reading, although the locale's reading would pass over it.
-    const MoneyHead head = moneyHead(text);
-    qsizetype end = text.size();
-    while (end > head.start && text[end - 1] == u' ') --end;
-    if (end == head.start || text[head.start].isSpace() || text[end - 1].isSpace())
-        return std::nullopt;
-    const QStringView number = QStringView(text).mid(head.number, end - head.number);
-    if (number.isEmpty()) return std::nullopt;
-    // The locale's reading lets a group separator stand between any two digits; an amount
-    // groups its thousands as the payslip's own reading does.
-    const QString group = locale.groupSeparator();
-    if (group.size() == 1 && !plainGrouping(number, group[0])) return std::nullopt;
-    // The sign stays; the pound sign and the blanks go. A text of the number alone is read as
-    // it is, without a copy.
-    QString signedNumber = text;
-    if (head.start != 0 || head.pound >= 0 || end != text.size()) {
-        signedNumber = number.toString();
-        if (head.sign >= 0) signedNumber.prepend(text[head.sign]);
-    }
-    bool ok = false;
-    const double value = locale.toDouble(signedNumber, &ok);
-    if (!ok) return std::nullopt;
-    return withinAmounts(value);
-}
-
-int wholeNumber(const QString& text, const QLocale& locale) {
-    const double value = strictNumber(text, locale).value_or(leadingNumber(text));
-    const double rounded = std::nearbyint(value);  // the default rounding: halves to even
-    if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max()))
-        return 0;
-    return static_cast<int>(rounded);
-}
-
-namespace {
-
 // The number text being written on this thread, its storage kept from one figure to the next.
 formula::Text& scratchText() {
     thread_local formula::Text text;
     return text;
 }
 
-}  // namespace
-
-void writeNumberText(double value, formula::Text& out) {
-    formula::writeNumberText(formula::decimalOf(value), out);
-}
-
-QString decimalText(double value) {
-    formula::Text& text = scratchText();
-    writeNumberText(value, text);
-    return payslipText(text);
-}
-
-QString decimalText(const formula::Decimal& value) {
-    formula::Text& text = scratchText();
-    formula::writeNumberText(value, text);
-    return payslipText(text);
-}
-
-namespace {
-
 // An amount's figure as it is kept: to the penny, a half penny away from zero.
 QString amountInPence(double figure) {
     return decimalText(penceHalfAway(figure));
 }
-
-}  // namespace
-
-QString enteredAmount(const QString& typed, const QLocale& locale) {
-    auto figure = strictNumber(typed, locale);
-    if (!figure) figure = moneyValue(typed);
-    return figure ? amountInPence(*figure) : typed;
-}
-
-QString recalledAmount(const QString& stored) {
-    const std::optional<double> figure = moneyValue(stored);
-    return figure ? amountInPence(*figure) : stored;
-}
-
-formula::Decimal penceHalfAway(double value) {
-    return formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::HalfAwayFromZero);
-}
-
-formula::Decimal penceTowardZero(double value) {
-    return formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::TowardZero);
-}
-
-QString money(double value) {
-    return groupedPence(value, false);
-}
-
-QString poundMoney(double value) {
-    return groupedPence(value, true);
-}
-
-namespace {
 
 // The figure of a money text as it is mostly written: blanks, an optional sign, an optional pound
 // sign, digits whose whole part is either ungrouped or grouped in threes after its first one to
@@ -293,6 +191,88 @@ std::optional<double> anyMoneyValue(const QString& text) {
 }
 
 }  // namespace
+
+double leadingNumber(const QString& text) {
+    return formula::leadingNumber(FormulaTextView(text).view()).value_or(0.0);
+}
+
+std::optional<double> strictNumber(const QString& text, const QLocale& locale) {
+    // Blanks may stand around the amount; a tab or a line end there makes it no amount, as in
+    // the payslip's own reading, although the locale's reading would pass over it.
+    const MoneyHead head = moneyHead(text);
+    qsizetype end = text.size();
+    while (end > head.start && text[end - 1] == u' ') --end;
+    if (end == head.start || text[head.start].isSpace() || text[end - 1].isSpace())
+        return std::nullopt;
+    const QStringView number = QStringView(text).mid(head.number, end - head.number);
+    if (number.isEmpty()) return std::nullopt;
+    // The locale's reading lets a group separator stand between any two digits; an amount
+    // groups its thousands as the payslip's own reading does.
+    const QString group = locale.groupSeparator();
+    if (group.size() == 1 && !plainGrouping(number, group[0])) return std::nullopt;
+    // The sign stays; the pound sign and the blanks go. A text of the number alone is read as
+    // it is, without a copy.
+    QString signedNumber = text;
+    if (head.start != 0 || head.pound >= 0 || end != text.size()) {
+        signedNumber = number.toString();
+        if (head.sign >= 0) signedNumber.prepend(text[head.sign]);
+    }
+    bool ok = false;
+    const double value = locale.toDouble(signedNumber, &ok);
+    if (!ok) return std::nullopt;
+    return withinAmounts(value);
+}
+
+int wholeNumber(const QString& text, const QLocale& locale) {
+    const double value = strictNumber(text, locale).value_or(leadingNumber(text));
+    const double rounded = std::nearbyint(value);  // the default rounding: halves to even
+    if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max()))
+        return 0;
+    return static_cast<int>(rounded);
+}
+
+void writeNumberText(double value, formula::Text& out) {
+    formula::writeNumberText(formula::decimalOf(value), out);
+}
+
+QString decimalText(double value) {
+    formula::Text& text = scratchText();
+    writeNumberText(value, text);
+    return payslipText(text);
+}
+
+QString decimalText(const formula::Decimal& value) {
+    formula::Text& text = scratchText();
+    formula::writeNumberText(value, text);
+    return payslipText(text);
+}
+
+QString enteredAmount(const QString& typed, const QLocale& locale) {
+    auto figure = strictNumber(typed, locale);
+    if (!figure) figure = moneyValue(typed);
+    return figure ? amountInPence(*figure) : typed;
+}
+
+QString recalledAmount(const QString& stored) {
+    const std::optional<double> figure = moneyValue(stored);
+    return figure ? amountInPence(*figure) : stored;
+}
+
+formula::Decimal penceHalfAway(double value) {
+    return formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::HalfAwayFromZero);
+}
+
+formula::Decimal penceTowardZero(double value) {
+    return formula::roundDecimal(formula::decimalOf(value), 2, formula::Rounding::TowardZero);
+}
+
+QString money(double value) {
+    return groupedPence(value, false);
+}
+
+QString poundMoney(double value) {
+    return groupedPence(value, true);
+}
 
 std::optional<double> moneyValue(const QString& text) {
     return withinAmounts(anyMoneyValue(text));
