@@ -346,18 +346,15 @@ TEST_F(PayslipTest, NewPayslipReadsTheDefaultsSavedSinceStartUp) {
     EXPECT_EQ(data().tab, Tab::P45Calculator);
 }
 
-// A hand-edited WorkingDays=-5 gave every row -5 working days: a salary of 26000 for one day came
-// to -5,200.00.
-TEST(PayslipDefaults, WorkingDaysAndHoursOfNoneOrBelowTakeTheirDefaults) {
-    const struct {
-        const char* stored;
-        const char* days;
-        const char* hours;
-    } cases[] = {
-        {"-5", "260", "40.00"}, {"0", "260", "40.00"},    {"0.00", "260", "40.00"},
-        {"", "260", "40.00"},   {"abc", "260", "40.00"},  {"250abc", "260", "40.00"},
-        {"250", "250", "250"},  {"37.5", "37.5", "37.5"},
-    };
+// Working days and hours saved as `stored`, and what every row of a new payslip takes of them.
+struct WorkingCountsCase {
+    const char* stored;
+    const char* days;
+    const char* hours;
+};
+
+template <std::size_t N>
+void expectWorkingCountsOfNewRows(const WorkingCountsCase (&cases)[N]) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.stored);
         Office office;
@@ -371,16 +368,23 @@ TEST(PayslipDefaults, WorkingDaysAndHoursOfNoneOrBelowTakeTheirDefaults) {
     }
 }
 
+// A hand-edited WorkingDays=-5 gave every row -5 working days: a salary of 26000 for one day came
+// to -5,200.00.
+TEST(PayslipDefaults, WorkingDaysAndHoursOfNoneOrBelowTakeTheirDefaults) {
+    const WorkingCountsCase cases[] = {
+        {"-5", "260", "40.00"}, {"0", "260", "40.00"},    {"0.00", "260", "40.00"},
+        {"", "260", "40.00"},   {"abc", "260", "40.00"},  {"250abc", "260", "40.00"},
+        {"250", "250", "250"},  {"37.5", "37.5", "37.5"},
+    };
+    expectWorkingCountsOfNewRows(cases);
+}
+
 // WorkingHours="1,950" (37.5 hours for 52 weeks, grouped as the grids take it) was refused for
 // the panel's old reading, and every row of a new payslip worked by 40.00 hours. The settings are
 // read as any figure is: what that reading refuses, or finds no count above nothing, or too large
 // a figure to work, is taken as the defaults.
 TEST(PayslipDefaults, GroupedWorkingDaysAndHoursWereTakenAsTheirDefaults) {
-    const struct {
-        const char* stored;
-        const char* days;
-        const char* hours;
-    } cases[] = {
+    const WorkingCountsCase cases[] = {
         {"1,950", "1,950", "1,950"},
         {"1,950.00", "1,950.00", "1,950.00"},
         {" 1,000 ", " 1,000 ", " 1,000 "},
@@ -394,17 +398,7 @@ TEST(PayslipDefaults, GroupedWorkingDaysAndHoursWereTakenAsTheirDefaults) {
         {"10000000000000", "260", "40.00"},
         {"1e13", "260", "40.00"},
     };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.stored);
-        Office office;
-        office.save("WorkingDays", row.stored);
-        office.save("WorkingHours", row.stored);
-        office.payslip.start();
-        for (const PaymentInputs& inputs : office.data().paymentInputs) {
-            EXPECT_EQ(inputs.workingDays, qs(row.days));
-            EXPECT_EQ(inputs.workingHours, qs(row.hours));
-        }
-    }
+    expectWorkingCountsOfNewRows(cases);
 }
 
 TEST_F(PayslipTest, NewPayslipLeavesTheTabAloneWhenNoScreenIsSaved) {
