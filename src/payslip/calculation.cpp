@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "payslip/amounts.h"
 #include "payslip/k_code_limit.h"
@@ -86,10 +87,14 @@ void Payslip::takeCarriedForward() {
 }
 
 bool Payslip::failCalculation(const QString& engine, const char* member) {
-    services_.messages.show(u"The payslip has not been calculated: the "_qs + engine +
-                                u" gave no figure for "_qs + QString::fromLatin1(member) +
-                                u". Check the payslip's figures and calculate again."_qs,
-                            MessageIcon::Exclamation);
+    return endCalculation(u"The payslip has not been calculated: the "_qs + engine +
+                              u" gave no figure for "_qs + QString::fromLatin1(member) +
+                              u". Check the payslip's figures and calculate again."_qs,
+                          MessageIcon::Exclamation);
+}
+
+bool Payslip::endCalculation(const QString& message, MessageIcon icon) {
+    calculationEnded_ = CalculationEnded{message, icon};
     return false;
 }
 
@@ -107,6 +112,9 @@ bool Payslip::Calculate() {
     restore(before);
     Reset(ResetKind::ClearResults);
     ValidatePayslipInput();
+    // Told over the payslip as it was, not over the figures of the calculation that ended.
+    if (const std::optional<CalculationEnded> ended = std::exchange(calculationEnded_, {}))
+        services_.messages.show(ended->message, ended->icon);
     return false;
 }
 
@@ -188,29 +196,26 @@ bool Payslip::calculateOnce(const AmountsFound& found) {
 }
 
 bool Payslip::refuseTooLarge(const QString& figure) {
-    services_.messages.show(tooLargeMessage(figure), MessageIcon::Exclamation);
-    return false;
+    return endCalculation(tooLargeMessage(figure), MessageIcon::Exclamation);
 }
 
 // The engines of the tax year: employee NI, income tax, director NI.
 bool Payslip::createEngines(Calculation& run) {
     const auto year = engineYear(text(Field::TaxYear));
     if (!year) {
-        services_.messages.show(
+        return endCalculation(
             u"The payslip has not been calculated: there are no tax tables for the tax year \""_qs +
                 text(Field::TaxYear) + u"\"."_qs,
             MessageIcon::Exclamation);
-        return false;
     }
     run.employeeNi = services_.engines.create("NIClass" + *year);
     run.tax = services_.engines.create("TaxClass" + *year);
     run.directorNi = services_.engines.create("NIDClass" + *year);
     if (!run.employeeNi || !run.tax || !run.directorNi) {
-        services_.messages.show(
+        return endCalculation(
             u"The payslip has not been calculated: the engines of the tax year could not be "
             u"created."_qs,
             MessageIcon::Critical);
-        return false;
     }
     return true;
 }
@@ -644,12 +649,11 @@ bool Payslip::CalcPensionContributions(Calculation& run) {
             QString failure;
             schemes = services_.codes.readCodes(CodeType::Deduction, &failure);
             if (!schemes) {
-                services_.messages.show(
+                return endCalculation(
                     u"The payslip has not been calculated: its pension scheme cannot be read "
                     u"from the database. "_qs +
                         failure,
                     MessageIcon::Exclamation);
-                return false;
             }
         }
         const QString& name = data_.deductions[r].name;
@@ -669,12 +673,11 @@ bool Payslip::CalcPensionContributions(Calculation& run) {
                                        text + u"\" of the pension scheme \""_qs + code->title +
                                        u'"';
                 if (*read.problem == AmountProblem::TooLarge) return refuseTooLarge(figure);
-                services_.messages.show(
+                return endCalculation(
                     u"The payslip cannot be calculated: "_qs + figure +
                         u" is not a number. Type figures only in the scheme, such as 5, 2.5% or "
                         u"100.00, or clear it."_qs,
                     MessageIcon::Exclamation);
-                return false;
             }
             auto isAmount = [](const QString& type) { return type == u"£"; };
             const double ee = figures[0];

@@ -499,6 +499,9 @@ class Payslip {
     void loadBroughtForwardRebates();
     void takeCarriedForward();
     bool failCalculation(const QString& engine, const char* member);
+    // Ends the calculation under way with what the user is to be told, once the payslip is as it
+    // was before it; false.
+    bool endCalculation(const QString& message, MessageIcon icon);
     int advanceWeeksPaid() const;
     void showView(CumulativesView view);
     void CarryForward();
@@ -621,6 +624,12 @@ class Payslip {
     bool calculating_ = false;
     // The figure last found too large to work, told once when it was found.
     QString tooLargeTold_;
+    // Why the calculation under way ended, told once the payslip is put back.
+    struct CalculationEnded {
+        QString message;
+        MessageIcon icon = MessageIcon::None;
+    };
+    std::optional<CalculationEnded> calculationEnded_;
     mutable bool codesUnreadableTold_ = false;
     std::function<void()> p45LoadDefaults_;
     std::function<void()> p45Validate_;

@@ -646,7 +646,16 @@ TEST(FiguresCalcMakes, PastTheLimitAreRefusedWithOneMessageAndThePayslipAsItWas)
         ASSERT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
         const PayslipData before = p.data();
         if (c.named) {
+            // The message stands over the payslip as it was, not over the figures of the
+            // calculation it ends (Total Deductions past the limit, the B/F view holding C/F
+            // figures).
+            std::optional<PayslipData> behind;
+            h.messages.whileShown = [&] { behind = p.data(); };
             EXPECT_FALSE(p.Calculate());
+            ASSERT_TRUE(behind.has_value());
+            EXPECT_EQ(behind->cumulatives, before.cumulatives);
+            EXPECT_EQ(behind->deductions, before.deductions);
+            EXPECT_EQ(behind->fields, p.data().fields);
             EXPECT_EQ(
                 h.messages.shown,
                 QStringList{u"The payslip cannot be calculated: "_qs + QString::fromUtf8(c.named) +

@@ -22,7 +22,10 @@ class RecordingMessages final : public Messages {
   public:
     void show(const QString& text, MessageIcon = MessageIcon::None, const QString& = {}) override {
         shown << text;
+        if (whileShown) whileShown();
     }
+    // Run while each message is up, as a user looks at the window behind it.
+    std::function<void()> whileShown;
     bool confirm(const QString& text) override {
         asked << text;
         return answer;
