@@ -621,16 +621,15 @@ void Payslip::finishCalculation() {
 
 namespace {
 
-// The scheme's three figures, with their types and their names in the messages.
+// The scheme's three figures, with their names in the messages.
 struct SchemeFigure {
     QString CodeDefinition::*figure;
-    QString CodeDefinition::*type;
     const char16_t* name;
 };
 constexpr SchemeFigure kSchemeFigures[] = {
-    {&CodeDefinition::pensEE, &CodeDefinition::pensEEType, u"the employee's figure"},
-    {&CodeDefinition::pensER, &CodeDefinition::pensERType, u"the employer's figure"},
-    {&CodeDefinition::pensDisgard, &CodeDefinition::pensDisgardType, u"the disregard"},
+    {&CodeDefinition::pensEE, u"the employee's figure"},
+    {&CodeDefinition::pensER, u"the employer's figure"},
+    {&CodeDefinition::pensDisgard, u"the disregard"},
 };
 
 }  // namespace

@@ -423,9 +423,6 @@ Payslip::AmountsFound Payslip::countAmounts() const {
     return found;
 }
 
-// The first figure a calculation could not work: the payments or the deductions together, a
-// figure brought forward, a figure to date or the period's part of it; nullopt when every one
-// stays under kWorkingLimit.
 namespace {
 
 // Whether a figure worked in decimal reaches the working limit, told its double: the double
@@ -441,39 +438,31 @@ bool reachesLimit(double approximate, Exact exact) {
 
 }  // namespace
 
+// The first figure a calculation could not work: the payments or the deductions together, a
+// figure brought forward, a figure to date or the period's part of it; nullopt when every one
+// stays under kWorkingLimit.
 std::optional<QString> Payslip::figureTooLargeToWork(const AmountsFound& found) const {
     const RowsNetted& rows = found.rows;
     if (!withinWorkingLimit(rows.payments)) return u"Total Payments"_qs;
     if (!withinWorkingLimit(rows.deductions)) return u"Total Deductions"_qs;
-    // What the period adds to each figure to date: the payments paid, the taxable and NI-able
-    // pay less the deductions taken before them, the pension contributions.
-    auto period = [&rows](ToDate pair) {
-        switch (pair) {
-            case ToDate::GrossPay:
-                return rows.payments;
-            case ToDate::TaxGross:
-                return rows.taxable - rows.beforeTax;
-            case ToDate::EarnForNI:
-                return rows.niable - rows.beforeNI;
-            case ToDate::PensionEE:
-                return rows.pension;
-            default:
-                return formula::Decimal{};
-        }
+    // What the period adds to each figure to date, `added` less `taken`: the payments paid, the
+    // taxable and NI-able pay less the deductions taken before them, the pension contributions.
+    struct PeriodPart {
+        const formula::Decimal* added = nullptr;
+        const formula::Decimal* taken = nullptr;
     };
-    auto approximatePeriod = [&rows](ToDate pair) {
-        using formula::doubleOf;
+    auto periodPart = [&rows](ToDate pair) -> PeriodPart {
         switch (pair) {
             case ToDate::GrossPay:
-                return doubleOf(rows.payments);
+                return {&rows.payments};
             case ToDate::TaxGross:
-                return doubleOf(rows.taxable) - doubleOf(rows.beforeTax);
+                return {&rows.taxable, &rows.beforeTax};
             case ToDate::EarnForNI:
-                return doubleOf(rows.niable) - doubleOf(rows.beforeNI);
+                return {&rows.niable, &rows.beforeNI};
             case ToDate::PensionEE:
-                return doubleOf(rows.pension);
+                return {&rows.pension};
             default:
-                return 0.0;
+                return {};
         }
     };
     for (std::size_t i = 0; i < std::size(kShownPairs); ++i) {
@@ -482,13 +471,19 @@ std::optional<QString> Payslip::figureTooLargeToWork(const AmountsFound& found) 
         const QString& label = data_.cumulativeLabels[shown.row];
         if (figure.problem == AmountProblem::TooLarge || !withinWorkingLimit(figure.figure))
             return label + u" B/F"_qs;
-        const double periodFigure = approximatePeriod(shown.pair);
-        if (reachesLimit(figure.figure + periodFigure,
-                         [&] { return formula::decimalOf(figure.figure) + period(shown.pair); }))
+        const PeriodPart part = periodPart(shown.pair);
+        // The period's part in double precision, and exactly when that cannot decide.
+        const double approximate = (part.added ? formula::doubleOf(*part.added) : 0) -
+                                   (part.taken ? formula::doubleOf(*part.taken) : 0);
+        auto exact = [&part] {
+            formula::Decimal period = part.added ? *part.added : formula::Decimal{};
+            return part.taken ? period - *part.taken : period;
+        };
+        if (reachesLimit(figure.figure + approximate,
+                         [&] { return formula::decimalOf(figure.figure) + exact(); }))
             return label + u" to date"_qs;
         // The period's taxable and NI-able pay are worked on their own too.
-        if (reachesLimit(periodFigure, [&] { return period(shown.pair); }))
-            return label + u" this period"_qs;
+        if (reachesLimit(approximate, exact)) return label + u" this period"_qs;
     }
     return std::nullopt;
 }
