@@ -226,6 +226,16 @@ void makePensionable(Payslip& p, int row) {
     p.setPaymentInputs(row, inputs);
 }
 
+// A monthly 08/09 payslip under 543L, category A, of period `period`, whose first payment row
+// pays `pay` as `name`, taxable, NI-able and pensionable.
+void startPensionablePayslip(Payslip& p, const char* period, const QString& name,
+                             const QString& pay) {
+    p.start();
+    setHeader(p, "Monthly", "08/09", period, "543L", "A ");
+    addPayment(p, 0, name, pay);
+    makePensionable(p, 0);
+}
+
 void addDeduction(Payslip& p, int row, const QString& name, const QString& amount, bool beforeTax,
                   bool beforeNI) {
     p.editName(Grid::Deductions, row, name);
@@ -554,10 +564,7 @@ TEST(FiguresTooLargeToWork, APensionIsNotAddedToThePayItIsNotTakenFrom) {
     scheme.pensEE = u"10"_qs;
     h.codes.add(scheme);
     Payslip& p = h.payslip;
-    p.start();
-    setHeader(p, "Monthly", "08/09", "3", "543L", "A ");
-    addPayment(p, 0, u"Salary"_qs, u"499999999999.99"_qs);
-    makePensionable(p, 0);
+    startPensionablePayslip(p, "3", u"Salary"_qs, u"499999999999.99"_qs);
     p.enterName(Grid::Deductions, 0, u"Pension"_qs);
     ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
     ASSERT_EQ(p.data().deductions[0].amount, u"50000000000"_qs);
@@ -631,10 +638,7 @@ TEST(FiguresCalcMakes, PastTheLimitAreRefusedWithOneMessageAndThePayslipAsItWas)
             h.codes.add(scheme);
         }
         Payslip& p = h.payslip;
-        p.start();
-        setHeader(p, "Monthly", "08/09", c.period, "543L", "A ");
-        addPayment(p, 0, u"Basic Pay"_qs, QString::fromUtf8(c.pay));
-        makePensionable(p, 0);
+        startPensionablePayslip(p, c.period, u"Basic Pay"_qs, QString::fromUtf8(c.pay));
         if (c.pension) p.enterName(Grid::Deductions, 0, u"Pension"_qs);
         if (*c.loan) addDeduction(p, 1, u"Loan"_qs, QString::fromUtf8(c.loan), false, false);
         if (*c.broughtForward) {
@@ -739,10 +743,7 @@ TEST(PensionSchemes, FigureThatIsNoFigureIsToldNotTakenAsNothing) {
         if (QString::fromUtf8(c.disregard).contains(u',')) scheme.pensDisgardType = u"£"_qs;
         h.codes.add(scheme);
         Payslip& p = h.payslip;
-        p.start();
-        setHeader(p, "Monthly", "08/09", "1", "543L", "A ");
-        addPayment(p, 0, u"Basic Pay"_qs, u"2000.00"_qs);
-        makePensionable(p, 0);
+        startPensionablePayslip(p, "1", u"Basic Pay"_qs, u"2000.00"_qs);
         p.enterName(Grid::Deductions, 0, u"Pension"_qs);
         if (c.told) {
             EXPECT_FALSE(p.Calculate());
