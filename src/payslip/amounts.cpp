@@ -196,7 +196,10 @@ double leadingNumber(const QString& text) {
     return formula::leadingNumber(FormulaTextView(text).view()).value_or(0.0);
 }
 
-std::optional<double> strictNumber(const QString& text, const QLocale& locale) {
+namespace {
+
+// strictNumber's reading without the limit of the amounts: any figure a double holds.
+std::optional<double> localeNumber(const QString& text, const QLocale& locale) {
     // Blanks may stand around the amount; a tab or a line end there makes it no amount, as in
     // the payslip's own reading, although the locale's reading would pass over it.
     const MoneyHead head = moneyHead(text);
@@ -220,7 +223,34 @@ std::optional<double> strictNumber(const QString& text, const QLocale& locale) {
     bool ok = false;
     const double value = locale.toDouble(signedNumber, &ok);
     if (!ok) return std::nullopt;
-    return withinAmounts(value);
+    return value;
+}
+
+// The decimal of a figure as typed, which the locale reads as `value`: its own digits where they
+// are at most 19 significant ones without an exponent ("3.3333" is exactly 3.3333), else the
+// value at 15 significant digits.
+formula::Decimal typedDecimal(const QString& text, const QLocale& locale, double value) {
+    const QString point = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    QString plain;
+    plain.reserve(text.size());
+    for (const QChar c : text) {
+        if (isDigit(c) || c == u'-') {
+            plain += c;
+        } else if (point.size() == 1 && c == point[0]) {
+            plain += u'.';
+        } else if (c != u'£' && c != u'+' && c != u' ' && !(group.size() == 1 && c == group[0])) {
+            return formula::decimalOf(value);
+        }
+    }
+    const FormulaTextView view(plain);
+    return formula::plainDecimal(view.view(), 19).value_or(formula::decimalOf(value));
+}
+
+}  // namespace
+
+std::optional<double> strictNumber(const QString& text, const QLocale& locale) {
+    return withinAmounts(localeNumber(text, locale));
 }
 
 int wholeNumber(const QString& text, const QLocale& locale) {
@@ -320,12 +350,14 @@ QString amountProblemTip(AmountProblem problem) {
         "calculate.");
 }
 
-CountedAmount schemeFigure(const QString& text, const QLocale& locale) {
+SchemeFigureRead schemeFigure(const QString& text, const QLocale& locale) {
     // Most figures are a few whole digits, which read alike in every locale.
     if (!text.isEmpty() && text.size() <= 12 && std::all_of(text.begin(), text.end(), isDigit)) {
-        std::int64_t whole = 0;
+        std::uint64_t whole = 0;
         for (const QChar digit : text) whole = whole * 10 + (digit.unicode() - u'0');
-        return {static_cast<double>(whole), std::nullopt};
+        return {formula::roundDecimal(formula::Decimal{false, whole, 0}, 0,
+                                      formula::Rounding::HalfAwayFromZero),
+                std::nullopt};
     }
     QString figure = text.trimmed();
     if (figure.isEmpty()) return {};
@@ -333,19 +365,16 @@ CountedAmount schemeFigure(const QString& text, const QLocale& locale) {
         figure.chop(1);
         figure = figure.trimmed();
     }
-    if (const auto number = strictNumber(figure, locale)) {
-        if (withinWorkingLimit(*number)) return {*number, std::nullopt};
-        return {0, AmountProblem::TooLarge};
+    if (const auto number = localeNumber(figure, locale)) {
+        // "nan" and "inf" are words, not figures.
+        if (!std::isfinite(*number)) return {{}, AmountProblem::NotANumber};
+        if (!withinWorkingLimit(*number)) return {{}, AmountProblem::TooLarge};
+        return {typedDecimal(figure, locale, *number), std::nullopt};
     }
-    // A number past the range of a double, or one past the amounts a payslip holds.
-    const FormulaTextView view(figure);
-    const auto plain = formula::readNumber(view.view());
-    bool read = false;
-    const double local = locale.toDouble(figure, &read);
-    if (!formula::leadingNumber(view.view()) || (plain && !withinWorkingLimit(*plain)) ||
-        (read && !withinWorkingLimit(local)))
-        return {0, AmountProblem::TooLarge};
-    return {0, AmountProblem::NotANumber};
+    // A number past the range of a double is too large whatever follows it.
+    if (!formula::leadingNumber(FormulaTextView(figure).view()))
+        return {{}, AmountProblem::TooLarge};
+    return {{}, AmountProblem::NotANumber};
 }
 
 std::optional<double> engineNumber(const QString& text) {

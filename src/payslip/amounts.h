@@ -121,10 +121,15 @@ QString amountProblemTip(AmountProblem problem);
 
 // A figure of a pension scheme (the employee's, the employer's or the disregard) as the code
 // dialog keeps it, typed as the user types an amount (strictNumber), with blanks or a "%" after
-// it ("5", "5 ", "2.5%", "£100"); an empty figure, or one of blanks alone, is 0. A text that is no
-// such figure is NotANumber ("abc", "5,5", "5 per cent"), one at or past the working limit
-// TooLarge ("1e400"): neither is taken as any figure.
-CountedAmount schemeFigure(const QString& text, const QLocale& locale);
+// it ("5", "5 ", "2.5%", "£100"), read once: its decimal as typed ("3.3333" exactly), 0 for an
+// empty figure or one of blanks alone. A text that is no such figure is NotANumber ("abc", "5,5",
+// "5 per cent", "nan"), one at or past the working limit TooLarge ("1e13", "1e400"): neither is
+// taken as any figure.
+struct SchemeFigureRead {
+    formula::Decimal figure;
+    std::optional<AmountProblem> problem;
+};
+SchemeFigureRead schemeFigure(const QString& text, const QLocale& locale);
 
 // A figure that an engine gave, read whatever the locale: "." as the point, an optional exponent
 // ("123.45", "-5", "1E-05"); nullopt for anything else, such as "N/A". The second form reads the

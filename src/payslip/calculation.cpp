@@ -12,16 +12,13 @@
 
 #include "payslip/amounts.h"
 #include "payslip/k_code_limit.h"
+#include "payslip/netting.h"
 #include "payslip/payslip.h"
-#include "payslip/summaries.h"
 #include "payslip/tax_years.h"
 
 namespace levyline::payslip {
 
 namespace {
-
-// The P11 value of each statutory payment (SSP, SMP, SPP, SAP, as the rows are netted).
-constexpr P11 kStatutoryValues[] = {P11::P111f, P11::P111g, P11::P111h, P11::P111i};
 
 constexpr const char* kCellSuffixes[] = {"_1a", "_1b", "_1c", "_1d", "_1e"};
 constexpr P11 kCellValues[] = {P11::P111a, P11::P111b, P11::P111c, P11::P111d, P11::P111e};
@@ -101,8 +98,8 @@ bool Payslip::endCalculation(const QString& message, MessageIcon icon) {
 bool Payslip::Calculate() {
     if (calculating_) return false;
     // The calculation works on the rows as the check before it netted them.
-    AmountsFound found;
-    if (!validate(&found)) return false;
+    const AmountsFound found = countAmounts();
+    if (!validate(judge(found))) return false;
     // A calculation that cannot finish leaves the payslip as it found it, uncalculated.
     const PayslipData before = data_;
     calculating_ = true;
@@ -157,22 +154,7 @@ struct Payslip::Calculation {
     }
 };
 
-namespace {
-
 using formula::decimalOf;
-
-// A pension contribution is taken in whole pence, a half penny away from nothing, as the
-// deductions grid shows it, so that the pay after it is the pay less the amount shown.
-formula::Decimal contributionInPence(double contribution) {
-    return penceHalfAway(contribution);
-}
-
-// A flag kept as text is set when it reads "Y".
-bool isYes(const QString& flag) {
-    return flag == QChar(u'Y');
-}
-
-}  // namespace
 
 bool Payslip::calculateOnce(const AmountsFound& found) {
     Calculation run;
@@ -222,9 +204,9 @@ bool Payslip::createEngines(Calculation& run) {
 
 // Statutory payments: each is added into its P11 value.
 void Payslip::addStatutoryPayments(const Calculation& run) {
-    for (std::size_t s = 0; s < std::size(kStatutoryValues); ++s) {
+    for (std::size_t s = 0; s < std::size(kStatutoryPayments); ++s) {
         const std::optional<formula::Decimal>& paid = run.found.rows.statutory[s];
-        QString& value = data_.p11[static_cast<int>(kStatutoryValues[s])];
+        QString& value = data_.p11[static_cast<int>(kStatutoryPayments[s].value)];
         if (paid) {
             value = decimalText(*paid);
         } else {
@@ -519,34 +501,35 @@ bool Payslip::rebatesAndEmployerNI(Calculation& run) {
     return true;
 }
 
-// Totals and net pay: the rows as netted, the deductions with the tax and NI of the period. A
-// figure shown that cannot be read back as an amount under the working limit would count as
-// nothing, or as a figure no table works: the calculation ends without it.
+// Totals and net pay: the rows as netted, the deductions with the tax and NI of the period, each
+// to the penny as its box shows it. Each figure is tested against the working limit before it is
+// written: one past it would be a figure no table works, and the calculation ends without it.
 bool Payslip::totalsAndNetPay(const Calculation& run) {
     const RowsNetted& rows = run.found.rows;
     tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
     tell(&PayslipObserver::gridChanged, Grid::Deductions);
-    auto shown = [this](Field field) -> std::optional<double> {
+    tell(&PayslipObserver::gridChanged, Grid::Payments);
+    auto shown = [this](Field field) -> std::optional<formula::Decimal> {
         const auto figure = moneyValue(text(field));
-        if (figure && withinWorkingLimit(*figure)) return figure;
+        if (figure && withinWorkingLimit(*figure)) return decimalOf(*figure);
         return std::nullopt;
     };
     const auto tax = shown(Field::PayeTax);
     if (!tax) return refuseTooLarge(u"PAYE Tax"_qs);
     const auto employeeNI = shown(Field::EmployeeNI);
     if (!employeeNI) return refuseTooLarge(u"National Ins."_qs);
-    setField(
-        Field::TotalDeductions,
-        poundMoney(formula::doubleOf(rows.deductions + decimalOf(*tax) + decimalOf(*employeeNI))));
-    tell(&PayslipObserver::gridChanged, Grid::Payments);
-    setField(Field::TotalPayments, poundMoney(formula::doubleOf(rows.payments)));
-    const auto payments = shown(Field::TotalPayments);
-    if (!payments) return refuseTooLarge(u"Total Payments"_qs);
-    const auto deductions = shown(Field::TotalDeductions);
-    if (!deductions) return refuseTooLarge(u"Total Deductions"_qs);
-    const double netPay = exactDifference(*payments, *deductions);
+    auto inPence = [](const formula::Decimal& figure) {
+        return formula::roundDecimal(figure, 2, formula::Rounding::HalfAwayFromZero);
+    };
+    const formula::Decimal payments = inPence(rows.payments);
+    if (!withinWorkingLimit(payments)) return refuseTooLarge(u"Total Payments"_qs);
+    const formula::Decimal deductions = inPence(rows.deductions + *tax + *employeeNI);
+    if (!withinWorkingLimit(deductions)) return refuseTooLarge(u"Total Deductions"_qs);
+    const formula::Decimal netPay = payments - deductions;
     if (!withinWorkingLimit(netPay)) return refuseTooLarge(u"Net Pay"_qs);
-    setField(Field::NetPay, poundMoney(netPay));
+    setField(Field::TotalDeductions, poundMoney(formula::doubleOf(deductions)));
+    setField(Field::TotalPayments, poundMoney(formula::doubleOf(payments)));
+    setField(Field::NetPay, poundMoney(formula::doubleOf(netPay)));
     return true;
 }
 
@@ -619,96 +602,39 @@ void Payslip::finishCalculation() {
 
 // --- Pension contributions ---------------------------------------------------------------------
 
-namespace {
-
-// The scheme's three figures, with their names in the messages.
-struct SchemeFigure {
-    QString CodeDefinition::*figure;
-    const char16_t* name;
-};
-constexpr SchemeFigure kSchemeFigures[] = {
-    {&CodeDefinition::pensEE, u"the employee's figure"},
-    {&CodeDefinition::pensER, u"the employer's figure"},
-    {&CodeDefinition::pensDisgard, u"the disregard"},
-};
-
-}  // namespace
-
-// False, the user told why, when the pension schemes cannot be read, when a scheme's figure is
-// none or too large to work, or when a contribution worked out is too large to work.
+// The contributions the check before the calculation worked out, written into their rows; false,
+// the user told why, when the pension schemes could not be read or a scheme's figure is none or
+// too large to work.
 bool Payslip::CalcPensionContributions(Calculation& run) {
-    RowsNetted& rows = run.found.rows;
-    const double pensionablePay = formula::doubleOf(rows.pensionable);
-
-    // The code list is read only when the payslip has a pension scheme.
-    std::optional<std::vector<CodeDefinition>> schemes;
-    for (int r = 0; r < kDeductionRows; ++r) {
-        if (!isYes(data_.deductionInputs[r].pens)) continue;
-        if (!schemes) {
-            QString failure;
-            schemes = services_.codes.readCodes(CodeType::Deduction, &failure);
-            if (!schemes) {
-                return endCalculation(
-                    u"The payslip has not been calculated: its pension scheme cannot be read "
-                    u"from the database. "_qs +
-                        failure,
-                    MessageIcon::Exclamation);
-            }
+    const RowsNetted& rows = run.found.rows;
+    if (const std::optional<PensionFailure>& failed = rows.pensionFailure) {
+        if (!failed->problem) {
+            return endCalculation(
+                u"The payslip has not been calculated: its pension scheme cannot be read from the "
+                u"database. "_qs +
+                    failed->failure,
+                MessageIcon::Exclamation);
         }
-        const QString& name = data_.deductions[r].name;
-        formula::Decimal employee;
-        formula::Decimal employer;
-        // The scheme is the code that bears the row's name, as every look-up of a code finds it.
-        if (const auto code = findCode(*schemes, name, Qt::CaseInsensitive)) {
-            double figures[std::size(kSchemeFigures)] = {};
-            for (std::size_t i = 0; i < std::size(kSchemeFigures); ++i) {
-                const QString& text = (*code).*kSchemeFigures[i].figure;
-                const CountedAmount read = schemeFigure(text, locale());
-                if (!read.problem) {
-                    figures[i] = read.figure;
-                    continue;
-                }
-                const QString figure = QString::fromUtf16(kSchemeFigures[i].name) + u" \""_qs +
-                                       text + u"\" of the pension scheme \""_qs + code->title +
-                                       u'"';
-                if (*read.problem == AmountProblem::TooLarge) return refuseTooLarge(figure);
-                return endCalculation(
-                    u"The payslip cannot be calculated: "_qs + figure +
-                        u" is not a number. Type figures only in the scheme, such as 5, 2.5% or "
-                        u"100.00, or clear it."_qs,
-                    MessageIcon::Exclamation);
-            }
-            auto isAmount = [](const QString& type) { return type == u"£"; };
-            const double ee = figures[0];
-            const double er = figures[1];
-            const double disregardFigure = figures[2];
-            const double disregard = isAmount(code->pensDisgardType)
-                                         ? disregardFigure
-                                         : pensionablePay * disregardFigure / 100;
-            // The pay the rate is taken of, less what is disregarded, worked in decimal.
-            const double rated = exactDifference(rows.pensionable, disregard);
-            employee = contributionInPence(
-                isAmount(code->pensEEType) ? exactDifference(ee, disregard) : rated * ee / 100);
-            employer = contributionInPence(
-                isAmount(code->pensERType) ? exactDifference(er, disregard) : rated * er / 100);
-        }
-        if (!withinWorkingLimit(employee))
-            return refuseTooLarge(u"the deduction \""_qs + name + u'"');
-        if (!withinWorkingLimit(employer))
-            return refuseTooLarge(u"the employer's contribution to \""_qs + name + u'"');
-        data_.Pension_ER = formula::doubleOf(employer);
-        data_.deductions[r].amount = decimalText(employee);
-        rows.deductionFigures[r] = employee;
-        QString& pensionRow = data_.cumulatives[kPensionEERow];
-        pensionRow = decimalText(keptDecimal(pensionRow) + employee);
+        if (*failed->problem == AmountProblem::TooLarge) return refuseTooLarge(failed->figure);
+        return endCalculation(
+            u"The payslip cannot be calculated: "_qs + failed->figure +
+                u" is not a number. Type figures only in the scheme, such as 5, 2.5% or 100.00, or "
+                u"clear it."_qs,
+            MessageIcon::Exclamation);
     }
-    if (schemes) {
+    bool any = false;
+    for (int r = 0; r < kDeductionRows; ++r) {
+        const std::optional<Contribution>& contribution = rows.contributions[r];
+        if (!contribution) continue;
+        any = true;
+        data_.Pension_ER = formula::doubleOf(contribution->employer);
+        data_.deductions[r].amount = decimalText(contribution->employee);
+        QString& pensionRow = data_.cumulatives[kPensionEERow];
+        pensionRow = decimalText(keptDecimal(pensionRow) + contribution->employee);
+    }
+    if (any) {
         tell(&PayslipObserver::gridChanged, Grid::Deductions);
         tell(&PayslipObserver::gridChanged, Grid::Cumulatives);
-        // The deductions with the contributions worked out, as the check before the
-        // calculation judged them with the figures typed.
-        netDeductions(rows);
-        if (const auto figure = figureTooLargeToWork(run.found)) return refuseTooLarge(*figure);
     }
     return true;
 }

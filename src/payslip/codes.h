@@ -27,6 +27,11 @@ struct CodeDefinition {
     QString pensDisgardType;
 };
 
+// A flag kept as text ("Y" or "N") is set when it reads "Y".
+inline bool isYes(const QString& flag) {
+    return flag == QChar(u'Y');
+}
+
 // The code lists of both types, in title order, as the database holds them. The program reads
 // them from its database; the tests give them in memory.
 class CodeLists {

@@ -6,6 +6,7 @@
 #include "payslip/amounts.h"
 #include "payslip/code_checks.h"
 #include "payslip/defaults.h"
+#include "payslip/netting.h"
 #include "payslip/tax_years.h"
 
 namespace levyline::payslip {
@@ -284,10 +285,10 @@ Payslip::PeriodCheck Payslip::checkPeriod() {
 }
 
 bool Payslip::ValidatePayslipInput() {
-    return validate(nullptr);
+    return validate(judgeAmounts());
 }
 
-bool Payslip::validate(AmountsFound* found) {
+bool Payslip::validate(const AmountsVerdict& amounts) {
     bool result = true;
     const CodeCheck code = checkCode();
     if (code.valid) {
@@ -337,7 +338,6 @@ bool Payslip::validate(AmountsFound* found) {
     headerValid_ = result;
     // An amount that cannot be counted would be calculated as nothing, and one too large to
     // work would give no figure: Calc waits until it is corrected or cleared.
-    const AmountsVerdict amounts = judgeAmounts(found);
     if (!amounts.calculable()) result = false;
     data_.calcEnabled = result;
     controlsChanged();
@@ -346,156 +346,20 @@ bool Payslip::validate(AmountsFound* found) {
     return result;
 }
 
-namespace {
-
-// The statutory payments, in the order of RowsNetted::statutory: names of three letters.
-constexpr QStringView kStatutoryNames[] = {u"SSP", u"SMP", u"SPP", u"SAP"};
-constexpr qsizetype kStatutoryNameSize = 3;
-
-bool isYes(const QString& flag) {
-    return flag == QChar(u'Y');
+AmountsFound Payslip::countAmounts() const {
+    return levyline::payslip::countAmounts(data_, &services_.codes, locale());
 }
 
-}  // namespace
-
-Payslip::RowsNetted Payslip::netRows() const {
-    RowsNetted rows;
-    for (std::size_t r = 0; r < data_.payments.size(); ++r) {
-        const GridRow& payment = data_.payments[r];
-        if (payment.amount.isEmpty()) continue;  // counts as nothing
-        const CountedAmount counted = countedAmount(payment.amount);
-        if (counted.problem) rows.countable = false;
-        const formula::Decimal amount = formula::decimalOf(counted.figure);
-        if (payment.flag1) rows.taxable += amount;
-        if (payment.flag2) rows.niable += amount;
-        if (!payment.name.startsWith(u'*')) rows.payments += amount;
-        if (isYes(data_.paymentInputs[r].penable)) rows.pensionable += amount;
-        if (payment.name.size() != kStatutoryNameSize) continue;
-        for (std::size_t s = 0; s < std::size(kStatutoryNames); ++s) {
-            if (payment.name != kStatutoryNames[s]) continue;
-            std::optional<formula::Decimal>& paid = rows.statutory[s];
-            paid = paid.value_or(formula::Decimal{}) + amount;
-        }
-    }
-    for (std::size_t r = 0; r < data_.deductions.size(); ++r) {
-        const QString& amount = data_.deductions[r].amount;
-        if (amount.isEmpty()) continue;
-        const CountedAmount counted = countedAmount(amount);
-        if (counted.problem) rows.countable = false;
-        rows.deductionFigures[r] = formula::decimalOf(counted.figure);
-        if (isYes(data_.deductionInputs[r].penable)) rows.pensionable -= rows.deductionFigures[r];
-    }
-    netDeductions(rows);
-    return rows;
+Payslip::AmountsVerdict Payslip::judge(const AmountsFound& found) const {
+    if (!found.countable) return {false, std::nullopt};
+    return {true, figureTooLargeToWork(data_, found)};
 }
 
-void Payslip::netDeductions(RowsNetted& rows) const {
-    rows.deductions = rows.beforeTax = rows.beforeNI = rows.pension = formula::Decimal{};
-    for (std::size_t r = 0; r < data_.deductions.size(); ++r) {
-        const GridRow& deduction = data_.deductions[r];
-        if (deduction.amount.isEmpty()) continue;
-        const formula::Decimal& amount = rows.deductionFigures[r];
-        if (deduction.flag1) rows.beforeTax += amount;
-        if (deduction.flag2) rows.beforeNI += amount;
-        if (isYes(data_.deductionInputs[r].pens)) rows.pension += amount;
-        rows.deductions += amount;
-    }
-}
-
-Payslip::AmountsFound Payslip::countAmounts() const {
-    AmountsFound found;
-    // The period's figures as the calculation nets them, whatever the signs of their rows.
-    found.rows = netRows();
-    found.countable = found.rows.countable;
-    // The figures the calculation brings forward: those the grid shows or was typed over, else
-    // those kept. One that cannot be counted keeps Calc off whichever view is shown (a recalled
-    // payslip shows it marked in the brought-forward view).
-    const bool inGrid =
-        data_.CumulativesEdited || data_.cumulativesView == CumulativesView::BroughtForward;
-    for (std::size_t i = 0; i < std::size(kShownPairs); ++i) {
-        const ShownPair& pair = kShownPairs[i];
-        if (!isEditableCumulativeRow(pair.row)) continue;
-        const CountedAmount figure =
-            countedAmount(inGrid ? data_.cumulatives[pair.row] : toDate(pair.pair)[0]);
-        if (figure.problem) found.countable = false;
-        found.broughtForward[i] = figure;
-    }
-    return found;
-}
-
-namespace {
-
-// Whether a figure worked in decimal reaches the working limit, told its double: the double
-// decides wherever it lies further from the limit than it could err (thousandths of a penny at
-// this size), and only a figure within a pound of the limit is worked in decimal.
-template <typename Exact>
-bool reachesLimit(double approximate, Exact exact) {
-    const double size = std::abs(approximate);
-    if (size < kWorkingLimit - 1) return false;
-    if (size > kWorkingLimit + 1) return true;
-    return !withinWorkingLimit(exact());
-}
-
-}  // namespace
-
-// The first figure a calculation could not work: the payments or the deductions together, a
-// figure brought forward, a figure to date or the period's part of it; nullopt when every one
-// stays under kWorkingLimit.
-std::optional<QString> Payslip::figureTooLargeToWork(const AmountsFound& found) const {
-    const RowsNetted& rows = found.rows;
-    if (!withinWorkingLimit(rows.payments)) return u"Total Payments"_qs;
-    if (!withinWorkingLimit(rows.deductions)) return u"Total Deductions"_qs;
-    // What the period adds to each figure to date, `added` less `taken`: the payments paid, the
-    // taxable and NI-able pay less the deductions taken before them, the pension contributions.
-    struct PeriodPart {
-        const formula::Decimal* added = nullptr;
-        const formula::Decimal* taken = nullptr;
-    };
-    auto periodPart = [&rows](ToDate pair) -> PeriodPart {
-        switch (pair) {
-            case ToDate::GrossPay:
-                return {&rows.payments};
-            case ToDate::TaxGross:
-                return {&rows.taxable, &rows.beforeTax};
-            case ToDate::EarnForNI:
-                return {&rows.niable, &rows.beforeNI};
-            case ToDate::PensionEE:
-                return {&rows.pension};
-            default:
-                return {};
-        }
-    };
-    for (std::size_t i = 0; i < std::size(kShownPairs); ++i) {
-        const ShownPair& shown = kShownPairs[i];
-        const CountedAmount& figure = found.broughtForward[i];
-        const QString& label = data_.cumulativeLabels[shown.row];
-        if (figure.problem == AmountProblem::TooLarge || !withinWorkingLimit(figure.figure))
-            return label + u" B/F"_qs;
-        const PeriodPart part = periodPart(shown.pair);
-        // The period's part in double precision, and exactly when that cannot decide.
-        const double approximate = (part.added ? formula::doubleOf(*part.added) : 0) -
-                                   (part.taken ? formula::doubleOf(*part.taken) : 0);
-        auto exact = [&part] {
-            formula::Decimal period = part.added ? *part.added : formula::Decimal{};
-            return part.taken ? period - *part.taken : period;
-        };
-        if (reachesLimit(figure.figure + approximate,
-                         [&] { return formula::decimalOf(figure.figure) + exact(); }))
-            return label + u" to date"_qs;
-        // The period's taxable and NI-able pay are worked on their own too.
-        if (reachesLimit(approximate, exact)) return label + u" this period"_qs;
-    }
-    return std::nullopt;
-}
-
-Payslip::AmountsVerdict Payslip::judgeAmounts(AmountsFound* kept) const {
+Payslip::AmountsVerdict Payslip::judgeAmounts() const {
     // A calculation under way checked the amounts when it began; what it writes into the grids
     // are figures it worked out itself, which it checks as it makes them.
     if (calculating_) return {};
-    const AmountsFound found = countAmounts();
-    if (kept) *kept = found;
-    if (!found.countable) return {false, std::nullopt};
-    return {true, figureTooLargeToWork(found)};
+    return judge(countAmounts());
 }
 
 QString Payslip::workingLimit() {
@@ -831,7 +695,7 @@ void Payslip::chooseFrom(const std::vector<CodeDefinition>& list, Grid grid, int
     const GridRow rowBefore = row(grid, r);
     const PaymentInputs paymentBefore = data_.paymentInputs[r];
     const DeductionInputs deductionBefore = data_.deductionInputs[r];
-    auto set = [&code](QString CodeDefinition::*flag) { return code && (*code).*flag == u"Y"; };
+    auto set = [&code](QString CodeDefinition::*flag) { return code && isYes((*code).*flag); };
     auto yes = [&set](QString CodeDefinition::*flag) {
         return set(flag) ? QStringLiteral("Y") : QString();
     };
@@ -893,14 +757,14 @@ CodeDialogRow Payslip::openRowInCodeDialog(Grid grid, int r, bool custom) {
     shown.taxable = opened.flag1;
     shown.niable = opened.flag2;
     if (grid == Grid::Payments) {
-        shown.pensionable = data_.paymentInputs[r].penable == u"Y";
+        shown.pensionable = isYes(data_.paymentInputs[r].penable);
     } else {
         // The deduction's pension flags become those of the code that bears its name.
         DeductionInputs& inputs = data_.deductionInputs[r];
         inputs.penable = DeductionIsPensionable(opened.name);
         inputs.pens = DeductionIsPensionScheme(opened.name);
-        shown.pensionable = inputs.penable == u"Y";
-        shown.pensionScheme = inputs.pens == u"Y";
+        shown.pensionable = isYes(inputs.penable);
+        shown.pensionScheme = isYes(inputs.pens);
     }
     // Chosen as " Custom", the row shows no name while the dialog is open; its name is the
     // user's edit, so the results go.
@@ -943,27 +807,20 @@ void Payslip::setDeductionInputs(int r, const DeductionInputs& inputs) {
     data_.deductionInputs[r] = inputs;
 }
 
+// The running totals net the rows as the calculation does, each pension row as it stands.
 void Payslip::UpdateTotalPayments() {
     tell(&PayslipObserver::gridChanged, Grid::Payments);
-    double sum = 0;
-    for (const GridRow& payment : data_.payments) {
-        if (payment.amount.isEmpty() || payment.name.startsWith(u'*')) continue;
-        if (const auto amount = moneyValue(payment.amount)) sum = *amount + sum;
-    }
-    setField(Field::TotalPayments, poundMoney(sum));
+    const RowsNetted rows = netRows(data_, nullptr, locale());
+    setField(Field::TotalPayments, poundMoney(formula::doubleOf(rows.payments)));
 }
 
 void Payslip::UpdateTotalDeductions() {
     tell(&PayslipObserver::gridChanged, Grid::Deductions);
-    double sum = 0;
-    for (const GridRow& deduction : data_.deductions) {
-        if (deduction.amount.isEmpty()) continue;
-        if (const auto amount = moneyValue(deduction.amount)) sum = *amount + sum;
-    }
+    formula::Decimal sum = netRows(data_, nullptr, locale()).deductions;
     for (Field field : {Field::PayeTax, Field::EmployeeNI}) {
-        if (const auto figure = moneyValue(text(field))) sum += *figure;
+        if (const auto figure = moneyValue(text(field))) sum += formula::decimalOf(*figure);
     }
-    setField(Field::TotalDeductions, poundMoney(sum));
+    setField(Field::TotalDeductions, poundMoney(formula::doubleOf(sum)));
 }
 
 namespace {
@@ -972,7 +829,7 @@ namespace {
 bool codeFlag(const CodeLists& codes, CodeType type, const QString& title,
               QString CodeDefinition::*flag) {
     const auto code = findCode(codes.codes(type), title, Qt::CaseInsensitive);
-    return code && (*code).*flag == u"Y";
+    return code && isYes((*code).*flag);
 }
 
 QString yesOrEmpty(bool set) {

@@ -40,6 +40,7 @@
 namespace levyline::payslip {
 
 struct PayslipRecord;
+struct AmountsFound;
 
 inline constexpr int kPaymentRows = 14;
 inline constexpr int kDeductionRows = 11;
@@ -144,6 +145,8 @@ enum class P11 {
 };
 inline constexpr int kP11Count = 21;
 QString p11Name(P11 value);
+// The column code of a P11 value on the P11 working sheet ("1a", "6b"), as messages name it.
+QString p11Code(P11 value);
 
 // The cumulatives rows that hold figures.
 enum CumulativeRow : int {
@@ -507,40 +510,6 @@ class Payslip {
     void CarryForward();
     // The payslip put back as it was, every field and grid shown again.
     void restore(const PayslipData& before);
-    // The grids' rows netted by their flags, each row's amount read once (as it counts: 0 for an
-    // empty row or one that cannot be counted), summed in decimal in the rows' order: what the
-    // check of the amounts and the calculation both work on.
-    struct RowsNetted {
-        bool countable = true;  // every amount can be counted
-        // The payments paid (a name beginning with "*" is not), the taxable and the NI-able ones,
-        // and the pensionable pay: the pensionable payments less the deductions that reduce it.
-        formula::Decimal payments;
-        formula::Decimal taxable;
-        formula::Decimal niable;
-        formula::Decimal pensionable;
-        // Each statutory payment (SSP, SMP, SPP, SAP in turn), when a row pays it.
-        std::array<std::optional<formula::Decimal>, 4> statutory;
-        // Each deduction's figure, and every deduction, those taken before tax, before NI and
-        // those of pension schemes.
-        std::array<formula::Decimal, kDeductionRows> deductionFigures;
-        formula::Decimal deductions;
-        formula::Decimal beforeTax;
-        formula::Decimal beforeNI;
-        formula::Decimal pension;
-    };
-    RowsNetted netRows() const;
-    // The deductions' totals netted again from their figures, after one has been worked out.
-    void netDeductions(RowsNetted& rows) const;
-    // What the check of the grids' amounts found: whether every one can be counted, the
-    // period's rows netted, and the figures the calculation would bring forward (of the rows of
-    // kShownPairs the user may correct).
-    struct AmountsFound {
-        bool countable = true;
-        RowsNetted rows;
-        std::array<CountedAmount, std::size(kShownPairs)> broughtForward{};
-    };
-    AmountsFound countAmounts() const;
-    std::optional<QString> figureTooLargeToWork(const AmountsFound& found) const;
     // Whether Calc can work the amounts: every one counted, and no figure too large to work (its
     // name in `tooLarge`).
     struct AmountsVerdict {
@@ -548,10 +517,14 @@ class Payslip {
         std::optional<QString> tooLarge;
         bool calculable() const { return countable && !tooLarge; }
     };
-    // The amounts judged; what was counted is kept in `found` when one is given.
-    AmountsVerdict judgeAmounts(AmountsFound* found = nullptr) const;
-    // ValidatePayslipInput, keeping what the check of the amounts counted in `found`.
-    bool validate(AmountsFound* found);
+    // The amounts as the check counts them: the rows netted as the calculation will take them,
+    // pension contributions included, and the figures brought forward.
+    AmountsFound countAmounts() const;
+    // The amounts counted, judged; nothing is judged while a calculation is under way.
+    AmountsVerdict judge(const AmountsFound& found) const;
+    AmountsVerdict judgeAmounts() const;
+    // ValidatePayslipInput with the amounts already judged.
+    bool validate(const AmountsVerdict& amounts);
     // The limit of the figures worked, in the words of the messages that name it.
     static QString workingLimit();
     // What the user is told of a figure too large to work, named as `figure`.

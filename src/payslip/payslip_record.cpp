@@ -158,10 +158,6 @@ QString flagText(bool set) {
     return set ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-bool isSetFlag(const QString& stored) {
-    return stored == u"Y";
-}
-
 RowKind PaymentLine::kind() const {
     if (!WagesValue.isEmpty()) return RowKind::Salary;
     if (!Hours_Units.isEmpty()) return RowKind::HoursAndRates;
@@ -369,15 +365,15 @@ void Payslip::recall(const PayslipRecord& record) {
         row.amount = recalledAmount(line.amount());
         if (inputs.kind == RowKind::HoursAndRates) inputs.value = row.amount;
         if (inputs.kind == RowKind::Salary) inputs.wagesValue = row.amount;
-        row.flag1 = isSetFlag(line.Taxable);
-        row.flag2 = isSetFlag(line.NIable);
+        row.flag1 = isYes(line.Taxable);
+        row.flag2 = isYes(line.NIable);
         inputs.penable = line.Penable;
     }
     const std::size_t deductions = std::min<std::size_t>(record.deductions.size(), kDeductionRows);
     for (std::size_t r = 0; r < deductions; ++r) {
         const DeductionLine& line = record.deductions[r];
-        data_.deductions[r] = GridRow{line.Deduction_Name, isSetFlag(line.Taxable),
-                                      isSetFlag(line.NIable), recalledAmount(line.Value)};
+        data_.deductions[r] = GridRow{line.Deduction_Name, isYes(line.Taxable), isYes(line.NIable),
+                                      recalledAmount(line.Value)};
         data_.deductionInputs[r] = DeductionInputs{line.Penable, line.Pens};
     }
     tell(&PayslipObserver::gridChanged, Grid::Deductions);

@@ -107,9 +107,8 @@ inline constexpr KeptRow kKeptRows[] = {
     {kPensionEERow, PayslipColumn::Pension_EE},
 };
 
-// "Y" for a set flag, "N" otherwise; a stored flag is set only when it is exactly "Y".
+// "Y" for a set flag, "N" otherwise; a stored flag is set only when it is exactly "Y" (isYes).
 QString flagText(bool set);
-bool isSetFlag(const QString& stored);
 
 // One stored payment line. Exactly one of `Value` and `WagesValue` holds the amount: `WagesValue`
 // for an amount worked out from a salary, `Value` for any other. The rest are the row panel's

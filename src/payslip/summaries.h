@@ -21,9 +21,6 @@ struct P11Line {
 };
 using P11Lines = std::array<P11Line, kP11Count>;
 
-// The column code of a P11 value on the P11 working sheet ("1a", "6b").
-QString p11Code(P11 value);
-
 // The 21 lines, column 1a first.
 P11Lines p11Lines(const Payslip& payslip);
 

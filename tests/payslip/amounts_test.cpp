@@ -212,15 +212,39 @@ TEST(Amounts, SchemeFigureIsAFigureAsTypedOrSaysWhyNot) {
         {"1e13", 0, AmountProblem::TooLarge, kNone},
         {"1e400", 0, AmountProblem::TooLarge, kNone},
         {"-1E+16", 0, AmountProblem::TooLarge, kNone},
+        // Words a reading of doubles takes for figures are no figures, not too large ones.
+        {"nan", 0, AmountProblem::NotANumber, kNone},
+        {"inf", 0, AmountProblem::NotANumber, kNone},
+        {"-inf%", 0, AmountProblem::NotANumber, kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const CountedAmount uk = schemeFigure(QString::fromUtf8(c.text), kUnitedKingdom);
+        const SchemeFigureRead uk = schemeFigure(QString::fromUtf8(c.text), kUnitedKingdom);
         EXPECT_EQ(uk.problem, c.problem);
-        EXPECT_EQ(uk.figure, c.uk);
-        const CountedAmount germany = schemeFigure(QString::fromUtf8(c.text), kGermany);
+        EXPECT_EQ(formula::doubleOf(uk.figure), c.uk);
+        const SchemeFigureRead germany = schemeFigure(QString::fromUtf8(c.text), kGermany);
         EXPECT_EQ(germany.problem.has_value(), !c.germany.has_value());
-        EXPECT_EQ(germany.figure, c.germany.value_or(0));
+        EXPECT_EQ(formula::doubleOf(germany.figure), c.germany.value_or(0));
+    }
+}
+
+// A rate is taken as typed, every digit of it, whatever a double would make of it.
+TEST(Amounts, SchemeFigureKeepsEveryDigitTyped) {
+    struct Case {
+        const char* text;
+        std::uint64_t mantissa;
+        int exponent;
+    } cases[] = {
+        {"3.3333", 33333, -4},   {"3.333333333333333333%", 3333333333333333333u, -18},
+        {"£1,234.5", 12345, -1}, {"50.453", 50453, -3},
+        {"1e-5", 1, -5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SchemeFigureRead read = schemeFigure(QString::fromUtf8(c.text), kUnitedKingdom);
+        ASSERT_FALSE(read.problem);
+        EXPECT_EQ(read.figure.mantissa, c.mantissa);
+        EXPECT_EQ(read.figure.exponent, c.exponent);
     }
 }
 

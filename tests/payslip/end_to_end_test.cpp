@@ -412,8 +412,12 @@ TEST(FiguresTooLargeToWork, AreNamedAndKeptFromCalcWhileTheLargestWorkedAddUp) {
         const char* broughtForward;
         const char* named;  // nullptr: calculates
     } cases[] = {
-        {"2000", {"9999999999999.99"}, kTaxPaidRow, "", "Total Deductions"},
-        {"2000", {"6000000000000", "6000000000000"}, kTaxPaidRow, "", "Total Deductions"},
+        {"2000", {"9999999999999.99"}, kTaxPaidRow, "", "the sum of the deduction rows"},
+        {"2000",
+         {"6000000000000", "6000000000000"},
+         kTaxPaidRow,
+         "",
+         "the sum of the deduction rows"},
         {"2000", {}, kTaxPaidRow, "-9999999999999.99", "Tax Paid B/F"},
         {"1000000000000", {}, kTaxPaidRow, "", "Total Payments"},
         {"999999999999.995", {}, kTaxPaidRow, "", "Total Payments"},  // shown as 1e12
@@ -583,8 +587,9 @@ TEST(FiguresTooLargeToWork, APensionIsNotAddedToThePayItIsNotTakenFrom) {
 // as nothing; a fixed 1e16 was kept as "1E+16"; 1001% of 999,999,999,999.99 as
 // "10009999999999.9"; NI EE B/F 999,999,999,999.99 was carried forward as
 // 1,000,000,000,170.16, which Next then refused; a Loan of 999,999,999,999.99 gave Total
-// Deductions £1,000,000,000,479.36. Each is refused by Calc with one message naming the figure,
-// the payslip as it was; the largest under the limit still calculates.
+// Deductions £1,000,000,000,479.36. Each is refused with one message naming the figure: a
+// pension's contribution by the check before Calc, which counts it as Calc will take it, the rest
+// by Calc, the payslip as it was; the largest under the limit still calculates.
 TEST(FiguresCalcMakes, PastTheLimitAreRefusedWithOneMessageAndThePayslipAsItWas) {
     const struct {
         const char* name;
@@ -596,36 +601,41 @@ TEST(FiguresCalcMakes, PastTheLimitAreRefusedWithOneMessageAndThePayslipAsItWas)
         int row;  // a figure brought forward typed in this row
         const char* broughtForward;
         const char* named;  // nullptr: calculates
+        // Named by the check before Calc, which counts a pension as Calc will take it: Calc is
+        // off from the start.
+        bool byTheCheck;
     } cases[] = {
         {"a fixed pension of ten million million", "1", "2000", "10000000000000", "£", "", 0, "",
-         "the employee's figure \"10000000000000\" of the pension scheme \"Pension\""},
+         "the employee's figure \"10000000000000\" of the pension scheme \"Pension\"", false},
         {"a fixed pension written with an exponent", "1", "2000", "1e16", "£", "", 0, "",
-         "the employee's figure \"1e16\" of the pension scheme \"Pension\""},
+         "the employee's figure \"1e16\" of the pension scheme \"Pension\"", false},
         {"a fixed pension of more than 15 digits", "1", "2000", "12,345,678,901,234.56", "£", "", 0,
-         "", "the employee's figure \"12,345,678,901,234.56\" of the pension scheme \"Pension\""},
+         "", "the employee's figure \"12,345,678,901,234.56\" of the pension scheme \"Pension\"",
+         false},
         {"a fixed pension past the range of a double", "1", "2000", "1e400", "£", "", 0, "",
-         "the employee's figure \"1e400\" of the pension scheme \"Pension\""},
+         "the employee's figure \"1e400\" of the pension scheme \"Pension\"", false},
         {"a fixed pension of one million million", "1", "2000", "1000000000000", "£", "", 0, "",
-         "the employee's figure \"1000000000000\" of the pension scheme \"Pension\""},
+         "the employee's figure \"1000000000000\" of the pension scheme \"Pension\"", false},
         {"1001% of the largest pay", "1", "999999999999.99", "1001", "%", "", 0, "",
-         "the deduction \"Pension\""},
+         "the deduction \"Pension\"", true},
         {"a pension that takes its figure to date past the limit", "3", "2000", "600000000000", "£",
-         "", kPensionEERow, "400000000000", "Pension EE to date"},
+         "", kPensionEERow, "400000000000", "Pension EE to date", true},
         {"a pension that takes the deductions past the limit", "1", "2000", "600000000000", "£",
-         "400000000000", 0, "", "Total Deductions"},
+         "400000000000", 0, "", "the sum of the deduction rows", true},
         {"NI EE brought forward", "3", "2000", nullptr, "", "", kNatInsEERow, "999999999999.99",
-         "Nat Ins EE C/F"},
+         "Nat Ins EE C/F", false},
         {"a refund of the tax paid brought forward", "3", "2000", nullptr, "", "", kTaxPaidRow,
-         "999999999999.99", "Net Pay"},
+         "999999999999.99", "Net Pay", false},
         {"a loan with the tax and NI", "1", "2000", nullptr, "", "999999999999.99", 0, "",
-         "Total Deductions"},
+         "Total Deductions", false},
         {"the pay taxed to date less the free pay", "1", "-999999999999.99", nullptr, "", "", 0, "",
-         "P11 column 5"},
+         "P11 column 5", false},
         {"NI EE to the last penny", "3", "2000", nullptr, "", "", kNatInsEERow, "999999999829.82",
-         nullptr},
-        {"a loan to the last penny", "1", "2000", nullptr, "", "999999999520.62", 0, "", nullptr},
+         nullptr, false},
+        {"a loan to the last penny", "1", "2000", nullptr, "", "999999999520.62", 0, "", nullptr,
+         false},
         {"a fixed pension to the last penny", "1", "2000", "999999999520.62", "£", "", 0, "",
-         nullptr},
+         nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -646,6 +656,17 @@ TEST(FiguresCalcMakes, PastTheLimitAreRefusedWithOneMessageAndThePayslipAsItWas)
             p.editCumulative(c.row, QString::fromUtf8(c.broughtForward));
             p.leaveCumulatives();
         }
+        const QStringList told{u"The payslip cannot be calculated: "_qs +
+                               QString::fromUtf8(c.named ? c.named : "") +
+                               u" is too large. The tax and NI tables work figures under "
+                               u"£1,000,000,000,000.00; correct the figures to calculate."_qs};
+        if (c.byTheCheck) {
+            EXPECT_FALSE(p.data().calcEnabled);
+            EXPECT_FALSE(p.Calculate());
+            EXPECT_FALSE(p.data().PayslipCalculated);
+            EXPECT_EQ(h.messages.shown, told);
+            continue;
+        }
         ASSERT_TRUE(p.data().calcEnabled) << h.messages.shown.join(u" | "_qs).toStdString();
         ASSERT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
         const PayslipData before = p.data();
@@ -660,11 +681,7 @@ TEST(FiguresCalcMakes, PastTheLimitAreRefusedWithOneMessageAndThePayslipAsItWas)
             EXPECT_EQ(behind->cumulatives, before.cumulatives);
             EXPECT_EQ(behind->deductions, before.deductions);
             EXPECT_EQ(behind->fields, p.data().fields);
-            EXPECT_EQ(
-                h.messages.shown,
-                QStringList{u"The payslip cannot be calculated: "_qs + QString::fromUtf8(c.named) +
-                            u" is too large. The tax and NI tables work figures under "
-                            u"£1,000,000,000,000.00; correct the figures to calculate."_qs});
+            EXPECT_EQ(h.messages.shown, told);
             const PayslipData& after = p.data();
             EXPECT_FALSE(after.PayslipCalculated);
             // The inputs as they were, and no result (Total Deductions, which showed the rows'
@@ -709,6 +726,92 @@ TEST(FiguresCalcMakes, PastTheLimitAreRefusedWithOneMessageAndThePayslipAsItWas)
         p.NextPeriod();
         for (const QString& told : h.messages.shown)
             EXPECT_FALSE(told.contains(u"B/F"_qs)) << told.toStdString();
+    }
+}
+
+// The check before Calc counted a pension row as typed (nothing), not as the contribution Calc
+// takes (monthly 2008-09 month 3, 543L, A, Basic Pay 2,000.00 pensionable, a fixed £100 taken
+// before tax): with Tax Gross B/F 999,999,998,099.99, Calc was off with "Tax.Gross to date is
+// too large" though the figure to date is 999,999,999,999.99, while a sacrifice of 100.00 typed
+// in the same place calculated. So with the scheme taken before tax and NI and Earn For NI B/F.
+TEST(PensionSchemes, CheckBeforeCalcCountsTheContributionCalcTakes) {
+    const struct {
+        const char* name;
+        bool beforeNI;
+        int row;
+        ToDate pair;
+    } cases[] = {
+        {"before tax", false, kTaxGrossRow, ToDate::TaxGross},
+        {"before tax and NI", true, kEarnForNIRow, ToDate::EarnForNI},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PayslipHarness h;
+        CodeDefinition scheme = pensionScheme(c.beforeNI);
+        scheme.pensEE = u"100"_qs;
+        scheme.pensEEType = u"£"_qs;
+        h.codes.add(scheme);
+        Payslip& p = h.payslip;
+        startPensionablePayslip(p, "3", u"Basic Pay"_qs, u"2000.00"_qs);
+        p.enterName(Grid::Deductions, 0, u"Pension"_qs);
+        p.selectCumulativesView(CumulativesView::BroughtForward);
+        p.editCumulative(c.row, u"999999998099.99"_qs);
+        p.leaveCumulatives();
+        EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_TRUE(p.data().calcEnabled);
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.data().deductions[0].amount, u"100"_qs);
+        EXPECT_EQ(p.toDate(c.pair)[1], u"999999999999.99"_qs);
+        EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
+    }
+}
+
+// A percentage contribution was rounded twice: the double of pay × rate / 100 was read at 15
+// significant digits, then taken to the penny. 3.3333% of 882,737,000.12 is exactly
+// 29,424,272.42499996 and was taken as 29,424,272.43, with the taxable pay, the totals, net pay
+// and the employer's figure after it. Each contribution is now its exact figure taken to the
+// nearest penny, a half penny up, for a rate and a percentage disregard alike.
+TEST(PensionSchemes, PercentageContributionIsRoundedOnceFromItsExactFigure) {
+    const struct {
+        const char* pay;
+        const char* rate;
+        const char* disregard;
+        const char* disregardType;
+        const char* employee;
+        const char* employer;  // the same scheme's employer's rate of 1%
+    } cases[] = {
+        {"882737000.12", "3.3333", "0", "%", "29424272.42", "8827370"},
+        {"25682482449.22", "50.453", "0", "%", "12957582870.1", "256824824.49"},
+        {"6162472063.71", "12.345", "0", "%", "760757176.26", "61624720.64"},
+        {"999999999999.99", "5", "0", "%", "50000000000", "10000000000"},
+        // Half a penny exactly goes up.
+        {"10.10", "5", "0", "%", "0.51", "0.1"},
+        {"0.30", "5", "0", "%", "0.02", "0"},
+        // A percentage disregard: 12.652% of the pay is disregarded, and 20.28% of what is left
+        // is exactly 130,349,611.4149997352.
+        {"735849204.55", "20.28", "12.652", "%", "130349611.41", "6427495.63"},
+        // A fixed disregard.
+        {"1000.05", "5", "100", "£", "45", "9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rate) + "% of " + c.pay);
+        PayslipHarness h;
+        CodeDefinition scheme = pensionScheme();
+        scheme.pensEE = QString::fromUtf8(c.rate);
+        scheme.pensER = u"1"_qs;
+        scheme.pensDisgard = QString::fromUtf8(c.disregard);
+        scheme.pensDisgardType = QString::fromUtf8(c.disregardType);
+        h.codes.add(scheme);
+        Payslip& p = h.payslip;
+        startPensionablePayslip(p, "1", u"Basic Pay"_qs, QString::fromUtf8(c.pay));
+        p.enterName(Grid::Deductions, 0, u"Pension"_qs);
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.data().deductions[0].amount, QString::fromUtf8(c.employee));
+        EXPECT_EQ(decimalText(p.data().Pension_ER), QString::fromUtf8(c.employer));
+        // The pay taxed is the pay less the contribution shown.
+        EXPECT_EQ(p.p11(P11::P112),
+                  decimalDifference(formula::decimalOf(figure(QString::fromUtf8(c.pay))),
+                                    figure(QString::fromUtf8(c.employee))));
     }
 }
 
