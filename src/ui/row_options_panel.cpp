@@ -1,9 +1,11 @@
 #include "ui/row_options_panel.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,8 +44,11 @@ QLabel* swatch(const char* name, payslip::RowKind kind, QWidget* parent) {
     return label;
 }
 
+// A value is drawn no smaller than the grids draw their figures, in a label with room for the
+// widest amount a row holds (the largest under ten million million pounds, negative).
 FigureLabel* valueLabel(const char* name, QWidget* parent) {
-    auto* label = new FigureLabel(parent);
+    auto* label = new FigureLabel(parent, QApplication::font("QTableView").pointSizeF(),
+                                  payslip::money(-9'999'999'999'999.99));
     label->setObjectName(QString::fromLatin1(name));
     label->setFrameShape(QFrame::StyledPanel);
     return label;
@@ -51,9 +56,13 @@ FigureLabel* valueLabel(const char* name, QWidget* parent) {
 
 // A text the panel cannot count, or a value the grids would refuse, is marked as a grid cell is,
 // with the cell's tip.
+QString tipOf(std::optional<payslip::AmountProblem> problem) {
+    return problem ? payslip::amountProblemTip(*problem) : QString();
+}
+
 void mark(QWidget* widget, std::optional<payslip::AmountProblem> problem) {
     markInvalid(widget, problem.has_value());
-    widget->setToolTip(problem ? payslip::amountProblemTip(*problem) : QString());
+    widget->setToolTip(tipOf(problem));
 }
 
 QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
@@ -159,6 +168,16 @@ RowOptionsPanel::~RowOptionsPanel() {
     panel_.setObserver(nullptr);
 }
 
+// As wide as the wider of the two frames, whichever is shown: the window makes the panel's room
+// once.
+QSize RowOptionsPanel::minimumSizeHint() const {
+    const QSize shown = QWidget::minimumSizeHint();
+    const QMargins margins = layout()->contentsMargins();
+    const int frames =
+        std::max(hoursRates_->minimumSizeHint().width(), salary_->minimumSizeHint().width());
+    return {std::max(shown.width(), frames + margins.left() + margins.right()), shown.height()};
+}
+
 QLineEdit* RowOptionsPanel::addField(QGridLayout* grid, int row, const QString& caption,
                                      const char* name, Text field) {
     QWidget* frame = grid->parentWidget();
@@ -185,8 +204,9 @@ void RowOptionsPanel::refresh() {
     // Marked first: the mark's frame is the one the value is fitted inside.
     for (const auto& [label, field] :
          {std::pair{value_, Text::Value}, std::pair{salaryValue_, Text::SalaryValue}}) {
-        mark(label, panel_.problem(field));
-        label->showFigure(panel_.text(field));
+        const std::optional<payslip::AmountProblem> problem = panel_.problem(field);
+        markInvalid(label, problem.has_value());
+        label->showFigure(panel_.text(field), tipOf(problem));
     }
     ok_->setEnabled(panel_.canCommit());
 

@@ -39,6 +39,8 @@ class RowOptionsPanel final : public QWidget, private payslip::RowPanelObserver 
     // Shows the panel as it stands.
     void refresh();
 
+    QSize minimumSizeHint() const override;
+
   signals:
     // The widget has shown a change of the panel: opened, moved to another row, closed, or a
     // row's amount and kind written (the markers beside the rows show the kinds).

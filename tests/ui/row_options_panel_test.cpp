@@ -50,6 +50,22 @@ class RowOptionsPanelTest : public ::testing::Test {
 
     void press(const char* name) { find<QPushButton>(name)->click(); }
 
+    // The label shows its text whole, as painted: inside its frame, margin and indent.
+    static bool fitsItsLabel(QLabel* label) {
+        label->grab();
+        const int indent = label->fontMetrics().horizontalAdvance(u'x') / 2;
+        return label->fontMetrics().horizontalAdvance(label->text()) <=
+               label->contentsRect().width() - 2 * label->margin() - indent;
+    }
+
+    // The value is shown whole, or cut short with "…" and whole at the head of the tip.
+    static bool showsWholeOrInTheTip(QLabel* label, const QString& whole) {
+        const QString text = label->text();
+        if (text == whole) return true;
+        return text.endsWith(u'…') && whole.startsWith(text.chopped(1)) &&
+               label->toolTip().startsWith(whole + u'\n');
+    }
+
     const QString& amount(int row) const { return h.payslip.data().payments[row].amount; }
 
     payslip::PayslipHarness h;
@@ -114,13 +130,6 @@ TEST_F(RowOptionsPanelTest, ValuePastTheAmountLimitIsMarkedAndKeepsOkOff) {
     const auto marked = [this](const char* name) {
         return find<QLabel>(name)->styleSheet().contains(u"255, 255, 0");
     };
-    // The label shows its whole text, as painted: inside its frame, margin and indent.
-    const auto shownWhole = [](QLabel* label) {
-        label->grab();
-        const int indent = label->fontMetrics().horizontalAdvance(u'x') / 2;
-        return label->fontMetrics().horizontalAdvance(label->text()) <=
-               label->contentsRect().width() - 2 * label->margin() - indent;
-    };
     struct Case {
         const char* name;
         int tab;
@@ -151,11 +160,13 @@ TEST_F(RowOptionsPanelTest, ValuePastTheAmountLimitIsMarkedAndKeepsOkOff) {
         find<QTabBar>("TabStripOptions")->setCurrentIndex(c.tab);
         for (const auto& [field, text] : c.typed) type(field, text);
         QLabel* value = find<QLabel>(c.label);
-        EXPECT_TRUE(value->text().isEmpty() || value->text() == QString::fromUtf8(c.whole))
+        EXPECT_TRUE(showsWholeOrInTheTip(value, QString::fromUtf8(c.whole)))
             << value->text().toStdString();
-        EXPECT_TRUE(shownWhole(value)) << value->text().toStdString();
+        EXPECT_TRUE(fitsItsLabel(value)) << value->text().toStdString();
         EXPECT_TRUE(marked(c.label));
-        EXPECT_EQ(value->toolTip(), payslip::amountProblemTip(payslip::AmountProblem::TooLarge));
+        EXPECT_TRUE(
+            value->toolTip().endsWith(payslip::amountProblemTip(payslip::AmountProblem::TooLarge)))
+            << value->toolTip().toStdString();
         EXPECT_FALSE(find<QPushButton>("cmdOptionsOK")->isEnabled());
         press("cmdOptionsOK");
         EXPECT_EQ(amount(c.tab), QString());
@@ -168,11 +179,77 @@ TEST_F(RowOptionsPanelTest, ValuePastTheAmountLimitIsMarkedAndKeepsOkOff) {
     type("txtRate", "999,999,999,999.999");
     QLabel* value = find<QLabel>("lblValue");
     EXPECT_EQ(value->text(), QStringLiteral("9,999,999,999,999.99"));
-    EXPECT_TRUE(shownWhole(value));
+    EXPECT_TRUE(fitsItsLabel(value));
     EXPECT_FALSE(marked("lblValue"));
     EXPECT_EQ(value->toolTip(), QString());
     press("cmdOptionsOK");
     EXPECT_EQ(amount(5), QStringLiteral("9999999999999.99"));
+}
+
+// A salary value of 24,691,357,802.46 was drawn about 5 pixels high, the Salary frame's label being
+// narrower than the Hours/Rates frame's. A value is drawn no smaller than the grids' figures, in
+// the room the panel takes in the window: whole when a row can hold it, else cut short and whole in
+// the tip.
+TEST_F(RowOptionsPanelTest, LargeValueWasShrunkUnreadably) {
+    // The window fixes the panel's width once, before it opens.
+    widget.setFixedWidth(widget.minimumSizeHint().width());
+    const double least = QApplication::font("QTableView").pointSizeF();
+    struct Case {
+        int tab;
+        std::vector<std::pair<const char*, const char*>> typed;
+        const char* label;
+        double value;
+        bool held;
+    };
+    const std::vector<Case> cases = {
+        {1,
+         {{"txtSalary", "24691357802.46"}, {"txtHours", "40"}},
+         "lblSalaryValue",
+         24691357802.46,
+         true},
+        {1,
+         {{"txtSalary", "9999999999999.99"}, {"txtHours", "40"}},
+         "lblSalaryValue",
+         9999999999999.99,
+         true},
+        {1,
+         {{"txtSalary", "-9999999999999.99"}, {"txtHours", "40"}},
+         "lblSalaryValue",
+         -9999999999999.99,
+         true},
+        {0,
+         {{"txtHoursUnits", "2"}, {"txtRate", "12345678901.23"}},
+         "lblValue",
+         24691357802.46,
+         true},
+        {0,
+         {{"txtHoursUnits", "-10"}, {"txtRate", "999999999999.999"}},
+         "lblValue",
+         -9999999999999.99,
+         true},
+        {1,
+         {{"txtSalary", "9e12"}, {"txtDays", "1000000"}, {"txtWorkingDays", "1"}},
+         "lblSalaryValue",
+         9e18,
+         false},
+    };
+    for (const Case& c : cases) {
+        const QString whole = payslip::money(c.value);
+        SCOPED_TRACE(whole.toStdString());
+        panel.open(c.tab);
+        find<QTabBar>("TabStripOptions")->setCurrentIndex(c.tab);
+        for (const auto& [field, text] : c.typed) type(field, text);
+        QLabel* value = find<QLabel>(c.label);
+        EXPECT_GE(value->font().pointSizeF(), least);
+        EXPECT_TRUE(fitsItsLabel(value)) << value->text().toStdString();
+        if (c.held) {
+            EXPECT_EQ(value->text(), whole);
+        } else {
+            EXPECT_NE(value->text(), whole);
+            EXPECT_TRUE(showsWholeOrInTheTip(value, whole)) << value->text().toStdString();
+        }
+        press("cmdOptCaccel");
+    }
 }
 
 TEST_F(RowOptionsPanelTest, SalaryTabShowsTheWorkingOutAndReopensOnSalary) {
