@@ -109,10 +109,14 @@ bool Payslip::Calculate() {
     restore(before);
     Reset(ResetKind::ClearResults);
     ValidatePayslipInput();
+    if (!netToGrossRunning_) tellCalculationEnded();
+    return false;
+}
+
+void Payslip::tellCalculationEnded() {
     // Told over the payslip as it was, not over the figures of the calculation that ended.
     if (const std::optional<CalculationEnded> ended = std::exchange(calculationEnded_, {}))
         services_.messages.show(ended->message, ended->icon);
-    return false;
 }
 
 // The working figures and engines of one calculation, passed from each step to the next.

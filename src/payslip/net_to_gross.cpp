@@ -1,6 +1,8 @@
 // Net to Gross: a gross payment worked back from a wanted net pay by calculating the payslip
 // again and again, each pass correcting the payment by what the net pay missed.
 
+#include <optional>
+
 #include "payslip/amounts.h"
 #include "payslip/payslip.h"
 
@@ -81,20 +83,27 @@ bool Payslip::RunNetToGross(const NetToGrossRequest& request) {
     netToGrossRunning_ = true;
     data_.progressShown = true;
     tell(&PayslipObserver::netToGrossProgress);
-    Net2Gross(*wanted);
-    const bool calculatedNothing = data_.netToGrossPasses == 0;
-    if (calculatedNothing) restore(before);
+    const bool putBack = !Net2Gross(*wanted, before);
     data_.progressShown = false;
     netToGrossRunning_ = false;
-    if (calculatedNothing) ValidatePayslipInput();
+    if (putBack) ValidatePayslipInput();
     tell(&PayslipObserver::netToGrossProgress);
     tell(&PayslipObserver::gridChanged, Grid::Payments);
+    // Why a pass could not be calculated is told over the payslip the run leaves.
+    tellCalculationEnded();
     services_.events.processEvents();
     return true;
 }
 
-void Payslip::Net2Gross(double wanted) {
+bool Payslip::Net2Gross(double wanted, const PayslipData& before) {
     data_.StopNetToGross = false;
+    // The payslip of the last pass calculated: a pass that cannot be calculated leaves it, or the
+    // payslip as it was before the run when no pass was, never the rows of that pass.
+    std::optional<PayslipData> lastPass;
+    auto endOnTheLastPass = [&] {
+        restore(lastPass ? *lastPass : before);
+        return false;
+    };
     UpdateTotalPayments();
     UpdateTotalDeductions();
     double x = wanted;
@@ -125,20 +134,19 @@ void Payslip::Net2Gross(double wanted) {
 
         UpdateTotalPayments();
         UpdateTotalDeductions();
-        // A payment worked back past what can be worked cannot be calculated: the results of the
-        // pass before no longer belong to the rows, and the user is told why the run ends, once.
+        // A payment worked back past what can be worked cannot be calculated: the run ends, and
+        // the user is told why, once.
         const AmountsVerdict amounts = judgeAmounts();
         if (!amounts.calculable()) {
-            Reset(ResetKind::ReloadBroughtForward, false);
-            services_.messages.show(
+            endCalculation(
                 u"Net to Gross has stopped: the payment needed for that net pay makes "_qs +
                     amounts.tooLarge.value_or(data_.NetToGrossTitle) + u" too large. "_qs +
                     workingLimit() + u"; check the other payments and deductions."_qs,
                 MessageIcon::Exclamation);
-            return;
+            return endOnTheLastPass();
         }
-        // A calculation that cannot be made has told the user why; the run ends with it.
-        if (!Calculate()) return;
+        // A calculation that cannot be made ends the run with its own message.
+        if (!Calculate()) return endOnTheLastPass();
 
         // Whether the tax paid back in this pass is the tax this pass worked out. Until it is,
         // the payslip would change with its own tax paid back, and the run goes on, even on the
@@ -153,20 +161,21 @@ void Payslip::Net2Gross(double wanted) {
         const double deductions = moneyValue(text(Field::TotalDeductions)).value_or(0);
         data_.netToGrossPasses = n;
         tell(&PayslipObserver::netToGrossProgress);
+        lastPass = data_;
 
         const double paid = data_.NetToGrossTaxBack ? tax + (taxBack + x) : taxBack + x;
         const double net = exactDifference(paid, deductions);
         if (n == kPassLimit && (wanted != net || !taxBackSettled)) {
             services_.messages.show(
                 u"This is the closest after 11 repetitions; you can try to continue manually."_qs);
-            return;
+            return true;
         }
         // From the second pass on, a net pay equal to the wanted one in pence is a match.
         if (n > 1 && fixedTwo(wanted) == fixedTwo(net)) wanted = net;
-        if (wanted == net && taxBackSettled) return;
+        if (wanted == net && taxBackSettled) return true;
         x += wanted - net;
         services_.events.processEvents();
-        if (data_.StopNetToGross) return;
+        if (data_.StopNetToGross) return true;
     }
 }
 

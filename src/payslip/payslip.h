@@ -559,7 +559,14 @@ class Payslip {
     // the working limit, or a text that is no figure.
     std::optional<QString> madeFigureTooLarge() const;
     void finishCalculation();
-    void Net2Gross(double wanted);
+    // Tells why the calculation ended, once, over the payslip put back. A calculation of a Net to
+    // Gross pass leaves that to the run, which tells it over the payslip it leaves.
+    void tellCalculationEnded();
+    // The passes of a Net to Gross run, until the net pay wanted is matched, the run is stopped
+    // or the pass limit is reached: true, the payslip of the last pass left. A pass that cannot be
+    // calculated ends the run on the payslip of the pass before, or `before` when none was
+    // calculated: false, why kept for tellCalculationEnded.
+    bool Net2Gross(double wanted, const PayslipData& before);
 
     PayslipServices services_;
     TaxCalendar calendar_;

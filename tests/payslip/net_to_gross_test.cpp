@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <random>
 
@@ -359,6 +360,88 @@ TEST_F(NetToGross, TaxBackRunStoppedLeavesThePayslipItWorked) {
     expectACalcChangesNothing(p);
 }
 
+// Monthly 08/09 month 1, 543L, A, a Bonus of 2,000.00 calculated, then Net to Gross by Basic Pay
+// to a net pay whose gross lies at the working limit. The pass past the limit was refused, and the
+// run left that pass's row (a Basic Pay of 1,409,999,997,525.59) with no results and Calc off. It
+// leaves the last pass it calculated, or the payslip as it was when it calculated none, and tells
+// why it stopped over the payslip it leaves.
+TEST(NetToGrossAtTheLimit, RunStoppedPastTheLimitLeftItsRowUncalculated) {
+    struct Case {
+        const char16_t* net;
+        bool anyPass;  // whether a pass was calculated before the one past the limit
+    };
+    const Case cases[] = {
+        {u"999,999,999,999.99", true},     // the second pass is past the limit
+        {u"590,000,000,474.40", true},     // the passes close in on the limit from below
+        {u"1,000,000,000,000.00", false},  // the first pass is past it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.net).toStdString());
+        PayslipHarness h;
+        Payslip& p = h.payslip;
+        p.start();
+        p.setText(Field::Period, u"1"_qs);
+        addPayment(p, 0, u"Bonus"_qs, u"2,000.00"_qs);
+        ASSERT_TRUE(p.Calculate());
+        const PayslipData calculated = p.data();
+        ASSERT_TRUE(p.openNetToGross());
+        std::optional<PayslipData> behind;
+        h.messages.whileShown = [&] { behind = p.data(); };
+        ASSERT_TRUE(p.RunNetToGross(wanting(QString::fromUtf16(c.net))));
+
+        EXPECT_EQ(h.messages.shown,
+                  QStringList{u"Net to Gross has stopped: the payment needed for that net pay "
+                              u"makes Total Payments too large. The tax and NI tables work "
+                              u"figures under £1,000,000,000,000.00; check the other payments "
+                              u"and deductions."_qs});
+        const PayslipData& left = p.data();
+        ASSERT_TRUE(behind.has_value());
+        EXPECT_EQ(behind->payments, left.payments);
+        EXPECT_EQ(behind->fields, left.fields);
+        EXPECT_TRUE(left.PayslipCalculated);
+        EXPECT_TRUE(left.calcEnabled);
+        EXPECT_FALSE(p.netToGrossRunning());
+        if (c.anyPass) {
+            EXPECT_GT(left.netToGrossPasses, 0);
+            EXPECT_EQ(left.payments[1].name, u"Basic Pay"_qs);
+            EXPECT_EQ(left.payments[1].amount, u"999999997999.99"_qs);
+            EXPECT_EQ(p.text(Field::TotalPayments), u"£999,999,999,999.99"_qs);
+            EXPECT_EQ(p.text(Field::NetPay), u"£590,000,000,474.39"_qs);
+        } else {
+            EXPECT_EQ(left.netToGrossPasses, 0);
+            EXPECT_EQ(left.payments, calculated.payments);
+            EXPECT_EQ(left.fields, calculated.fields);
+            EXPECT_EQ(left.cumulatives, calculated.cumulatives);
+        }
+        expectACalcChangesNothing(p);
+    }
+}
+
+// A deduction of 800,000 million: a net pay of 100,000 million needs payments of about 841,000
+// million in the second pass, whose tax takes Total Deductions past the working limit. Calc
+// refused that pass, and the run left its row with no results; it leaves the first pass.
+TEST_F(NetToGross, PassRefusedByCalcLeftItsRowUncalculated) {
+    p.editName(Grid::Deductions, 0, u"Loan"_qs);
+    p.editAmount(Grid::Deductions, 0, u"800,000,000,000.00"_qs);
+    std::optional<PayslipData> behind;
+    h.messages.whileShown = [&] { behind = p.data(); };
+    ASSERT_TRUE(p.RunNetToGross(wanting(u"100,000,000,000.00"_qs)));
+
+    ASSERT_EQ(h.messages.shown.size(), 1);
+    EXPECT_TRUE(h.messages.shown[0].startsWith(
+        u"The payslip cannot be calculated: Total Deductions is too large."_qs))
+        << h.messages.shown[0].toStdString();
+    const PayslipData& left = p.data();
+    ASSERT_TRUE(behind.has_value());
+    EXPECT_EQ(behind->payments, left.payments);
+    EXPECT_EQ(behind->fields, left.fields);
+    EXPECT_EQ(left.netToGrossPasses, 1);
+    EXPECT_EQ(left.payments[0].amount, u"100000000000"_qs);
+    EXPECT_TRUE(left.PayslipCalculated);
+    EXPECT_TRUE(left.calcEnabled);
+    expectACalcChangesNothing(p);
+}
+
 // Many runs of K codes at the limit with tax back: each ends on the net pay wanted, to the penny,
 // or says that it could not, and leaves the payslip it worked. Monthly 08/09, late in the year so
 // that the tax to date of a large K code passes half the pay.
@@ -494,9 +577,11 @@ TEST(ScriptedNetToGross, PaymentWorkedBackPastAnyRealPayEndsTheRunWithItsMessage
               QStringList{u"Net to Gross has stopped: the payment needed for that net pay makes "
                           u"Total Payments too large. The tax and NI tables work figures under "
                           u"£1,000,000,000,000.00; check the other payments and deductions."_qs});
-    EXPECT_FALSE(p.data().PayslipCalculated);
-    EXPECT_TRUE(p.text(Field::PayeTax).isEmpty());
-    EXPECT_FALSE(p.data().calcEnabled);
+    // The payslip left is the first pass's, calculated.
+    EXPECT_EQ(p.data().payments[1].amount, u"-100000000000"_qs);
+    EXPECT_TRUE(p.data().PayslipCalculated);
+    EXPECT_EQ(p.text(Field::NetPay), u"-£600,000,000,000.00"_qs);
+    EXPECT_TRUE(p.data().calcEnabled);
     EXPECT_FALSE(p.netToGrossRunning());
 }
 
