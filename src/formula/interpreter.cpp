@@ -99,23 +99,44 @@ bool Interpreter::SetValue(TextView name, TextView value) {
 Text Interpreter::ApplySubstitutions(TextView text) const {
     // Each name is replaced until it no longer occurs. An empty name occurs everywhere and a value
     // that holds its own name brings it back at once, so those are replaced in one pass; the
-    // step bound stops any other replacement that would feed itself.
+    // step bound stops any other replacement that would feed itself. No replacement is made once
+    // the text has reached the size bound, in either way: values that hold their own names would
+    // otherwise multiply the text by each such name.
     constexpr std::size_t kStepLimit = 1 << 12;
     constexpr std::size_t kSizeLimit = kWorkingTextLimit;
     Text out(text);
     const auto& names = store_.names();
     const auto& values = store_.values();
     for (std::size_t i = 1; i < names.size(); ++i) {
-        if (names[i].empty()) continue;
-        if (contains(values[i], names[i])) {
-            out = replaceAllExact(out, names[i], values[i]);
+        const TextView name = names[i];
+        const TextView value = values[i];
+        if (name.empty()) continue;
+        if (contains(value, name)) {
+            std::size_t at = out.find(name);
+            if (at == npos || out.size() >= kSizeLimit) continue;
+            // The text as it would stand after each replacement is what was put together so far
+            // and what is still to be read.
+            Text replaced;
+            replaced.reserve(std::min(out.size() + value.size(), kSizeLimit + value.size()));
+            std::size_t done = 0;
+            for (; at != npos && replaced.size() + out.size() - done < kSizeLimit;
+                 at = out.find(name, done)) {
+                replaced.append(TextView(out).substr(done, at - done));
+                replaced.append(value);
+                done = at + name.size();
+            }
+            replaced.append(TextView(out).substr(done));
+            out = std::move(replaced);
             continue;
         }
+        // The first occurrence after a replacement starts no earlier than the name's length less
+        // one before it: what lies before that is as it was, and held none.
         std::size_t steps = 0;
-        for (std::size_t at = out.find(names[i]);
-             at != npos && steps < kStepLimit && out.size() < kSizeLimit;
-             at = out.find(names[i]), ++steps)
-            out.replace(at, names[i].size(), values[i]);
+        for (std::size_t at = out.find(name);
+             at != npos && steps < kStepLimit && out.size() < kSizeLimit; ++steps) {
+            out.replace(at, name.size(), value);
+            at = out.find(name, at < name.size() ? 0 : at - name.size() + 1);
+        }
     }
     return out;
 }

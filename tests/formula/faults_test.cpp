@@ -272,6 +272,30 @@ TEST(Faults, ApplySubstitutionsEndsOnAnEmptyNameOrAValueHoldingItsName) {
     EXPECT_EQ(interpreter.ApplySubstitutions(U"abb"), U"a");  // each new occurrence is replaced too
 }
 
+TEST(Faults, ApplySubstitutionsMultipliedTheTextByEveryValueHoldingItsName) {
+    // Each value holds its own name forty times over: replaced in one pass each, the text once
+    // grew forty-fold per name, past any bound. Replacements stop at the working limit, as the
+    // replacements one at a time do.
+    constexpr std::size_t kLimit = 1 << 14;
+    NullMessageSink silent;
+    SecondGenerationInterpreter interpreter(InterpreterServices{silent});
+    Text value;
+    for (int i = 0; i < 40; ++i) value += U"xyzw";
+    for (const TextView name : {U"x", U"y", U"z", U"w"}) {
+        interpreter.AddVariable(name);
+        interpreter.SetValue(name, value);
+    }
+    const Text out = interpreter.ApplySubstitutions(U"xyzw");
+    EXPECT_GE(out.size(), kLimit);
+    EXPECT_LT(out.size(), kLimit + value.size());
+    // The text reaches the limit in the pass of "z": what stands before that point is replaced as
+    // without the limit, and "w" is not replaced at all.
+    Text unbounded(U"xyzw");
+    for (const TextView name : {U"x", U"y", U"z"})
+        unbounded = replaceAllExact(unbounded, name, value);
+    EXPECT_EQ(out.substr(0, 1000), unbounded.substr(0, 1000));
+}
+
 TEST(Faults, OverflowTakesTheFailurePath) {
     for (const auto generation : kBothGenerations) {
         Harness h(generation);

@@ -484,6 +484,8 @@ TEST(VariableStore, ApplySubstitutionsReplacesRegisteredNamesInTheirExactCase) {
          U"7+7"},
         {"a later entry's value is left alone", {{U"b", U"7"}, {U"a", U"b"}}, U"a+b", U"b+7"},
         {"no registered name", {{U"pay", U"10"}}, U"1+2", U"1+2"},
+        {"an occurrence a replacement makes before it", {{U"ba", U"a"}}, U"bbba", U"a"},
+        {"an occurrence a replacement makes across it", {{U"aba", U"ba"}}, U"xaabaa", U"xbaa"},
     };
     for (const Generation generation : kBothGenerations) {
         for (const auto& row : rows) {
