@@ -115,17 +115,21 @@ Text Interpreter::ApplySubstitutions(TextView text) const {
             std::size_t at = out.find(name);
             if (at == npos || out.size() >= kSizeLimit) continue;
             // The text as it would stand after each replacement is what was put together so far
-            // and what is still to be read.
+            // and what is still to be read. The pieces are inserted at the end rather than
+            // appended: an append made here was compiled out of line, and every formula step of
+            // this file then called it.
             Text replaced;
             replaced.reserve(std::min(out.size() + value.size(), kSizeLimit + value.size()));
             std::size_t done = 0;
             for (; at != npos && replaced.size() + out.size() - done < kSizeLimit;
                  at = out.find(name, done)) {
-                replaced.append(TextView(out).substr(done, at - done));
-                replaced.append(value);
+                const TextView before = TextView(out).substr(done, at - done);
+                replaced.insert(replaced.end(), before.begin(), before.end());
+                replaced.insert(replaced.end(), value.begin(), value.end());
                 done = at + name.size();
             }
-            replaced.append(TextView(out).substr(done));
+            const TextView rest = TextView(out).substr(done);
+            replaced.insert(replaced.end(), rest.begin(), rest.end());
             out = std::move(replaced);
             continue;
         }

@@ -355,9 +355,7 @@ SchemeFigureRead schemeFigure(const QString& text, const QLocale& locale) {
     if (!text.isEmpty() && text.size() <= 12 && std::all_of(text.begin(), text.end(), isDigit)) {
         std::uint64_t whole = 0;
         for (const QChar digit : text) whole = whole * 10 + (digit.unicode() - u'0');
-        return {formula::roundDecimal(formula::Decimal{false, whole, 0}, 0,
-                                      formula::Rounding::HalfAwayFromZero),
-                std::nullopt};
+        return {formula::Decimal{false, whole, 0}, std::nullopt};
     }
     QString figure = text.trimmed();
     if (figure.isEmpty()) return {};

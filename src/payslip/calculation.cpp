@@ -121,9 +121,11 @@ void Payslip::tellCalculationEnded() {
 
 // The working figures and engines of one calculation, passed from each step to the next.
 struct Payslip::Calculation {
+    explicit Calculation(const AmountsFound& counted) : found(counted) {}
+
     // The rows netted and the figures brought forward, as the check before the calculation
-    // counted them; the pension contributions worked out replace their rows' figures.
-    AmountsFound found;
+    // counted them, the pension contributions worked out among the rows.
+    const AmountsFound& found;
     std::unique_ptr<CalcEngine> employeeNi;
     std::unique_ptr<CalcEngine> tax;
     std::unique_ptr<CalcEngine> directorNi;
@@ -161,8 +163,7 @@ struct Payslip::Calculation {
 using formula::decimalOf;
 
 bool Payslip::calculateOnce(const AmountsFound& found) {
-    Calculation run;
-    run.found = found;
+    Calculation run(found);
     if (!createEngines(run)) return false;
     addStatutoryPayments(run);
     bringForward();

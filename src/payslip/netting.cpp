@@ -15,12 +15,11 @@ class ExactFigure {
     ExactFigure() = default;
     explicit ExactFigure(const formula::Decimal& value)
         : negative_(value.negative), exponent_(value.exponent) {
-        std::uint64_t mantissa = value.mantissa;
-        for (std::size_t i = 0; mantissa != 0; ++i) {
-            limbs_[i] = static_cast<std::uint32_t>(mantissa % kBase);
-            mantissa /= kBase;
-        }
+        for (std::uint64_t mantissa = value.mantissa; mantissa != 0; mantissa /= kBase)
+            limbs_[used_++] = static_cast<std::uint32_t>(mantissa % kBase);
     }
+
+    bool isZero() const { return used_ == 0; }
 
     // The figure times 10^places.
     ExactFigure shifted(int places) const {
@@ -31,30 +30,36 @@ class ExactFigure {
 
     friend ExactFigure operator*(const ExactFigure& a, const ExactFigure& b) {
         ExactFigure out;
-        out.negative_ = a.negative_ != b.negative_;
         out.exponent_ = a.exponent_ + b.exponent_;
         out.tooLarge_ = a.tooLarge_ || b.tooLarge_;
-        for (std::size_t i = 0; i < kLimbs; ++i) {
-            if (a.limbs_[i] == 0) continue;
+        if (a.isZero() || b.isZero()) return out;
+        out.negative_ = a.negative_ != b.negative_;
+        if (a.used_ + b.used_ - 1 > kLimbs) {
+            out.tooLarge_ = true;
+            return out;
+        }
+        for (std::size_t i = 0; i < a.used_; ++i) {
             std::uint64_t carry = 0;
-            for (std::size_t j = 0; j < kLimbs; ++j) {
-                const std::uint64_t product = std::uint64_t{a.limbs_[i]} * b.limbs_[j] + carry;
-                if (i + j >= kLimbs) {
-                    if (product != 0) out.tooLarge_ = true;
-                    carry = 0;
-                    continue;
-                }
-                const std::uint64_t sum = out.limbs_[i + j] + product;
+            for (std::size_t j = 0; j < b.used_; ++j) {
+                const std::uint64_t sum =
+                    out.limbs_[i + j] + std::uint64_t{a.limbs_[i]} * b.limbs_[j] + carry;
                 out.limbs_[i + j] = static_cast<std::uint32_t>(sum % kBase);
                 carry = sum / kBase;
             }
-            if (carry != 0) out.tooLarge_ = true;
+            if (carry == 0) continue;
+            if (i + b.used_ >= kLimbs) {
+                out.tooLarge_ = true;
+                return out;
+            }
+            out.limbs_[i + b.used_] = static_cast<std::uint32_t>(carry);
         }
-        if (out.isZero()) out.negative_ = false;
+        out.used_ = std::min(a.used_ + b.used_, kLimbs);
+        out.trim();
         return out;
     }
 
     friend ExactFigure operator-(const ExactFigure& a, ExactFigure b) {
+        if (b.isZero()) return a;
         b.negative_ = !b.negative_;
         return sum(a, b);
     }
@@ -70,13 +75,14 @@ class ExactFigure {
         } else {
             // Every digit below the penny but the first is dropped; the first decides.
             pence.scaleDown(-2 - exponent_ - 1);
-            const std::uint32_t firstDropped = pence.scaleDown(1);
-            if (firstDropped >= 5) pence.addOne();
+            if (pence.scaleDown(1) >= 5) pence.addOne();
         }
+        if (pence.tooLarge_) return std::nullopt;
         std::uint64_t mantissa = 0;
-        for (std::size_t i = kLimbs; i-- > 0;) {
-            if (mantissa > (UINT64_MAX - pence.limbs_[i]) / kBase) return std::nullopt;
-            mantissa = mantissa * kBase + pence.limbs_[i];
+        for (std::size_t i = pence.used_; i-- > 0;) {
+            if (__builtin_mul_overflow(mantissa, kBase, &mantissa) ||
+                __builtin_add_overflow(mantissa, pence.limbs_[i], &mantissa))
+                return std::nullopt;
         }
         return formula::roundDecimal(formula::Decimal{negative_ && mantissa != 0, mantissa, -2}, 2,
                                      formula::Rounding::HalfAwayFromZero);
@@ -88,14 +94,16 @@ class ExactFigure {
     static constexpr std::uint32_t kPowers[] = {1,       10,        100,        1'000,      10'000,
                                                 100'000, 1'000'000, 10'000'000, 100'000'000};
 
-    bool isZero() const {
-        return std::all_of(limbs_.begin(), limbs_.end(), [](std::uint32_t l) { return l == 0; });
+    void trim() {
+        while (used_ > 0 && limbs_[used_ - 1] == 0) --used_;
+        if (used_ == 0) negative_ = false;
     }
 
     // The magnitude times 10^places, the exponent lowered to match.
     void scaleUp(int places) {
         exponent_ -= places;
-        for (; places > 0; places -= 9) multiplySmall(places >= 9 ? kBase : kPowers[places]);
+        for (; places > 0 && used_ > 0; places -= 9)
+            multiplySmall(places >= 9 ? kBase : kPowers[places]);
     }
 
     // The magnitude divided by 10^places, the exponent raised to match; what the last division
@@ -106,36 +114,44 @@ class ExactFigure {
         for (; places > 0; places -= 9) {
             const std::uint64_t divisor = places >= 9 ? kBase : kPowers[places];
             remainder = 0;
-            for (std::size_t i = kLimbs; i-- > 0;) {
+            for (std::size_t i = used_; i-- > 0;) {
                 const std::uint64_t current = remainder * kBase + limbs_[i];
                 limbs_[i] = static_cast<std::uint32_t>(current / divisor);
                 remainder = current % divisor;
             }
+            trim();
         }
         return static_cast<std::uint32_t>(remainder);
     }
 
     void multiplySmall(std::uint64_t factor) {
         std::uint64_t carry = 0;
-        for (std::uint32_t& limb : limbs_) {
-            const std::uint64_t product = limb * factor + carry;
-            limb = static_cast<std::uint32_t>(product % kBase);
+        for (std::size_t i = 0; i < used_; ++i) {
+            const std::uint64_t product = limbs_[i] * factor + carry;
+            limbs_[i] = static_cast<std::uint32_t>(product % kBase);
             carry = product / kBase;
         }
-        if (carry != 0) tooLarge_ = true;
+        if (carry == 0) return;
+        if (used_ == kLimbs) {
+            tooLarge_ = true;
+            return;
+        }
+        limbs_[used_++] = static_cast<std::uint32_t>(carry);
     }
 
     void addOne() {
-        for (std::uint32_t& limb : limbs_) {
-            if (++limb < kBase) return;
-            limb = 0;
+        for (std::size_t i = 0; i < kLimbs; ++i) {
+            used_ = std::max(used_, i + 1);
+            if (++limbs_[i] < kBase) return;
+            limbs_[i] = 0;
         }
         tooLarge_ = true;
     }
 
     // Whether the magnitude of `a` is below that of `b`, both at one exponent.
     static bool magnitudeBelow(const ExactFigure& a, const ExactFigure& b) {
-        for (std::size_t i = kLimbs; i-- > 0;) {
+        if (a.used_ != b.used_) return a.used_ < b.used_;
+        for (std::size_t i = a.used_; i-- > 0;) {
             if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i];
         }
         return false;
@@ -148,21 +164,28 @@ class ExactFigure {
         ExactFigure out;
         out.exponent_ = a.exponent_;
         out.tooLarge_ = a.tooLarge_ || b.tooLarge_;
+        out.used_ = std::max(a.used_, b.used_);
         if (a.negative_ == b.negative_) {
             out.negative_ = a.negative_;
             std::uint64_t carry = 0;
-            for (std::size_t i = 0; i < kLimbs; ++i) {
+            for (std::size_t i = 0; i < out.used_; ++i) {
                 const std::uint64_t total = std::uint64_t{a.limbs_[i]} + b.limbs_[i] + carry;
                 out.limbs_[i] = static_cast<std::uint32_t>(total % kBase);
                 carry = total / kBase;
             }
-            if (carry != 0) out.tooLarge_ = true;
+            if (carry != 0) {
+                if (out.used_ == kLimbs) {
+                    out.tooLarge_ = true;
+                } else {
+                    out.limbs_[out.used_++] = static_cast<std::uint32_t>(carry);
+                }
+            }
         } else {
             // The smaller magnitude from the larger, with the larger's sign.
             if (magnitudeBelow(a, b)) std::swap(a, b);
             out.negative_ = a.negative_;
             std::int64_t borrow = 0;
-            for (std::size_t i = 0; i < kLimbs; ++i) {
+            for (std::size_t i = 0; i < out.used_; ++i) {
                 std::int64_t difference =
                     std::int64_t{a.limbs_[i]} - std::int64_t{b.limbs_[i]} - borrow;
                 borrow = difference < 0 ? 1 : 0;
@@ -170,11 +193,12 @@ class ExactFigure {
                 out.limbs_[i] = static_cast<std::uint32_t>(difference);
             }
         }
-        if (out.isZero()) out.negative_ = false;
+        out.trim();
         return out;
     }
 
     std::array<std::uint32_t, kLimbs> limbs_{};  // base 10^9, the lowest first
+    std::size_t used_ = 0;  // the limbs from the lowest up to the highest not 0
     bool negative_ = false;
     int exponent_ = 0;
     bool tooLarge_ = false;

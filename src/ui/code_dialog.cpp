@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "payslip/amounts.h"
+#include "payslip/codes.h"
 #include "ui/screen_parts.h"
 #include "ui/whole_characters.h"
 
@@ -204,10 +205,10 @@ void CodeDialog::lstMore_Click() {
     txtTitle_->setText(title);
     // A title that is not found reads as a code with no flag set.
     const std::optional<CodeDefinition> code = model_.find(title);
-    chkTaxable_->setChecked(code && code->taxable == u"Y");
-    chkNIable_->setChecked(code && code->niable == u"Y");
-    chkPensable_->setChecked(code && code->penable == u"Y");
-    chkPensScheam_->setChecked(code && code->pensScheam == u"Y");
+    chkTaxable_->setChecked(code && payslip::isYes(code->taxable));
+    chkNIable_->setChecked(code && payslip::isYes(code->niable));
+    chkPensable_->setChecked(code && payslip::isYes(code->penable));
+    chkPensScheam_->setChecked(code && payslip::isYes(code->pensScheam));
     FillPensionScheme(title);
     cmdRemove_->setEnabled(true);
 }

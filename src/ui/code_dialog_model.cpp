@@ -1,6 +1,7 @@
 #include "ui/code_dialog_model.h"
 
 #include "payslip/amounts.h"
+#include "payslip/codes.h"
 
 namespace levyline::ui {
 
@@ -87,20 +88,20 @@ bool CodeDialogModel::remove(const QString& title) {
 }
 
 bool CodeDialogModel::insert(int row, const CodeDefinition& code) {
-    const auto yes = [](const QString& flag) { return flag == u"Y"; };
+    using payslip::isYes;
     if (mode_ == CodeDialogMode::InsertPayment) {
-        payslip_.insertRow(payslip::Grid::Payments, row, code.title, yes(code.taxable),
-                           yes(code.niable), code.penable);
+        payslip_.insertRow(payslip::Grid::Payments, row, code.title, isYes(code.taxable),
+                           isYes(code.niable), code.penable);
         return true;
     }
     if (mode_ != CodeDialogMode::InsertDeduction) return false;
-    if (yes(code.pensScheam)) {
+    if (isYes(code.pensScheam)) {
         CodeDefinition scheme = code;
         scheme.title = code.title.trimmed();
         if (!save(scheme)) return false;
     }
-    payslip_.insertRow(payslip::Grid::Deductions, row, code.title, yes(code.taxable),
-                       yes(code.niable), code.penable, code.pensScheam);
+    payslip_.insertRow(payslip::Grid::Deductions, row, code.title, isYes(code.taxable),
+                       isYes(code.niable), code.penable, code.pensScheam);
     return true;
 }
 
