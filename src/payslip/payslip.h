@@ -168,8 +168,17 @@ inline constexpr ShownPair kShownPairs[] = {
     {kNatInsERRow, ToDate::NatInsER}, {kNatInsEERow, ToDate::NatInsEE},
     {kKNotCollRow, ToDate::KNotColl}, {kPensionEERow, ToDate::PensionEE},
 };
+// The pairs whose brought-forward figure the user may type over, with their rows: every pair the
+// grid shows but "K Not Coll.".
+inline constexpr ShownPair kTypedOverPairs[] = {
+    {kGrossPayRow, ToDate::GrossPay},   {kTaxGrossRow, ToDate::TaxGross},
+    {kTaxPaidRow, ToDate::TaxPaid},     {kEarnForNIRow, ToDate::EarnForNI},
+    {kNatInsERRow, ToDate::NatInsER},   {kNatInsEERow, ToDate::NatInsEE},
+    {kPensionEERow, ToDate::PensionEE},
+};
 
-// Whether the user may correct the brought-forward figure of a cumulatives row.
+// Whether the user may correct the brought-forward figure of a cumulatives row: a row of
+// kTypedOverPairs.
 bool isEditableCumulativeRow(int row);
 
 // A grid row as the code dialog opens it: the row's name and its ticks.
@@ -496,6 +505,16 @@ class Payslip {
     std::optional<QString> storedHeaderProblem() const;
     int directorWeeks() const;
     void offerActions();
+    // Whether every figure to date can be counted. A stored payslip changed outside the program
+    // may bring one back that cannot: while it stands, its figures are neither taken on by Next
+    // nor stored.
+    bool figuresToDateCounted() const;
+    // The figures to date that cannot be counted and that the user can put right neither by
+    // typing over them (the brought-forward figures of kTypedOverPairs) nor by Calc, which works
+    // out again the carried-forward figures the grid shows: each named by its column with its
+    // text and why ("aNIRebate \"12abc\" is not an amount"); nothing when there is none. Calc
+    // waits while one stands.
+    std::optional<QStringList> figuresBeyondCorrection() const;
     void loadBroughtForwardRebates();
     void takeCarriedForward();
     bool failCalculation(const QString& engine, const char* member);
@@ -533,11 +552,11 @@ class Payslip {
     void netDeductions(RowsNetted& rows) const;
     // What the check of the grids' amounts found: whether every one can be counted, the
     // period's rows netted, and the figures the calculation would bring forward (of the rows of
-    // kShownPairs the user may correct).
+    // kTypedOverPairs, in their order).
     struct AmountsFound {
         bool countable = true;
         RowsNetted rows;
-        std::array<CountedAmount, std::size(kShownPairs)> broughtForward{};
+        std::array<CountedAmount, std::size(kTypedOverPairs)> broughtForward{};
     };
     AmountsFound countAmounts() const;
     std::optional<QString> figureTooLargeToWork(const AmountsFound& found) const;
