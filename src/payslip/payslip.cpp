@@ -1091,9 +1091,10 @@ std::optional<QStringList> Payslip::figuresBeyondCorrection() const {
     for (int p = 0; p < kToDateCount; ++p) {
         const auto pair = static_cast<ToDate>(p);
         for (std::size_t side = 0; side < 2; ++side) {
+            if (correctable(pair, side)) continue;
             const QString& figure = data_.toDate[p][side];
             const std::optional<AmountProblem> problem = amountProblem(figure);
-            if (!problem || correctable(pair, side)) continue;
+            if (!problem) continue;
             named << (side == 0 ? toDateBroughtForwardName(pair) : toDateName(pair)) + u" \""_qs +
                          figure + u"\" "_qs +
                          (*problem == AmountProblem::TooLarge ? u"is too large"_qs
