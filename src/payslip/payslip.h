@@ -446,9 +446,10 @@ class Payslip {
     void showCarriedForward();
     // The grid's figures and the rebates as the view would show them, the payslip left as it is.
     CumulativesFigures figuresOf(CumulativesView view) const;
-    // Why the amount of a grid row, or a brought-forward figure, cannot be counted; nothing when
-    // it can, and nothing for the cumulatives rows the user cannot type over or the
-    // carried-forward view. Calc is off while any cell has a problem.
+    // Why the amount of a grid row, or a figure to date the cumulatives grid shows (in either
+    // view), cannot be counted; nothing when it can, and nothing for the cumulatives rows that
+    // show no figure to date. Calc is off while an amount or a figure brought forward that the
+    // user may type over has a problem; Next, Store and Store as while any figure to date has.
     std::optional<AmountProblem> cellProblem(Grid grid, int row) const;
 
     // The titles of the grid's codes for its drop-down; nothing when the codes cannot be read,
