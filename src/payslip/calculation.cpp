@@ -64,14 +64,11 @@ int Payslip::advanceWeeksPaid() const {
     return static_cast<int>(std::clamp(weeks, 0.0, most));
 }
 
+// The rebates brought forward, read as every figure kept is (Calc waits while one cannot be
+// counted).
 void Payslip::loadBroughtForwardRebates() {
-    auto broughtForward = [this](ToDate pair) {
-        const QString& figure = toDate(pair)[0];
-        if (const auto value = keptMoneyValue(figure)) return *value;
-        return leadingNumber(figure);
-    };
-    data_.NI_Rebate = broughtForward(ToDate::NIRebate);
-    data_.NI_Rebate_EE = broughtForward(ToDate::NIRebateEE);
+    data_.NI_Rebate = keptFigure(toDate(ToDate::NIRebate)[0]);
+    data_.NI_Rebate_EE = keptFigure(toDate(ToDate::NIRebateEE)[0]);
 }
 
 // The figures of the cumulatives grid and the two rebates become the carried-forward figures.

@@ -350,9 +350,8 @@ AmountsFound countAmounts(const PayslipData& data, const CodeLists* schemes,
     // payslip shows it marked in the brought-forward view).
     const bool inGrid =
         data.CumulativesEdited || data.cumulativesView == CumulativesView::BroughtForward;
-    for (std::size_t i = 0; i < std::size(kShownPairs); ++i) {
-        const ShownPair& pair = kShownPairs[i];
-        if (!isEditableCumulativeRow(pair.row)) continue;
+    for (std::size_t i = 0; i < std::size(kTypedOverPairs); ++i) {
+        const ShownPair& pair = kTypedOverPairs[i];
         const CountedAmount figure = countedAmount(
             inGrid ? data.cumulatives[pair.row] : data.toDate[static_cast<int>(pair.pair)][0]);
         if (figure.problem) found.countable = false;
@@ -411,8 +410,8 @@ std::optional<QString> figureTooLargeToWork(const PayslipData& data, const Amoun
                 return {};
         }
     };
-    for (std::size_t i = 0; i < std::size(kShownPairs); ++i) {
-        const ShownPair& shown = kShownPairs[i];
+    for (std::size_t i = 0; i < std::size(kTypedOverPairs); ++i) {
+        const ShownPair& shown = kTypedOverPairs[i];
         const CountedAmount& figure = found.broughtForward[i];
         const QString& label = data.cumulativeLabels[shown.row];
         if (figure.problem == AmountProblem::TooLarge || !withinWorkingLimit(figure.figure))

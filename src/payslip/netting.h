@@ -77,12 +77,11 @@ struct RowsNetted {
 RowsNetted netRows(const PayslipData& data, const CodeLists* schemes, const QLocale& locale);
 
 // What the check of the amounts counts: the rows netted and the figures the calculation would
-// bring forward (of the rows of kShownPairs the user may correct), and whether every one can be
-// counted.
+// bring forward (of kTypedOverPairs, in their order), and whether every one can be counted.
 struct AmountsFound {
     bool countable = true;
     RowsNetted rows;
-    std::array<CountedAmount, std::size(kShownPairs)> broughtForward{};
+    std::array<CountedAmount, std::size(kTypedOverPairs)> broughtForward{};
 };
 AmountsFound countAmounts(const PayslipData& data, const CodeLists* schemes, const QLocale& locale);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "payslip/amounts.h"
 #include "payslip/code_checks.h"
@@ -254,12 +255,15 @@ void Payslip::selectTab(Tab tab) {
 // ---------------------------------------------------------------
 
 // Next, Store, Store as and Print are offered only while the results on screen belong to the
-// inputs on screen.
+// inputs on screen; Next, Store and Store as only while every figure they would take on or keep
+// can be counted.
 void Payslip::offerActions() {
     const bool calculated = data_.PayslipCalculated;
-    for (Tool tool : {Tool::Next, Tool::Store, Tool::StoreAs, Tool::Print}) {
-        data_.toolEnabled[static_cast<int>(tool)] = calculated;
+    const bool counted = calculated && figuresToDateCounted();
+    for (Tool tool : {Tool::Next, Tool::Store, Tool::StoreAs}) {
+        data_.toolEnabled[static_cast<int>(tool)] = counted;
     }
+    data_.toolEnabled[static_cast<int>(Tool::Print)] = calculated;
     for (Tool tool : {Tool::NetToGross, Tool::Recall, Tool::Remove}) {
         data_.toolEnabled[static_cast<int>(tool)] = true;
     }
@@ -347,7 +351,9 @@ bool Payslip::validate(const AmountsVerdict& amounts) {
 }
 
 AmountsFound Payslip::countAmounts() const {
-    return levyline::payslip::countAmounts(data_, &services_.codes, locale());
+    AmountsFound found = levyline::payslip::countAmounts(data_, &services_.codes, locale());
+    if (figuresBeyondCorrection()) found.countable = false;
+    return found;
 }
 
 Payslip::AmountsVerdict Payslip::judge(const AmountsFound& found) const {
@@ -432,7 +438,7 @@ int Payslip::directorWeeks() const {
 }
 
 void Payslip::NextPeriod() {
-    if (!data_.PayslipCalculated) return;
+    if (!data_.PayslipCalculated || !figuresToDateCounted()) return;
     const int n = wholeNumber(text(Field::Period), locale());
     const std::optional<PayFrequency> chosen = frequency();
     if (!chosen) return;
@@ -850,8 +856,8 @@ QString Payslip::DeductionIsPensionScheme(const QString& title) const {
 // --- Cumulatives ---------------------------------------------------------------------------------
 
 bool isEditableCumulativeRow(int row) {
-    // Only the brought-forward figures can be corrected; "K Not Coll." never.
-    return (row >= kGrossPayRow && row <= kNatInsEERow) || row == kPensionEERow;
+    return std::any_of(std::begin(kTypedOverPairs), std::end(kTypedOverPairs),
+                       [row](const ShownPair& pair) { return pair.row == row; });
 }
 
 void Payslip::editCumulative(int r, const QString& figure) {
@@ -895,16 +901,11 @@ CumulativesFigures Payslip::figuresOf(CumulativesView view) const {
     const std::size_t k = view == CumulativesView::BroughtForward ? 0 : 1;
     for (const ShownPair& shown : kShownPairs)
         figures.cumulatives[shown.row] = toDate(shown.pair)[k];
-    const QString& rebate = toDate(ToDate::NIRebate)[k];
-    const QString& rebateEE = toDate(ToDate::NIRebateEE)[k];
-    if (view == CumulativesView::BroughtForward) {
-        // An empty figure reads as 0.
-        if (const auto figure = keptMoneyValue(rebate)) figures.NI_Rebate = *figure;
-        if (const auto figure = keptMoneyValue(rebateEE)) figures.NI_Rebate_EE = *figure;
-    } else {
-        figures.NI_Rebate = leadingNumber(rebate);
-        if (const auto figure = moneyValue(rebateEE)) figures.NI_Rebate_EE = *figure;
-    }
+    // An empty figure reads as 0.
+    if (const auto figure = keptMoneyValue(toDate(ToDate::NIRebate)[k]))
+        figures.NI_Rebate = *figure;
+    if (const auto figure = keptMoneyValue(toDate(ToDate::NIRebateEE)[k]))
+        figures.NI_Rebate_EE = *figure;
     return figures;
 }
 
@@ -920,14 +921,47 @@ void Payslip::showView(CumulativesView view) {
 
 std::optional<AmountProblem> Payslip::cellProblem(Grid grid, int r) const {
     if (grid == Grid::Cumulatives) {
-        if (r < 0 || r >= kCumulativeRows || !isEditableCumulativeRow(r) ||
-            data_.cumulativesView != CumulativesView::BroughtForward)
+        // Either view: the figures carried forward of a recalled payslip may be none.
+        if (std::none_of(std::begin(kShownPairs), std::end(kShownPairs),
+                         [r](const ShownPair& shown) { return shown.row == r; }))
             return std::nullopt;
         return amountProblem(data_.cumulatives[static_cast<std::size_t>(r)]);
     }
     if (!validRow(grid, r)) return std::nullopt;
     const auto& rows = grid == Grid::Payments ? data_.payments.data() : data_.deductions.data();
     return amountProblem(rows[r].amount);
+}
+
+bool Payslip::figuresToDateCounted() const {
+    return std::none_of(data_.toDate.begin(), data_.toDate.end(), [](const ToDatePair& pair) {
+        return amountProblem(pair[0]) || amountProblem(pair[1]);
+    });
+}
+
+std::optional<QStringList> Payslip::figuresBeyondCorrection() const {
+    // Typed over in the grid, or worked out again by Calc.
+    auto correctable = [](ToDate pair, std::size_t side) {
+        const std::span<const ShownPair> pairs =
+            side == 0 ? std::span<const ShownPair>(kTypedOverPairs) : kShownPairs;
+        return std::any_of(pairs.begin(), pairs.end(),
+                           [pair](const ShownPair& shown) { return shown.pair == pair; });
+    };
+    QStringList named;
+    for (int p = 0; p < kToDateCount; ++p) {
+        const auto pair = static_cast<ToDate>(p);
+        for (std::size_t side = 0; side < 2; ++side) {
+            if (correctable(pair, side)) continue;
+            const QString& figure = data_.toDate[p][side];
+            const std::optional<AmountProblem> problem = amountProblem(figure);
+            if (!problem) continue;
+            named << (side == 0 ? toDateBroughtForwardName(pair) : toDateName(pair)) + u" \""_qs +
+                         figure + u"\" "_qs +
+                         (*problem == AmountProblem::TooLarge ? u"is too large"_qs
+                                                              : u"is not an amount"_qs);
+        }
+    }
+    if (named.isEmpty()) return std::nullopt;
+    return named;
 }
 
 QString Payslip::tabCaptionOf(const QString& displayName, const QString& number) {

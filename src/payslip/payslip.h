@@ -171,8 +171,17 @@ inline constexpr ShownPair kShownPairs[] = {
     {kNatInsERRow, ToDate::NatInsER}, {kNatInsEERow, ToDate::NatInsEE},
     {kKNotCollRow, ToDate::KNotColl}, {kPensionEERow, ToDate::PensionEE},
 };
+// The pairs whose brought-forward figure the user may type over, with their rows: every pair the
+// grid shows but "K Not Coll.".
+inline constexpr ShownPair kTypedOverPairs[] = {
+    {kGrossPayRow, ToDate::GrossPay},   {kTaxGrossRow, ToDate::TaxGross},
+    {kTaxPaidRow, ToDate::TaxPaid},     {kEarnForNIRow, ToDate::EarnForNI},
+    {kNatInsERRow, ToDate::NatInsER},   {kNatInsEERow, ToDate::NatInsEE},
+    {kPensionEERow, ToDate::PensionEE},
+};
 
-// Whether the user may correct the brought-forward figure of a cumulatives row.
+// Whether the user may correct the brought-forward figure of a cumulatives row: a row of
+// kTypedOverPairs.
 bool isEditableCumulativeRow(int row);
 
 // A grid row as the code dialog opens it: the row's name and its ticks.
@@ -440,9 +449,10 @@ class Payslip {
     void showCarriedForward();
     // The grid's figures and the rebates as the view would show them, the payslip left as it is.
     CumulativesFigures figuresOf(CumulativesView view) const;
-    // Why the amount of a grid row, or a brought-forward figure, cannot be counted; nothing when
-    // it can, and nothing for the cumulatives rows the user cannot type over or the
-    // carried-forward view. Calc is off while any cell has a problem.
+    // Why the amount of a grid row, or a figure to date the cumulatives grid shows (in either
+    // view), cannot be counted; nothing when it can, and nothing for the cumulatives rows that
+    // show no figure to date. Calc is off while an amount or a figure brought forward that the
+    // user may type over has a problem; Next, Store and Store as while any figure to date has.
     std::optional<AmountProblem> cellProblem(Grid grid, int row) const;
 
     // The titles of the grid's codes for its drop-down; nothing when the codes cannot be read,
@@ -499,6 +509,16 @@ class Payslip {
     std::optional<QString> storedHeaderProblem() const;
     int directorWeeks() const;
     void offerActions();
+    // Whether every figure to date can be counted. A stored payslip changed outside the program
+    // may bring one back that cannot: while it stands, its figures are neither taken on by Next
+    // nor stored.
+    bool figuresToDateCounted() const;
+    // The figures to date that cannot be counted and that the user can put right neither by
+    // typing over them (the brought-forward figures of kTypedOverPairs) nor by Calc, which works
+    // out again the carried-forward figures the grid shows: each named by its column with its
+    // text and why ("aNIRebate \"12abc\" is not an amount"); nothing when there is none. Calc
+    // waits while one stands.
+    std::optional<QStringList> figuresBeyondCorrection() const;
     void loadBroughtForwardRebates();
     void takeCarriedForward();
     bool failCalculation(const QString& engine, const char* member);

@@ -265,13 +265,6 @@ void takeLines(PayslipRecord& record, const Payslip& payslip, StoreKind kind) {
     }
 }
 
-// Whether the user may type over the figure of a to-date pair brought forward.
-bool typedOverPair(ToDate pair) {
-    return std::any_of(std::begin(kShownPairs), std::end(kShownPairs), [pair](ShownPair shown) {
-        return shown.pair == pair && isEditableCumulativeRow(shown.row);
-    });
-}
-
 }  // namespace
 
 PayslipRecord snapshot(const Payslip& payslip, StoreKind kind) {
@@ -317,29 +310,20 @@ void Payslip::recall(const PayslipRecord& record) {
     setField(Field::PayeTax, record[C::PAYE_Tax], false);
     setField(Field::EmployeeNI, record[C::National_Ins], false);
 
-    // A figure stored as nothing reads as 0.
-    data_.NI_Rebate_EE = keptFigure(record[C::NI_Rebate_EE]);
-    for (const KeptRow& kept : kKeptRows) {
-        data_.cumulatives[kept.row] = isEditableCumulativeRow(kept.row)
-                                          ? recalledAmount(record[kept.column])
-                                          : record[kept.column];
-    }
-    data_.NI_Rebate = keptFigure(record[C::NI_Rebate]);
+    // Every figure to date is read as a typed amount is: to the penny, or kept as it stands, to be
+    // marked where the grid shows it and told where it does not. The rebates carried forward are
+    // the figures of their pairs, read with them when the view is shown.
+    for (const KeptRow& kept : kKeptRows)
+        data_.cumulatives[kept.row] = recalledAmount(record[kept.column]);
     data_.Pension_ER = keptFigure(record[C::Pension_ER]);
     for (int pair = 0; pair < kToDateCount; ++pair) {
         const auto toDate = static_cast<ToDate>(pair);
-        const QString& carriedForward = record[carriedForwardColumn(toDate)];
-        const QString& broughtForward = record[broughtForwardColumn(toDate)];
-        // The figures of the rows the user may type over (which Next also brings forward into
-        // them) are read as typed ones are: to the penny, or kept as they stand to be marked.
-        if (typedOverPair(toDate)) {
-            data_.toDate[pair] = {recalledAmount(broughtForward), recalledAmount(carriedForward)};
-        } else if (toDate == ToDate::KNotColl) {
-            data_.toDate[pair] = {decimalText(leadingNumber(broughtForward)), carriedForward};
-        } else {
-            data_.toDate[pair] = {broughtForward, carriedForward};
-        }
+        data_.toDate[pair] = {recalledAmount(record[broughtForwardColumn(toDate)]),
+                              recalledAmount(record[carriedForwardColumn(toDate)])};
     }
+    // A K-code figure brought forward as nothing is 0.
+    QString& kNotCollected = data_.toDate[static_cast<int>(ToDate::KNotColl)][0];
+    if (kNotCollected.isEmpty()) kNotCollected = u"0"_qs;
     for (int value = 0; value < kP11Count; ++value) {
         data_.p11[value] = record[p11Column(static_cast<P11>(value))];
     }
@@ -383,9 +367,8 @@ void Payslip::recall(const PayslipRecord& record) {
     // forward that cannot be counted keeps Calc off in either view; the figures brought forward
     // are shown then, that one marked as the same text typed there is, to be corrected.
     showCarriedForward();
-    if (std::any_of(std::begin(kShownPairs), std::end(kShownPairs), [this](ShownPair shown) {
-            return isEditableCumulativeRow(shown.row) && amountProblem(toDate(shown.pair)[0]);
-        }))
+    if (std::any_of(std::begin(kTypedOverPairs), std::end(kTypedOverPairs),
+                    [this](ShownPair shown) { return amountProblem(toDate(shown.pair)[0]); }))
         selectCumulativesView(CumulativesView::BroughtForward);
     UpdateTotalPayments();
     UpdateTotalDeductions();
@@ -400,6 +383,12 @@ void Payslip::recall(const PayslipRecord& record) {
     controlsChanged();
     if (const std::optional<QString> problem = storedHeaderProblem()) {
         services_.messages.show(u"The payslip cannot be calculated: "_qs + *problem,
+                                MessageIcon::Exclamation);
+    }
+    // Figures the user cannot put right: told once, the payslip kept as it was recalled.
+    if (const std::optional<QStringList> figures = figuresBeyondCorrection()) {
+        services_.messages.show(u"The payslip cannot be calculated, taken on or stored: its "_qs +
+                                    figures->join(u", its "_qs) + u'.',
                                 MessageIcon::Exclamation);
     }
 }

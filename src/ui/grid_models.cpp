@@ -148,9 +148,8 @@ int CumulativesModel::columnCount(const QModelIndex& parent) const {
 }
 
 bool CumulativesModel::editable(int r) const {
-    const bool figureRow =
-        (r >= payslip::kGrossPayRow && r <= payslip::kNatInsEERow) || r == payslip::kPensionEERow;
-    return figureRow && payslip_.data().cumulativesView == payslip::CumulativesView::BroughtForward;
+    return payslip::isEditableCumulativeRow(r) &&
+           payslip_.data().cumulativesView == payslip::CumulativesView::BroughtForward;
 }
 
 QVariant CumulativesModel::data(const QModelIndex& index, int role) const {
@@ -161,12 +160,13 @@ QVariant CumulativesModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::DisplayRole) return data.cumulativeLabels.at(r);
         return {};
     }
-    // The rows without a figure of their own, and K Not Coll., are never typed over.
-    if (role == Qt::BackgroundRole && !payslip::isEditableCumulativeRow(index.row()))
+    auto problemOf = [&] { return payslip_.cellProblem(payslip::Grid::Cumulatives, index.row()); };
+    // The rows without a figure of their own, and K Not Coll., are never typed over; a figure
+    // marked there shows its mark.
+    if (role == Qt::BackgroundRole && !payslip::isEditableCumulativeRow(index.row()) &&
+        !problemOf())
         return QBrush(QColor(0x80, 0xDA, 0xE1));
-    return amountCell(
-        data.cumulatives.at(r),
-        [&] { return payslip_.cellProblem(payslip::Grid::Cumulatives, index.row()); }, role);
+    return amountCell(data.cumulatives.at(r), problemOf, role);
 }
 
 bool CumulativesModel::setData(const QModelIndex& index, const QVariant& value, int role) {

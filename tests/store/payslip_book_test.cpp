@@ -295,6 +295,151 @@ TEST_F(PayslipBookTest, APaymentSetInTheFileJustUnderTheLimitWasCalculatedToTwoM
     }
 }
 
+// Whether Next, Store and Store as are offered.
+bool takenOnOrStored(const Payslip& p) {
+    const auto& tools = p.data().toolEnabled;
+    using payslip::Tool;
+    const bool next = tools[static_cast<int>(Tool::Next)];
+    EXPECT_EQ(tools[static_cast<int>(Tool::Store)], next);
+    EXPECT_EQ(tools[static_cast<int>(Tool::StoreAs)], next);
+    return next;
+}
+
+// The rebates and K not collected brought forward, which no cell shows, set in the file finer
+// than a penny or as an exponent, were worked and stored again as they stood: aNIRebate "5.005"
+// carried as NI_Rebate 5.005, aNI_Rebate_EE "1e-5" as "1E-05", aKNotColl "100.005" kept. They are
+// read to the penny as every other recalled figure is.
+TEST_F(PayslipBookTest, FiguresNoCellShowsSetInTheFileWereKeptFinerThanAPenny) {
+    const struct {
+        const char* set;
+        PayslipColumn column;
+        const char* stored;
+    } cases[] = {
+        {"aNIRebate = '5.005'", PayslipColumn::aNIRebate, "5.01"},
+        {"aNIRebate = '5.005'", PayslipColumn::NI_Rebate, "5.01"},
+        {"aNI_Rebate_EE = '1e-5'", PayslipColumn::aNI_Rebate_EE, "0"},
+        {"aNI_Rebate_EE = '1e-5'", PayslipColumn::NI_Rebate_EE, "0"},
+        {"aKNotColl = '100.005'", PayslipColumn::aKNotColl, "100.01"},
+    };
+    calculate(h);
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        ASSERT_TRUE(runStatement(Database::connection(),
+                                 u"UPDATE tbl_Payslip SET aNIRebate = '', aNI_Rebate_EE = '', "
+                                 "aKNotColl = '0', "_qs +
+                                     QString::fromUtf8(c.set) + u" WHERE Payslip_Number = 1"_qs)
+                        .ok());
+        h.messages.shown.clear();
+        recallInto(h, 1);
+        EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
+        ASSERT_TRUE(h.payslip.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
+        const Result<PayslipRecord> copy = payslips->recall(h.payslip.data().CurrentPayslipID);
+        ASSERT_TRUE(copy.ok());
+        EXPECT_EQ(copy.value()[c.column], QString::fromUtf8(c.stored));
+    }
+}
+
+// A rebate or K not collected set in the file to a text that is no figure was read by its leading
+// number ("12abc" carried as NI_Rebate 12), or as 0 ("inf"), or shown and stored again ("1e308"
+// as "1E+308"). No cell shows them for the user to correct: they are told once, and the payslip
+// is neither calculated, taken on nor stored.
+TEST_F(PayslipBookTest, FiguresNoCellShowsSetInTheFileToNoFigureWereReadByTheirLeadingNumber) {
+    const QString kTold = u"The payslip cannot be calculated, taken on or stored: its "_qs;
+    const struct {
+        const char* set;
+        const char* told;
+    } cases[] = {
+        {"aNIRebate = '12abc'", "aNIRebate \"12abc\" is not an amount."},
+        {"aKNotColl = '1e308'", "aKNotColl \"1e308\" is too large."},
+        {"aKNotColl = 'inf'", "aKNotColl \"inf\" is not an amount."},
+        {"NI_Rebate = '12abc'", "NI_Rebate \"12abc\" is not an amount."},
+        {"aNI_Rebate_EE = 'nan', aKNotColl = '12abc'",
+         "aNI_Rebate_EE \"nan\" is not an amount, its aKNotColl \"12abc\" is not an amount."},
+    };
+    calculate(h);
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
+    const Result<PayslipRecord> stored = payslips->recall(idOf(1));
+    ASSERT_TRUE(stored.ok());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        PayslipHarness again;
+        again.payslip.start();
+        ASSERT_TRUE(payslips->update(idOf(1), stored.value()).ok());
+        ASSERT_TRUE(runStatement(Database::connection(), u"UPDATE tbl_Payslip SET "_qs +
+                                                             QString::fromUtf8(c.set) +
+                                                             u" WHERE Payslip_Number = 1"_qs)
+                        .ok());
+        recallInto(again, 1);
+        const QStringList told{kTold + QString::fromUtf8(c.told)};
+        EXPECT_EQ(again.messages.shown, told);
+        Payslip& p = again.payslip;
+        EXPECT_FALSE(p.data().calcEnabled);
+        EXPECT_FALSE(takenOnOrStored(p));
+        EXPECT_FALSE(p.Calculate());
+        p.NextPeriod();
+        EXPECT_EQ(p.text(Field::Period), u"1"_qs);
+        EXPECT_EQ(again.messages.shown, told);
+    }
+}
+
+// A carried-forward figure set in the file to "inf" or "12abc" showed an empty cell, unmarked,
+// and Next carried the text into the next period (marked only there), Store as into a new
+// payslip. It is marked in the carried-forward view with the tip of a figure brought forward;
+// Next, Store and Store as wait until Calc works it out again. A figure brought forward that is
+// none keeps them waiting too, in its marked cell, until it is corrected and calculated.
+TEST_F(PayslipBookTest, CarriedForwardFigureSetInTheFileToNoFigureWasTakenOnUnmarked) {
+    const struct {
+        const char* set;
+        int row;
+        CumulativesView view;
+    } cases[] = {
+        {"Pension_EE = 'inf'", payslip::kPensionEERow, CumulativesView::CarriedForward},
+        {"Tax_Gross = '12abc'", payslip::kTaxGrossRow, CumulativesView::CarriedForward},
+        {"K_Not_Coll = '1e400'", payslip::kKNotCollRow, CumulativesView::CarriedForward},
+        {"aEEPention = '12abc'", payslip::kPensionEERow, CumulativesView::BroughtForward},
+    };
+    calculate(h);
+    ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
+    const Result<PayslipRecord> stored = payslips->recall(idOf(1));
+    ASSERT_TRUE(stored.ok());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        ASSERT_TRUE(payslips->update(idOf(1), stored.value()).ok());
+        ASSERT_TRUE(runStatement(Database::connection(), u"UPDATE tbl_Payslip SET "_qs +
+                                                             QString::fromUtf8(c.set) +
+                                                             u" WHERE Payslip_Number = 1"_qs)
+                        .ok());
+        h.messages.shown.clear();
+        recallInto(h, 1);
+        Payslip& p = h.payslip;
+        EXPECT_TRUE(h.messages.shown.isEmpty()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_EQ(p.data().cumulativesView, c.view);
+        EXPECT_TRUE(p.cellProblem(Grid::Cumulatives, c.row).has_value());
+        EXPECT_FALSE(takenOnOrStored(p));
+        p.NextPeriod();
+        EXPECT_EQ(p.text(Field::Period), u"1"_qs);
+
+        if (c.view == CumulativesView::BroughtForward) {
+            EXPECT_FALSE(p.data().calcEnabled);
+            p.editCumulative(c.row, u"0"_qs);
+            p.leaveCumulatives();
+        }
+        ASSERT_TRUE(p.Calculate()) << h.messages.shown.join(u" | "_qs).toStdString();
+        EXPECT_FALSE(p.cellProblem(Grid::Cumulatives, c.row).has_value());
+        EXPECT_TRUE(takenOnOrStored(p));
+        h.messages.shown.clear();
+        ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);
+        const Result<PayslipRecord> copy = payslips->recall(p.data().CurrentPayslipID);
+        ASSERT_TRUE(copy.ok());
+        for (const PayslipColumn column : {PayslipColumn::Pension_EE, PayslipColumn::Tax_Gross,
+                                           PayslipColumn::K_Not_Coll, PayslipColumn::aEEPention})
+            EXPECT_TRUE(payslip::keptMoneyValue(copy.value()[column]).has_value())
+                << payslip::columnName(column).toStdString();
+    }
+}
+
 TEST_F(PayslipBookTest, AnUpdateAfterItsPayslipWasRemovedWritesNothingAndSaysSo) {
     calculate(h);
     ASSERT_EQ(book->StorePayslip(requests), BookOutcome::Written);

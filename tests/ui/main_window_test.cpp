@@ -35,6 +35,7 @@
 #include "app/program.h"
 #include "find_widget.h"
 #include "payslip/ini_settings.h"
+#include "payslip/payslip_record.h"
 #include "payslip/summaries.h"
 #include "store/code_table.h"
 #include "store/database.h"
@@ -584,6 +585,36 @@ TEST_F(MainWindowTest, AmountThatCannotBeCountedShowsAsTypedOnYellowWithItsReaso
         EXPECT_TRUE(index.data(Qt::ToolTipRole).toString().isEmpty());
         EXPECT_TRUE(calc->isEnabled());
     }
+}
+
+// A recalled payslip whose K not collected carried forward was set to no figure outside the
+// program showed an empty cell on the colour of the rows never typed over, without a tip, and
+// offered Next and Store. It shows as stored, on yellow with the reason, and Next, Store and Store
+// as wait for Calc to work it out again.
+TEST_F(MainWindowTest, RecalledCarriedForwardFigureThatIsNoneShowedEmptyUnmarkedWithNextOn) {
+    type("txtPeriod", "1");
+    enterAmount("TDBGridPayments", 0, RowsModel::kAmount, "2000.00");
+    QTest::mouseClick(find<QPushButton>("cmdCalc"), Qt::LeftButton);
+    payslip::Payslip& p = window->payslip();
+    ASSERT_TRUE(p.data().PayslipCalculated);
+    payslip::PayslipRecord record = payslip::snapshot(p, payslip::StoreKind::Store);
+    record[payslip::PayslipColumn::K_Not_Coll] = u"12abc"_qs;
+    p.recall(record);
+
+    auto* view = find<QTableView>("TDBGridCumulatives");
+    const QModelIndex cell = view->model()->index(payslip::kKNotCollRow, CumulativesModel::kFigure);
+    EXPECT_EQ(cell.data().toString(), "12abc");
+    EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 0));
+    EXPECT_FALSE(cell.data(Qt::ToolTipRole).toString().isEmpty());
+    EXPECT_FALSE(find<QPushButton>("cmdNext")->isEnabled());
+    EXPECT_FALSE(find<QAction>("xNext")->isEnabled());
+    EXPECT_FALSE(find<QAction>("xStore")->isEnabled());
+    EXPECT_FALSE(find<QAction>("xStoreas")->isEnabled());
+
+    QTest::mouseClick(find<QPushButton>("cmdCalc"), Qt::LeftButton);
+    EXPECT_EQ(cell.data().toString(), "0.00");
+    EXPECT_TRUE(find<QPushButton>("cmdNext")->isEnabled());
+    EXPECT_TRUE(find<QAction>("xStore")->isEnabled());
 }
 
 TEST_F(MainWindowTest, InvalidFieldsTurnYellowAndKeepCalcOff) {
