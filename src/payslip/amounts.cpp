@@ -141,40 +141,64 @@ void writeMoneyOperand(QStringView text, formula::Text& out) {
     }
 }
 
+// The symbols a locale writes its numbers with, asked of the locale once for each locale in turn
+// on this thread: amounts are read on every cell edit, mostly in one locale.
+struct NumberSymbols {
+    QLocale locale;
+    QString point;
+    QString group;
+    QString minus;
+    QString plus;
+    QString exponent;
+    QString zero;
+};
+const NumberSymbols& numberSymbols(const QLocale& locale) {
+    thread_local std::optional<NumberSymbols> symbols;
+    if (!symbols || symbols->locale != locale) {
+        symbols = NumberSymbols{locale,
+                                locale.decimalPoint(),
+                                locale.groupSeparator(),
+                                locale.negativeSign(),
+                                locale.positiveSign(),
+                                locale.exponential(),
+                                locale.zeroDigit()};
+    }
+    return *symbols;
+}
+
 // The number of a text that the locale reads as an amount (see strictNumber), as an operand text:
 // the locale's digits, decimal point, signs and exponent written as those, its group separators,
 // the pound sign and blanks left out. False for a text holding anything else.
-bool writeLocaleOperand(QStringView text, const QLocale& locale, formula::Text& out) {
-    const QString point = locale.decimalPoint();
-    const QString group = locale.groupSeparator();
-    const QString minus = locale.negativeSign();
-    const QString plus = locale.positiveSign();
-    const QString exponent = locale.exponential();
-    const QString zero = locale.zeroDigit();
+bool writeLocaleOperand(QStringView text, const NumberSymbols& symbols, formula::Text& out) {
+    const QString& zero = symbols.zero;
     out.clear();
     for (qsizetype at = 0; at < text.size();) {
-        const QStringView rest = text.mid(at);
-        auto symbol = [&](const QString& written,
-                          Qt::CaseSensitivity sensitivity = Qt::CaseSensitive) {
-            return !written.isEmpty() && rest.startsWith(written, sensitivity) ? written.size() : 0;
-        };
         const QChar c = text[at];
+        // The length of a symbol written here; 0 where it is not.
+        auto symbol = [&](const QString& written,
+                          Qt::CaseSensitivity sensitivity = Qt::CaseSensitive) -> qsizetype {
+            if (written.isEmpty()) return 0;
+            if (written.size() == 1)
+                return c == written[0] || (sensitivity == Qt::CaseInsensitive &&
+                                           c.toCaseFolded() == written[0].toCaseFolded());
+            return text.mid(at).startsWith(written, sensitivity) ? written.size() : 0;
+        };
         qsizetype length = 1;
         if (isDigit(c)) {
             out.push_back(c.unicode());
         } else if (zero.size() == 1 && c >= zero[0] && c.unicode() - zero[0].unicode() < 10) {
             out.push_back(U'0' + static_cast<char32_t>(c.unicode() - zero[0].unicode()));
-        } else if ((length = symbol(point)) != 0) {
+        } else if ((length = symbol(symbols.point)) != 0) {
             out.push_back(U'.');
-        } else if ((length = symbol(group)) != 0) {
-        } else if ((length = symbol(minus)) != 0 || c == u'-') {
+        } else if ((length = symbol(symbols.group)) != 0 || c == u'£' || c == u' ') {
+            // Left out.
+        } else if ((length = symbol(symbols.minus)) != 0 || c == u'-') {
             out.push_back(U'-');
-        } else if ((length = symbol(plus)) != 0 || c == u'+') {
+        } else if ((length = symbol(symbols.plus)) != 0 || c == u'+') {
             putOperand(out, U'+');
-        } else if ((length = symbol(exponent, Qt::CaseInsensitive)) != 0 || c == u'e' ||
+        } else if ((length = symbol(symbols.exponent, Qt::CaseInsensitive)) != 0 || c == u'e' ||
                    c == u'E') {
             out.push_back(U'e');
-        } else if (c == u'£' || c == u' ') {
         } else {
             return false;
         }
@@ -274,7 +298,7 @@ std::optional<double> strictNumber(const QString& text, const QLocale& locale) {
     if (number.isEmpty()) return std::nullopt;
     // The locale's reading lets a group separator stand between any two digits; an amount
     // groups its thousands as the payslip's own reading does.
-    const QString group = locale.groupSeparator();
+    const QString& group = numberSymbols(locale).group;
     if (group.size() == 1 && !plainGrouping(number, group[0])) return std::nullopt;
     // The sign stays; the pound sign and the blanks go. A text of the number alone is read as
     // it is, without a copy.
@@ -318,7 +342,8 @@ QString enteredAmount(const QString& typed, const QLocale& locale) {
     if (!figure) return recalledAmount(typed);
     // The digits are those the locale read when they read as the same figure.
     formula::Text& operand = operandText();
-    if (!writeLocaleOperand(typed, locale, operand) || formula::readNumber(operand) != figure)
+    if (!writeLocaleOperand(typed, numberSymbols(locale), operand) ||
+        formula::readNumber(operand) != figure)
         operand.clear();
     return keptPence(operand, *figure);
 }
