@@ -116,7 +116,16 @@ ScannedNumber scanNumber(TextView text, Digit digit) {
 // ---------------------------------------------------------------------------------------------
 // Fixed point
 
-std::optional<Fixed> Fixed::fromOperandText(TextView text) {
+namespace {
+
+// An operand text's number times 10^places rounded to a whole number by `mode`, worked on its
+// decimal digits however many there are: its sign and size. nullopt for a text that is no operand
+// text and for a size of more than 20 digits.
+struct ScaledOperand {
+    bool negative = false;
+    UWide magnitude = 0;
+};
+std::optional<ScaledOperand> scaledOperand(TextView text, int places, Rounding mode) {
     std::size_t i = 0;
     const bool negative = i < text.size() && text[i] == U'-';
     if (negative) ++i;
@@ -130,19 +139,13 @@ std::optional<Fixed> Fixed::fromOperandText(TextView text) {
     const long length = run.significant;
     const int fractionDigits = run.decimals;
     const bool anyDigit = run.anyDigit;
-    if (i == text.size() && anyDigit && length <= 18 && fractionDigits <= 4) {
-        // Most operands are plain decimals of at most four decimals and 18 digits: those are
-        // their digits times a power of ten. ten-thousandths = digits × 10^(4 - fractionDigits):
-        // at most 22 digits, of which the reading below allows 20; none of these reach the
-        // 64-bit limit but the 20.
-        const int shift = 4 - fractionDigits;
-        if (length == 0) return Fixed(0);
+    if (i == text.size() && anyDigit && length <= 18 && fractionDigits <= places) {
+        // Most operands are plain decimals of no more decimals than are kept and at most 18
+        // digits: those are their digits times a power of ten.
+        const int shift = places - fractionDigits;
+        if (length == 0) return ScaledOperand{negative, 0};
         if (length + shift > 20) return std::nullopt;
-        const UWide magnitude = UWide(run.digits) * pow10(shift);
-        const UWide limit = negative ? UWide(1) << 63 : (UWide(1) << 63) - 1;
-        if (magnitude > limit) return std::nullopt;
-        const Wide value = negative ? -static_cast<Wide>(magnitude) : static_cast<Wide>(magnitude);
-        return Fixed(static_cast<std::int64_t>(value));
+        return ScaledOperand{negative, UWide(run.digits) * pow10(shift)};
     }
     const std::size_t digitsTo = i;
     if (!anyDigit) return std::nullopt;
@@ -162,10 +165,10 @@ std::optional<Fixed> Fixed::fromOperandText(TextView text) {
         }
         if (exponentNegative) exponent = -exponent;
     }
-    if (length == 0) return Fixed(0);
+    if (length == 0) return ScaledOperand{negative, 0};
 
-    // ten-thousandths = digits × 10^shift
-    const long shift = exponent - fractionDigits + 4;
+    // magnitude = digits × 10^shift
+    const long shift = exponent - fractionDigits + places;
     // Calls `each(k, digit)` for the significant digits in order, k counting from 0.
     auto forEachDigit = [&](auto each) {
         long k = 0;
@@ -198,13 +201,28 @@ std::optional<Fixed> Fixed::fromOperandText(TextView text) {
             }
             return !restNonZero || k < kept;
         });
-        if (roundsAway(Rounding::HalfEven, negative, firstDropped, restNonZero, magnitude % 2 == 1))
-            ++magnitude;
+        if (roundsAway(mode, negative, firstDropped, restNonZero, magnitude % 2 == 1)) ++magnitude;
     }
-    const UWide limit = negative ? UWide(1) << 63 : (UWide(1) << 63) - 1;
-    if (magnitude > limit) return std::nullopt;
-    const Wide value = negative ? -static_cast<Wide>(magnitude) : static_cast<Wide>(magnitude);
-    return Fixed(static_cast<std::int64_t>(value));
+    return ScaledOperand{negative, magnitude};
+}
+
+}  // namespace
+
+std::optional<Fixed> Fixed::fromOperandText(TextView text) {
+    const auto scaled = scaledOperand(text, 4, Rounding::HalfEven);
+    if (!scaled) return std::nullopt;
+    const UWide limit = scaled->negative ? UWide(1) << 63 : (UWide(1) << 63) - 1;
+    if (scaled->magnitude > limit) return std::nullopt;
+    const auto magnitude = static_cast<Wide>(scaled->magnitude);
+    return Fixed(static_cast<std::int64_t>(scaled->negative ? -magnitude : magnitude));
+}
+
+std::optional<Decimal> roundedOperand(TextView text, int places, Rounding mode) {
+    const auto scaled = scaledOperand(text, places, mode);
+    if (!scaled || scaled->magnitude > std::numeric_limits<std::uint64_t>::max())
+        return std::nullopt;
+    return normalized(
+        Decimal{scaled->negative, static_cast<std::uint64_t>(scaled->magnitude), -places});
 }
 
 Text Fixed::text() const {

@@ -116,6 +116,12 @@ inline Decimal& operator-=(Decimal& a, const Decimal& b) {
     return a = a - b;
 }
 Decimal roundDecimal(const Decimal& value, int places, Rounding mode);
+// An operand text (as Fixed::fromOperandText reads it, an exponent shifting its digits) rounded
+// to `places` decimals by `mode`, worked on its decimal digits however many there are:
+// "1.0049999999999999" is 1.00 to the penny, halves away from zero, never the 1.01 of its 15
+// significant digits. nullopt for any other text, and for a figure whose digits once rounded pass
+// the 64-bit range.
+std::optional<Decimal> roundedOperand(TextView text, int places, Rounding mode);
 
 // The quotients and percentages of the formula language, worked in double precision and written
 // at 15 significant digits as the engines write every double. A result from 10^8 up to 10^12,

@@ -120,9 +120,99 @@ formula::Text& scratchText() {
     return text;
 }
 
-// An amount's figure as it is kept: to the penny, a half penny away from zero.
-QString amountInPence(double figure) {
-    return decimalText(penceHalfAway(figure));
+// The operand text of an amount being kept, its storage kept from one amount to the next.
+formula::Text& operandText() {
+    thread_local formula::Text text;
+    return text;
+}
+
+// A character of an amount's number written into its operand text: a plus sign before the digits
+// says nothing there, and is left out.
+void putOperand(formula::Text& out, char32_t c) {
+    if (c != U'+' || !out.empty()) out.push_back(c);
+}
+
+// The number of a money text that moneyValue reads, as an operand text ("-1234.5e3"): the pound
+// sign, the thousands commas and the blanks left out.
+void writeMoneyOperand(QStringView text, formula::Text& out) {
+    out.clear();
+    for (const QChar c : text) {
+        if (c != u'£' && c != u',' && c != u' ') putOperand(out, c.unicode());
+    }
+}
+
+// The symbols a locale writes its numbers with, asked of the locale once for each locale in turn
+// on this thread: amounts are read on every cell edit, mostly in one locale.
+struct NumberSymbols {
+    QLocale locale;
+    QString point;
+    QString group;
+    QString minus;
+    QString plus;
+    QString exponent;
+    QString zero;
+};
+const NumberSymbols& numberSymbols(const QLocale& locale) {
+    thread_local std::optional<NumberSymbols> symbols;
+    if (!symbols || symbols->locale != locale) {
+        symbols = NumberSymbols{locale,
+                                locale.decimalPoint(),
+                                locale.groupSeparator(),
+                                locale.negativeSign(),
+                                locale.positiveSign(),
+                                locale.exponential(),
+                                locale.zeroDigit()};
+    }
+    return *symbols;
+}
+
+// The number of a text that the locale reads as an amount (see strictNumber), as an operand text:
+// the locale's digits, decimal point, signs and exponent written as those, its group separators,
+// the pound sign and blanks left out. False for a text holding anything else.
+bool writeLocaleOperand(QStringView text, const NumberSymbols& symbols, formula::Text& out) {
+    const QString& zero = symbols.zero;
+    out.clear();
+    for (qsizetype at = 0; at < text.size();) {
+        const QChar c = text[at];
+        // The length of a symbol written here; 0 where it is not.
+        auto symbol = [&](const QString& written,
+                          Qt::CaseSensitivity sensitivity = Qt::CaseSensitive) -> qsizetype {
+            if (written.isEmpty()) return 0;
+            if (written.size() == 1)
+                return c == written[0] || (sensitivity == Qt::CaseInsensitive &&
+                                           c.toCaseFolded() == written[0].toCaseFolded());
+            return text.mid(at).startsWith(written, sensitivity) ? written.size() : 0;
+        };
+        qsizetype length = 1;
+        if (isDigit(c)) {
+            out.push_back(c.unicode());
+        } else if (zero.size() == 1 && c >= zero[0] && c.unicode() - zero[0].unicode() < 10) {
+            out.push_back(U'0' + static_cast<char32_t>(c.unicode() - zero[0].unicode()));
+        } else if ((length = symbol(symbols.point)) != 0) {
+            out.push_back(U'.');
+        } else if ((length = symbol(symbols.group)) != 0 || c == u'£' || c == u' ') {
+            // Left out.
+        } else if ((length = symbol(symbols.minus)) != 0 || c == u'-') {
+            out.push_back(U'-');
+        } else if ((length = symbol(symbols.plus)) != 0 || c == u'+') {
+            putOperand(out, U'+');
+        } else if ((length = symbol(symbols.exponent, Qt::CaseInsensitive)) != 0 || c == u'e' ||
+                   c == u'E') {
+            out.push_back(U'e');
+        } else {
+            return false;
+        }
+        at += std::max<qsizetype>(length, 1);
+    }
+    return true;
+}
+
+// An amount's figure as it is kept, from the digits of its operand text: to the penny, a half
+// penny away from zero, as the decimal text. A text that is no operand text gives the figure read
+// from it so rounded.
+QString keptPence(formula::TextView operand, double figure) {
+    const auto pence = formula::roundedOperand(operand, 2, formula::Rounding::HalfAwayFromZero);
+    return decimalText(pence ? *pence : penceHalfAway(figure));
 }
 
 // The figure of a money text as it is mostly written: blanks, an optional sign, an optional pound
@@ -211,7 +301,7 @@ std::optional<double> localeNumber(const QString& text, const QLocale& locale) {
     if (number.isEmpty()) return std::nullopt;
     // The locale's reading lets a group separator stand between any two digits; an amount
     // groups its thousands as the payslip's own reading does.
-    const QString group = locale.groupSeparator();
+    const QString& group = numberSymbols(locale).group;
     if (group.size() == 1 && !plainGrouping(number, group[0])) return std::nullopt;
     // The sign stays; the pound sign and the blanks go. A text of the number alone is read as
     // it is, without a copy.
@@ -278,14 +368,22 @@ QString decimalText(const formula::Decimal& value) {
 }
 
 QString enteredAmount(const QString& typed, const QLocale& locale) {
-    auto figure = strictNumber(typed, locale);
-    if (!figure) figure = moneyValue(typed);
-    return figure ? amountInPence(*figure) : typed;
+    const auto figure = strictNumber(typed, locale);
+    if (!figure) return recalledAmount(typed);
+    // The digits are those the locale read when they read as the same figure.
+    formula::Text& operand = operandText();
+    if (!writeLocaleOperand(typed, numberSymbols(locale), operand) ||
+        formula::readNumber(operand) != figure)
+        operand.clear();
+    return keptPence(operand, *figure);
 }
 
 QString recalledAmount(const QString& stored) {
-    const std::optional<double> figure = moneyValue(stored);
-    return figure ? amountInPence(*figure) : stored;
+    const auto figure = moneyValue(stored);
+    if (!figure) return stored;
+    formula::Text& operand = operandText();
+    writeMoneyOperand(stored, operand);
+    return keptPence(operand, *figure);
 }
 
 formula::Decimal penceHalfAway(double value) {

@@ -38,7 +38,9 @@ int wholeNumber(const QString& text, const QLocale& locale);
 // moneyValue reads it), kept as the decimal text of its figure taken to the penny, a half penny
 // away from zero as the money pictures round ("1,234.5" typed in the United Kingdom, "1.234,5" in
 // Germany: "1234.5"; "2359.765": "2359.77"), so that what a cell shows is what is worked and
-// stored. A text that is no amount is kept as typed (and counts as nothing).
+// stored. The digits typed are rounded, however many there are and wherever an exponent puts the
+// point ("1.0049999999999999": "1"), never the double they read as. A text that is no amount is
+// kept as typed (and counts as nothing).
 QString enteredAmount(const QString& typed, const QLocale& locale);
 // An amount as a stored payslip holds it (read as moneyValue reads it, whatever the locale), kept
 // to the penny by the rule of enteredAmount, so that a recalled amount is worked as it is shown

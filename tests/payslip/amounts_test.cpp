@@ -181,6 +181,56 @@ TEST(Amounts, TypedAmountIsKeptToThePenny) {
     }
 }
 
+// "100000000.0049999" typed or recalled was kept as 100,000,000.01 and "999999999999.9949999" as
+// 1,000,000,000,000.00, which the calculation refuses: the text was read as a double, its 15
+// significant digits rounded to the penny. An amount of any length is rounded on its own digits.
+TEST(Amounts, LongAmountIsKeptToThePennyFromItsDigitsNotItsDouble) {
+    const struct {
+        const char* text;
+        QLocale locale;
+        const char* entered;
+        const char* recalled;  // nullptr: as entered
+    } cases[] = {
+        {"100000000.0049999", kUnitedKingdom, "100000000", nullptr},
+        {"-100000000.0049999", kUnitedKingdom, "-100000000", nullptr},
+        {"1.0049999999999999", kUnitedKingdom, "1", nullptr},
+        {"-1.0049999999999999", kUnitedKingdom, "-1", nullptr},
+        {"999999999999.9949999", kUnitedKingdom, "999999999999.99", nullptr},
+        {"-999999999999.9949999", kUnitedKingdom, "-999999999999.99", nullptr},
+        {"2359.765", kUnitedKingdom, "2359.77", nullptr},
+        {"-2359.765", kUnitedKingdom, "-2359.77", nullptr},
+        // Exactly half a penny goes away from nothing however many digits follow it.
+        {"100000000.00500000000000000000", kUnitedKingdom, "100000000.01", nullptr},
+        {"-100000000.005", kUnitedKingdom, "-100000000.01", nullptr},
+        {"100000000.0050000000000000001", kUnitedKingdom, "100000000.01", nullptr},
+        {"0.0049999999999999999999", kUnitedKingdom, "0", nullptr},
+        {"-0.0049999999999999999999", kUnitedKingdom, "0", nullptr},
+        {"+£1,000,000.0049999999", kUnitedKingdom, "1000000", nullptr},
+        {" -£1,000,000.0050000001 ", kUnitedKingdom, "-1000000.01", nullptr},
+        // An exponent shifts the digits before they are rounded.
+        {"0.010049999999999999e2", kUnitedKingdom, "1", nullptr},
+        {"100.49999999999999999E-2", kUnitedKingdom, "1", nullptr},
+        {"-1.0049999e+2", kUnitedKingdom, "-100.5", nullptr},
+        // The locale's separators are read when typed; a stored figure is a money text.
+        {"100.000.000,0049999", kGermany, "100000000", "100.000.000,0049999"},
+        {"-1,0049999999999999", kGermany, "-1", "-1,0049999999999999"},
+        {"100,49999999999999999e-2", kGermany, "1", "100,49999999999999999e-2"},
+        {"1,000.0049999999999", kGermany, "1000", nullptr},
+        // Past the limit, or no amount, it stays as it is.
+        {"9999999999999.9999999", kUnitedKingdom, "9999999999999.9999999", nullptr},
+        {"1.0049999999999999x", kUnitedKingdom, "1.0049999999999999x", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(enteredAmount(text, c.locale), QString::fromUtf8(c.entered));
+        EXPECT_EQ(recalledAmount(text), QString::fromUtf8(c.recalled ? c.recalled : c.entered));
+    }
+    // Below the limit as typed, at it once taken to the penny: kept so, and marked too large.
+    EXPECT_EQ(enteredAmount(u"9999999999999.995"_qs, kUnitedKingdom), u"10000000000000"_qs);
+    EXPECT_EQ(amountProblem(u"10000000000000"_qs), AmountProblem::TooLarge);
+}
+
 // A pension scheme's figure was read strict, else by its leading number: "abc" and "1e400" were
 // taken as 0, "5,5" as 5 and "1e13" as ten million million. What the code dialog is typed as a
 // figure reads as before; anything else is named as no figure or too large.

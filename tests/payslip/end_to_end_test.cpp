@@ -424,6 +424,7 @@ TEST(FiguresTooLargeToWork, AreNamedAndKeptFromCalcWhileTheLargestWorkedAddUp) {
         {"600000000000", {}, kTaxGrossRow, "400000000000", "Tax.Gross to date"},
         {"2000", {}, kNatInsEERow, "1e12", "Nat Ins EE B/F"},
         {"999999999999.99", {}, kTaxPaidRow, "", nullptr},
+        {"999999999999.9949999", {}, kTaxPaidRow, "", nullptr},  // not 1e12 through a double
         {"2000", {"999999997999.99"}, kTaxPaidRow, "", nullptr},
         {"2000", {"500000000000"}, kTaxPaidRow, "500000000000", nullptr},
         {"2000", {}, kTaxPaidRow, "-999999997999.99", nullptr},
