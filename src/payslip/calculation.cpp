@@ -595,6 +595,8 @@ void Payslip::finishCalculation() {
 
     data_.NextPeriodPending = false;
     data_.PayslipCalculated = true;
+    // Every figure to date is now one the calculation made or counted.
+    data_.figuresToDateCounted = true;
     ValidatePayslipInput();
     data_.carriedForwardViewEnabled = true;
     selectCumulativesView(CumulativesView::CarriedForward);

@@ -352,7 +352,8 @@ bool Payslip::validate(const AmountsVerdict& amounts) {
 
 AmountsFound Payslip::countAmounts() const {
     AmountsFound found = levyline::payslip::countAmounts(data_, &services_.codes, locale());
-    if (figuresBeyondCorrection()) found.countable = false;
+    // Only a recalled payslip can hold a figure to date that cannot be counted.
+    if (!figuresToDateCounted() && figuresBeyondCorrection()) found.countable = false;
     return found;
 }
 
@@ -530,6 +531,7 @@ void Payslip::Reset(ResetKind kind, bool sayTooLarge) {
         setField(Field::Method, setting(u"NIMethod"_qs), false);
         setField(Field::Adv, advanceWeeks().front());
         for (ToDatePair& pair : data_.toDate) pair = ToDatePair{};
+        data_.figuresToDateCounted = true;
         selectCumulativesView(CumulativesView::BroughtForward);
         data_.payments.fill(GridRow{});
         data_.deductions.fill(GridRow{});
@@ -932,7 +934,7 @@ std::optional<AmountProblem> Payslip::cellProblem(Grid grid, int r) const {
     return amountProblem(rows[r].amount);
 }
 
-bool Payslip::figuresToDateCounted() const {
+bool Payslip::everyFigureToDateCounted() const {
     return std::none_of(data_.toDate.begin(), data_.toDate.end(), [](const ToDatePair& pair) {
         return amountProblem(pair[0]) || amountProblem(pair[1]);
     });

@@ -303,6 +303,9 @@ struct PayslipData {
     // the payslip date is a date.
     bool basisValid = true;
     bool payslipDated = true;
+    // Whether every figure to date can be counted. Only a stored payslip changed outside the
+    // program brings back one that cannot; a calculation makes them all anew, each a figure.
+    bool figuresToDateCounted = true;
     bool periodValid = true;
     bool payDateValid = true;
     // Why the pay date is marked, for its tool tip; empty while it is valid.
@@ -509,10 +512,11 @@ class Payslip {
     std::optional<QString> storedHeaderProblem() const;
     int directorWeeks() const;
     void offerActions();
-    // Whether every figure to date can be counted. A stored payslip changed outside the program
-    // may bring one back that cannot: while it stands, its figures are neither taken on by Next
-    // nor stored.
-    bool figuresToDateCounted() const;
+    // Whether every figure to date can be counted (PayslipData::figuresToDateCounted). While one
+    // cannot, the payslip's figures are neither taken on by Next nor stored.
+    bool figuresToDateCounted() const { return data_.figuresToDateCounted; }
+    // The same, read from the figures themselves: when a stored payslip is recalled.
+    bool everyFigureToDateCounted() const;
     // The figures to date that cannot be counted and that the user can put right neither by
     // typing over them (the brought-forward figures of kTypedOverPairs) nor by Calc, which works
     // out again the carried-forward figures the grid shows: each named by its column with its

@@ -324,6 +324,7 @@ void Payslip::recall(const PayslipRecord& record) {
     // A K-code figure brought forward as nothing is 0.
     QString& kNotCollected = data_.toDate[static_cast<int>(ToDate::KNotColl)][0];
     if (kNotCollected.isEmpty()) kNotCollected = u"0"_qs;
+    data_.figuresToDateCounted = everyFigureToDateCounted();
     for (int value = 0; value < kP11Count; ++value) {
         data_.p11[value] = record[p11Column(static_cast<P11>(value))];
     }
