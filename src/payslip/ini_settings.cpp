@@ -7,8 +7,10 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QVariant>
+
+#include "payslip/file_target.h"
 
 namespace levyline::payslip {
 
@@ -87,55 +91,6 @@ std::optional<QString> newFileBeside(const QString& fileName, const QByteArray& 
     return file.fileName();
 }
 
-// Where a save writes the settings file `fileName`, and whether a link led there.
-struct SaveTarget {
-    QString fileName;
-    bool throughLink = false;
-};
-
-// The file the system opens for the settings file `fileName`: the file itself, or the file its
-// link leads to, through as many links as the system itself follows. A link's text is read as
-// the system reads it, from the folder the link really lies in: "../shared.ini" in a settings
-// folder that is a link into another tree is beside the folder the link leads to, not beside the
-// link's own name. Nothing for links that go round in a loop, or that lead to a folder or into a
-// folder that is not there (the system would make no file there either).
-std::optional<SaveTarget> fileSystemOpens(const QString& fileName) {
-    namespace fs = std::filesystem;
-    const auto native = [](const QString& path) {
-        return fs::path(QFile::encodeName(path).toStdString());
-    };
-    const auto named = [](const fs::path& path) {
-        return QFile::decodeName(QByteArray::fromStdString(path.native()));
-    };
-    // Linux follows no more links than this in one name (ELOOP).
-    constexpr int kMostLinks = 40;
-    // The name Qt reads the settings from.
-    const QFileInfo settingsFile(QFileInfo(fileName).absoluteFilePath());
-    fs::path folder = native(settingsFile.absolutePath());
-    fs::path name = native(settingsFile.fileName());
-    for (int links = 0; links <= kMostLinks; ++links) {
-        std::error_code error;
-        const fs::path realFolder = fs::canonical(folder, error);
-        if (error) {
-            // A settings folder not made yet holds no link: the save makes it.
-            if (links == 0) return SaveTarget{settingsFile.filePath()};
-            return std::nullopt;
-        }
-        const fs::path path = realFolder / name;
-        if (!fs::is_symlink(fs::symlink_status(path, error))) {
-            if (links == 0) return SaveTarget{settingsFile.filePath()};
-            return SaveTarget{named(path), true};
-        }
-        // A link's text that is a full path stands for itself, any other is read from its folder.
-        const fs::path target = realFolder / fs::read_symlink(path, error);
-        if (error) return std::nullopt;
-        folder = target.parent_path();
-        name = target.filename();
-        if (name.empty() || name == "." || name == "..") return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 // The permissions a file keeps over a save. Qt gives its "user" permissions as the running user
 // may use the file, and root may write any: only the owner's, the group's and others' are the
 // file's own.
@@ -178,19 +133,13 @@ std::map<QString, QVariant> everyValue(const QSettings& settings) {
     return values;
 }
 
-// Writes the settings file `fileName` with the texts of `writes` beside what it holds, to a new
-// file beside it; the new file's name when it was written whole. Qt writes the file but does not
-// notice when the disk takes only a part of it, so the file is read back under a name of its own
-// and must hold every key with its value.
-std::optional<QString> writeBeside(const QString& fileName,
+// Writes what a settings file holds, `held`, with the texts of `writes`, to a new file whose name
+// starts with `besideName`; the new file's name when it was written whole. Qt writes the file but
+// does not notice when the disk takes only a part of it, so the file is read back under a name of
+// its own and must hold every key with its value.
+std::optional<QString> writeBeside(const QString& besideName, const QByteArray& held,
                                    const std::vector<SettingWrite>& writes) {
-    QByteArray held;
-    if (QFile file(fileName); file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-        held = file.readAll();
-        if (file.error() != QFileDevice::NoError) return std::nullopt;
-    }
-    const std::optional<QString> draft = newFileBeside(fileName, held);
+    const std::optional<QString> draft = newFileBeside(besideName, held);
     if (!draft) return std::nullopt;
     std::optional<std::map<QString, QVariant>> meant;
     {
@@ -202,7 +151,7 @@ std::optional<QString> writeBeside(const QString& fileName,
         if (writer.status() == QSettings::NoError) meant = everyValue(writer);
     }
     std::optional<QString> written;
-    if (meant) written = newFileBeside(fileName, {});
+    if (meant) written = newFileBeside(besideName, {});
     if (written && replaceFile(*draft, *written)) {
         const QSettings reader(*written, QSettings::IniFormat);
         if (reader.status() == QSettings::NoError && everyValue(reader) == meant) return written;
@@ -213,7 +162,29 @@ std::optional<QString> writeBeside(const QString& fileName,
 }
 
 // How a save ended.
-enum class Saved { Yes, Locked, NotWritten };
+enum class Saved { Yes, Locked, LockNotCleared, NotWritten, NotAFile };
+
+// Whether the lock `lockName`, which a save could not take, is one that no save of this user will
+// ever clear: a name that QLockFile cannot make anew (a folder, a link), or a lock old enough to
+// be cleared that no save under way holds, still there because Qt could not remove it (a lock
+// another user's save left in this user's folder, which this user may not open to clear).
+bool lockIsNotCleared(const QString& lockName) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_type type =
+        fs::symlink_status(QFile::encodeName(lockName).toStdString(), error).type();
+    // One that cannot be looked at is left to the next save.
+    if (error || type == fs::file_type::not_found) return false;
+    if (type != fs::file_type::regular) return true;
+    const qint64 age = QFileInfo(lockName).lastModified().msecsTo(QDateTime::currentDateTimeUtc());
+    if (age >= -kStaleLock && age <= kStaleLock) return false;
+    const int handle = ::open(QFile::encodeName(lockName).constData(), O_WRONLY | O_CLOEXEC);
+    if (handle < 0) return true;
+    // A save under way holds the system's lock on its lock file.
+    const bool heldBySave = ::flock(handle, LOCK_EX | LOCK_NB) != 0;
+    ::close(handle);
+    return !heldBySave;
+}
 
 // Saves the settings into the file `file`, a plain file or none, replacing it whole. The folder
 // of a settings file of its own is made when it is not there; the folder of a file a link leads
@@ -224,13 +195,21 @@ Saved saveInto(const QFileInfo& file, bool throughLink, const std::vector<Settin
     if (throughLink ? !QFileInfo(file.absolutePath()).isDir() : !QDir().mkpath(file.absolutePath()))
         return Saved::NotWritten;
     // The lock Qt takes to write a settings file: one save at a time, by any program.
-    QLockFile lock(file.absoluteFilePath() + u".lock"_qs);
+    const QString lockName = file.absoluteFilePath() + u".lock"_qs;
+    QLockFile lock(lockName);
     lock.setStaleLockTime(kStaleLock);
     if (!lock.tryLock(kLockWait)) {
-        return lock.error() == QLockFile::LockFailedError ? Saved::Locked : Saved::NotWritten;
+        if (lock.error() != QLockFile::LockFailedError) return Saved::NotWritten;
+        return lockIsNotCleared(lockName) ? Saved::LockNotCleared : Saved::Locked;
     }
     clearLeftovers(file);
-    const std::optional<QString> written = writeBeside(file.absoluteFilePath(), writes);
+    QByteArray held;
+    if (QFile old(file.absoluteFilePath()); old.exists()) {
+        if (!old.open(QIODevice::ReadOnly)) return Saved::NotWritten;
+        held = old.readAll();
+        if (old.error() != QFileDevice::NoError) return Saved::NotWritten;
+    }
+    const std::optional<QString> written = writeBeside(file.absoluteFilePath(), held, writes);
     if (!written) return Saved::NotWritten;
     // The new file takes the old one's permissions; a first file is readable by all and
     // writable by its owner, as Qt makes one.
@@ -249,33 +228,84 @@ Saved saveInto(const QFileInfo& file, bool throughLink, const std::vector<Settin
     return Saved::NotWritten;
 }
 
+// Writes the settings into the device `device` (a null device, to keep no settings) as the system
+// writes into one: the device stays, and what it held is no settings to keep. The file is made
+// first in the temporary folder, named after the settings file `fileName`, so that the device
+// takes the settings as Qt writes a settings file; no lock is taken, as nothing is read back.
+Saved saveIntoDevice(const QString& device, const QString& fileName,
+                     const std::vector<SettingWrite>& writes) {
+    const std::optional<QString> written =
+        writeBeside(QDir::temp().filePath(QFileInfo(fileName).fileName()), {}, writes);
+    if (!written) return Saved::NotWritten;
+    QFile file(*written);
+    std::optional<QByteArray> contents;
+    if (file.open(QIODevice::ReadOnly)) {
+        contents = file.readAll();
+        if (file.error() != QFileDevice::NoError) contents.reset();
+    }
+    file.remove();
+    return contents && !writeIntoDevice(device, *contents) ? Saved::Yes : Saved::NotWritten;
+}
+
 }  // namespace
 
 bool IniSettings::save(const std::vector<SettingWrite>& writes, QString* failure) {
-    // Through a link, the file it leads to is written and the link stays.
-    const std::optional<SaveTarget> target = fileSystemOpens(settings_->fileName());
-    const Saved saved = target ? saveInto(QFileInfo(target->fileName), target->throughLink, writes)
-                               : Saved::NotWritten;
+    // Through a link, the file it leads to is written and the link stays. Only a plain file (or
+    // none yet) is replaced; a device is written into in place, and anything else is refused
+    // before anything is written.
+    const std::optional<FileTarget> target = fileSystemOpens(settings_->fileName());
+    Saved saved = Saved::NotWritten;
+    if (target) {
+        switch (target->kind) {
+            case FileKind::Absent:
+            case FileKind::Plain:
+                saved = saveInto(QFileInfo(target->fileName), target->throughLink, writes);
+                break;
+            case FileKind::CharacterDevice:
+                saved = saveIntoDevice(target->fileName, settings_->fileName(), writes);
+                break;
+            default:
+                saved = Saved::NotAFile;
+        }
+    }
     if (saved == Saved::Yes) {
         // Reads the new file: Qt reads a settings file again once its size or time has changed.
         settings_->sync();
         return true;
     }
-    if (failure) {
-        const QString named =
-            u'"' + QDir::toNativeSeparators(target ? target->fileName : settings_->fileName()) +
-            u'"';
-        *failure = saved == Saved::Locked
-                       ? QStringLiteral(
-                             "The settings could not be saved: the settings file %1 is locked by "
-                             "another save, still under way or stopped part way. Try again in a "
-                             "minute. The settings are as they were.")
-                             .arg(named)
-                       : QStringLiteral(
-                             "The settings could not be saved: the settings file %1 could not be "
-                             "written. The disk may be full, or the file or its folder read-only. "
-                             "The settings are as they were.")
-                             .arg(named);
+    if (!failure) return false;
+    const auto quoted = [](const QString& name) {
+        return u'"' + QDir::toNativeSeparators(name) + u'"';
+    };
+    const QString named = quoted(target ? target->fileName : settings_->fileName());
+    switch (saved) {
+        case Saved::Locked:
+            *failure = QStringLiteral(
+                           "The settings could not be saved: the settings file %1 is locked by "
+                           "another save, still under way or stopped part way. Try again in a "
+                           "minute. The settings are as they were.")
+                           .arg(named);
+            break;
+        case Saved::LockNotCleared:
+            *failure = QStringLiteral(
+                           "The settings could not be saved: the settings file %1 is locked by "
+                           "%2, which a save that has ended left behind and which cannot be "
+                           "cleared. Remove %2, if no other save is under way, and try again. "
+                           "The settings are as they were.")
+                           .arg(named, quoted(target->fileName + u".lock"_qs));
+            break;
+        case Saved::NotAFile:
+            *failure = QStringLiteral(
+                           "The settings could not be saved: the settings file %1 %2. The "
+                           "settings are as they were.")
+                           .arg(quoted(settings_->fileName()), notAFile(*target));
+            break;
+        default:
+            *failure = QStringLiteral(
+                           "The settings could not be saved: the settings file %1 could not be "
+                           "written. The disk may be full, or the file or its folder read-only. "
+                           "The settings are as they were.")
+                           .arg(named);
     }
     return false;
 }

@@ -14,7 +14,9 @@ namespace levyline::payslip {
 // file anew beside it and puts it in the file's place only once it is known to be whole and is
 // on the disk, so that a full disk, a read-only file or a power cut leaves the file as it was.
 // The file keeps its permissions; a settings file that is a link stays one, and the file it
-// leads to is saved.
+// leads to is saved. Only a plain file is replaced: a device at the end of the links (a null
+// device, to keep no settings) is written into as the system writes into one, and anything else
+// (a folder, a disk device, a named pipe, a socket) is refused, saying what it is.
 class IniSettings final : public Settings {
   public:
     explicit IniSettings(const QString& applicationName);

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "payslip/defaults.h"
+#include "payslip/file_target.h"
 #include "print/layouts.h"
 #include "print/painter_page.h"
 #include "print/snapshot.h"
@@ -238,9 +239,28 @@ void PrintDialog::printToFile(print::Layout layout, const print::PrintSnapshot& 
         tellFailure(printed.failure().description);
         return;
     }
+    // Only a plain file (or none yet) at the end of the name's links is replaced; a device (a
+    // null device) is written into in place, as the system writes into one; anything else is
+    // refused, saying what it is.
+    const std::optional<payslip::FileTarget> target = payslip::fileSystemOpens(*path);
+    if (!target) {
+        tellFailure(
+            QStringLiteral("The name leads through links into a folder that is not there, "
+                           "or round in a loop."));
+        return;
+    }
+    if (target->kind == payslip::FileKind::CharacterDevice) {
+        if (const std::optional<QString> why = payslip::writeIntoDevice(target->fileName, document))
+            tellFailure(*why);
+        return;
+    }
+    if (target->kind != payslip::FileKind::Absent && target->kind != payslip::FileKind::Plain) {
+        tellFailure(QStringLiteral("The name ") + payslip::notAFile(*target) + u'.');
+        return;
+    }
     // Unbuffered, every write is the disk's answer: a save file that kept bytes back would
     // commit a file whose last bytes did not fit on the disk as if they had been written.
-    QSaveFile file(*path);
+    QSaveFile file(target->fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         tellFailure(file.errorString());
         return;

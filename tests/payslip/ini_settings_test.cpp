@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "support/device_nodes.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/qt_text.h"
@@ -40,6 +41,36 @@ int inChildProcess(const std::function<int()>& work) {
     int status = -1;
     if (child > 0) waitpid(child, &status, 0);
     return status;
+}
+
+constexpr uid_t kNobody = 65534;
+
+// What `work` answers when run in a child process as the user nobody (root may write any file);
+// nothing when the child could not become nobody.
+std::optional<QString> asNobody(const std::function<QString()>& work) {
+    int answer[2];
+    if (pipe(answer) != 0) return std::nullopt;
+    // The answer is short enough for the pipe to hold it till the child has ended.
+    const int status = inChildProcess([&answer, &work] {
+        close(answer[0]);
+        const bool becameNobody = setgroups(0, nullptr) == 0 &&
+                                  setresgid(kNobody, kNobody, kNobody) == 0 &&
+                                  setresuid(kNobody, kNobody, kNobody) == 0;
+        if (!becameNobody) return 2;
+        const QByteArray text = work().toUtf8();
+        return write(answer[1], text.constData(), text.size()) == text.size() ? 0 : 3;
+    });
+    close(answer[1]);
+    QByteArray text;
+    char chunk[512];
+    for (ssize_t got; (got = read(answer[0], chunk, sizeof chunk)) > 0;) text.append(chunk, got);
+    close(answer[0]);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return QString::fromUtf8(text);
+}
+
+bool giveToNobody(const QString& path) {
+    return chown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0;
 }
 
 // Moves the time the file `path` was last written `seconds` into the past, as if it had been
@@ -183,20 +214,11 @@ TEST_F(IniSettingsTest, AReadOnlyFileIsNotReplaced) {
     if (geteuid() != 0) {
         EXPECT_FALSE(save());
     } else {
-        constexpr uid_t kNobody = 65534;
-        for (const QString& owned : {folder.path(), path()}) {
-            ASSERT_EQ(chown(QFile::encodeName(owned).constData(), kNobody, kNobody), 0);
-        }
-        const int status = inChildProcess([&save] {
-            const bool becameNobody = setgroups(0, nullptr) == 0 &&
-                                      setresgid(kNobody, kNobody, kNobody) == 0 &&
-                                      setresuid(kNobody, kNobody, kNobody) == 0;
-            if (!becameNobody) return 2;
-            return save() ? 1 : 0;
-        });
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_NE(WEXITSTATUS(status), 2) << "the save could not be made as nobody";
-        EXPECT_NE(WEXITSTATUS(status), 1) << "the read-only file was saved";
+        ASSERT_TRUE(giveToNobody(folder.path()) && giveToNobody(path()));
+        const std::optional<QString> saved =
+            asNobody([&save] { return save() ? u"saved"_qs : u"refused"_qs; });
+        ASSERT_TRUE(saved) << "the save could not be made as nobody";
+        EXPECT_EQ(*saved, u"refused") << "the read-only file was saved";
     }
     expectAsItWas(before);
 }
@@ -210,8 +232,7 @@ TEST_F(IniSettingsTest, AReadOnlyFileSavedByRootStaysReadOnlyAndItsOwners) {
     storeLongFile();
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     ASSERT_TRUE(QFile::setPermissions(path(), readOnly));
-    constexpr uid_t kNobody = 65534;
-    ASSERT_EQ(::chown(QFile::encodeName(path()).constData(), kNobody, kNobody), 0);
+    ASSERT_TRUE(giveToNobody(path()));
     ASSERT_TRUE(IniSettings::atPath(path())->save({{u"TaxCode"_qs, u"1000L"_qs}}));
     EXPECT_EQ(IniSettings::atPath(path())->value(u"TaxCode"_qs, {}), u"1000L");
     EXPECT_EQ(QFileInfo(path()).permissions() & ~kUserPermissions, readOnly);
@@ -405,6 +426,153 @@ TEST_F(IniSettingsTest, ASaveWritesTheFileAsQtWritesIt) {
     QSettings(madeByQt, QSettings::IniFormat).setValue(u"Defalts/TaxCode"_qs, u"600L"_qs);
     EXPECT_EQ(bytesOf(made), bytesOf(madeByQt));
     EXPECT_EQ(QFileInfo(made).permissions(), QFileInfo(madeByQt).permissions());
+}
+
+// A settings file that is, or leads to, a null device keeps no settings: the save writes into the
+// device as the system does, says it saved, and the device stays. The save made its file beside
+// the device and renamed it over it: run as root, the device became a plain file of the settings;
+// as a user, who may not write in the device's folder, every save failed, said the disk might be
+// full.
+TEST_F(IniSettingsTest, ASaveIntoANullDeviceWritesIntoItAndLeavesTheDevice) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may make a device node";
+    const struct {
+        const char* name;
+        bool throughLink;
+        bool asUser;
+    } cases[] = {
+        {"the settings file is the device", false, false},
+        {"a link to the device", true, false},
+        {"as a user, a link to a device in a folder the user may not write", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tree;
+        const QString settingsFolder = tree.filePath(u"config"_qs);
+        const QString devices = tree.filePath(u"dev"_qs);
+        ASSERT_TRUE(QDir().mkpath(settingsFolder) && QDir().mkpath(devices));
+        ASSERT_TRUE(QFile::setPermissions(tree.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                           QFile::ExeOwner | QFile::ReadOther |
+                                                           QFile::ExeOther));
+        const QString settingsFile = settingsFolder + u"/levyline1.ini"_qs;
+        const QString device = c.throughLink ? devices + u"/null"_qs : settingsFile;
+        ASSERT_TRUE(makeDevice(device, kNullDevice));
+        if (c.throughLink) {
+            ASSERT_TRUE(QFile::link(device, settingsFile));
+        }
+        if (c.asUser) {
+            ASSERT_TRUE(giveToNobody(settingsFolder));
+        }
+        const QStringList inDevices = namesIn(devices);
+
+        const auto save = [&settingsFile]() -> QString {
+            auto settings = IniSettings::atPath(settingsFile);
+            QString failure;
+            if (!settings->save({{u"TaxCode"_qs, u"1000L"_qs}, {u"Payslip"_qs, u"0"_qs}}, &failure))
+                return failure;
+            // Nothing is kept.
+            return settings->value(u"TaxCode"_qs, u"543L"_qs);
+        };
+        const std::optional<QString> saved = c.asUser ? asNobody(save) : save();
+        ASSERT_TRUE(saved) << "the save could not be made as nobody";
+        EXPECT_EQ(*saved, u"543L");
+        EXPECT_TRUE(isDevice(device, kNullDevice));
+        EXPECT_EQ(QFileInfo(settingsFile).isSymLink(), c.throughLink);
+        EXPECT_EQ(namesIn(settingsFolder), QStringList{u"levyline1.ini"_qs});
+        EXPECT_EQ(namesIn(devices), inDevices);
+    }
+}
+
+// What is not a file at the end of the links is refused, saying what it is, and left as it was.
+// A folder was told as a settings file that "could not be written. The disk may be full"; a named
+// pipe, a socket or a disk device was replaced by a plain file of the settings.
+TEST_F(IniSettingsTest, WhatIsNotAFileAtTheEndOfTheLinksIsRefusedSayingWhatItIs) {
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        bool throughLink;
+        const char* what;
+        bool needsRoot;
+    } cases[] = {
+        {"a link to a folder", [](const QString& at) { return QDir().mkdir(at); }, true, "a folder",
+         false},
+        {"a folder of the file's name", [](const QString& at) { return QDir().mkdir(at); }, false,
+         "a folder", false},
+        {"a link to a named pipe", makeFifo, true, "a named pipe", false},
+        {"a socket of the file's name", makeSocket, false, "a socket", false},
+        {"a link to a disk device", [](const QString& at) { return makeDevice(at, kLoopDisk); },
+         true, "a disk device", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && geteuid() != 0) continue;  // only root may make a device node
+        QTemporaryDir tree;
+        const QString settingsFile = tree.filePath(u"levyline1.ini"_qs);
+        const QString node = c.throughLink ? tree.filePath(u"kept"_qs) : settingsFile;
+        // Made once the settings are read: Qt's reading of a named pipe waits for a writer.
+        auto settings = IniSettings::atPath(settingsFile);
+        ASSERT_TRUE(c.make(node));
+        if (c.throughLink) {
+            ASSERT_TRUE(QFile::link(node, settingsFile));
+        }
+        const mode_t kind = nodeType(node);
+        const QStringList names = namesIn(tree.path());
+
+        QString failure;
+        EXPECT_FALSE(settings->save({{u"TaxCode"_qs, u"1000L"_qs}}, &failure));
+        const QString what = c.throughLink ? u"leads to \"%1\", which is %2"_qs.arg(
+                                                 QDir::toNativeSeparators(node), qs(c.what))
+                                           : u"is "_qs + qs(c.what);
+        EXPECT_EQ(failure,
+                  u"The settings could not be saved: the settings file \"%1\" %2, not a "
+                  u"file. The settings are as they were."_qs.arg(
+                      QDir::toNativeSeparators(settingsFile), what));
+        EXPECT_EQ(nodeType(node), kind);
+        EXPECT_EQ(QFileInfo(settingsFile).isSymLink(), c.throughLink);
+        EXPECT_EQ(namesIn(tree.path()), names);
+    }
+}
+
+// A lock that is stale but that no save can clear was told as another save's lock, "Try again in
+// a minute", at every save for good: the lock's name taken by a folder, or a lock a save run as
+// root left in the user's own folder, which the user may not open to clear. The save names the
+// lock file to remove.
+TEST_F(IniSettingsTest, AStaleLockThatCannotBeClearedIsNamedToBeRemoved) {
+    const QString lock = path() + u".lock"_qs;
+    const QString told =
+        u"The settings could not be saved: the settings file \"%1\" is locked by \"%2\", which a "
+        u"save that has ended left behind and which cannot be cleared. Remove \"%2\", if no other "
+        u"save is under way, and try again. The settings are as they were."_qs.arg(
+            QDir::toNativeSeparators(path()), QDir::toNativeSeparators(lock));
+    const QByteArray before = storeLongFile();
+    const auto save = [this] {
+        QString failure;
+        IniSettings::atPath(path())->save({{u"TaxCode"_qs, u"1000L"_qs}}, &failure);
+        return failure;
+    };
+
+    {
+        SCOPED_TRACE("a folder of the lock's name");
+        ASSERT_TRUE(QDir().mkdir(lock));
+        EXPECT_EQ(save(), told);
+        EXPECT_TRUE(QFileInfo(lock).isDir());
+        EXPECT_EQ(bytesOf(path()), before);
+        ASSERT_TRUE(QDir().rmdir(lock));
+    }
+    if (geteuid() != 0) return;  // only root may leave a lock the user cannot clear
+    {
+        SCOPED_TRACE("a lock root's save left in the user's folder");
+        ASSERT_TRUE(giveToNobody(folder.path()) && giveToNobody(path()));
+        QFile left(lock);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("4194304\nlevyline1\n\n");
+        left.close();
+        ASSERT_TRUE(writtenSecondsAgo(lock, 60));
+        const std::optional<QString> failure = asNobody(save);
+        ASSERT_TRUE(failure) << "the save could not be made as nobody";
+        EXPECT_EQ(*failure, told);
+        EXPECT_EQ(QFileInfo(lock).ownerId(), 0u);
+        EXPECT_EQ(bytesOf(path()), before);
+    }
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 
 #include <QComboBox>
@@ -28,6 +30,7 @@
 
 #include "fake_printers.h"
 #include "find_widget.h"
+#include "support/device_nodes.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/payslip_fixture.h"
@@ -454,6 +457,76 @@ TEST_F(PrintDialogTest, APdfThatCannotBeWrittenIsNotSavedAndItsFailureNamesTheFi
         EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
         EXPECT_EQ(messages.shown[0].title, qs("Quillon:Levyline"));
     }
+}
+
+// Only a plain file at the end of the chosen name's links is replaced. A device is written into as
+// the system writes into one, and stays: a null device swallows the payslip, a full one fails
+// with the system's reason. Anything else is refused, saying what it is, and left as it was. The
+// file was written beside the device, pipe or socket and renamed over it, leaving a plain file.
+TEST_F(PrintDialogTest, APdfNameThatIsNoPlainFileIsWrittenIntoOrRefusedNeverReplaced) {
+    const bool root = geteuid() == 0;
+    const QString node = folder.filePath(qs("node"));
+    const QString link = pdfPath();
+    const auto linked = [&node, &link](const std::function<bool(const QString&)>& make) {
+        return make(node) && QFile::link(node, link);
+    };
+    const auto leadsTo = [&node](const char* what) {
+        return qs("The name leads to \"%1\", which is %2, not a file.")
+            .arg(QDir::toNativeSeparators(node), qs(what));
+    };
+    const auto nullDevice = [](const QString& at) { return makeDevice(at, kNullDevice); };
+    const auto fullDevice = [](const QString& at) { return makeDevice(at, kFullDevice); };
+    const auto plainFile = [](const QString& at) {
+        QFile file(at);
+        return file.open(QIODevice::WriteOnly) && file.write("last month") == 10;
+    };
+    const struct {
+        const char* name;
+        bool needsRoot;
+        std::function<bool()> make;
+        QString written;             // the node, as what it was
+        std::optional<QString> why;  // nothing: printed
+    } cases[] = {
+        {"a null device of the file's name", true, [&] { return nullDevice(link); }, link, {}},
+        {"a link to a null device", true, [&] { return linked(nullDevice); }, node, {}},
+        {"a link to a full device", true, [&] { return linked(fullDevice); }, node,
+         platformError(ENOSPC)},
+        {"a named pipe of the file's name", false, [&] { return makeFifo(link); }, link,
+         qs("The name is a named pipe, not a file.")},
+        {"a link to a socket", false, [&] { return linked(makeSocket); }, node,
+         leadsTo("a socket")},
+        {"a link to a disk device", true,
+         [&] { return linked([](const QString& at) { return makeDevice(at, kLoopDisk); }); }, node,
+         leadsTo("a disk device")},
+        {"a link that goes round in a loop", false,
+         [&] { return QFile::link(link, node) && QFile::link(node, link); }, node,
+         qs("The name leads through links into a folder that is not there, or round in a "
+            "loop.")},
+        {"a link to a plain file", false, [&] { return linked(plainFile); }, node, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root) continue;  // only root may make a device node
+        QFile::remove(node);
+        QFile::remove(link);
+        ASSERT_TRUE(c.make());
+        const bool throughLink = QFileInfo(link).isSymLink();
+        const mode_t kind = nodeType(c.written);
+        messages.shown.clear();
+        files.answer = link;
+        click(*open(), "cmdPrint");
+
+        QStringList shown;
+        for (const ShownMessage& message : messages.shown) shown << message.text;
+        EXPECT_EQ(shown, c.why ? QStringList{fileFailure(link, *c.why)} : QStringList());
+        EXPECT_EQ(nodeType(c.written), kind);
+        EXPECT_EQ(QFileInfo(link).isSymLink(), throughLink);
+        EXPECT_EQ(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+            throughLink ? QStringList({qs("node"), qs("payslip.pdf")})
+                        : QStringList{qs("payslip.pdf")});
+    }
+    EXPECT_EQ(pdfInfo(node, "Pages"), qs("1"));
 }
 
 // With a printer current the payslip goes to it: no file is asked for. (The printer here writes
