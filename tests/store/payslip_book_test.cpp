@@ -94,6 +94,15 @@ class PayslipBookTest : public BookFixture {
         into.payslip.recall(recalled.value());
         return recalled.value();
     }
+    // Payslip 1 stored again as `stored`, then columns of it set in the file by SQL (`set`, as
+    // "aNIRebate = '12abc'"), as another program could.
+    void storeAgainSetting(const PayslipRecord& stored, const char* set) {
+        ASSERT_TRUE(payslips->update(idOf(1), stored).ok());
+        ASSERT_TRUE(runStatement(Database::connection(), u"UPDATE tbl_Payslip SET "_qs +
+                                                             QString::fromUtf8(set) +
+                                                             u" WHERE Payslip_Number = 1"_qs)
+                        .ok());
+    }
     QString storedPay(int number) {
         return single(
                    u"SELECT p.Value FROM tblPayments p JOIN tbl_Payslip s "
@@ -366,11 +375,7 @@ TEST_F(PayslipBookTest, FiguresNoCellShowsSetInTheFileToNoFigureWereReadByTheirL
         SCOPED_TRACE(c.set);
         PayslipHarness again;
         again.payslip.start();
-        ASSERT_TRUE(payslips->update(idOf(1), stored.value()).ok());
-        ASSERT_TRUE(runStatement(Database::connection(), u"UPDATE tbl_Payslip SET "_qs +
-                                                             QString::fromUtf8(c.set) +
-                                                             u" WHERE Payslip_Number = 1"_qs)
-                        .ok());
+        ASSERT_NO_FATAL_FAILURE(storeAgainSetting(stored.value(), c.set));
         recallInto(again, 1);
         const QStringList told{kTold + QString::fromUtf8(c.told)};
         EXPECT_EQ(again.messages.shown, told);
@@ -406,11 +411,7 @@ TEST_F(PayslipBookTest, CarriedForwardFigureSetInTheFileToNoFigureWasTakenOnUnma
     ASSERT_TRUE(stored.ok());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.set);
-        ASSERT_TRUE(payslips->update(idOf(1), stored.value()).ok());
-        ASSERT_TRUE(runStatement(Database::connection(), u"UPDATE tbl_Payslip SET "_qs +
-                                                             QString::fromUtf8(c.set) +
-                                                             u" WHERE Payslip_Number = 1"_qs)
-                        .ok());
+        ASSERT_NO_FATAL_FAILURE(storeAgainSetting(stored.value(), c.set));
         h.messages.shown.clear();
         recallInto(h, 1);
         Payslip& p = h.payslip;
