@@ -316,25 +316,22 @@ std::optional<double> localeNumber(const QString& text, const QLocale& locale) {
     return value;
 }
 
+// The operand text of what the locale read as `figure` (see writeLocaleOperand), in
+// operandText(); empty where the text's digits do not read as that same figure.
+formula::TextView localeOperand(const QString& text, const QLocale& locale, double figure) {
+    formula::Text& operand = operandText();
+    if (!writeLocaleOperand(text, numberSymbols(locale), operand) ||
+        formula::readNumber(operand) != figure)
+        operand.clear();
+    return operand;
+}
+
 // The decimal of a figure as typed, which the locale reads as `value`: its own digits where they
 // are at most 19 significant ones without an exponent ("3.3333" is exactly 3.3333), else the
 // value at 15 significant digits.
 formula::Decimal typedDecimal(const QString& text, const QLocale& locale, double value) {
-    const QString point = locale.decimalPoint();
-    const QString group = locale.groupSeparator();
-    QString plain;
-    plain.reserve(text.size());
-    for (const QChar c : text) {
-        if (isDigit(c) || c == u'-') {
-            plain += c;
-        } else if (point.size() == 1 && c == point[0]) {
-            plain += u'.';
-        } else if (c != u'£' && c != u'+' && c != u' ' && !(group.size() == 1 && c == group[0])) {
-            return formula::decimalOf(value);
-        }
-    }
-    const FormulaTextView view(plain);
-    return formula::plainDecimal(view.view(), 19).value_or(formula::decimalOf(value));
+    return formula::plainDecimal(localeOperand(text, locale, value), 19)
+        .value_or(formula::decimalOf(value));
 }
 
 }  // namespace
@@ -370,12 +367,7 @@ QString decimalText(const formula::Decimal& value) {
 QString enteredAmount(const QString& typed, const QLocale& locale) {
     const auto figure = strictNumber(typed, locale);
     if (!figure) return recalledAmount(typed);
-    // The digits are those the locale read when they read as the same figure.
-    formula::Text& operand = operandText();
-    if (!writeLocaleOperand(typed, numberSymbols(locale), operand) ||
-        formula::readNumber(operand) != figure)
-        operand.clear();
-    return keptPence(operand, *figure);
+    return keptPence(localeOperand(typed, locale, *figure), *figure);
 }
 
 QString recalledAmount(const QString& stored) {
